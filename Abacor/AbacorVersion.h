@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Abacor/AbacorExport.h"
+
+namespace Abacor {
+
+// The framework's marketing version, "major.minor.patch".
+ABACOR_EXPORT const char* frameworkVersion();
+
+} // namespace Abacor

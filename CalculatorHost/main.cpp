@@ -1,0 +1,53 @@
+// abacor: the command-line host of the calculator framework. It stands in for the host app.
+#include "Abacor/AbacorVersion.h"
+#include "CalculatorHost/LineReader.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+constexpr const char* usage = R"(Usage: abacor [options]
+
+An interactive session over the calculator engine: type keys, one line at a time.
+End the session with end of input (Ctrl-D).
+
+Options:
+  -h, --help       this text
+  --version        the framework version
+)";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app("abacor: the calculator framework's command-line host");
+    app.set_help_flag(); // our own usage text
+    bool showHelp = false;
+    bool showVersion = false;
+    app.add_flag("-h,--help", showHelp);
+    app.add_flag("--version", showVersion);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        std::cerr << "abacor: " << error.what() << "\n\n" << usage;
+        return 2;
+    }
+    if (showHelp) {
+        std::cout << usage;
+        return 0;
+    }
+    if (showVersion) {
+        std::cout << "abacor " << Abacor::frameworkVersion() << '\n';
+        return 0;
+    }
+
+    std::cout << "abacor " << Abacor::frameworkVersion() << '\n' << usage;
+    CalculatorHost::LineReader reader("abacor> ");
+    while (auto line = reader.readLine()) {
+        if (!line->empty())
+            std::cout << "(no engine yet) " << *line << '\n';
+    }
+    return 0;
+}

@@ -1,0 +1,104 @@
+#include "Platform/Foundation/DateFormatter.h"
+
+#include "Platform/Foundation/ICUSupport.h"
+
+#include <unicode/gregocal.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+namespace Foundation {
+
+struct DateFormatter::Formatter {
+    std::unique_ptr<icu::SimpleDateFormat> format;
+};
+
+DateFormatter::DateFormatter()
+    : m_locale(Locale::current())
+    , m_timeZone(TimeZone::current())
+{
+}
+
+DateFormatter::~DateFormatter() = default;
+
+DateFormatter::DateFormatter(const DateFormatter& other)
+    : m_dateFormat(other.m_dateFormat)
+    , m_locale(other.m_locale)
+    , m_timeZone(other.m_timeZone)
+    , m_lenient(other.m_lenient)
+{
+}
+
+DateFormatter& DateFormatter::operator=(const DateFormatter& other)
+{
+    if (this != &other) {
+        m_dateFormat = other.m_dateFormat;
+        m_locale = other.m_locale;
+        m_timeZone = other.m_timeZone;
+        m_lenient = other.m_lenient;
+        m_formatter.reset();
+    }
+    return *this;
+}
+
+DateFormatter::DateFormatter(DateFormatter&&) noexcept = default;
+DateFormatter& DateFormatter::operator=(DateFormatter&&) noexcept = default;
+
+void DateFormatter::setDateFormat(std::string pattern)
+{
+    m_dateFormat = std::move(pattern);
+    m_formatter.reset();
+}
+
+void DateFormatter::setLocale(Locale locale)
+{
+    m_locale = std::move(locale);
+    m_formatter.reset();
+}
+
+void DateFormatter::setTimeZone(TimeZone timeZone)
+{
+    m_timeZone = std::move(timeZone);
+    m_formatter.reset();
+}
+
+void DateFormatter::setLenient(bool lenient)
+{
+    m_lenient = lenient;
+    m_formatter.reset();
+}
+
+DateFormatter::Formatter& DateFormatter::formatter() const
+{
+    if (m_formatter)
+        return *m_formatter;
+    UErrorCode status = U_ZERO_ERROR;
+    auto format = std::make_unique<icu::SimpleDateFormat>(fromUTF8(m_dateFormat), toICULocale(m_locale), status);
+    if (U_FAILURE(status)) {
+        // A pattern ICU refuses formats nothing, as the platform's formatter gives empty text.
+        status = U_ZERO_ERROR;
+        format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(), toICULocale(m_locale), status);
+    }
+    format->adoptTimeZone(icu::TimeZone::createTimeZone(fromUTF8(m_timeZone.identifier())));
+    format->setLenient(m_lenient);
+    m_formatter = std::make_unique<Formatter>(Formatter { std::move(format) });
+    return *m_formatter;
+}
+
+std::string DateFormatter::string(Date date) const
+{
+    icu::UnicodeString out;
+    formatter().format->format(toICUDate(date), out);
+    return toUTF8(out);
+}
+
+std::optional<Date> DateFormatter::date(const std::string& text) const
+{
+    icu::UnicodeString input = fromUTF8(text);
+    icu::ParsePosition position(0);
+    UDate parsed = formatter().format->parse(input, position);
+    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length())
+        return std::nullopt;
+    return fromICUDate(parsed);
+}
+
+} // namespace Foundation

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace Foundation {
+
+// A locale by its identifier ("en_US", "de_CH", "ar_EG"). The current locale is process-wide and
+// settable, so tests and hosts choose it explicitly instead of inheriting LANG (under LANG=C ICU
+// would fall back to en_US_POSIX, which has no grouping).
+class Locale {
+public:
+    explicit Locale(std::string identifier);
+
+    static Locale current();
+    static void setCurrent(const Locale& locale);
+    // Bumped on every setCurrent, so cached formatters know when to rebuild.
+    static unsigned currentGeneration();
+
+    const std::string& identifier() const { return m_identifier; }
+
+    bool operator==(const Locale& other) const { return m_identifier == other.m_identifier; }
+
+private:
+    std::string m_identifier;
+};
+
+} // namespace Foundation

@@ -1,0 +1,62 @@
+# One library per module folder. Sources are found by glob so that modules grow without
+# every change touching a list; CONFIGURE_DEPENDS re-runs the glob when files come and go.
+#
+#   orvane_module(<target> [SHARED|OBJECT] [DIRS <folders>...] [DEPS <public deps>...]
+#                 [PRIVATE_DEPS <deps>...] [EXCLUDE <regex>...])
+#
+# Platform stand-ins are SHARED with every symbol visible, as the system frameworks they stand in for
+# (one main queue, one notification center per process). Framework modules are static (PIC) and
+# hidden; a deliverable decides what it exports. A folder with headers only gives an INTERFACE library.
+function(orvane_module target)
+  cmake_parse_arguments(M "SHARED;OBJECT" "" "DIRS;DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  if(NOT M_DIRS)
+    set(M_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(sources "")
+  foreach(dir IN LISTS M_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
+  foreach(pattern IN LISTS M_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  set(compiled ${sources})
+  list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+  if(NOT compiled)
+    add_library(${target} INTERFACE ${sources})
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${M_DEPS})
+    return()
+  endif()
+  if(M_SHARED)
+    add_library(${target} SHARED ${sources})
+    set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
+  elseif(M_OBJECT)
+    add_library(${target} OBJECT ${sources})
+  else()
+    add_library(${target} STATIC ${sources})
+  endif()
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS} orvane_warnings)
+endfunction()
+
+# One GoogleTest binary per module: tests/<name>/*.cpp.
+#   orvane_test(<name> DEPS <libraries>... [THREADS])
+# THREADS marks the binary for the ThreadSanitizer run (ctest label "threads").
+add_custom_target(orvane_threaded_tests)
+function(orvane_test name)
+  cmake_parse_arguments(T "THREADS" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(exe ${name}Tests)
+  add_executable(${exe} ${sources})
+  target_link_libraries(${exe} PRIVATE ${T_DEPS} PlatformTesting GTest::gmock orvane_warnings)
+  target_compile_definitions(${exe} PRIVATE ORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    ORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # One label per test (gtest_discover_tests cannot pass a list): "threads" for the TSan run.
+  set(label ${name})
+  if(T_THREADS)
+    set(label threads)
+    add_dependencies(orvane_threaded_tests ${exe})
+  endif()
+  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+endfunction()
