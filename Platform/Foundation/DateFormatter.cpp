@@ -15,8 +15,7 @@ struct DateFormatter::Formatter {
 DateFormatter::DateFormatter()
     : m_locale(Locale::current())
     , m_timeZone(TimeZone::current())
-{
-}
+{ }
 
 DateFormatter::~DateFormatter() = default;
 
@@ -25,8 +24,7 @@ DateFormatter::DateFormatter(const DateFormatter& other)
     , m_locale(other.m_locale)
     , m_timeZone(other.m_timeZone)
     , m_lenient(other.m_lenient)
-{
-}
+{ }
 
 DateFormatter& DateFormatter::operator=(const DateFormatter& other)
 {
@@ -72,7 +70,8 @@ DateFormatter::Formatter& DateFormatter::formatter() const
     if (m_formatter)
         return *m_formatter;
     UErrorCode status = U_ZERO_ERROR;
-    auto format = std::make_unique<icu::SimpleDateFormat>(fromUTF8(m_dateFormat), toICULocale(m_locale), status);
+    auto format
+        = std::make_unique<icu::SimpleDateFormat>(fromUTF8(m_dateFormat), toICULocale(m_locale), status);
     if (U_FAILURE(status)) {
         // A pattern ICU refuses formats nothing, as the platform's formatter gives empty text.
         status = U_ZERO_ERROR;

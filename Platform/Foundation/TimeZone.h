@@ -20,8 +20,7 @@ public:
 private:
     explicit TimeZone(std::string identifier)
         : m_identifier(std::move(identifier))
-    {
-    }
+    { }
     std::string m_identifier;
 };
 

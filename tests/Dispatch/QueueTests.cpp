@@ -50,9 +50,8 @@ TEST(SerialQueue, SyncRunsOnTheCallingThreadAfterEarlierBlocksAndReturnsItsValue
         release.set_value();
     });
     auto caller = std::this_thread::get_id();
-    auto [value, thread, sawEarlier] = queue->sync([&] {
-        return std::tuple(42, std::this_thread::get_id(), earlierDone);
-    });
+    auto [value, thread, sawEarlier]
+        = queue->sync([&] { return std::tuple(42, std::this_thread::get_id(), earlierDone); });
     releaser.join();
     EXPECT_EQ(value, 42);
     EXPECT_EQ(thread, caller);
