@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Foundation/Decoder.h"
+#include "Platform/Foundation/Encoder.h"
 #include "Platform/Swift/RawRepresentable.h"
 
 #include <array>
@@ -32,5 +33,12 @@ template<> struct Foundation::Decodable<OrvaneContracts::ConsentRegulation> {
             decoder.fail(DecodingError::Kind::dataCorrupted,
                 "Cannot initialize ConsentRegulation from invalid Int value " + std::to_string(raw));
         return *regulation;
+    }
+};
+
+template<> struct Foundation::Encodable<OrvaneContracts::ConsentRegulation> {
+    static void encode(Encoder& encoder, OrvaneContracts::ConsentRegulation regulation)
+    {
+        encoder.encodeInt64(Swift::rawValue(regulation));
     }
 };

@@ -9,6 +9,7 @@
 #include "OrvaneContracts/Onboarding/OnboardingShouldShowStrategy.h"
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Foundation/JSONDecoder.h"
+#include "Platform/Foundation/JSONEncoder.h"
 
 #include <atomic>
 #include <future>
@@ -127,6 +128,11 @@ TEST(ConsentRegulation, RawValuesAllCasesAndCoding)
     EXPECT_EQ(Swift::fromRaw<ConsentRegulation>(3), std::nullopt);
     EXPECT_EQ(Swift::fromRaw<ConsentRegulation>(-1), std::nullopt);
 
+    Foundation::JSONEncoder encoder;
+    EXPECT_EQ(Foundation::stringView(encoder.encode(ConsentRegulation::gdpr)), "1");
+    EXPECT_EQ(Foundation::stringView(
+                  encoder.encode(std::vector { ConsentRegulation::none, ConsentRegulation::ccpa })),
+        "[0,2]");
     Foundation::JSONDecoder decoder;
     EXPECT_EQ(decoder.decode<ConsentRegulation>(Foundation::dataFromString("1")), ConsentRegulation::gdpr);
     EXPECT_THROW(
