@@ -4,12 +4,12 @@
 #include "OrvaneContracts/RemoteConfig/KeyedRemoteConfigKey.h"
 #include "OrvaneContracts/RemoteConfig/RemoteConfigServiceCore.h"
 #include "Platform/Foundation/Data.h"
+#include "Platform/Swift/TypeName.h"
 
 #include <any>
 #include <functional>
 #include <optional>
 #include <string>
-#include <typeinfo>
 
 namespace OrvaneContracts {
 
@@ -31,7 +31,7 @@ public:
             decoder.keyDecodingStrategy = key.keyDecodingStrategy();
             return std::any(decoder.decode<T>(bytes));
         };
-        return std::any_cast<T>(typedValue(key, decode, typeid(T).name()));
+        return std::any_cast<T>(typedValue(key, decode, Swift::typeName<T>()));
     }
 
     // The typed lookup's value, or none when it fails (the error is dropped).

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 namespace Foundation {
@@ -13,15 +14,15 @@ public:
     Number(bool value) noexcept // NOLINT(google-explicit-constructor): numbers box any scalar
         : m_value(value)
     { }
-    Number(int value) noexcept // NOLINT(google-explicit-constructor)
-        : m_value(static_cast<std::int64_t>(value))
-    { }
-    Number(std::int64_t value) noexcept // NOLINT(google-explicit-constructor)
-        : m_value(value)
-    { }
-    Number(std::uint64_t value) noexcept // NOLINT(google-explicit-constructor)
-        : m_value(value)
-    { }
+    template<class T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) Number(T value)
+    noexcept // NOLINT(google-explicit-constructor)
+    {
+        if constexpr (std::is_signed_v<T>)
+            m_value = static_cast<std::int64_t>(value);
+        else
+            m_value = static_cast<std::uint64_t>(value);
+    }
     Number(double value) noexcept // NOLINT(google-explicit-constructor)
         : m_value(value)
     { }

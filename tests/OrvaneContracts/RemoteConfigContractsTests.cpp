@@ -239,3 +239,17 @@ TEST(KeyedRemoteConfigService, SafeValueDropsTheLookupError)
         EXPECT_THROW(std::rethrow_exception(failed->underlying), Foundation::DecodingError);
     }
 }
+
+TEST(KeyedRemoteConfigService, DecodingFailureNamesTheType)
+{
+    TableRemoteConfigService service;
+    service.values["limit"] = "[1]";
+    try {
+        service.value(*KeyedRemoteConfigKey<int>::create("limit"));
+        ADD_FAILURE() << "decoded a list as a number";
+    } catch (const KeyedRemoteConfigError& error) {
+        EXPECT_EQ(std::get<KeyedRemoteConfigError::DecodingFailed>(error.value()).typeName, "int");
+        EXPECT_NE(std::string(error.what()).find("decodingFailed(key: \"limit\", typeName: \"int\""),
+            std::string::npos);
+    }
+}
