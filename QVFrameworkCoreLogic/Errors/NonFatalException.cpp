@@ -21,7 +21,7 @@ std::string NonFatalException::assertionFailureMessage() const
         for (const auto& [key, value] : *m_userInfo) {
             if (!lines.empty())
                 lines += "\n";
-            lines += "  - " + key + ": " + value;
+            lines.append("  - ").append(key).append(": ").append(value);
         }
         sections.push_back("UserInfo:\n" + lines);
     }

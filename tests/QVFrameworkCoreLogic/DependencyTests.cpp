@@ -144,3 +144,12 @@ TEST(DependencyDeathTest, AMissingServiceStopsTheProgram)
     LazyDependency<Application> lazy(ServiceIdentifier::default_, services);
     EXPECT_DEATH(lazy.wrappedValue(), expected);
 }
+
+TEST(DependencyDeathTest, AFactoryReadingTheWrapperItResolvesForStopsInsteadOfHanging)
+{
+    auto services = Services::create();
+    auto clock = std::make_shared<LazyDependency<Clock>>(ServiceIdentifier::default_, services);
+    services->register_(ServiceType::of<Clock>(),
+        [clock](ServiceContainer&) { return std::make_shared<FixedClock>(clock->wrappedValue()->now()); });
+    EXPECT_DEATH(clock->wrappedValue(), "Fatal error: LazyDependency read while it resolves its own service");
+}
