@@ -148,8 +148,9 @@ TEST(DependencyDeathTest, AMissingServiceStopsTheProgram)
 TEST(DependencyDeathTest, AFactoryReadingTheWrapperItResolvesForStopsInsteadOfHanging)
 {
     auto services = Services::create();
-    auto clock = std::make_shared<LazyDependency<Clock>>(ServiceIdentifier::default_, services);
-    services->register_(ServiceType::of<Clock>(),
-        [clock](ServiceContainer&) { return std::make_shared<FixedClock>(clock->wrappedValue()->now()); });
-    EXPECT_DEATH(clock->wrappedValue(), "Fatal error: LazyDependency read while it resolves its own service");
+    LazyDependency<Clock> clock(ServiceIdentifier::default_, services);
+    services->register_(ServiceType::of<Clock>(), [wrapper = &clock](ServiceContainer&) {
+        return std::make_shared<FixedClock>(wrapper->wrappedValue()->now());
+    });
+    EXPECT_DEATH(clock.wrappedValue(), "Fatal error: LazyDependency read while it resolves its own service");
 }
