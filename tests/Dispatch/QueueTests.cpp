@@ -50,9 +50,8 @@ TEST(SerialQueue, SyncRunsOnTheCallingThreadAfterEarlierBlocksAndReturnsItsValue
         release.set_value();
     });
     auto caller = std::this_thread::get_id();
-    auto [value, thread, sawEarlier] = queue->sync([&] {
-        return std::tuple(42, std::this_thread::get_id(), earlierDone);
-    });
+    auto [value, thread, sawEarlier]
+        = queue->sync([&] { return std::tuple(42, std::this_thread::get_id(), earlierDone); });
     releaser.join();
     EXPECT_EQ(value, 42);
     EXPECT_EQ(thread, caller);
@@ -88,7 +87,12 @@ TEST(ConcurrentQueue, BarrierWaitsForEarlierBlocksAndRunsAlone)
             int now = running.fetch_add(1) + 1;
             int seen = maxReaders.load();
             while (now > seen && !maxReaders.compare_exchange_weak(seen, now)) { }
-            std::this_thread::sleep_for(2ms);
+            // Stay until a second block runs beside this one: a fixed sleep is not enough where
+            // threads start slowly (sanitizers, a loaded machine). Bounded, so a queue that never
+            // overlaps fails instead of hanging.
+            auto deadline = std::chrono::steady_clock::now() + 5s;
+            while (maxReaders.load() < 2 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
             running.fetch_sub(1);
             readersDone.fetch_add(1);
         });
