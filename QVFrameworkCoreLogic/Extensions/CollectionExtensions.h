@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <iterator>
 #include <ranges>
+#include <type_traits>
 
 namespace QVFrameworkCoreLogic {
 
@@ -53,7 +54,12 @@ requires std::ranges::sized_range<C> Detail::Absentable<std::ranges::range_value
     std::int64_t signedIndex = Detail::signedIndex(index);
     if (!Detail::inRange(array, signedIndex))
         return {};
+        // GCC 12 warns about the element read for constant out-of-range indexes that the check above has
+        // already turned away.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
     return std::ranges::begin(array)[static_cast<std::ranges::range_difference_t<C>>(signedIndex)];
+#pragma GCC diagnostic pop
 }
 
 // qvInsertObject:atIndex: false for an absent object or a negative index; an index beyond the count
@@ -128,7 +134,8 @@ Detail::Absentable<T> objectAtIndex(const Foundation::OrderedSet<T, H, E>& set, 
 }
 
 // qvAddObject: true for any present object, also when the set already held it (and stays unchanged).
-template<class T, class H, class E> bool addObject(Foundation::OrderedSet<T, H, E>& set, const T& object)
+template<class T, class H, class E>
+bool addObject(Foundation::OrderedSet<T, H, E>& set, const std::type_identity_t<T>& object)
 {
     if (Detail::isAbsent(object))
         return false;
@@ -138,7 +145,7 @@ template<class T, class H, class E> bool addObject(Foundation::OrderedSet<T, H, 
 
 // qvInsertObject:atIndex: as the array's qvInsert; an object the set already holds leaves it unchanged.
 template<class T, class H, class E, std::integral I>
-bool insertObject(Foundation::OrderedSet<T, H, E>& set, const T& object, I index)
+bool insertObject(Foundation::OrderedSet<T, H, E>& set, const std::type_identity_t<T>& object, I index)
 {
     std::int64_t signedIndex = Detail::signedIndex(index);
     if (Detail::isAbsent(object) || signedIndex < 0)
@@ -149,7 +156,8 @@ bool insertObject(Foundation::OrderedSet<T, H, E>& set, const T& object, I index
 
 // qvInsertObject:beforeObject:
 template<class T, class H, class E>
-bool insertObjectBefore(Foundation::OrderedSet<T, H, E>& set, const T& object, const T& reference)
+bool insertObjectBefore(Foundation::OrderedSet<T, H, E>& set, const std::type_identity_t<T>& object,
+    const std::type_identity_t<T>& reference)
 {
     if (Detail::isAbsent(object) || Detail::isAbsent(reference))
         return false;
@@ -161,7 +169,8 @@ bool insertObjectBefore(Foundation::OrderedSet<T, H, E>& set, const T& object, c
 
 // qvInsertObject:afterObject:
 template<class T, class H, class E>
-bool insertObjectAfter(Foundation::OrderedSet<T, H, E>& set, const T& object, const T& reference)
+bool insertObjectAfter(Foundation::OrderedSet<T, H, E>& set, const std::type_identity_t<T>& object,
+    const std::type_identity_t<T>& reference)
 {
     if (Detail::isAbsent(object) || Detail::isAbsent(reference))
         return false;

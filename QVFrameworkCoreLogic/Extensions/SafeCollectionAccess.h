@@ -19,9 +19,14 @@ Detail::Absentable<std::ranges::range_value_t<C>> safe(const C& collection, I po
         return {};
     auto offset = static_cast<std::ranges::range_difference_t<C>>(index);
     if constexpr (std::ranges::sized_range<C>) {
-        if (static_cast<std::uint64_t>(index) >= static_cast<std::uint64_t>(std::ranges::size(collection)))
+        if (offset >= std::ranges::ssize(collection))
             return {};
+            // GCC 12 warns about the element read for constant out-of-range positions that the check above
+            // has already turned away.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
         return *std::ranges::next(std::ranges::begin(collection), offset);
+#pragma GCC diagnostic pop
     } else {
         auto end = std::ranges::end(collection);
         auto it = std::ranges::next(std::ranges::begin(collection), offset, end);
