@@ -13,6 +13,7 @@
 #include "QVFrameworkCoreLogic/Extensions/CollectionExtensions.h"
 #include "QVFrameworkCoreLogic/Extensions/DataExtensions.h"
 #include "QVFrameworkCoreLogic/Extensions/DictionaryExtensions.h"
+#include "QVFrameworkCoreLogic/Extensions/LegacyAES256.h"
 #include "QVFrameworkCoreLogic/Extensions/SafeCollectionAccess.h"
 #include "QVFrameworkCoreLogic/Extensions/StringExtensions.h"
 
@@ -57,8 +58,6 @@ using QVFrameworkCoreLogic::urlEncode;
 using QVFrameworkCoreLogic::urlEncodeQueryParameter;
 
 // Bytes.
-using QVFrameworkCoreLogic::aes256Decrypt;
-using QVFrameworkCoreLogic::aes256Encrypt;
 using QVFrameworkCoreLogic::hashSha1;
 using QVFrameworkCoreLogic::hexadecimalString;
 using QVFrameworkCoreLogic::qvData;
@@ -135,3 +134,8 @@ using QVFrameworkCoreLogic::weekOfYear;
 using QVFrameworkCoreLogic::year;
 
 } // namespace Abacor
+
+namespace Abacor::Legacy {
+using QVFrameworkCoreLogic::Legacy::aes256Decrypt;
+using QVFrameworkCoreLogic::Legacy::aes256Encrypt;
+} // namespace Abacor::Legacy

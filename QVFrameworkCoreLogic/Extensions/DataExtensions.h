@@ -1,6 +1,7 @@
 #pragma once
 
-// Byte operations: SHA-1 digests, hexadecimal text, JSON in and out, and the legacy AES-256 routine.
+// Byte operations: SHA-1 digests, hexadecimal text, JSON in and out. (The AES-256 routine of older
+// builds is in LegacyAES256.h.)
 
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/JSONSerialization.h"
@@ -29,16 +30,5 @@ std::optional<Foundation::JSONObject> qvMutableObjectFromJSONData(
 // object (a bare number or text is not) or writing fails.
 std::optional<Foundation::Data> qvData(
     const Foundation::JSONObject& object, Foundation::JSONSerialization::WritingOptions options = {});
-
-// Legacy compatibility routine, kept bit-exact for data that older builds encrypted: AES-256-CBC with
-// PKCS7 padding, an all-zero initialisation vector, and the key text's UTF-8 bytes (up to its first NUL)
-// zero-padded to 32 bytes. Both make it unfit for protecting anything new: nothing new uses it. A key
-// over 32 bytes is refused. The key is never stored or logged. Nothing on any failure (a refused key,
-// a wrong key or damaged input when decrypting).
-std::optional<Foundation::Data> aes256Encrypt(const Foundation::Data& data, std::string_view key);
-std::optional<Foundation::Data> aes256Decrypt(const Foundation::Data& data, std::string_view key);
-// aes256EncryptWithKey: the text's UTF-8 bytes encrypted as above, as standard Base64 without line
-// breaks; nothing for text that is not well-formed UTF-8 or when encryption fails.
-std::optional<std::string> aes256Encrypt(std::string_view text, std::string_view key);
 
 } // namespace QVFrameworkCoreLogic

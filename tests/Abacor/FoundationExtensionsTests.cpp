@@ -15,4 +15,5 @@ TEST(FoundationExtensions, AreTheSharedOnesUnderTheFrameworksName)
     EXPECT_TRUE(Abacor::isLaterThan(date.addingTimeInterval(1), date));
     EXPECT_EQ(Abacor::hashSha1(std::string_view("abc")), "a9993e364706816aba3e25717850c26c9cd0d89d");
     EXPECT_EQ(&Abacor::urlEncode, &QVFrameworkCoreLogic::urlEncode);
+    EXPECT_EQ(Abacor::Legacy::aes256Encrypt(std::string_view("hello"), "secret"), "IQygnrZC6jdzDHgKfkME7A==");
 }

@@ -1,11 +1,11 @@
 #include "QVFrameworkCoreLogic/Extensions/SafeCollectionAccess.h"
 
 #include <array>
+#include <deque>
 #include <forward_list>
 #include <gtest/gtest.h>
 #include <list>
 #include <memory>
-#include <ranges>
 #include <string>
 #include <vector>
 
@@ -30,7 +30,7 @@ TEST(SafeCollectionAccess, WorksOnCollectionsWithoutRandomAccess)
     EXPECT_EQ(safe(list, 3), std::nullopt);
     EXPECT_EQ(safe(forward, 2), 3);
     EXPECT_EQ(safe(forward, 3), std::nullopt);
-    EXPECT_EQ(safe(std::views::iota(10, 20), 5), 15);
+    EXPECT_EQ(safe(std::deque<int> { 10, 11, 12 }, 2), 12);
     EXPECT_EQ(safe(std::array<int, 2> { 7, 8 }, 2), std::nullopt);
 }
 
@@ -47,5 +47,5 @@ TEST(SafeCollectionAccess, IsNotEmpty)
     EXPECT_FALSE(isNotEmpty(std::vector<int> {}));
     EXPECT_TRUE(isNotEmpty(std::vector<int> { 1 }));
     EXPECT_TRUE(isNotEmpty(std::string("x")));
-    EXPECT_FALSE(isNotEmpty(std::views::iota(0, 0)));
+    EXPECT_FALSE(isNotEmpty(std::list<int> {}));
 }
