@@ -77,6 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string_view text = reader.rest();
         checkValue(DecimalNumber(text));
         checkValue(DecimalNumber::parse(text, ","));
+        // The same bytes as a double: any bit pattern, NaNs and subnormals included.
+        double value = 0;
+        std::memcpy(&value, text.data(), text.size() < sizeof value ? text.size() : sizeof value);
+        checkValue(DecimalNumber(value));
         break;
     }
     case 1: {
