@@ -15,6 +15,10 @@ class Locale;
 
 __extension__ typedef unsigned __int128 UInt128;
 
+// The integer types a decimal is made from exactly (bool is not a number here).
+template<typename T>
+concept DecimalInteger = std::integral<T> && !std::same_as<T, bool> && sizeof(T) <= sizeof(long long);
+
 // An exact decimal value: sign x mantissa x 10^exponent, with a mantissa of at most 38 decimal
 // digits (held in 128 bits) and an exponent from -128 to 127, or the one not-a-number value. There
 // are no infinities and no negative zero.
@@ -38,10 +42,7 @@ public:
     // Zero.
     constexpr DecimalNumber() = default;
 
-    template<std::integral Integer>
-    requires(
-        !std::same_as<Integer,
-            bool> && sizeof(Integer) <= sizeof(long long)) constexpr explicit DecimalNumber(Integer value)
+    template<DecimalInteger Integer> constexpr explicit DecimalNumber(Integer value)
     {
         unsigned long long magnitude;
         if constexpr (std::is_signed_v<Integer>) {
