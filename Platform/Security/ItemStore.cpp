@@ -2,8 +2,6 @@
 
 #include "Platform/Security/FileItemStore.h"
 
-#include <mutex>
-
 namespace Security {
 
 namespace {
@@ -17,12 +15,10 @@ bool refused(bool synchronizable, const std::optional<Accessibility>& accessible
 
 std::shared_ptr<ItemStore> ItemStore::defaultStore()
 {
-    static std::mutex mutex;
-    static std::shared_ptr<ItemStore> store;
-    std::lock_guard guard(mutex);
-    if (!store)
-        store = FileItemStore::open(FileItemStore::defaultDirectory());
-    return store;
+    // Never destroyed: threads may still use the keychain while the process exits.
+    static const auto* store
+        = new std::shared_ptr<ItemStore>(FileItemStore::open(FileItemStore::defaultDirectory()));
+    return *store;
 }
 
 OSStatus ItemStore::add(const GenericPasswordQuery& query, const GenericPasswordAttributes& attributes)
