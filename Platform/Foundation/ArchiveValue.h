@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Platform/Foundation/Coding.h"
+#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Number.h"
+
+#include <concepts>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace Foundation {
+
+// A value a keyed archive holds: nil, a string, a number, data, a date, an array, a dictionary keyed
+// by strings, or an object of an archivable class (one object however often it is referred to).
+class ArchiveValue {
+public:
+    using Array = std::vector<ArchiveValue>;
+    using Dictionary = std::map<std::string, ArchiveValue, std::less<>>;
+    // In the order of the alternatives below.
+    enum class Kind { nil, string, number, data, date, array, dictionary, object };
+
+    ArchiveValue() = default;
+    ArchiveValue(std::nullptr_t) { }
+    ArchiveValue(std::string value)
+        : m_value(std::move(value))
+    { }
+    ArchiveValue(std::string_view value)
+        : m_value(std::string(value))
+    { }
+    ArchiveValue(const char* value)
+        : m_value(std::string(value))
+    { }
+    ArchiveValue(Number value)
+        : m_value(value)
+    { }
+    template<typename T>
+    requires(std::integral<T> || std::floating_point<T>) ArchiveValue(T value)
+        : m_value(Number(value))
+    { }
+    ArchiveValue(Data value)
+        : m_value(std::move(value))
+    { }
+    ArchiveValue(Date value)
+        : m_value(value)
+    { }
+    ArchiveValue(Array value)
+        : m_value(std::move(value))
+    { }
+    ArchiveValue(Dictionary value)
+        : m_value(std::move(value))
+    { }
+    template<std::derived_from<Coding> T> ArchiveValue(std::shared_ptr<T> object)
+    {
+        if (object)
+            m_value = std::shared_ptr<Coding>(std::move(object));
+    }
+
+    Kind kind() const { return static_cast<Kind>(m_value.index()); }
+    bool isNil() const { return kind() == Kind::nil; }
+
+    // Typed views: null (or none) when the value is of another kind.
+    const std::string* string() const { return std::get_if<std::string>(&m_value); }
+    std::optional<Number> number() const;
+    const Data* data() const { return std::get_if<Data>(&m_value); }
+    std::optional<Date> date() const;
+    const Array* array() const { return std::get_if<Array>(&m_value); }
+    const Dictionary* dictionary() const { return std::get_if<Dictionary>(&m_value); }
+    std::shared_ptr<Coding> object() const;
+    // The object when it is a T (a dynamic cast, so an interface T works too).
+    template<typename T> std::shared_ptr<T> objectOfClass() const
+    {
+        return std::dynamic_pointer_cast<T>(object());
+    }
+
+    // What the value is, for error texts: "a string", "an object of class 'X'", ...
+    std::string description() const;
+
+private:
+    std::variant<std::monostate, std::string, Number, Data, Date, Array, Dictionary, std::shared_ptr<Coding>>
+        m_value;
+};
+
+} // namespace Foundation
