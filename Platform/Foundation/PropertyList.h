@@ -16,7 +16,7 @@
 
 namespace Foundation {
 
-// A reference to an entry of a keyed archive's object table ("CF$UID" in XML).
+// A reference to an entry of a keyed archive's object table ("CF$UID" in XML); 32 bits in the file.
 struct UID {
     std::uint64_t value = 0;
     constexpr auto operator<=>(const UID&) const = default;

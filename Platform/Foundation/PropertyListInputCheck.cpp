@@ -297,6 +297,9 @@ void checkXML(std::span<const std::uint8_t> data, const PropertyListReadLimits& 
     // A count over the markup, erring on the side of more depth than the parser will see: closing tags
     // inside comments and character data do not count, opening tags anywhere else do.
     std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+    // XML has no NUL character; libplist would keep one inside a string and cut a key at it.
+    if (text.find('\0') != std::string_view::npos)
+        corrupt("The XML property list holds a NUL character.");
     std::size_t depth = 0;
     std::size_t elements = 0;
     std::size_t position = 0;

@@ -31,9 +31,19 @@ using PlistPointer = std::unique_ptr<void, PlistDeleter>;
 std::string readText(const char* text, std::uint64_t length)
 {
     std::string value(text ? text : "", text ? length : 0);
+    if (value.find('\0') != std::string::npos)
+        readCorrupt("The property list holds a string with a NUL character, which cannot be read exactly.");
     if (!PropertyListInputCheck::isValidUTF8(value))
         readCorrupt("The property list holds a string that is not valid UTF-8.");
     return value;
+}
+
+// UIDs are 32-bit in the platform's archives, and libplist writes no more than that.
+UID checkedUID(std::uint64_t value)
+{
+    if (value > std::numeric_limits<std::uint32_t>::max())
+        readCorrupt("The property list holds a UID beyond 32 bits.");
+    return UID { value };
 }
 
 PropertyList fromNode(plist_t node);
@@ -66,7 +76,7 @@ PropertyList fromNode(plist_t node)
         if (entries.size() == 1) {
             auto uid = entries.find("CF$UID");
             if (uid != entries.end() && uid->second.isInteger())
-                return UID { static_cast<std::uint64_t>(*uid->second.integer()) };
+                return checkedUID(static_cast<std::uint64_t>(*uid->second.integer()));
         }
         return entries;
     }
@@ -122,7 +132,7 @@ PropertyList fromNode(plist_t node)
     case PLIST_UID: {
         std::uint64_t value = 0;
         plist_get_uid_val(node, &value);
-        return UID { value };
+        return checkedUID(value);
     }
     default:
         readCorrupt("The property list holds a value of an unknown kind.");
@@ -177,6 +187,8 @@ PlistPointer toNode(const PropertyList& value)
         return PlistPointer(plist_new_data(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
     case PropertyList::Kind::uid:
+        if (value.uid()->value > std::numeric_limits<std::uint32_t>::max())
+            writeInvalid("A UID beyond 32 bits cannot be written to a property list.");
         return PlistPointer(plist_new_uid(value.uid()->value));
     }
     writeInvalid("The value cannot be written to a property list.");

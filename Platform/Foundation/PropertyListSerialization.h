@@ -21,11 +21,13 @@ struct PropertyListReadLimits {
     std::size_t maximumNodeCount = 4'000'000;
 };
 
-// Reads and writes property lists in the platform's binary ("bplist00") and XML formats.
+// Reads and writes property lists in the platform's binary ("bplist00") and XML formats. Dates keep
+// microseconds in the binary format (libplist truncates to them) and whole seconds in XML.
 //
 // Refusals are Foundation::Error values of the Cocoa domain: propertyListReadCorrupt for input that is
 // malformed, too large, too deep or holds what the tree cannot keep exactly (a string with a NUL
-// character, a date outside the years 1933 to 2068, text that is not UTF-8); propertyListWriteInvalid
+// character, a date outside the years 1933 to 2068, text that is not UTF-8, a UID beyond 32 bits);
+// propertyListWriteInvalid
 // for a tree that cannot be written without loss (the same strings and dates).
 class PropertyListSerialization {
 public:

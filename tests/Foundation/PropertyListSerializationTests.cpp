@@ -157,6 +157,11 @@ TEST(PropertyListSerialization, RefusesMalformedInputWithAnError)
         { "XML date out of range", bytes("<plist><date>4001-01-01T00:00:00Z</date></plist>") },
         { "XML not UTF-8", bytes("<plist><string>\xff\xfe</string></plist>") },
         { "XML cut off", bytes("<plist><array><string>a</string>") },
+        { "XML with a NUL byte",
+            Data { '<', 'p', 'l', 'i', 's', 't', '>', '<', 's', 't', 'r', 'i', 'n', 'g', '>', 'a', 0, 'b',
+                '<', '/', 's', 't', 'r', 'i', 'n', 'g', '>', '<', '/', 'p', 'l', 'i', 's', 't', '>' } },
+        { "UID beyond 32 bits",
+            bytes("<plist><dict><key>CF$UID</key><integer>4294967296</integer></dict></plist>") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,6 +205,7 @@ TEST(PropertyListSerialization, RefusesToWriteWhatItCouldNotReadBack)
         { "string not UTF-8", PropertyList(std::string("\xc3")) },
         { "date in 4001", PropertyList(Date(63113904000.0)) },
         { "date just before 2001", PropertyList(Date(-0.5)) },
+        { "UID beyond 32 bits", PropertyList(UID { 1ull << 32 }) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
