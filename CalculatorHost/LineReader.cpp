@@ -10,8 +10,7 @@ namespace CalculatorHost {
 LineReader::LineReader(std::string prompt)
     : m_prompt(std::move(prompt))
     , m_interactive(isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
-{
-}
+{ }
 
 LineReader::~LineReader() = default;
 

@@ -14,8 +14,7 @@ public:
     template<class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Block>>>
     Block(F&& f) // NOLINT(google-explicit-constructor): blocks are written as lambdas at call sites
         : m_callable(std::make_unique<Model<std::decay_t<F>>>(std::forward<F>(f)))
-    {
-    }
+    { }
     Block(Block&&) noexcept = default;
     Block& operator=(Block&&) noexcept = default;
 
@@ -30,12 +29,10 @@ private:
     template<class F> struct Model final : Concept {
         explicit Model(F&& f)
             : function(std::move(f))
-        {
-        }
+        { }
         explicit Model(const F& f)
             : function(f)
-        {
-        }
+        { }
         void call() override { function(); }
         F function;
     };

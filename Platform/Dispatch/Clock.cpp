@@ -12,7 +12,8 @@ std::atomic<Clock::rep> s_fakeNow { 0 };
 
 Clock::rep realNow() noexcept
 {
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 } // namespace
 

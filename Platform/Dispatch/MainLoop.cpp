@@ -47,7 +47,8 @@ bool MainLoop::runUntil(const std::function<bool()>& condition, Duration timeout
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
         // Background work may finish without posting to the main queue: look again every few ms.
-        queue.waitForWork(std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(5)));
+        queue.waitForWork(
+            std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(5)));
     }
 }
 

@@ -24,7 +24,8 @@ void runBlock(const Queue& queue, Block& block)
     try {
         block();
     } catch (const std::exception& error) {
-        Swift::fatalError("uncaught exception in a block on queue \"" + queue.label() + "\": " + error.what());
+        Swift::fatalError(
+            "uncaught exception in a block on queue \"" + queue.label() + "\": " + error.what());
     } catch (...) {
         Swift::fatalError("uncaught exception in a block on queue \"" + queue.label() + "\"");
     }
@@ -40,16 +41,15 @@ MainQueue& mainQueue()
 
 namespace {
 
-using detail::RunningScope;
 using detail::runBlock;
+using detail::RunningScope;
 using detail::t_runningQueues;
 
 class SerialQueue final : public Queue {
 public:
     SerialQueue(std::string label, QoS qos)
         : Queue(std::move(label), Attributes::serial, qos)
-    {
-    }
+    { }
 
     void enqueue(Item item) override
     {
@@ -66,7 +66,8 @@ protected:
     void runSync(Block& block, bool) override
     {
         if (isCurrent())
-            Swift::fatalError("sync on serial queue \"" + label() + "\" from a block of that queue would wait forever");
+            Swift::fatalError(
+                "sync on serial queue \"" + label() + "\" from a block of that queue would wait forever");
         {
             std::unique_lock lock(m_mutex);
             if (!m_active) {
@@ -88,7 +89,8 @@ protected:
 private:
     void scheduleDrain()
     {
-        ThreadPool::shared().submit([self = std::static_pointer_cast<SerialQueue>(shared_from_this())] { self->drain(); });
+        ThreadPool::shared().submit(
+            [self = std::static_pointer_cast<SerialQueue>(shared_from_this())] { self->drain(); });
     }
 
     void release()
@@ -133,8 +135,7 @@ class ConcurrentQueue final : public Queue {
 public:
     ConcurrentQueue(std::string label, QoS qos)
         : Queue(std::move(label), Attributes::concurrent, qos)
-    {
-    }
+    { }
 
     void enqueue(Item item) override
     {
@@ -148,7 +149,8 @@ protected:
     {
         if (isCurrent()) {
             if (barrier)
-                Swift::fatalError("barrier sync on queue \"" + label() + "\" from a block of that queue would wait forever");
+                Swift::fatalError("barrier sync on queue \"" + label()
+                    + "\" from a block of that queue would wait forever");
             runBlock(*this, block); // a plain sync from inside may overlap, as the platform allows
             return;
         }
@@ -215,8 +217,7 @@ class GlobalQueue final : public Queue {
 public:
     GlobalQueue(std::string label, QoS qos)
         : Queue(std::move(label), Attributes::concurrent, qos)
-    {
-    }
+    { }
 
     void enqueue(Item item) override
     {
@@ -254,8 +255,7 @@ Queue::Queue(std::string label, Attributes attributes, QoS qos)
     : m_label(std::move(label))
     , m_attributes(attributes)
     , m_qos(qos)
-{
-}
+{ }
 
 Queue::~Queue() = default;
 
@@ -298,12 +298,14 @@ void Queue::async(const std::shared_ptr<WorkItem>& item, WorkItemFlags flags)
 
 void Queue::asyncAfter(TimePoint deadline, Block block, WorkItemFlags flags)
 {
-    Timers::shared().schedule(deadline, shared_from_this(), Item { std::move(block), flags == WorkItemFlags::barrier });
+    Timers::shared().schedule(
+        deadline, shared_from_this(), Item { std::move(block), flags == WorkItemFlags::barrier });
 }
 
 void Queue::asyncAfter(TimePoint deadline, const std::shared_ptr<WorkItem>& item, WorkItemFlags flags)
 {
-    asyncAfter(deadline, [item] { item->perform(); }, flags);
+    asyncAfter(
+        deadline, [item] { item->perform(); }, flags);
 }
 
 bool Queue::isCurrent() const noexcept

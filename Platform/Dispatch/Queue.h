@@ -31,8 +31,7 @@ public:
 private:
     explicit WorkItem(Block block)
         : m_block(std::move(block))
-    {
-    }
+    { }
     Block m_block;
     std::atomic<bool> m_cancelled { false };
     std::atomic<bool> m_started { false };
@@ -49,8 +48,8 @@ class Queue : public std::enable_shared_from_this<Queue> {
 public:
     enum class Attributes { serial, concurrent };
 
-    static std::shared_ptr<Queue> create(std::string label, Attributes attributes = Attributes::serial,
-        QoS qos = QoS::unspecified);
+    static std::shared_ptr<Queue> create(
+        std::string label, Attributes attributes = Attributes::serial, QoS qos = QoS::unspecified);
     static const std::shared_ptr<Queue>& main();
     static const std::shared_ptr<Queue>& global(QoS qos = QoS::default_);
 
@@ -69,8 +68,8 @@ public:
     {
         asyncAfter(Clock::now() + delay, std::move(block), flags);
     }
-    void asyncAfter(TimePoint deadline, const std::shared_ptr<WorkItem>& item,
-        WorkItemFlags flags = WorkItemFlags::none);
+    void asyncAfter(
+        TimePoint deadline, const std::shared_ptr<WorkItem>& item, WorkItemFlags flags = WorkItemFlags::none);
 
     // Runs `f` with the queue's exclusion and returns its result; an exception thrown by `f` is
     // rethrown to the caller unchanged.

@@ -53,8 +53,7 @@ class MainQueue final : public Queue {
 public:
     MainQueue()
         : Queue("com.apple.main-thread", Attributes::serial, QoS::userInteractive)
-    {
-    }
+    { }
 
     void enqueue(Item item) override
     {

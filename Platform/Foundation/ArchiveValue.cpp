@@ -4,17 +4,40 @@
 
 namespace Foundation {
 
-std::optional<Number> ArchiveValue::number() const
+ArchiveValue::Kind ArchiveValue::kind() const
 {
-    if (auto* value = std::get_if<Number>(&m_value))
-        return *value;
-    return std::nullopt;
+    return std::visit(
+        [](const auto& value) {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return Kind::nil;
+            else if constexpr (std::is_same_v<T, std::string>)
+                return Kind::string;
+            else if constexpr (std::is_same_v<T,
+                                   std::int64_t> || std::is_same_v<T, double> || std::is_same_v<T, bool>)
+                return Kind::number;
+            else if constexpr (std::is_same_v<T, Data>)
+                return Kind::data;
+            else if constexpr (std::is_same_v<T, Date>)
+                return Kind::date;
+            else if constexpr (std::is_same_v<T, Array>)
+                return Kind::array;
+            else if constexpr (std::is_same_v<T, Dictionary>)
+                return Kind::dictionary;
+            else
+                return Kind::object;
+        },
+        m_value);
 }
 
-std::optional<Date> ArchiveValue::date() const
+std::optional<Number> ArchiveValue::number() const
 {
-    if (auto* value = std::get_if<Date>(&m_value))
-        return *value;
+    if (auto value = integer())
+        return Number(*value);
+    if (auto value = real())
+        return Number(*value);
+    if (auto value = boolean())
+        return Number(*value);
     return std::nullopt;
 }
 
@@ -27,21 +50,17 @@ std::shared_ptr<Coding> ArchiveValue::object() const
 
 std::string ArchiveValue::description() const
 {
+    if (integer())
+        return "an integer number";
+    if (real())
+        return "a real number";
+    if (boolean())
+        return "a boolean number";
     switch (kind()) {
     case Kind::nil:
         return "nil";
     case Kind::string:
         return "a string";
-    case Kind::number:
-        switch (number()->kind()) {
-        case Number::Kind::integer:
-            return "an integer number";
-        case Number::Kind::real:
-            return "a real number";
-        case Number::Kind::boolean:
-            return "a boolean number";
-        }
-        return "a number";
     case Kind::data:
         return "data";
     case Kind::date:
@@ -52,6 +71,8 @@ std::string ArchiveValue::description() const
         return "a dictionary";
     case Kind::object:
         return fmt::format("an object of class '{}'", object()->classForCoder().name);
+    case Kind::number:
+        break;
     }
     return "a value";
 }

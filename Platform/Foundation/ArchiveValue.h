@@ -7,6 +7,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,13 +18,13 @@
 
 namespace Foundation {
 
-// A value a keyed archive holds: nil, a string, a number, data, a date, an array, a dictionary keyed
-// by strings, or an object of an archivable class (one object however often it is referred to).
+// A value a keyed archive holds: nil, a string, a number (an integer, a real or a boolean, each kept
+// as such), data, a date, an array, a dictionary keyed by strings, or an object of an archivable
+// class (one object however often it is referred to).
 class ArchiveValue {
 public:
     using Array = std::vector<ArchiveValue>;
     using Dictionary = std::map<std::string, ArchiveValue, std::less<>>;
-    // In the order of the alternatives below.
     enum class Kind { nil, string, number, data, date, array, dictionary, object };
 
     ArchiveValue() = default;
@@ -37,12 +38,18 @@ public:
     ArchiveValue(const char* value)
         : m_value(std::string(value))
     { }
-    ArchiveValue(Number value)
-        : m_value(value)
+    template<std::integral T>
+    requires(!std::same_as<T, bool>) ArchiveValue(T value)
+        : m_value(static_cast<std::int64_t>(value))
     { }
-    template<typename T>
-    requires(std::integral<T> || std::floating_point<T>) ArchiveValue(T value)
-        : m_value(Number(value))
+    template<std::floating_point T>
+    ArchiveValue(T value)
+        : m_value(static_cast<double>(value))
+    { }
+    // Only a real bool: no pointer slips in as a boolean.
+    template<std::same_as<bool> T>
+    ArchiveValue(T value)
+        : m_value(static_cast<bool>(value))
     { }
     ArchiveValue(Data value)
         : m_value(std::move(value))
@@ -62,14 +69,19 @@ public:
             m_value = std::shared_ptr<Coding>(std::move(object));
     }
 
-    Kind kind() const { return static_cast<Kind>(m_value.index()); }
-    bool isNil() const { return kind() == Kind::nil; }
+    Kind kind() const;
+    bool isNil() const { return std::holds_alternative<std::monostate>(m_value); }
 
     // Typed views: null (or none) when the value is of another kind.
     const std::string* string() const { return std::get_if<std::string>(&m_value); }
+    // Any number, as a number object.
     std::optional<Number> number() const;
+    // A number of one kind.
+    std::optional<std::int64_t> integer() const { return optional<std::int64_t>(); }
+    std::optional<double> real() const { return optional<double>(); }
+    std::optional<bool> boolean() const { return optional<bool>(); }
     const Data* data() const { return std::get_if<Data>(&m_value); }
-    std::optional<Date> date() const;
+    std::optional<Date> date() const { return optional<Date>(); }
     const Array* array() const { return std::get_if<Array>(&m_value); }
     const Dictionary* dictionary() const { return std::get_if<Dictionary>(&m_value); }
     std::shared_ptr<Coding> object() const;
@@ -83,7 +95,15 @@ public:
     std::string description() const;
 
 private:
-    std::variant<std::monostate, std::string, Number, Data, Date, Array, Dictionary, std::shared_ptr<Coding>>
+    template<typename T> std::optional<T> optional() const
+    {
+        if (auto* value = std::get_if<T>(&m_value))
+            return *value;
+        return std::nullopt;
+    }
+
+    std::variant<std::monostate, std::string, std::int64_t, double, bool, Data, Date, Array, Dictionary,
+        std::shared_ptr<Coding>>
         m_value;
 };
 

@@ -6,7 +6,8 @@ namespace Foundation {
 
 Date Date::now()
 {
-    auto since1970 = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    auto since1970
+        = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     return fromTimeIntervalSince1970(since1970);
 }
 

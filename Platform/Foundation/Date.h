@@ -12,8 +12,7 @@ public:
     constexpr Date() = default;
     constexpr explicit Date(double timeIntervalSinceReferenceDate)
         : m_seconds(timeIntervalSinceReferenceDate)
-    {
-    }
+    { }
 
     // The current wall-clock time.
     static Date now();
@@ -25,7 +24,10 @@ public:
     static constexpr Date distantFuture() { return Date(63113904000.0); }
 
     constexpr double timeIntervalSinceReferenceDate() const { return m_seconds; }
-    constexpr double timeIntervalSince1970() const { return m_seconds + timeIntervalBetween1970AndReferenceDate; }
+    constexpr double timeIntervalSince1970() const
+    {
+        return m_seconds + timeIntervalBetween1970AndReferenceDate;
+    }
     constexpr double timeIntervalSince(Date other) const { return m_seconds - other.m_seconds; }
     constexpr Date addingTimeInterval(double seconds) const { return Date(m_seconds + seconds); }
 

@@ -1,150 +1,128 @@
 #pragma once
 
-#include "Platform/Foundation/CocoaError.h"
-#include "Platform/Foundation/Codable.h"
-#include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/EncodingError.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace Foundation {
 
-class KeyedEncodingContainer;
-class UnkeyedEncodingContainer;
-class SingleValueEncodingContainer;
-struct EncodingNode;
+class Encoder;
 
-// Where one value is coded: the value becomes a dictionary through container(), an array through
-// unkeyedContainer(), or a primitive through singleValueContainer(). Values are coded into a
-// property-list tree that a top-level coder then writes out.
+// How a type is encoded: specialise this, or give the type `void encode(Encoder&) const`.
+// Booleans, integers, floating point, strings, dates, optionals, vectors and string-keyed maps
+// are encodable as they come.
+template<class T, class = void> struct Encodable {
+    static void encode(Encoder& encoder, const T& value) { value.encode(encoder); }
+};
+
+// One position in a document being encoded: it becomes a single value, an object (members by key)
+// or an array (appended elements).
 class Encoder {
 public:
-    Encoder(EncodingNode* node, std::vector<std::string> codingPath)
-        : m_node(node)
-        , m_codingPath(std::move(codingPath))
-    { }
+    const std::vector<std::string>& codingPath() const noexcept { return m_codingPath; }
 
-    KeyedEncodingContainer container();
-    UnkeyedEncodingContainer unkeyedContainer();
-    SingleValueEncodingContainer singleValueContainer();
-    // The keys (and array positions) from the top-level value to this one.
-    const std::vector<std::string>& codingPath() const { return m_codingPath; }
+    void encodeNil();
+    void encodeBool(bool value);
+    void encodeInt64(std::int64_t value);
+    void encodeUInt64(std::uint64_t value);
+    // Throws EncodingError for NaN and infinities, which JSON cannot hold.
+    void encodeDouble(double value);
+    void encodeString(const std::string& value);
+    // The date's own form: seconds since 2001-01-01 00:00:00 UTC.
+    void encodeDate(Date value);
+    template<class T> void encode(const T& value) { Encodable<T>::encode(*this, value); }
 
-private:
-    EncodingNode* m_node;
-    std::vector<std::string> m_codingPath;
-};
-
-// Codes `value` through `encoder`: primitives as themselves, vectors as arrays, anything else through
-// CodingTraits.
-template<typename T> void encodeValue(const T& value, Encoder& encoder);
-
-class KeyedEncodingContainer {
-public:
-    template<typename T> void encode(const T& value, std::string_view key)
-    {
-        if constexpr (CodingPrimitive<T>) {
-            set(key, PropertyList(value));
-        } else {
-            Encoder child = childEncoder(key);
-            encodeValue(value, child);
-        }
-    }
-    // Nothing is written for none.
-    template<typename T> void encodeIfPresent(const std::optional<T>& value, std::string_view key)
+    // Objects. beginObject makes the value an object even when no member follows.
+    void beginObject();
+    Encoder member(std::string_view key);
+    template<class T> void encode(std::string_view key, const T& value) { member(key).encode(value); }
+    // Writes nothing for none.
+    template<class T> void encodeIfPresent(std::string_view key, const std::optional<T>& value)
     {
         if (value)
-            encode(*value, key);
+            encode(key, *value);
     }
-    KeyedEncodingContainer nestedContainer(std::string_view key);
-    UnkeyedEncodingContainer nestedUnkeyedContainer(std::string_view key);
+
+    // Arrays. beginArray makes the value an array even when no element follows.
+    void beginArray();
+    Encoder appended();
+
+    struct Document;
+    // A step from the document's root: a member key or an element index.
+    using Step = std::variant<std::string, std::size_t>;
+    Encoder(std::shared_ptr<Document> document, std::vector<Step> steps, std::vector<std::string> codingPath);
 
 private:
-    friend class Encoder;
-    KeyedEncodingContainer(EncodingNode* node, std::vector<std::string> codingPath)
-        : m_node(node)
-        , m_codingPath(std::move(codingPath))
-    { }
-    void set(std::string_view key, PropertyList value);
-    Encoder childEncoder(std::string_view key);
+    friend class JSONEncoder;
+    // Positions are kept as steps from the root, so they stay valid while arrays grow.
+    void* node() const;
 
-    EncodingNode* m_node;
+    std::shared_ptr<Document> m_document;
+    std::vector<Step> m_steps;
     std::vector<std::string> m_codingPath;
 };
 
-class UnkeyedEncodingContainer {
-public:
-    template<typename T> void encode(const T& value)
+template<> struct Encodable<bool> {
+    static void encode(Encoder& encoder, bool value) { encoder.encodeBool(value); }
+};
+
+template<class T> struct Encodable<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static void encode(Encoder& encoder, T value)
     {
-        if constexpr (CodingPrimitive<T>) {
-            append(PropertyList(value));
-        } else {
-            Encoder child = childEncoder();
-            encodeValue(value, child);
-        }
+        if constexpr (std::is_signed_v<T>)
+            encoder.encodeInt64(value);
+        else
+            encoder.encodeUInt64(value);
     }
-    KeyedEncodingContainer nestedContainer();
-    UnkeyedEncodingContainer nestedUnkeyedContainer();
-    std::size_t count() const;
-
-private:
-    friend class Encoder;
-    friend class KeyedEncodingContainer;
-    UnkeyedEncodingContainer(EncodingNode* node, std::vector<std::string> codingPath)
-        : m_node(node)
-        , m_codingPath(std::move(codingPath))
-    { }
-    void append(PropertyList value);
-    Encoder childEncoder();
-
-    EncodingNode* m_node;
-    std::vector<std::string> m_codingPath;
 };
 
-class SingleValueEncodingContainer {
-public:
-    template<CodingPrimitive T> void encode(const T& value) { set(PropertyList(value)); }
-
-private:
-    friend class Encoder;
-    explicit SingleValueEncodingContainer(EncodingNode* node)
-        : m_node(node)
-    { }
-    void set(PropertyList value);
-
-    EncodingNode* m_node;
+template<class T> struct Encodable<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static void encode(Encoder& encoder, T value) { encoder.encodeDouble(static_cast<double>(value)); }
 };
 
-// The tree one top-level value is coded into.
-class EncodingRoot {
-public:
-    EncodingRoot();
-    ~EncodingRoot();
-    EncodingRoot(const EncodingRoot&) = delete;
-    EncodingRoot& operator=(const EncodingRoot&) = delete;
-
-    Encoder encoder();
-    // None when the value coded nothing at all.
-    std::optional<PropertyList> propertyList() const;
-
-private:
-    std::unique_ptr<EncodingNode> m_node;
+template<> struct Encodable<std::string> {
+    static void encode(Encoder& encoder, const std::string& value) { encoder.encodeString(value); }
 };
 
-template<typename T> void encodeValue(const T& value, Encoder& encoder)
-{
-    if constexpr (CodingPrimitive<T>) {
-        encoder.singleValueContainer().encode(value);
-    } else if constexpr (IsCodingVector<T>::value) {
-        auto elements = encoder.unkeyedContainer();
-        for (const auto& element : value)
-            elements.encode(element);
-    } else {
-        CodingTraits<T>::encode(value, encoder);
+template<> struct Encodable<Date> {
+    static void encode(Encoder& encoder, Date value) { encoder.encodeDate(value); }
+};
+
+template<class T> struct Encodable<std::optional<T>> {
+    static void encode(Encoder& encoder, const std::optional<T>& value)
+    {
+        if (value)
+            encoder.encode(*value);
+        else
+            encoder.encodeNil();
     }
-}
+};
+
+template<class T> struct Encodable<std::vector<T>> {
+    static void encode(Encoder& encoder, const std::vector<T>& values)
+    {
+        encoder.beginArray();
+        for (const auto& value : values)
+            encoder.appended().encode(value);
+    }
+};
+
+template<class T> struct Encodable<std::map<std::string, T>> {
+    static void encode(Encoder& encoder, const std::map<std::string, T>& values)
+    {
+        encoder.beginObject();
+        for (const auto& [key, value] : values)
+            encoder.encode(key, value);
+    }
+};
 
 } // namespace Foundation

@@ -204,14 +204,21 @@ std::uint64_t KeyedArchiver::uidOf(const ArchiveValue& value)
         return uid;
     }
     case ArchiveValue::Kind::number: {
-        Number number = *value.number();
-        std::uint64_t bits = number.kind() == Number::Kind::real
-            ? std::bit_cast<std::uint64_t>(number.doubleValue())
-            : static_cast<std::uint64_t>(number.integerValue());
-        std::pair<int, std::uint64_t> identity(static_cast<int>(number.kind()), bits);
+        PropertyList number;
+        std::pair<int, std::uint64_t> identity;
+        if (auto integer = value.integer()) {
+            number = *integer;
+            identity = { 0, static_cast<std::uint64_t>(*integer) };
+        } else if (auto real = value.real()) {
+            number = *real;
+            identity = { 1, std::bit_cast<std::uint64_t>(*real) };
+        } else {
+            number = *value.boolean();
+            identity = { 2, *value.boolean() ? 1u : 0u };
+        }
         if (auto found = m_numberUIDs.find(identity); found != m_numberUIDs.end())
             return found->second;
-        std::uint64_t uid = append(PropertyList(number));
+        std::uint64_t uid = append(std::move(number));
         m_numberUIDs.emplace(identity, uid);
         return uid;
     }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -66,7 +67,10 @@ public:
     {
         encodeObject(ArchiveValue(value), key);
     }
-    void encodeNumber(Number value, std::string_view key) { encodeObject(ArchiveValue(value), key); }
+    // A number object of the value's kind: an integer, a real or a boolean.
+    template<typename T>
+    requires std::is_arithmetic_v<T>
+    void encodeNumber(T value, std::string_view key) { encodeObject(ArchiveValue(value), key); }
     void encodeData(const Data& value, std::string_view key) { encodeObject(ArchiveValue(value), key); }
     void encodeDate(Date value, std::string_view key) { encodeObject(ArchiveValue(value), key); }
     // An array (written as the platform's mutable array) of objects; null elements are nil.

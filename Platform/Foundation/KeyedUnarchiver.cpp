@@ -283,9 +283,11 @@ ArchiveValue KeyedUnarchiver::valueAt(std::uint64_t uid)
     case PropertyList::Kind::string:
         return ArchiveValue(*entry.string());
     case PropertyList::Kind::integer:
+        return ArchiveValue(*entry.integer());
     case PropertyList::Kind::real:
+        return ArchiveValue(*entry.real());
     case PropertyList::Kind::boolean:
-        return ArchiveValue(*entry.number());
+        return ArchiveValue(*entry.boolean());
     case PropertyList::Kind::data:
         return ArchiveValue(*entry.data());
     case PropertyList::Kind::dictionary:
@@ -406,9 +408,13 @@ ArchiveValue KeyedUnarchiver::decodeBuiltIn(std::string_view name, bool& handled
     }
     if (name == "NSDate") {
         auto* time = field(Format::timeKey);
-        if (!time || !time->isNumber() || time->isBoolean())
+        auto seconds = time
+            ? (time->isInteger() ? std::optional<double>(static_cast<double>(*time->integer()))
+                                 : time->real())
+            : std::nullopt;
+        if (!seconds)
             corrupt(fmt::format("Date {} of the archive has no \"NS.time\".", m_currentUID));
-        return Date(time->number()->doubleValue());
+        return Date(*seconds);
     }
     if (name == "NSString" || name == "NSMutableString") {
         auto* text = field(Format::stringFieldKey);

@@ -29,8 +29,7 @@ Locale& currentStorage()
 
 Locale::Locale(std::string identifier)
     : m_identifier(std::move(identifier))
-{
-}
+{ }
 
 Locale Locale::current()
 {

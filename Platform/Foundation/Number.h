@@ -1,57 +1,46 @@
 #pragma once
 
-#include <compare>
-#include <concepts>
 #include <cstdint>
+#include <string>
+#include <type_traits>
+#include <variant>
 
 namespace Foundation {
 
-// A number object as archives and property lists hold it: an integer, a real or a boolean. The kind
-// is kept (5, 5.0 and true stay apart), and each reads as any of the three, as the platform's number
-// objects do.
+// A boxed number, as the platform's number objects hold: a Boolean, a signed or unsigned integer,
+// or a double. Values compare by number (1 == 1.0 == true).
 class Number {
 public:
-    enum class Kind { integer, real, boolean };
-
-    template<std::integral Integer>
-    requires(!std::same_as<Integer, bool>) constexpr Number(Integer value)
-        : m_kind(Kind::integer)
-        , m_integer(static_cast<std::int64_t>(value))
+    Number(bool value) noexcept // NOLINT(google-explicit-constructor): numbers box any scalar
+        : m_value(value)
     { }
-    template<std::floating_point Real>
-    constexpr Number(Real value)
-        : m_kind(Kind::real)
-        , m_real(static_cast<double>(value))
-    { }
-    template<std::same_as<bool> Boolean>
-    constexpr Number(Boolean value)
-        : m_kind(Kind::boolean)
-        , m_integer(value ? 1 : 0)
-    { }
-
-    constexpr Kind kind() const { return m_kind; }
-
-    // Non-zero is true (a real NaN too).
-    constexpr bool boolValue() const { return m_kind == Kind::real ? m_real != 0 : m_integer != 0; }
-    // A real is truncated toward zero and saturated; NaN gives 0.
-    std::int64_t integerValue() const;
-    constexpr double doubleValue() const
+    template<class T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) Number(T value)
+    noexcept // NOLINT(google-explicit-constructor)
     {
-        return m_kind == Kind::real ? m_real : static_cast<double>(m_integer);
+        if constexpr (std::is_signed_v<T>)
+            m_value = static_cast<std::int64_t>(value);
+        else
+            m_value = static_cast<std::uint64_t>(value);
     }
+    Number(double value) noexcept // NOLINT(google-explicit-constructor)
+        : m_value(value)
+    { }
 
-    // Same kind and same value.
-    constexpr bool operator==(const Number& other) const
-    {
-        if (m_kind != other.m_kind)
-            return false;
-        return m_kind == Kind::real ? m_real == other.m_real : m_integer == other.m_integer;
-    }
+    bool isBoolean() const noexcept { return std::holds_alternative<bool>(m_value); }
+    // Zero is false, anything else (NaN included) true.
+    bool boolValue() const noexcept;
+    // Doubles are truncated toward zero and saturate at the integer's range (NaN gives 0).
+    std::int64_t int64Value() const noexcept;
+    double doubleValue() const noexcept;
+    // "1"/"0" for Booleans, decimal digits for integers, the shortest round-trip text for doubles
+    // ("3.5", "0.1", "1e+100", "nan", "inf").
+    std::string stringValue() const;
+
+    bool operator==(const Number& other) const noexcept;
 
 private:
-    Kind m_kind;
-    std::int64_t m_integer = 0;
-    double m_real = 0;
+    std::variant<bool, std::int64_t, std::uint64_t, double> m_value;
 };
 
 } // namespace Foundation

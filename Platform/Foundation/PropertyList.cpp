@@ -2,21 +2,6 @@
 
 namespace Foundation {
 
-PropertyList::PropertyList(Number value)
-{
-    switch (value.kind()) {
-    case Number::Kind::integer:
-        m_value = value.integerValue();
-        break;
-    case Number::Kind::real:
-        m_value = value.doubleValue();
-        break;
-    case Number::Kind::boolean:
-        m_value = value.boolValue();
-        break;
-    }
-}
-
 std::optional<Number> PropertyList::number() const
 {
     switch (kind()) {

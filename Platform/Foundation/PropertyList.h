@@ -74,8 +74,6 @@ public:
     PropertyList(UID value)
         : m_value(value)
     { }
-    // A number keeps its kind: integer, real or boolean.
-    PropertyList(Number value);
 
     Kind kind() const { return static_cast<Kind>(m_value.index()); }
     bool isDictionary() const { return kind() == Kind::dictionary; }
@@ -102,6 +100,7 @@ public:
     std::optional<bool> boolean() const { return optional<bool>(); }
     std::optional<Date> date() const { return optional<Date>(); }
     std::optional<UID> uid() const { return optional<UID>(); }
+    // An integer, a real or a boolean as a number object.
     std::optional<Number> number() const;
 
     // The entry under `key` of a dictionary; null when absent or when this is no dictionary.

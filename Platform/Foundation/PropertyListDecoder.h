@@ -1,7 +1,10 @@
 #pragma once
 
-#include "Platform/Foundation/CocoaError.h"
+#include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Decoder.h"
+#include "Platform/Foundation/DecodingError.h"
+#include "Platform/Foundation/JSONDecoder.h"
+#include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/PropertyListSerialization.h"
 
 #include <cstdint>
@@ -9,27 +12,27 @@
 
 namespace Foundation {
 
-// Decodes a Codable-style value from a binary or XML property list (the platform's
-// PropertyListDecoder). Data that is no property list is an error of code coderReadCorrupt, as are
-// values of the wrong type; a missing key is an error of code coderValueNotFound.
+// Decodes a Codable value (Decodable<T>) from a binary or XML property list (the platform's
+// PropertyListDecoder). The string "$null" reads as nil, as the platform writes nil. Through the
+// shared Decoder: a date reads from a date or from its seconds since 2001, data reads as Base64 text.
+// Failures are DecodingError values: dataCorrupted for bytes that are no property list.
 class PropertyListDecoder {
 public:
     PropertyListReadLimits limits;
 
-    template<typename T> T decode(std::span<const std::uint8_t> data) const
+    template<class T> T decode(std::span<const std::uint8_t> data) const
     {
-        PropertyList tree = read(data);
-        return decodePropertyList<T>(tree);
+        return decodePropertyList<T>(read(data));
     }
     // From a tree already read.
-    template<typename T> T decodePropertyList(const PropertyList& tree) const
+    template<class T> T decodePropertyList(const PropertyList& tree) const
     {
-        Decoder decoder(tree, {});
-        return decodeValue<T>(decoder);
+        return JSONDecoder().decode<T>(toJSON(tree));
     }
 
 private:
     PropertyList read(std::span<const std::uint8_t> data) const;
+    static Data toJSON(const PropertyList& tree);
 };
 
 } // namespace Foundation

@@ -50,9 +50,8 @@ TEST(SerialQueue, SyncRunsOnTheCallingThreadAfterEarlierBlocksAndReturnsItsValue
         release.set_value();
     });
     auto caller = std::this_thread::get_id();
-    auto [value, thread, sawEarlier] = queue->sync([&] {
-        return std::tuple(42, std::this_thread::get_id(), earlierDone);
-    });
+    auto [value, thread, sawEarlier]
+        = queue->sync([&] { return std::tuple(42, std::this_thread::get_id(), earlierDone); });
     releaser.join();
     EXPECT_EQ(value, 42);
     EXPECT_EQ(thread, caller);
@@ -81,30 +80,32 @@ TEST(ConcurrentQueue, BarrierWaitsForEarlierBlocksAndRunsAlone)
     auto queue = Queue::create("concurrent", Queue::Attributes::concurrent);
     std::atomic<int> running { 0 };
     std::atomic<int> readersDone { 0 };
-    std::atomic<bool> barrierSawOthers { false };
-    std::atomic<int> maxReaders { 0 };
+    std::atomic<bool> overlapped { false };
     for (int i = 0; i < 8; ++i) {
         queue->async([&] {
-            int now = running.fetch_add(1) + 1;
-            int seen = maxReaders.load();
-            while (now > seen && !maxReaders.compare_exchange_weak(seen, now)) { }
-            std::this_thread::sleep_for(2ms);
+            running.fetch_add(1);
+            // Each plain block waits (a bounded while) to meet another one: they may overlap.
+            auto giveUp = std::chrono::steady_clock::now() + 5s;
+            while (running.load() < 2 && readersDone.load() == 0 && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::yield();
+            if (running.load() >= 2)
+                overlapped = true;
             running.fetch_sub(1);
             readersDone.fetch_add(1);
         });
     }
     int doneAtBarrier = -1;
+    int runningAtBarrier = -1;
     queue->async(
         [&] {
-            if (running.load() != 0)
-                barrierSawOthers = true;
+            runningAtBarrier = running.load();
             doneAtBarrier = readersDone.load();
         },
         WorkItemFlags::barrier);
     queue->sync([] {}, WorkItemFlags::barrier);
     EXPECT_EQ(doneAtBarrier, 8);
-    EXPECT_FALSE(barrierSawOthers);
-    EXPECT_GT(maxReaders.load(), 1) << "plain blocks of a concurrent queue overlap";
+    EXPECT_EQ(runningAtBarrier, 0);
+    EXPECT_TRUE(overlapped) << "plain blocks of a concurrent queue overlap";
 }
 
 TEST(WorkItem, CancelledBeforeItRunsNeverRuns)

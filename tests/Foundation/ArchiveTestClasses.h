@@ -68,7 +68,8 @@ public:
         group->favourite = coder.decodeObjectOfClass<TestItem>("favourite");
         group->parent = coder.decodeObjectOfClass<TestGroup>("parent");
         group->created = coder.decodeDate("created");
-        group->enabled = coder.decodeNumber("enabled");
+        if (auto enabled = coder.decodeNumber("enabled"))
+            group->enabled = enabled->boolValue();
         group->extra = coder.decodeObject("extra");
         return group;
     }
@@ -90,7 +91,7 @@ public:
     std::shared_ptr<TestItem> favourite;
     std::shared_ptr<TestGroup> parent;
     std::optional<Foundation::Date> created;
-    std::optional<Foundation::Number> enabled;
+    std::optional<bool> enabled;
     Foundation::ArchiveValue extra;
     bool refuse = false;
 };

@@ -39,7 +39,7 @@ std::shared_ptr<TestGroup> sampleGroup()
     group->items = { shared, std::make_shared<TestItem>("other", -5), shared };
     group->favourite = shared;
     group->created = Date(757382400.125);
-    group->enabled = Number(true);
+    group->enabled = true;
     return group;
 }
 
@@ -106,7 +106,7 @@ TEST(KeyedArchiver, ASharedObjectIsWrittenOnceAndReadBackAsOneObject)
     EXPECT_EQ(decoded->items[1]->count, -5);
     EXPECT_EQ(decoded->parent, nullptr);
     EXPECT_EQ(decoded->created, Date(757382400.125));
-    EXPECT_EQ(decoded->enabled, Number(true));
+    EXPECT_EQ(decoded->enabled, true);
 }
 
 TEST(KeyedArchiver, ValuesRoundTripWithTheirKinds)
@@ -131,18 +131,19 @@ TEST(KeyedArchiver, ValuesRoundTripWithTheirKinds)
         const auto* read = decoded->extra.dictionary();
         ASSERT_TRUE(read);
         EXPECT_EQ(*read->at("text").string(), "h\u00e9llo");
+        EXPECT_EQ(read->at("integer").integer(), -42);
+        EXPECT_EQ(read->at("real").real(), 42.0);
+        EXPECT_EQ(read->at("boolean").boolean(), true);
         EXPECT_EQ(read->at("integer").number(), Number(-42));
-        EXPECT_EQ(read->at("real").number(), Number(42.0));
-        EXPECT_EQ(read->at("boolean").number(), Number(true));
         EXPECT_EQ(*read->at("data").data(), (Data { 0, 1, 2 }));
         EXPECT_EQ(read->at("date").date(), Date(-1.5));
         const auto& list = *read->at("list").array();
         ASSERT_EQ(list.size(), 4u);
-        EXPECT_EQ(list[0].number(), Number(1));
+        EXPECT_EQ(list[0].integer(), 1);
         EXPECT_EQ(*list[1].string(), "one");
         EXPECT_TRUE(list[2].array() && list[2].array()->empty());
         EXPECT_TRUE(list[3].isNil());
-        EXPECT_EQ(read->at("nested").dictionary()->at("a").number(), Number(1));
+        EXPECT_EQ(read->at("nested").dictionary()->at("a").integer(), 1);
     }
 }
 

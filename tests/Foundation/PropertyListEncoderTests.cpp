@@ -20,25 +20,17 @@ struct Digits {
 
     void encode(Encoder& encoder) const
     {
-        auto container = encoder.container();
-        container.encode(exponent, "exponent");
-        container.encode(length, "length");
-        container.encode(isNegative, "isNegative");
-        container.encode(isCompact, "isCompact");
-        auto words = container.nestedUnkeyedContainer("mantissa");
-        for (auto word : mantissa)
-            words.encode(word);
+        encoder.encode("exponent", exponent);
+        encoder.encode("length", length);
+        encoder.encode("isNegative", isNegative);
+        encoder.encode("isCompact", isCompact);
+        encoder.encode("mantissa", mantissa);
     }
-    static Digits decode(Decoder& decoder)
+    static Digits decode(const Decoder& decoder)
     {
-        auto container = decoder.container();
-        Digits digits;
-        digits.exponent = container.decode<std::int32_t>("exponent");
-        digits.length = container.decode<std::uint32_t>("length");
-        digits.isNegative = container.decode<bool>("isNegative");
-        digits.isCompact = container.decode<bool>("isCompact");
-        digits.mantissa = container.decode<std::vector<std::uint16_t>>("mantissa");
-        return digits;
+        return { decoder.decode<std::int32_t>("exponent"), decoder.decode<std::uint32_t>("length"),
+            decoder.decode<bool>("isNegative"), decoder.decode<bool>("isCompact"),
+            decoder.decode<std::vector<std::uint16_t>>("mantissa") };
     }
     bool operator==(const Digits&) const = default;
 };
@@ -50,16 +42,14 @@ struct TypedNumber {
 
     void encode(Encoder& encoder) const
     {
-        auto container = encoder.container();
-        container.encode(decimalNumber, "decimalNumber");
-        container.encode(sign, "sign");
-        container.encodeIfPresent(note, "note");
+        encoder.encode("decimalNumber", decimalNumber);
+        encoder.encode("sign", sign);
+        encoder.encodeIfPresent("note", note);
     }
-    static TypedNumber decode(Decoder& decoder)
+    static TypedNumber decode(const Decoder& decoder)
     {
-        auto container = decoder.container();
-        return { container.decode<Digits>("decimalNumber"), container.decode<std::int64_t>("sign"),
-            container.decodeIfPresent<std::string>("note") };
+        return { decoder.decode<Digits>("decimalNumber"), decoder.decode<std::int64_t>("sign"),
+            decoder.decodeIfPresent<std::string>("note") };
     }
     bool operator==(const TypedNumber&) const = default;
 };
@@ -70,41 +60,37 @@ TypedNumber minusTwelveAndAHalf()
     return { { -1, 1, true, true, { 125, 0, 0, 0, 0, 0, 0, 0 } }, 1, std::nullopt };
 }
 
-std::int64_t errorCode(const std::function<void()>& code, std::string* message = nullptr)
+PropertyList minusTwelveAndAHalfTree()
 {
-    try {
-        code();
-    } catch (const Error& error) {
-        if (message)
-            *message = error.localizedDescription();
-        return error.code();
-    }
-    ADD_FAILURE() << "no error";
-    return 0;
-}
-
-template<typename T> std::int64_t decodingErrorCode(const PropertyList& tree, std::string* message = nullptr)
-{
-    return errorCode(
-        [&] { PropertyListDecoder().decode<T>(PropertyListSerialization::data(tree)); }, message);
-}
-
-} // namespace
-
-TEST(PropertyListEncoder, CodesNestedValuesAsTheirPropertyListTree)
-{
-    PropertyList expected = PropertyList::Dictionary {
+    return PropertyList::Dictionary {
         { "decimalNumber",
             PropertyList::Dictionary { { "exponent", -1 }, { "length", 1 }, { "isNegative", true },
                 { "isCompact", true }, { "mantissa", PropertyList::Array { 125, 0, 0, 0, 0, 0, 0, 0 } } } },
         { "sign", 1 },
     };
-    EXPECT_EQ(PropertyListEncoder().propertyList(minusTwelveAndAHalf()), expected);
+}
+
+template<class T> DecodingError decodingError(const PropertyList& tree)
+{
+    try {
+        PropertyListDecoder().decode<T>(PropertyListSerialization::data(tree));
+    } catch (const DecodingError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "decoded without an error";
+    return DecodingError(DecodingError::Kind::dataCorrupted, {}, "");
+}
+
+} // namespace
+
+TEST(PropertyListEncoder, EncodesNestedValuesAsTheirPropertyListTree)
+{
+    EXPECT_EQ(PropertyListEncoder().propertyList(minusTwelveAndAHalf()), minusTwelveAndAHalfTree());
 
     Data written = PropertyListEncoder().encode(minusTwelveAndAHalf());
     ASSERT_GE(written.size(), 8u);
     EXPECT_EQ(stringView(written).substr(0, 8), "bplist00");
-    EXPECT_EQ(PropertyListSerialization::propertyList(written), expected);
+    EXPECT_EQ(PropertyListSerialization::propertyList(written), minusTwelveAndAHalfTree());
     EXPECT_EQ(PropertyListDecoder().decode<TypedNumber>(written), minusTwelveAndAHalf());
 
     TypedNumber noted = minusTwelveAndAHalf();
@@ -114,22 +100,29 @@ TEST(PropertyListEncoder, CodesNestedValuesAsTheirPropertyListTree)
 
 TEST(PropertyListEncoder, RefusesATopLevelFragmentAsThePlatformDoes)
 {
-    std::string message;
-    EXPECT_EQ(errorCode([] { PropertyListEncoder().encode(7); }, &message), CocoaError::coderInvalidValue);
-    EXPECT_NE(message.find("number property list fragment"), std::string::npos);
+    try {
+        PropertyListEncoder().encode(7);
+        ADD_FAILURE() << "a bare number was encoded";
+    } catch (const EncodingError& error) {
+        EXPECT_NE(std::string(error.what()).find("number property list fragment"), std::string::npos);
+    }
+    EXPECT_THROW(PropertyListEncoder().encode(std::string("text")), EncodingError);
+    EXPECT_THROW(PropertyListEncoder().encode(Date(0)), EncodingError);
+    // Containers are whole documents; a fragment still decodes.
     EXPECT_EQ(
-        errorCode([] { PropertyListEncoder().encode(std::string("text")); }), CocoaError::coderInvalidValue);
-    EXPECT_EQ(errorCode([] { PropertyListEncoder().encode(Date(0)); }), CocoaError::coderInvalidValue);
-    // Containers and data are whole documents.
-    EXPECT_NO_THROW(PropertyListEncoder().encode(std::vector<int> { 1, 2 }));
-    EXPECT_NO_THROW(PropertyListEncoder().encode(Data { 1 }));
-    // A fragment still decodes.
+        PropertyListSerialization::propertyList(PropertyListEncoder().encode(std::vector<int> { 1, -2 })),
+        PropertyList(PropertyList::Array { 1, -2 }));
     EXPECT_EQ(
         PropertyListDecoder().decode<std::int64_t>(PropertyListSerialization::data(PropertyList(7))), 7);
 }
 
-TEST(PropertyListEncoder, WritesXMLWhenAsked)
+TEST(PropertyListEncoder, WritesNilAsThePlatformDoesAndXMLWhenAsked)
 {
+    std::vector<std::optional<int>> values { 1, std::nullopt };
+    PropertyList tree = PropertyListEncoder().propertyList(values);
+    EXPECT_EQ(tree, PropertyList(PropertyList::Array { 1, "$null" }));
+    EXPECT_EQ(PropertyListDecoder().decodePropertyList<std::vector<std::optional<int>>>(tree), values);
+
     PropertyListEncoder encoder;
     encoder.outputFormat = PropertyListSerialization::PropertyListFormat::xml;
     Data written = encoder.encode(minusTwelveAndAHalf());
@@ -137,71 +130,43 @@ TEST(PropertyListEncoder, WritesXMLWhenAsked)
     EXPECT_EQ(PropertyListDecoder().decode<TypedNumber>(written), minusTwelveAndAHalf());
 }
 
-TEST(PropertyListDecoder, ChecksNumberKindsAndRangesAsThePlatformDoes)
+TEST(PropertyListDecoder, RefusesMissingKeysWrongKindsAndNumbersOutOfRange)
 {
-    EXPECT_EQ(PropertyListDecoder().decodePropertyList<std::int64_t>(PropertyList(5.0)), 5);
-    EXPECT_EQ(PropertyListDecoder().decodePropertyList<double>(PropertyList(5)), 5.0);
-    EXPECT_EQ(PropertyListDecoder().decodePropertyList<std::uint64_t>(PropertyList(-1)),
-        std::numeric_limits<std::uint64_t>::max());
+    PropertyList missing = minusTwelveAndAHalfTree();
+    missing.dictionary()->at("decimalNumber").dictionary()->erase("length");
+    PropertyList wrongElement = minusTwelveAndAHalfTree();
+    (*wrongElement.dictionary()->at("decimalNumber").dictionary()->at("mantissa").array())[3] = "x";
+    PropertyList outOfRange = minusTwelveAndAHalfTree();
+    (*outOfRange.dictionary()->at("decimalNumber").dictionary()->at("mantissa").array())[0] = 70000;
+    PropertyList boolFromInteger = minusTwelveAndAHalfTree();
+    boolFromInteger.dictionary()->at("decimalNumber").dictionary()->at("isNegative") = 1;
 
     struct Case {
         const char* name;
-        std::function<std::int64_t(std::string*)> decode;
-        const char* message;
+        PropertyList tree;
+        DecodingError::Kind kind;
+        std::vector<std::string> path;
     } cases[] = {
-        { "UInt16 out of range",
-            [](std::string* m) {
-                return decodingErrorCode<std::vector<std::uint16_t>>(PropertyList::Array { 70000 }, m);
-            },
-            "does not fit in UInt16" },
-        { "negative unsigned",
-            [](std::string* m) {
-                return decodingErrorCode<std::vector<std::uint32_t>>(PropertyList::Array { -1 }, m);
-            },
-            "does not fit in UInt32" },
-        { "fractional integer",
-            [](std::string* m) {
-                return decodingErrorCode<std::vector<int>>(PropertyList::Array { 5.5 }, m);
-            },
-            "does not fit" },
-        { "bool from an integer",
-            [](std::string* m) { return decodingErrorCode<std::vector<bool>>(PropertyList::Array { 1 }, m); },
-            "Expected to decode Bool" },
-        { "integer from a bool",
-            [](std::string* m) {
-                return decodingErrorCode<std::vector<int>>(PropertyList::Array { true }, m);
-            },
-            "found a boolean" },
-        { "string from a number",
-            [](std::string* m) {
-                return decodingErrorCode<std::vector<std::string>>(PropertyList::Array { 1 }, m);
-            },
-            "Expected to decode String" },
+        { "a missing key", missing, DecodingError::Kind::keyNotFound, { "decimalNumber" } },
+        { "a string among numbers", wrongElement, DecodingError::Kind::typeMismatch,
+            { "decimalNumber", "mantissa", "Index 3" } },
+        { "a word out of range", outOfRange, DecodingError::Kind::dataCorrupted,
+            { "decimalNumber", "mantissa", "Index 0" } },
+        { "a boolean given as an integer", boolFromInteger, DecodingError::Kind::typeMismatch,
+            { "decimalNumber", "isNegative" } },
+        { "no dictionary at all", PropertyList(PropertyList::Array {}), DecodingError::Kind::typeMismatch,
+            {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string message;
-        EXPECT_EQ(c.decode(&message), CocoaError::coderReadCorrupt);
-        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        DecodingError error = decodingError<TypedNumber>(c.tree);
+        EXPECT_EQ(error.kind(), c.kind);
+        EXPECT_EQ(error.codingPath(), c.path);
     }
-}
-
-TEST(PropertyListDecoder, NamesTheMissingKeyOrWrongValueWithItsPath)
-{
-    PropertyList tree = PropertyListEncoder().propertyList(minusTwelveAndAHalf());
-    PropertyList missing = tree;
-    missing.dictionary()->at("decimalNumber").dictionary()->erase("length");
-    std::string message;
-    EXPECT_EQ(decodingErrorCode<TypedNumber>(missing, &message), CocoaError::coderValueNotFound);
-    EXPECT_NE(message.find("\"length\" at \"decimalNumber\""), std::string::npos) << message;
-
-    PropertyList wrong = tree;
-    (*wrong.dictionary()->at("decimalNumber").dictionary()->at("mantissa").array())[3] = "x";
-    EXPECT_EQ(decodingErrorCode<TypedNumber>(wrong, &message), CocoaError::coderReadCorrupt);
-    EXPECT_NE(message.find("\"decimalNumber.mantissa.Index 3\""), std::string::npos) << message;
-
-    PropertyList notKeyed = PropertyList::Array {};
-    EXPECT_EQ(decodingErrorCode<TypedNumber>(notKeyed, &message), CocoaError::coderReadCorrupt);
-    EXPECT_EQ(errorCode([] { PropertyListDecoder().decode<TypedNumber>(dataFromString("nope")); }),
-        CocoaError::coderReadCorrupt);
+    try {
+        PropertyListDecoder().decode<TypedNumber>(dataFromString("not a property list"));
+        ADD_FAILURE() << "decoded without an error";
+    } catch (const DecodingError& error) {
+        EXPECT_EQ(error.kind(), DecodingError::Kind::dataCorrupted);
+    }
 }

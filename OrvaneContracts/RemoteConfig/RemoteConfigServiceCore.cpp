@@ -1,0 +1,21 @@
+#include "OrvaneContracts/RemoteConfig/RemoteConfigServiceCore.h"
+
+#include "Platform/Dispatch/Queue.h"
+
+namespace OrvaneContracts {
+
+void RemoteConfigServiceCore::fetchCloudValues(FetchCompletion completion)
+{
+    Dispatch::Queue::global()->async([service = shared_from_this(), completion = std::move(completion)] {
+        FetchResult result;
+        try {
+            service->fetchCloudValues();
+        } catch (...) {
+            result = tl::make_unexpected(std::current_exception());
+        }
+        if (completion)
+            completion(std::move(result));
+    });
+}
+
+} // namespace OrvaneContracts

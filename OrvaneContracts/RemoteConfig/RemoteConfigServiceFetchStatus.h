@@ -1,0 +1,7 @@
+#pragma once
+
+namespace OrvaneContracts {
+
+enum class RemoteConfigServiceFetchStatus { notFetched, fetching, success, failure, unknown };
+
+} // namespace OrvaneContracts

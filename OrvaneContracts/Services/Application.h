@@ -1,0 +1,59 @@
+#pragma once
+
+#include "OrvaneContracts/Services/Service.h"
+
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+// Platform types the contract speaks of; their stand-ins come with the modules that use them.
+namespace Foundation {
+class URL;
+}
+namespace CoreGraphics {
+struct Rect;
+}
+namespace UIKit {
+class Window;
+class ApplicationDelegate;
+enum class ApplicationState;
+enum class InterfaceOrientation;
+} // namespace UIKit
+
+namespace OrvaneContracts {
+
+// The running application as a service. The host app implements and registers it under the default
+// identifier; no module of the shared frameworks conforms.
+class Application : public virtual Service {
+public:
+    // Open-external-URL options, keyed by the platform's option key texts.
+    using OpenExternalURLOptions = std::map<std::string, std::any>;
+    using OpenCompletionHandler = std::function<void(bool opened)>;
+
+    virtual std::shared_ptr<UIKit::Window> applicationWindow() const = 0;
+    virtual UIKit::ApplicationState applicationState() const = 0;
+    virtual UIKit::InterfaceOrientation statusBarOrientation() const = 0;
+    virtual CoreGraphics::Rect statusBarFrame() const = 0;
+    virtual bool isIdleTimerDisabled() const = 0;
+    virtual void setIdleTimerDisabled(bool disabled) = 0;
+    virtual std::shared_ptr<UIKit::ApplicationDelegate> delegate() const = 0;
+    virtual bool canOpenURL(const Foundation::URL& url) const = 0;
+    // `completionHandler`, when given, learns whether the URL was opened.
+    virtual void open(const Foundation::URL& url, const OpenExternalURLOptions& options,
+        OpenCompletionHandler completionHandler)
+        = 0;
+
+    // Opens the URL without a completion handler. (An implementation that overrides the three-argument
+    // `open` brings this one back into its scope with `using Application::open;`.)
+    void open(const Foundation::URL& url, const OpenExternalURLOptions& options)
+    {
+        open(url, options, nullptr);
+    }
+
+protected:
+    Application() = default;
+};
+
+} // namespace OrvaneContracts

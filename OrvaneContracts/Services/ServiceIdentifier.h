@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace OrvaneContracts {
+
+// The root of service identifiers. An identifier names one text property of ServiceIdentifier and is
+// compared and hashed by which property it names; the text the property yields is never read by a
+// container, so two properties with the same text are still two identifiers.
+//
+// `default_` is the default identifier. Further identifiers are properties declared next to the code
+// that uses them, with static storage duration:
+//     inline constexpr OrvaneContracts::ServiceIdentifier::Property sandbox { "sandbox", "sandbox" };
+class ServiceIdentifier {
+public:
+    // One text property: its name and the text it yields.
+    struct Property {
+        std::string_view name;
+        std::string_view value;
+    };
+
+    // An identifier: the key path to one property.
+    class KeyPath {
+    public:
+        constexpr KeyPath(const Property& property) noexcept // NOLINT(google-explicit-constructor)
+            : m_property(&property)
+        { }
+        KeyPath(const Property&& property) = delete; // a temporary property would be a dangling name
+
+        // The text the named property yields.
+        constexpr std::string_view value() const noexcept { return m_property->value; }
+        constexpr std::string_view propertyName() const noexcept { return m_property->name; }
+        // The key path as written in source: "\ServiceIdentifier.default".
+        std::string description() const { return "\\ServiceIdentifier." + std::string(m_property->name); }
+
+        friend constexpr bool operator==(KeyPath, KeyPath) noexcept = default;
+        std::size_t hash() const noexcept { return std::hash<const void*> {}(m_property); }
+
+    private:
+        const Property* m_property;
+    };
+
+    static constexpr Property default_ { "default", "default" };
+};
+
+} // namespace OrvaneContracts
+
+template<> struct std::hash<OrvaneContracts::ServiceIdentifier::KeyPath> {
+    std::size_t operator()(OrvaneContracts::ServiceIdentifier::KeyPath keyPath) const noexcept
+    {
+        return keyPath.hash();
+    }
+};
