@@ -134,6 +134,11 @@ void KeyedArchiver::encodeDouble(double value, std::string_view key)
     setField(key, value);
 }
 
+void KeyedArchiver::encodeBytes(const Data& value, std::string_view key)
+{
+    setField(key, value);
+}
+
 std::uint64_t KeyedArchiver::append(PropertyList entry)
 {
     m_objects.push_back(std::move(entry));

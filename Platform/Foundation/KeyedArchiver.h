@@ -90,6 +90,7 @@ public:
     void encodeBool(bool value, std::string_view key);
     void encodeInteger(std::int64_t value, std::string_view key);
     void encodeDouble(double value, std::string_view key);
+    void encodeBytes(const Data& value, std::string_view key);
 
 private:
     KeyedArchiver();

@@ -18,6 +18,14 @@ namespace {
     throw CocoaError::error(CocoaError::coderReadCorrupt, std::move(text));
 }
 
+// "a string", "an array", ...: what a table entry or a field is, for error texts.
+std::string describe(const PropertyList& value)
+{
+    auto name = PropertyList::kindName(value.kind());
+    bool vowel = name.front() == 'a' || name.front() == 'i' || name.front() == 'U';
+    return fmt::format("{} {}", vowel ? "an" : "a", name);
+}
+
 const PropertyList& requiredEntry(const PropertyList& archive, std::string_view key)
 {
     auto* entry = archive.find(key);
@@ -233,8 +241,8 @@ bool KeyedUnarchiver::decodeBool(std::string_view key)
         return false;
     if (auto flag = value->boolean())
         return *flag;
-    corrupt(fmt::format("The value for key \"{}\" of object {} is {}, not a boolean.", key, m_currentUID,
-        PropertyList::kindName(value->kind())));
+    corrupt(fmt::format(
+        "The value for key \"{}\" of object {} is {}, not a boolean.", key, m_currentUID, describe(*value)));
 }
 
 std::int64_t KeyedUnarchiver::decodeInteger(std::string_view key)
@@ -244,8 +252,8 @@ std::int64_t KeyedUnarchiver::decodeInteger(std::string_view key)
         return 0;
     if (auto integer = value->integer())
         return *integer;
-    corrupt(fmt::format("The value for key \"{}\" of object {} is {}, not an integer.", key, m_currentUID,
-        PropertyList::kindName(value->kind())));
+    corrupt(fmt::format(
+        "The value for key \"{}\" of object {} is {}, not an integer.", key, m_currentUID, describe(*value)));
 }
 
 double KeyedUnarchiver::decodeDouble(std::string_view key)
@@ -257,28 +265,52 @@ double KeyedUnarchiver::decodeDouble(std::string_view key)
         return *real;
     if (auto integer = value->integer())
         return static_cast<double>(*integer);
-    corrupt(fmt::format("The value for key \"{}\" of object {} is {}, not a real.", key, m_currentUID,
-        PropertyList::kindName(value->kind())));
+    corrupt(fmt::format(
+        "The value for key \"{}\" of object {} is {}, not a real.", key, m_currentUID, describe(*value)));
+}
+
+std::optional<Data> KeyedUnarchiver::decodeBytes(std::string_view key)
+{
+    auto* value = field(key);
+    if (!value)
+        return std::nullopt;
+    if (auto* bytes = value->data())
+        return *bytes;
+    corrupt(fmt::format("The value for key \"{}\" of object {} is {}, not inline data.", key, m_currentUID,
+        describe(*value)));
+}
+
+const PropertyList& KeyedUnarchiver::follow(std::uint64_t uid)
+{
+    if (uid >= m_objects.size())
+        corrupt(fmt::format(
+            "The archive refers to object {}, beyond the {} objects it holds.", uid, m_objects.size()));
+    if (++m_referencesFollowed > m_limits.maximumObjectCount)
+        corrupt(fmt::format("The archive makes more than {} references.", m_limits.maximumObjectCount));
+    if (m_states[uid] == EntryState::decoding)
+        corrupt(fmt::format("Object {} of the archive refers to itself while it is being decoded.", uid));
+    return m_objects[uid];
+}
+
+void KeyedUnarchiver::decodeFields(
+    std::uint64_t uid, const PropertyList::Dictionary& fields, const std::function<void()>& decode)
+{
+    if (m_depth >= m_limits.maximumDepth)
+        corrupt(fmt::format("The archive nests objects deeper than {} levels.", m_limits.maximumDepth));
+    m_states[uid] = EntryState::decoding;
+    EntryScope scope(m_fields, m_currentUID, m_depth, fields, uid);
+    decode();
+    // A value is read again wherever it is referred to; an object's state is set by its caller.
+    m_states[uid] = EntryState::unread;
 }
 
 ArchiveValue KeyedUnarchiver::valueAt(std::uint64_t uid)
 {
     if (uid == 0)
         return ArchiveValue();
-    if (uid >= m_objects.size())
-        corrupt(fmt::format(
-            "The archive refers to object {}, beyond the {} objects it holds.", uid, m_objects.size()));
-    if (++m_referencesFollowed > m_limits.maximumObjectCount)
-        corrupt(fmt::format("The archive makes more than {} references.", m_limits.maximumObjectCount));
-    switch (m_states[uid]) {
-    case EntryState::decoded:
+    const PropertyList& entry = follow(uid);
+    if (m_states[uid] == EntryState::decoded)
         return ArchiveValue(m_decodedObjects[uid]);
-    case EntryState::decoding:
-        corrupt(fmt::format("Object {} of the archive refers to itself while it is being decoded.", uid));
-    case EntryState::unread:
-        break;
-    }
-    const PropertyList& entry = m_objects[uid];
     switch (entry.kind()) {
     case PropertyList::Kind::string:
         return ArchiveValue(*entry.string());
@@ -293,8 +325,8 @@ ArchiveValue KeyedUnarchiver::valueAt(std::uint64_t uid)
     case PropertyList::Kind::dictionary:
         return decodeEntry(uid, *entry.dictionary());
     default:
-        corrupt(fmt::format("Object {} of the archive is {} {}, which an archive does not hold.", uid,
-            entry.isArray() || entry.isInteger() ? "an" : "a", PropertyList::kindName(entry.kind())));
+        corrupt(fmt::format(
+            "Object {} of the archive is {}, which an archive does not hold.", uid, describe(entry)));
     }
 }
 
@@ -342,25 +374,23 @@ std::optional<ArchiveDecoder> KeyedUnarchiver::decoderFor(std::string_view name)
 ArchiveValue KeyedUnarchiver::decodeEntry(std::uint64_t uid, const PropertyList::Dictionary& fields)
 {
     std::string name = className(uid, fields);
-    if (m_depth >= m_limits.maximumDepth)
-        corrupt(fmt::format("The archive nests objects deeper than {} levels.", m_limits.maximumDepth));
-
-    m_states[uid] = EntryState::decoding;
-    EntryScope scope(m_fields, m_currentUID, m_depth, fields, uid);
-    bool handled = false;
-    ArchiveValue value = decodeBuiltIn(name, handled);
-    if (handled) {
-        // A value: read again wherever it is referred to, so nothing is kept.
-        m_states[uid] = EntryState::unread;
-        return value;
+    ArchiveValue value;
+    bool isObject = false;
+    decodeFields(uid, fields, [&] {
+        bool handled = false;
+        value = decodeBuiltIn(name, handled);
+        if (handled)
+            return;
+        isObject = true;
+        if (auto decoder = decoderFor(name))
+            value = ArchiveValue((*decoder)(*this));
+    });
+    if (isObject) {
+        // An unknown class, and a class that gives no object, read as nil; so do later references to it.
+        m_decodedObjects[uid] = value.object();
+        m_states[uid] = EntryState::decoded;
     }
-    std::shared_ptr<Coding> object;
-    if (auto decoder = decoderFor(name))
-        object = (*decoder)(*this);
-    // An unknown class, and a class that gives no object, read as nil; so do later references to it.
-    m_decodedObjects[uid] = object;
-    m_states[uid] = EntryState::decoded;
-    return ArchiveValue(std::move(object));
+    return value;
 }
 
 ArchiveValue::Array KeyedUnarchiver::decodeReferences(std::string_view key)
@@ -376,10 +406,8 @@ ArchiveValue::Array KeyedUnarchiver::decodeReferences(std::string_view key)
     elements.reserve(references->size());
     for (const auto& reference : *references) {
         if (!reference.isUID())
-            corrupt(
-                fmt::format("The list under key \"{}\" of object {} holds {} {} where a reference belongs.",
-                    key, m_currentUID, reference.isArray() || reference.isInteger() ? "an" : "a",
-                    PropertyList::kindName(reference.kind())));
+            corrupt(fmt::format("The list under key \"{}\" of object {} holds {} where a reference belongs.",
+                key, m_currentUID, describe(reference)));
         elements.push_back(valueAt(reference.uid()->value));
     }
     return elements;
@@ -433,38 +461,20 @@ ArchiveValue KeyedUnarchiver::decodeBuiltIn(std::string_view name, bool& handled
 }
 
 void KeyedUnarchiver::decodeValueObjectFields(std::string_view key,
-    std::initializer_list<std::string_view> classNames,
-    const std::function<void(KeyedUnarchiver&)>& decodeFields)
+    std::initializer_list<std::string_view> classNames, const std::function<void(KeyedUnarchiver&)>& decode)
 {
     auto uid = reference(key);
     if (!uid || *uid == 0)
         return;
-    if (*uid >= m_objects.size())
-        corrupt(fmt::format(
-            "The archive refers to object {}, beyond the {} objects it holds.", *uid, m_objects.size()));
-    if (++m_referencesFollowed > m_limits.maximumObjectCount)
-        corrupt(fmt::format("The archive makes more than {} references.", m_limits.maximumObjectCount));
-    if (m_states[*uid] == EntryState::decoding)
-        corrupt(fmt::format("Object {} of the archive refers to itself while it is being decoded.", *uid));
-    const PropertyList& entry = m_objects[*uid];
+    const PropertyList& entry = follow(*uid);
     auto* fields = entry.dictionary();
     std::string name = fields ? className(*uid, *fields) : std::string();
     if (!fields || std::find(classNames.begin(), classNames.end(), name) == classNames.end()) {
-        ArchiveValue found = fields ? ArchiveValue() : valueAt(*uid);
-        std::string what = fields ? fmt::format("an object of class '{}'", name) : found.description();
-        std::string expected = classNames.size() ? fmt::format("an object of class '{}'", *classNames.begin())
-                                                 : std::string("an object of a value class");
-        corrupt(fmt::format(
-            "The value for key \"{}\" of object {} is {}, not {}.", key, m_currentUID, what, expected));
+        std::string found = fields ? fmt::format("an object of class '{}'", name) : describe(entry);
+        corrupt(fmt::format("The value for key \"{}\" of object {} is {}, not an object of class '{}'.", key,
+            m_currentUID, found, classNames.size() ? *classNames.begin() : std::string_view()));
     }
-    if (m_depth >= m_limits.maximumDepth)
-        corrupt(fmt::format("The archive nests objects deeper than {} levels.", m_limits.maximumDepth));
-    m_states[*uid] = EntryState::decoding;
-    {
-        EntryScope scope(m_fields, m_currentUID, m_depth, *fields, *uid);
-        decodeFields(*this);
-    }
-    m_states[*uid] = EntryState::unread;
+    decodeFields(*uid, *fields, [&] { decode(*this); });
 }
 
 } // namespace Foundation

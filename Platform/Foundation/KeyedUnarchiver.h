@@ -136,6 +136,8 @@ public:
     std::int64_t decodeInteger(std::string_view key);
     // An inline real, or an inline integer read as a real.
     double decodeDouble(std::string_view key);
+    // Inline bytes.
+    std::optional<Data> decodeBytes(std::string_view key);
 
     // Ends the unarchiving with an error of code coderReadCorrupt: a decoder's way to refuse what it
     // read.
@@ -165,6 +167,11 @@ private:
         std::string_view key, const ArchiveValue& value, const std::string& expected) const;
 
     const PropertyList* field(std::string_view key) const;
+    // Checks a reference (in range, counted, not back into an entry being decoded); its entry.
+    const PropertyList& follow(std::uint64_t uid);
+    // Runs `decode` positioned on the keys of entry `uid`, within the depth limit.
+    void decodeFields(
+        std::uint64_t uid, const PropertyList::Dictionary& fields, const std::function<void()>& decode);
     std::optional<std::uint64_t> reference(std::string_view key) const;
     ArchiveValue valueAt(std::uint64_t uid);
     ArchiveValue decodeEntry(std::uint64_t uid, const PropertyList::Dictionary& fields);

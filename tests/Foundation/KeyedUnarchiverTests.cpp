@@ -212,7 +212,7 @@ TEST(KeyedUnarchiver, RefusesBrokenStructureWithAClearError)
                     auto itemUID = rootFields(objects)["favourite"].uid()->value;
                     objects[itemUID].dictionary()->at("count") = "three";
                 }),
-            "is string, not an integer" },
+            "is a string, not an integer" },
         { "a boolean key holding an integer",
             editedArchive(group,
                 [](auto& objects) {
