@@ -16,6 +16,8 @@ ArchiveValue::Kind ArchiveValue::kind() const
             else if constexpr (std::is_same_v<T,
                                    std::int64_t> || std::is_same_v<T, double> || std::is_same_v<T, bool>)
                 return Kind::number;
+            else if constexpr (std::is_same_v<T, DecimalNumber>)
+                return Kind::decimalNumber;
             else if constexpr (std::is_same_v<T, Data>)
                 return Kind::data;
             else if constexpr (std::is_same_v<T, Date>)
@@ -61,6 +63,8 @@ std::string ArchiveValue::description() const
         return "nil";
     case Kind::string:
         return "a string";
+    case Kind::decimalNumber:
+        return "a decimal number";
     case Kind::data:
         return "data";
     case Kind::date:

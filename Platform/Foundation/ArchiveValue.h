@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Coding.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/DecimalNumber.h"
 #include "Platform/Foundation/Number.h"
 
 #include <concepts>
@@ -19,13 +20,13 @@
 namespace Foundation {
 
 // A value a keyed archive holds: nil, a string, a number (an integer, a real or a boolean, each kept
-// as such), data, a date, an array, a dictionary keyed by strings, or an object of an archivable
-// class (one object however often it is referred to).
+// as such), a decimal number, data, a date, an array, a dictionary keyed by strings, or an object of
+// an archivable class (one object however often it is referred to).
 class ArchiveValue {
 public:
     using Array = std::vector<ArchiveValue>;
     using Dictionary = std::map<std::string, ArchiveValue, std::less<>>;
-    enum class Kind { nil, string, number, data, date, array, dictionary, object };
+    enum class Kind { nil, string, number, decimalNumber, data, date, array, dictionary, object };
 
     ArchiveValue() = default;
     ArchiveValue(std::nullptr_t) { }
@@ -50,6 +51,9 @@ public:
     template<std::same_as<bool> T>
     ArchiveValue(T value)
         : m_value(static_cast<bool>(value))
+    { }
+    ArchiveValue(DecimalNumber value)
+        : m_value(value)
     { }
     ArchiveValue(Data value)
         : m_value(std::move(value))
@@ -80,6 +84,7 @@ public:
     std::optional<std::int64_t> integer() const { return optional<std::int64_t>(); }
     std::optional<double> real() const { return optional<double>(); }
     std::optional<bool> boolean() const { return optional<bool>(); }
+    std::optional<DecimalNumber> decimalNumber() const { return optional<DecimalNumber>(); }
     const Data* data() const { return std::get_if<Data>(&m_value); }
     std::optional<Date> date() const { return optional<Date>(); }
     const Array* array() const { return std::get_if<Array>(&m_value); }
@@ -102,8 +107,8 @@ private:
         return std::nullopt;
     }
 
-    std::variant<std::monostate, std::string, std::int64_t, double, bool, Data, Date, Array, Dictionary,
-        std::shared_ptr<Coding>>
+    std::variant<std::monostate, std::string, std::int64_t, double, bool, DecimalNumber, Data, Date, Array,
+        Dictionary, std::shared_ptr<Coding>>
         m_value;
 };
 

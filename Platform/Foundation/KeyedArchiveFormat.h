@@ -4,6 +4,7 @@
 // Internal to the Foundation stand-in.
 
 #include "Platform/Foundation/Coding.h"
+#include "Platform/Foundation/DecimalNumberCoding.h"
 
 #include <string>
 #include <string_view>
@@ -41,6 +42,15 @@ inline const ArchiveClass& dictionaryClass()
 inline const ArchiveClass& dateClass()
 {
     static const ArchiveClass archiveClass("NSDate");
+    return archiveClass;
+}
+
+inline const ArchiveClass& decimalNumberClass()
+{
+    static const ArchiveClass archiveClass = [] {
+        const auto& chain = DecimalNumberArchiveFields::classChain;
+        return ArchiveClass(std::string(chain[0]), std::vector<std::string>(chain.begin() + 1, chain.end()));
+    }();
     return archiveClass;
 }
 

@@ -235,6 +235,17 @@ std::uint64_t KeyedArchiver::uidOf(const ArchiveValue& value)
         m_dataUIDs.emplace(bytes, uid);
         return uid;
     }
+    case ArchiveValue::Kind::decimalNumber:
+        return encodeEntry(Format::decimalNumberClass(), [&] {
+            using Fields = DecimalNumberArchiveFields;
+            Fields fields = archiveFields(*value.decimalNumber());
+            encodeInteger(fields.exponent, Fields::exponentKey);
+            encodeInteger(fields.length, Fields::lengthKey);
+            encodeBool(fields.negative, Fields::negativeKey);
+            encodeBool(fields.compact, Fields::compactKey);
+            encodeBytes(fields.mantissa, Fields::mantissaKey);
+            encodeInteger(fields.mantissaByteOrder, Fields::mantissaByteOrderKey);
+        });
     case ArchiveValue::Kind::date:
         return encodeEntry(Format::dateClass(),
             [&] { setField(Format::timeKey, value.date()->timeIntervalSinceReferenceDate()); });

@@ -22,9 +22,11 @@ namespace Foundation {
 // "NSKeyedArchiver", "$version" 100000, "$top" {"root": UID}, and "$objects", a table that starts
 // with "$null". Each object is written once and referred to by its UID wherever it appears again,
 // so sharing survives; nil is UID 0. Strings, numbers and data sit in the table as they are; dates
-// ("NS.time"), arrays ("NS.objects") and dictionaries ("NS.keys", "NS.objects") and the objects of
-// archivable classes are dictionaries whose "$class" refers to {"$classname", "$classes"}. Values
-// written with encodeBool, encodeInteger and encodeDouble sit inline in their object.
+// ("NS.time"), decimal numbers ("NS.exponent", "NS.length", "NS.negative", "NS.compact",
+// "NS.mantissa", "NS.mantissa.bo"), arrays ("NS.objects") and dictionaries ("NS.keys",
+// "NS.objects") and the objects of archivable classes are dictionaries whose "$class" refers to
+// {"$classname", "$classes"}. Values written with encodeBool, encodeInteger and encodeDouble sit inline in
+// their object.
 //
 // The archiver exists only while an archive is written: archivedData makes one and hands it to each
 // object's encodeWithCoder.
@@ -73,6 +75,11 @@ public:
     void encodeNumber(T value, std::string_view key) { encodeObject(ArchiveValue(value), key); }
     void encodeData(const Data& value, std::string_view key) { encodeObject(ArchiveValue(value), key); }
     void encodeDate(Date value, std::string_view key) { encodeObject(ArchiveValue(value), key); }
+    // A decimal number object ("NSDecimalNumber", its mantissa inline).
+    void encodeDecimalNumber(const DecimalNumber& value, std::string_view key)
+    {
+        encodeObject(ArchiveValue(value), key);
+    }
     // An array (written as the platform's mutable array) of objects; null elements are nil.
     template<typename Range> void encodeArrayOfObjects(const Range& objects, std::string_view key)
     {

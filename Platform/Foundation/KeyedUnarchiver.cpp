@@ -214,6 +214,16 @@ std::optional<Date> KeyedUnarchiver::decodeDate(std::string_view key)
     failType(key, value, "a date");
 }
 
+std::optional<DecimalNumber> KeyedUnarchiver::decodeDecimalNumber(std::string_view key)
+{
+    ArchiveValue value = decodeObject(key);
+    if (value.isNil())
+        return std::nullopt;
+    if (auto decimal = value.decimalNumber())
+        return decimal;
+    failType(key, value, "a decimal number");
+}
+
 std::optional<ArchiveValue::Array> KeyedUnarchiver::decodeArray(std::string_view key)
 {
     ArchiveValue value = decodeObject(key);
@@ -433,6 +443,19 @@ ArchiveValue KeyedUnarchiver::decodeBuiltIn(std::string_view name, bool& handled
             entries.insert_or_assign(*key, std::move(objects[i]));
         }
         return entries;
+    }
+    if (name == DecimalNumberArchiveFields::className
+        || name == DecimalNumberArchiveFields::placeholderClassName) {
+        using Fields = DecimalNumberArchiveFields;
+        Fields fields;
+        fields.exponent = decodeInteger(Fields::exponentKey);
+        fields.length = decodeInteger(Fields::lengthKey);
+        fields.negative = decodeBool(Fields::negativeKey);
+        fields.compact = decodeBool(Fields::compactKey);
+        fields.mantissa = decodeBytes(Fields::mantissaKey).value_or(Data());
+        // Absent means little-endian.
+        fields.mantissaByteOrder = decodeInteger(Fields::mantissaByteOrderKey);
+        return decimalNumberFromArchiveFields(fields);
     }
     if (name == "NSDate") {
         auto* time = field(Format::timeKey);

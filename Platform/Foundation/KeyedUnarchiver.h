@@ -36,9 +36,9 @@ struct KeyedArchiveLimits {
 // decoded is refused; every key is read with the type it must have. Each refusal is a
 // Foundation::Error of code coderReadCorrupt, never a crash.
 //
-// The platform's value classes (strings, numbers, data, dates, arrays and dictionaries, mutable or
-// not) are always read. Objects of archivable classes come either from an allow-list (where any
-// other class is an error) or from the process-wide ArchiveClassRegistry plus the call's type
+// The platform's value classes (strings, numbers, decimal numbers, data, dates, arrays and
+// dictionaries, mutable or not) are always read. Objects of archivable classes come either from an allow-list
+// (where any other class is an error) or from the process-wide ArchiveClassRegistry plus the call's type
 // mapping (where an unknown class reads as nil and the rest of the archive is still read). Every
 // object is decoded once: two references to one UID give the same object.
 class KeyedUnarchiver {
@@ -96,6 +96,9 @@ public:
     std::optional<Number> decodeNumber(std::string_view key);
     std::optional<Data> decodeData(std::string_view key);
     std::optional<Date> decodeDate(std::string_view key);
+    // A decimal number object (of class "NSDecimalNumber" or "NSDecimalNumberPlaceholder"); fields no
+    // decimal can have are an error.
+    std::optional<DecimalNumber> decodeDecimalNumber(std::string_view key);
     std::optional<ArchiveValue::Array> decodeArray(std::string_view key);
     std::optional<ArchiveValue::Dictionary> decodeDictionary(std::string_view key);
     // An array whose elements must be T objects or nil (null).

@@ -48,8 +48,8 @@ public:
     double ratio = 0;
 };
 
-// References to other objects, a list, a date and number objects; decoded through initWithCoder,
-// which gives no object when "refuse" is set.
+// References to other objects, a list, a date, number objects and a decimal number; decoded through
+// initWithCoder, which gives no object when "refuse" is set.
 class TestGroup : public Foundation::Coding {
 public:
     static const Foundation::ArchiveClass& archiveClass()
@@ -71,6 +71,7 @@ public:
         if (auto enabled = coder.decodeNumber("enabled"))
             group->enabled = enabled->boolValue();
         group->extra = coder.decodeObject("extra");
+        group->amount = coder.decodeDecimalNumber("amount");
         return group;
     }
     void encodeWithCoder(Foundation::KeyedArchiver& coder) const override
@@ -83,6 +84,8 @@ public:
         if (enabled)
             coder.encodeNumber(*enabled, "enabled");
         coder.encodeObject(extra, "extra");
+        if (amount)
+            coder.encodeDecimalNumber(*amount, "amount");
         if (refuse)
             coder.encodeBool(true, "refuse");
     }
@@ -93,6 +96,7 @@ public:
     std::optional<Foundation::Date> created;
     std::optional<bool> enabled;
     Foundation::ArchiveValue extra;
+    std::optional<Foundation::DecimalNumber> amount;
     bool refuse = false;
 };
 

@@ -40,6 +40,7 @@ std::shared_ptr<TestGroup> sampleGroup()
     group->favourite = shared;
     group->created = Date(757382400.125);
     group->enabled = true;
+    group->amount = DecimalNumber("-12.5");
     return group;
 }
 
@@ -227,6 +228,11 @@ json.dump({'archiver': archive['$archiver'], 'version': archive['$version'],
     EXPECT_EQ(at(root["favourite"])["flag"], true);
     EXPECT_EQ(at(root["created"])["NS.time"], 757382400.125);
     EXPECT_EQ(at(root["enabled"]), true);
+    const auto& amount = at(root["amount"]);
+    EXPECT_EQ(at(amount["$class"])["$classname"], "NSDecimalNumber");
+    EXPECT_EQ(amount["NS.mantissa"], "7d000000000000000000000000000000");
+    EXPECT_EQ(amount["NS.exponent"], -1);
+    EXPECT_EQ(amount["NS.negative"], true);
 }
 
 TEST(KeyedArchiver, AnObjectThatRefersToItselfIsWrittenButNotReadBack)
