@@ -309,7 +309,13 @@ void KeyedUnarchiver::decodeFields(
         corrupt(fmt::format("The archive nests objects deeper than {} levels.", m_limits.maximumDepth));
     m_states[uid] = EntryState::decoding;
     EntryScope scope(m_fields, m_currentUID, m_depth, fields, uid);
-    decode();
+    try {
+        decode();
+    } catch (...) {
+        // A decoder may catch a refusal from inside and give no object; the entry is not left open.
+        m_states[uid] = EntryState::unread;
+        throw;
+    }
     // A value is read again wherever it is referred to; an object's state is set by its caller.
     m_states[uid] = EntryState::unread;
 }

@@ -325,3 +325,47 @@ TEST(KeyedUnarchiver, ReadsTheMutableFormsOfStringsDataAndDictionaries)
         EXPECT_EQ(*read.dictionary()->at("bytes").data(), (Data { 9, 8 }));
     }
 }
+
+TEST(KeyedUnarchiver, ADecoderThatForgivesARefusalLeavesTheArchiveReadable)
+{
+    // Reads "inner" and gives no object when it is refused, then reads "again", the same entry.
+    class Forgiving : public Coding {
+    public:
+        static const ArchiveClass& archiveClass()
+        {
+            static const ArchiveClass archiveClass("Forgiving");
+            return archiveClass;
+        }
+        const ArchiveClass& classForCoder() const override { return archiveClass(); }
+        static std::shared_ptr<Forgiving> initWithCoder(KeyedUnarchiver& coder)
+        {
+            auto object = std::make_shared<Forgiving>();
+            try {
+                object->inner = coder.decodeObjectOfClass<TestItem>("inner");
+            } catch (const Error&) {
+                object->inner = nullptr;
+            }
+            object->again = coder.decodeObjectOfClass<TestItem>("again");
+            return object;
+        }
+        void encodeWithCoder(KeyedArchiver& coder) const override
+        {
+            coder.encodeObject(inner, "inner");
+            coder.encodeObject(again, "again");
+        }
+        std::shared_ptr<TestItem> inner;
+        std::shared_ptr<TestItem> again;
+    };
+    auto object = std::make_shared<Forgiving>();
+    object->inner = std::make_shared<TestItem>("shared", 1);
+    object->again = object->inner;
+    PropertyList archive = KeyedArchiver::archivedPropertyList(object);
+    auto& objects = *archive.dictionary()->at("$objects").array();
+    auto itemUID = rootFields(objects)["inner"].uid()->value;
+    objects[itemUID].dictionary()->at("count") = "one";
+    auto message = refusal([&] {
+        KeyedUnarchiver::unarchivedObjectOfClass<Forgiving>(
+            PropertyListSerialization::data(archive), ArchiveClassSet().add<Forgiving>().add<TestItem>());
+    });
+    EXPECT_NE(message.find("\"count\""), std::string::npos) << message;
+}
