@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <sqlite3.h>
+#include <string>
 #include <system_error>
 
 namespace QVFrameworkCoreLogic {
@@ -39,8 +40,6 @@ constexpr std::string_view selectFileBackedOldestFirst = "    SELECT\n        id
 constexpr std::string_view selectByGroup = "    SELECT\n        id, groupName\n    FROM\n        cache\n    WHERE\n        groupName = ?;";
 // clang-format on
 
-// Waits out a short lock held by another connection instead of failing at once.
-constexpr std::string_view setBusyTimeout = "PRAGMA busy_timeout = 2000;";
 constexpr std::string_view setRollbackJournal = "PRAGMA journal_mode = DELETE;";
 constexpr std::string_view setWriteAheadLog = "PRAGMA journal_mode = WAL;";
 constexpr std::string_view setNormalSync = "PRAGMA synchronous = NORMAL;";
@@ -83,16 +82,16 @@ struct CacheControllerDatabase::VersionReading {
 };
 
 std::shared_ptr<CacheControllerDatabase> CacheControllerDatabase::create(
-    std::string dbFileName, std::optional<std::filesystem::path> cachesDirectory, JournalMode journalMode)
+    std::string dbFileName, std::optional<std::filesystem::path> cachesDirectory, Options options)
 {
     return std::make_shared<CacheControllerDatabase>(
-        std::move(dbFileName), std::move(cachesDirectory), journalMode);
+        std::move(dbFileName), std::move(cachesDirectory), options);
 }
 
 CacheControllerDatabase::CacheControllerDatabase(
-    std::string dbFileName, std::optional<std::filesystem::path> cachesDirectory, JournalMode journalMode)
+    std::string dbFileName, std::optional<std::filesystem::path> cachesDirectory, Options options)
     : m_dbFileName(std::move(dbFileName))
-    , m_journalMode(journalMode)
+    , m_options(options)
     , m_cachesDirectory(std::move(cachesDirectory))
 {
     if (m_cachesDirectory && !m_dbFileName.empty())
@@ -137,7 +136,7 @@ std::unique_ptr<SQLiteDatabase> CacheControllerDatabase::openConnection(const st
         return nullptr;
     }
     // Settings that fail leave SQLite's defaults; the version check then judges the file.
-    auto apply = [&](std::string_view pragma, bool returnsRow) {
+    auto apply = [&](const std::string& pragma, bool returnsRow) {
         try {
             auto statement = connection->createPreparedStatement(pragma);
             if (returnsRow)
@@ -146,14 +145,15 @@ std::unique_ptr<SQLiteDatabase> CacheControllerDatabase::openConnection(const st
                 statement->execute();
         } catch (const std::exception&) { }
     };
-    apply(setBusyTimeout, true);
-    switch (m_journalMode) {
+    // Waits out a short lock held by another connection instead of failing at once.
+    apply("PRAGMA busy_timeout = " + std::to_string(m_options.busyTimeout.count()) + ";", true);
+    switch (m_options.journalMode) {
     case JournalMode::rollback:
-        apply(setRollbackJournal, true);
+        apply(std::string(setRollbackJournal), true);
         break;
     case JournalMode::wal:
-        apply(setWriteAheadLog, true);
-        apply(setNormalSync, false);
+        apply(std::string(setWriteAheadLog), true);
+        apply(std::string(setNormalSync), false);
         break;
     }
     return connection;

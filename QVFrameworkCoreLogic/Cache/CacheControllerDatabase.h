@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,20 @@
 
 namespace QVFrameworkCoreLogic {
 
+// How the cache's database file journals its writes. `rollback` is SQLite's default (a rollback
+// journal deleted after each transaction, full sync); `wal` is write-ahead logging with
+// synchronous=NORMAL.
+enum class CacheDatabaseJournalMode { rollback, wal };
+
+struct CacheDatabaseOptions {
+    // The one place the cache's journal mode is chosen.
+    static constexpr CacheDatabaseJournalMode defaultJournalMode = CacheDatabaseJournalMode::rollback;
+
+    CacheDatabaseJournalMode journalMode = defaultJournalMode;
+    // How long a statement waits for another connection's lock before it gives up.
+    std::chrono::milliseconds busyTimeout { 2000 };
+};
+
 // The cache's back store: one SQLite file in the user's cache directory with one row per key (table
 // `cache`) and the schema version (table `db_metadata`, version 3). Files of an older or unreadable
 // schema are rebuilt empty at start-up. No operation reports a failure: a failed write changes
@@ -30,11 +45,9 @@ namespace QVFrameworkCoreLogic {
 // Statements are compiled once per connection and reset between uses.
 class CacheControllerDatabase {
 public:
-    // How the file journals its writes. `rollback` is SQLite's default (a rollback journal that is
-    // deleted after each transaction, full sync); `wal` is write-ahead logging with synchronous=NORMAL.
-    enum class JournalMode { rollback, wal };
-    // The one place the cache's journal mode is chosen.
-    static constexpr JournalMode defaultJournalMode = JournalMode::rollback;
+    using JournalMode = CacheDatabaseJournalMode;
+    using Options = CacheDatabaseOptions;
+    static constexpr JournalMode defaultJournalMode = CacheDatabaseOptions::defaultJournalMode;
 
     // A row's key and group, as the expiry and trimming lists give them.
     struct CacheItemKey {
@@ -77,9 +90,9 @@ public:
     // runs without a back store). Nothing is opened before openDatabase().
     static std::shared_ptr<CacheControllerDatabase> create(std::string dbFileName,
         std::optional<std::filesystem::path> cachesDirectory = defaultCachesDirectory(),
-        JournalMode journalMode = defaultJournalMode);
-    CacheControllerDatabase(std::string dbFileName, std::optional<std::filesystem::path> cachesDirectory,
-        JournalMode journalMode);
+        Options options = {});
+    CacheControllerDatabase(
+        std::string dbFileName, std::optional<std::filesystem::path> cachesDirectory, Options options = {});
     ~CacheControllerDatabase();
     CacheControllerDatabase(const CacheControllerDatabase&) = delete;
     CacheControllerDatabase& operator=(const CacheControllerDatabase&) = delete;
@@ -89,7 +102,7 @@ public:
     const std::string& dbFileName() const noexcept { return m_dbFileName; }
     std::string_view dbName() const noexcept { return "QVCacheControllerDal_DB"; }
     std::int32_t dbVersion() const noexcept { return 3; }
-    JournalMode journalMode() const noexcept { return m_journalMode; }
+    const Options& options() const noexcept { return m_options; }
     // None without a cache directory.
     const std::optional<std::filesystem::path>& databasePath() const noexcept { return m_databasePath; }
     // Whether a back store is open (false when opening or rebuilding failed: memory only).
@@ -147,7 +160,7 @@ private:
     static std::int32_t now();
 
     std::string m_dbFileName;
-    JournalMode m_journalMode;
+    Options m_options;
     std::optional<std::filesystem::path> m_cachesDirectory;
     std::optional<std::filesystem::path> m_databasePath;
     std::mutex m_lock;
