@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -230,7 +229,7 @@ void CacheControllerFileStorage::removeFile(std::string_view key, const std::opt
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)))
         return;
     if (::unlink(path.c_str()) != 0)
-        OrvaneLoggers::CL()->error(std::nullopt, std::strerror(errno));
+        OrvaneLoggers::CL()->error(std::nullopt, std::error_code(errno, std::generic_category()).message());
 }
 
 void CacheControllerFileStorage::removeAllFiles(const std::optional<std::string>& group)

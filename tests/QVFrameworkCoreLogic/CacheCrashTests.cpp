@@ -270,7 +270,7 @@ int killRepeatedly(const char* journalMode, int kills, std::chrono::seconds time
 TEST(CacheCrash, RollbackJournalSurvivesKillsAtRandomMoments)
 {
     int survived
-        = killRepeatedly("rollback", sanitized ? 60 : 300, std::chrono::seconds(sanitized ? 20 : 15), 19);
+        = killRepeatedly("rollback", sanitized ? 120 : 300, std::chrono::seconds(sanitized ? 20 : 15), 19);
     testing::Test::RecordProperty("kills", survived);
     // However slow the machine, enough kills to mean something.
     EXPECT_GE(survived, 20);
@@ -278,7 +278,7 @@ TEST(CacheCrash, RollbackJournalSurvivesKillsAtRandomMoments)
 
 TEST(CacheCrash, WriteAheadLogSurvivesKillsAtRandomMoments)
 {
-    int survived = killRepeatedly("wal", sanitized ? 30 : 150, std::chrono::seconds(sanitized ? 10 : 8), 20);
+    int survived = killRepeatedly("wal", sanitized ? 60 : 150, std::chrono::seconds(sanitized ? 10 : 8), 20);
     testing::Test::RecordProperty("kills", survived);
     EXPECT_GE(survived, 20);
 }
