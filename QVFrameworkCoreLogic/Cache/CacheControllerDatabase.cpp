@@ -301,6 +301,12 @@ std::vector<CacheControllerDatabase::CacheItemKey> CacheControllerDatabase::keys
     });
 }
 
+void CacheControllerDatabase::set(const Cacheable& value, std::string_view key)
+{
+    if (auto data = value.encoded())
+        insert(value, *data, key);
+}
+
 void CacheControllerDatabase::insert(
     const Cacheable& value, const Foundation::Data& data, std::string_view key)
 {

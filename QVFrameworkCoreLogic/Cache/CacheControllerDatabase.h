@@ -113,6 +113,22 @@ public:
     // back store). Runs once; later calls do nothing.
     void openDatabase();
 
+    // Encodes the value (Cacheable::encoded, outside the lock) and stores it with insert; stores
+    // nothing when it cannot be encoded.
+    void set(const Cacheable& value, std::string_view key);
+    // The row's keyed form read back as a T (CacheItem, CodableCacheItem<...>), decoded outside the
+    // lock; none when there is no row or it does not decode as a T.
+    template<class T> std::shared_ptr<T> get(std::string_view key)
+    {
+        auto data = getData(key);
+        if (!data)
+            return nullptr;
+        try {
+            return T::fromEncodedForm(*data);
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    }
     // Stores the value's encoded form under the key (a whole row; one of the same key is replaced).
     // `data` is what the caller encoded: for a CacheItem its keyed form.
     void insert(const Cacheable& value, const Foundation::Data& data, std::string_view key);

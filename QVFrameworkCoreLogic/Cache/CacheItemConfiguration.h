@@ -1,8 +1,16 @@
 #pragma once
 
+#include "Platform/Foundation/PropertyList.h"
+
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+namespace Foundation {
+class Decoder;
+class Encoder;
+} // namespace Foundation
 
 namespace QVFrameworkCoreLogic {
 
@@ -49,6 +57,20 @@ public:
     // All seven fields equal: the age numerically, the group both absent or both the same text.
     bool isEqual(const CacheItemConfiguration* other) const noexcept;
     bool operator==(const CacheItemConfiguration& other) const noexcept { return isEqual(&other); }
+
+    // The keyed form: "maximumAge" (a real), "expireOnMemoryWarning", "retainInBackStore",
+    // "retainInMemory", "rollingExpiration", "autoExpiration" (Booleans) and "groupName" (a string,
+    // only when there is one).
+    Foundation::PropertyList keyedForm() const;
+    // The first six keys are required (an integral maximum age reads as a real), "groupName" is read
+    // when it is there; throws Foundation::DecodingError naming `codingPath` and the key.
+    static std::shared_ptr<CacheItemConfiguration> fromKeyedForm(
+        const Foundation::PropertyList& form, std::vector<std::string> codingPath = {});
+
+    // The same keys through the Codable coders, for values that nest the configuration in their own
+    // Codable form. A NaN or infinite maximum age cannot take this way (the coders refuse them).
+    void encode(Foundation::Encoder& encoder) const;
+    static std::shared_ptr<CacheItemConfiguration> decode(const Foundation::Decoder& decoder);
 
 private:
     double m_maximumAge = 0;

@@ -1,8 +1,23 @@
 #include "QVFrameworkCoreLogic/Cache/Cacheable.h"
 
+#include "OrvaneContracts/Assertions/AssertionCoordinator.h"
 #include "QVFrameworkCoreLogic/Cache/CacheClock.h"
 
+#include <exception>
+#include <string>
+
 namespace QVFrameworkCoreLogic {
+
+std::optional<Foundation::Data> Cacheable::encoded() const
+{
+    try {
+        return encodedForm();
+    } catch (const std::exception& error) {
+        OrvaneContracts::AssertionCoordinator::assertionFailure(
+            std::string("Failed to encode: ") + error.what(), __FILE__, __LINE__);
+        return std::nullopt;
+    }
+}
 
 bool Cacheable::isExpired() const
 {

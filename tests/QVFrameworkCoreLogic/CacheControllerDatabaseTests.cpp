@@ -2,6 +2,7 @@
 #include "QVFrameworkCoreLogic/Cache/CacheClock.h"
 #include "QVFrameworkCoreLogic/Cache/CacheControllerDatabase.h"
 #include "QVFrameworkCoreLogic/Cache/CacheItem.h"
+#include "QVFrameworkCoreLogic/Cache/CodableCacheItem.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -21,21 +22,13 @@ constexpr std::int32_t int32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
 
 // A Cacheable that is not a CacheItem.
-class Entry final : public Cacheable {
-public:
-    explicit Entry(std::shared_ptr<CacheItemConfiguration> configuration = CacheItemConfiguration::create(),
-        Date creationDate = Date::fromTimeIntervalSince1970(now1970))
-        : m_configuration(std::move(configuration))
-        , m_creationDate(creationDate)
-    { }
-    std::shared_ptr<CacheItemConfiguration> cacheConfiguration() const override { return m_configuration; }
-    Date creationDate() const override { return m_creationDate; }
-    void setCreationDate(Date date) override { m_creationDate = date; }
+using Entry = CodableCacheItem<std::string>;
 
-private:
-    std::shared_ptr<CacheItemConfiguration> m_configuration;
-    Date m_creationDate;
-};
+Entry entry(std::shared_ptr<CacheItemConfiguration> configuration = CacheItemConfiguration::create(),
+    Date creationDate = Date::fromTimeIntervalSince1970(now1970))
+{
+    return Entry("value", std::move(configuration), creationDate);
+}
 
 std::shared_ptr<CacheItemConfiguration> configuration(
     double maximumAge, std::optional<std::string> group = std::nullopt, bool autoExpiration = true)
@@ -192,7 +185,7 @@ TEST_F(CacheControllerDatabaseTest, WithoutABackStoreEveryOperationFindsNothing)
     databases[1]->openDatabase();
     for (const auto& database : databases) {
         EXPECT_FALSE(database->isOpen());
-        database->insert(Entry(), bytes("x"), "k");
+        database->insert(entry(), bytes("x"), "k");
         EXPECT_EQ(database->getData("k"), std::nullopt);
         EXPECT_EQ(database->getCacheType("k"), std::nullopt);
         EXPECT_EQ(database->getDatabaseSize(), 0u);
@@ -211,7 +204,7 @@ TEST_F(CacheControllerDatabaseTest, InsertWritesOneWholeRowPerKey)
     settings->setAutoExpiration(false);
     database->insert(*item(CacheItemType::rawDataToFile, settings, now1970 + 0.9), bytes("first"), "key");
     database->insert(*item(CacheItemType::image, settings, now1970 + 0.9), bytes("second"), "key");
-    database->insert(Entry(), bytes("plain"), "entry");
+    database->insert(entry(), bytes("plain"), "entry");
 
     RawDatabase raw(file());
     EXPECT_EQ(
@@ -236,8 +229,8 @@ TEST_F(CacheControllerDatabaseTest, KeysAreWholeTexts)
     auto database = open();
     const std::string first("a\0b", 3);
     const std::string second("a\0c", 3);
-    database->insert(Entry(), bytes("1"), first);
-    database->insert(Entry(), bytes("2"), second);
+    database->insert(entry(), bytes("1"), first);
+    database->insert(entry(), bytes("2"), second);
     EXPECT_EQ(RawDatabase(file()).integer("SELECT count(*) FROM cache"), 2);
     EXPECT_EQ(database->getData(first), bytes("1"));
     EXPECT_EQ(database->getData(second), bytes("2"));
@@ -270,9 +263,9 @@ TEST_F(CacheControllerDatabaseTest, SecondsAreTruncatedAndClampedToThe32BitColum
 
     auto database = open();
     database->insert(
-        Entry(configuration(infinity), Date::fromTimeIntervalSince1970(3e9)), bytes("x"), "late");
+        entry(configuration(infinity), Date::fromTimeIntervalSince1970(3e9)), bytes("x"), "late");
     database->insert(
-        Entry(configuration(std::nan("")), Date::fromTimeIntervalSince1970(-3e9)), bytes("x"), "early");
+        entry(configuration(std::nan("")), Date::fromTimeIntervalSince1970(-3e9)), bytes("x"), "early");
     RawDatabase raw(file());
     EXPECT_EQ(raw.column("SELECT timestamp || ' ' || maximum_age FROM cache ORDER BY id"),
         (std::vector<std::string> { "-2147483648 0", "2147483647 2147483647" }));
@@ -280,7 +273,7 @@ TEST_F(CacheControllerDatabaseTest, SecondsAreTruncatedAndClampedToThe32BitColum
     // Past 2038 "now" is clamped too, and the sums are not: an old row still expires, the clamped
     // infinite one never does.
     CacheClock::setDateProvider([] { return Date::fromTimeIntervalSince1970(5e9); });
-    database->insert(Entry(configuration(10), Date::fromTimeIntervalSince1970(0)), bytes("x"), "old");
+    database->insert(entry(configuration(10), Date::fromTimeIntervalSince1970(0)), bytes("x"), "old");
     EXPECT_EQ(database->getExpiredCacheItems(CacheItemType::serialized),
         (std::vector<Key> { { "old", std::nullopt } }));
 }
@@ -313,11 +306,11 @@ TEST_F(CacheControllerDatabaseTest, CacheTypesOutsideTheEnumerationReadAsNothing
 TEST_F(CacheControllerDatabaseTest, UpdateTimestampWritesTheValuesOwnCreationDate)
 {
     auto database = open();
-    Entry entry(configuration(10), Date::fromTimeIntervalSince1970(1000));
-    database->insert(entry, bytes("x"), "k");
-    entry.setCreationDate(Date::fromTimeIntervalSince1970(2000.5));
-    database->updateTimestamp(entry, "k");
-    database->updateTimestamp(entry, "missing");
+    Entry value = entry(configuration(10), Date::fromTimeIntervalSince1970(1000));
+    database->insert(value, bytes("x"), "k");
+    value.setCreationDate(Date::fromTimeIntervalSince1970(2000.5));
+    database->updateTimestamp(value, "k");
+    database->updateTimestamp(value, "missing");
     RawDatabase raw(file());
     EXPECT_EQ(raw.column("SELECT id || ' ' || timestamp FROM cache"), std::vector<std::string> { "k 2000" });
 }
@@ -327,11 +320,11 @@ TEST_F(CacheControllerDatabaseTest, RemovalsByKeyByGroupAndAll)
     auto database = open();
     auto fill = [&] {
         database->removeAllCacheItems(std::nullopt);
-        database->insert(Entry(configuration(0)), bytes("x"), "none");
-        database->insert(Entry(configuration(0, "")), bytes("x"), "empty");
-        database->insert(Entry(configuration(0, "g")), bytes("x"), "g1");
-        database->insert(Entry(configuration(0, "g")), bytes("x"), "g2");
-        database->insert(Entry(configuration(0, "h")), bytes("x"), "h");
+        database->insert(entry(configuration(0)), bytes("x"), "none");
+        database->insert(entry(configuration(0, "")), bytes("x"), "empty");
+        database->insert(entry(configuration(0, "g")), bytes("x"), "g1");
+        database->insert(entry(configuration(0, "g")), bytes("x"), "g2");
+        database->insert(entry(configuration(0, "h")), bytes("x"), "h");
     };
     auto keys = [&] { return RawDatabase(file()).column("SELECT id FROM cache ORDER BY id"); };
 
@@ -408,7 +401,7 @@ TEST_F(CacheControllerDatabaseTest, BulkDeletesShrinkTheFile)
     auto database = open();
     const Foundation::Data large(64 * 1024, 7);
     for (int index = 0; index < 32; ++index)
-        database->insert(Entry(), large, "k" + std::to_string(index));
+        database->insert(entry(), large, "k" + std::to_string(index));
     auto full = database->getDatabaseSize();
     EXPECT_EQ(full, std::filesystem::file_size(file()));
     EXPECT_GT(full, 32u * 64 * 1024);
@@ -419,7 +412,7 @@ TEST_F(CacheControllerDatabaseTest, BulkDeletesShrinkTheFile)
 TEST_F(CacheControllerDatabaseTest, WriteAheadLoggingIsOneSettingAway)
 {
     auto database = open({ .journalMode = CacheControllerDatabase::JournalMode::wal });
-    database->insert(Entry(), bytes("x"), "k");
+    database->insert(entry(), bytes("x"), "k");
     RawDatabase raw(file());
     EXPECT_EQ(raw.column("PRAGMA journal_mode"), std::vector<std::string> { "wal" });
     EXPECT_EQ(database->getData("k"), bytes("x"));
