@@ -118,6 +118,16 @@ TEST_F(CacheControllerDatabaseTest, ANewFileHasBothTablesAndTheVersionRow)
     EXPECT_EQ(raw.column("PRAGMA journal_mode"), std::vector<std::string> { "delete" });
 }
 
+TEST_F(CacheControllerDatabaseTest, ACacheDirectoryWithUriCharactersHoldsTheFile)
+{
+    auto caches = m_directory.path() / "a?b#c%20 d";
+    auto database = CacheControllerDatabase::create("centralcache.db", caches);
+    database->openDatabase();
+    database->insert(entry(), bytes("x"), "k");
+    EXPECT_EQ(CacheTesting::entryNames(m_directory.path()), std::vector<std::string> { "a?b#c%20 d" });
+    EXPECT_EQ(RawDatabase(caches / "centralcache.db").integer("SELECT count(*) FROM cache"), 1);
+}
+
 TEST_F(CacheControllerDatabaseTest, OlderOrUnreadableFilesAreRebuiltAndNewerOnesKept)
 {
     struct Case {

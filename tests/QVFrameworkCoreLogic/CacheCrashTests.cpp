@@ -199,15 +199,18 @@ private:
     std::filesystem::path m_path;
 };
 
-// Runs kill cycles until `kills` are done or the time is up; returns how many were survived.
-int killRepeatedly(const char* journalMode, int kills, std::chrono::seconds timeLimit, std::uint64_t seed)
+// Runs kill cycles until `kills` are done or the time is up, but never fewer than `minimum` however
+// slow the machine; returns how many were survived.
+int killRepeatedly(
+    const char* journalMode, int minimum, int kills, std::chrono::seconds timeLimit, std::uint64_t seed)
 {
     ScratchDirectory directory;
     std::mt19937_64 random(seed);
     auto deadline = std::chrono::steady_clock::now() + timeLimit;
     int survived = 0;
     std::size_t largestStore = 0;
-    for (int cycle = 0; cycle < kills && std::chrono::steady_clock::now() < deadline; ++cycle) {
+    for (int cycle = 0; cycle < kills && (survived < minimum || std::chrono::steady_clock::now() < deadline);
+         ++cycle) {
         int channel[2];
         if (pipe(channel) != 0) {
             ADD_FAILURE() << "pipe";
@@ -269,16 +272,14 @@ int killRepeatedly(const char* journalMode, int kills, std::chrono::seconds time
 
 TEST(CacheCrash, RollbackJournalSurvivesKillsAtRandomMoments)
 {
-    int survived
-        = killRepeatedly("rollback", sanitized ? 120 : 300, std::chrono::seconds(sanitized ? 20 : 15), 19);
+    int survived = killRepeatedly("rollback", 25, sanitized ? 120 : 300, std::chrono::seconds(15), 19);
     testing::Test::RecordProperty("kills", survived);
-    // However slow the machine, enough kills to mean something.
-    EXPECT_GE(survived, 20);
+    EXPECT_GE(survived, 25);
 }
 
 TEST(CacheCrash, WriteAheadLogSurvivesKillsAtRandomMoments)
 {
-    int survived = killRepeatedly("wal", sanitized ? 60 : 150, std::chrono::seconds(sanitized ? 10 : 8), 20);
+    int survived = killRepeatedly("wal", 25, sanitized ? 60 : 150, std::chrono::seconds(8), 20);
     testing::Test::RecordProperty("kills", survived);
-    EXPECT_GE(survived, 20);
+    EXPECT_GE(survived, 25);
 }
