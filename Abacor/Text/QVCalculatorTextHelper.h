@@ -49,6 +49,9 @@ public:
     };
 
     static const std::shared_ptr<QVCalculatorTextHelper>& sharedInstance();
+    // Makes the shared instance the source of the equation items' texts (EquationItemTextSource).
+    // Done when the framework is loaded; for hosts and tests that replaced the source.
+    static void installTextSource();
     static std::shared_ptr<QVCalculatorTextHelper> create();
     // A helper with a new default configuration, shared with its operator text helper.
     QVCalculatorTextHelper();
