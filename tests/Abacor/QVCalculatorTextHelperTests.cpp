@@ -4,6 +4,7 @@
 #include "Platform/Foundation/Locale.h"
 #include "Platform/Foundation/RuntimeClass.h"
 
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -539,4 +540,31 @@ TEST_F(QVCalculatorTextHelperTests, TheSharedInstanceAndTheConfigurationItShares
     auto found = Foundation::classFromString("QVCalculatorTextHelper");
     ASSERT_TRUE(found);
     EXPECT_TRUE(std::dynamic_pointer_cast<QVCalculatorTextHelper>(found->createInstance()));
+}
+
+// A process started under LANG=C, without a locale of its own, writes en_US texts with grouping
+// (ICU's own default there would be en_US_POSIX, which has none).
+TEST(QVCalculatorTextHelperDeathTest, AProcessUnderLangCStartsInEnglishWithGrouping)
+{
+    const char* savedLang = std::getenv("LANG");
+    std::string lang = savedLang ? savedLang : "";
+    const char* savedLocale = std::getenv("ORVANE_LOCALE");
+    std::string locale = savedLocale ? savedLocale : "";
+    setenv("LANG", "C", 1);
+    unsetenv("ORVANE_LOCALE");
+    EXPECT_EXIT(
+        {
+            auto helper = QVCalculatorTextHelper::create();
+            bool english = helper->configuration()->decimalSeparator() == "."
+                && helper->formatDecimalNumber(DecimalNumber("1234567.5"), 0, false, 20, 20, false)
+                    == "1,234,567.5";
+            std::exit(english ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    if (savedLang)
+        setenv("LANG", lang.c_str(), 1);
+    else
+        unsetenv("LANG");
+    if (savedLocale)
+        setenv("ORVANE_LOCALE", locale.c_str(), 1);
 }
