@@ -80,6 +80,13 @@ TEST(AdditivePercentageOperatorTests, ArchivesItsThreeFields)
     EXPECT_EQ(restored->percentageValue(), DecimalNumber(10));
     ASSERT_TRUE(restored->additiveOperator());
     EXPECT_EQ(restored->additiveOperator()->operatorType(), QVCalculatorOperatorTypeSubtraction);
+
+    // A failed percentage keeps its not-a-number value.
+    auto failed = tenPercentOf(DecimalNumber::notANumber(), minus);
+    auto restoredFailed = KeyedUnarchiver::safeUnarchivedObjectOfClass<AdditivePercentageOperator>(
+        KeyedArchiver::archivedData(failed));
+    ASSERT_TRUE(restoredFailed);
+    EXPECT_TRUE(restoredFailed->value().isNaN());
 }
 
 // The archive of a 10 % of 50 after "+", changed by `edit` on the operator's own keys.
