@@ -44,6 +44,10 @@ EditableDecimal EditableDecimal::decode(const Foundation::Decoder& decoder)
     auto sign = Swift::fromRaw<Swift::FloatingPointSign>(signDecoder.decode<std::int64_t>());
     if (!sign)
         signDecoder.fail(Foundation::DecodingError::Kind::dataCorrupted, "The sign is neither 0 nor 1.");
+    // Not-a-number has no digits to split; it comes back as itself, so a stored error result is
+    // still an error (not a zero) when the state is read again.
+    if (number.isNaN())
+        return EditableDecimal(number);
     model.m_sign = *sign;
     model.merge();
     return model;
