@@ -21,7 +21,9 @@ EditableDecimal::EditableDecimal(const Foundation::DecimalNumber& value)
         m_integerDigits = std::move(split->integerDigits);
         m_fractionalDigits = std::move(split->fractionalDigits);
         m_sign = split->sign;
-        merge();
+        // The digits are those of the value's exact text, so merging them gives the value back:
+        // take it as it is (every computed result of the solver comes through here).
+        m_decimalNumber = value;
     }
 }
 
