@@ -1,10 +1,7 @@
 // Fuzzes the decimal's text reader, its arithmetic and the decoders of its two stored forms: any
 // input must give a well-formed value, not-a-number or a decode error, and never crash.
-//
-// The decimal sources are compiled into this target, not only linked, so that libFuzzer's coverage
-// instrumentation sees their branches; the rest comes from the library.
-#include "Platform/Foundation/DecimalNumber.cpp"
-#include "Platform/Foundation/DecimalNumberCoding.cpp"
+#include "Platform/Foundation/DecimalNumber.h"
+#include "Platform/Foundation/DecimalNumberCoding.h"
 #include "Platform/Foundation/Error.h"
 #include "Platform/Foundation/Exception.h"
 
