@@ -1,7 +1,11 @@
 # Warnings for every target of the project (not for third-party code).
 add_library(orvane_warnings INTERFACE)
-target_compile_options(orvane_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+target_compile_options(orvane_warnings INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
   -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # clang has no -Wshadow=local (and rejects unknown warnings under -Werror).
+  target_compile_options(orvane_warnings INTERFACE -Wshadow=local)
+endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # The fuzz build compiles the same code with clang; keep its extra chatter out of the error set.
   target_compile_options(orvane_warnings INTERFACE -Wno-gnu-zero-variadic-macro-arguments)

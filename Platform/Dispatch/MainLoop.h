@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <utility>
 
 namespace Dispatch {
 
@@ -35,6 +36,14 @@ namespace MainActor {
 // when called off the main thread.
 void preconditionIsolated();
 inline constexpr const char* executorName = "MainActor";
+
+// Runs `operation` as main-thread code, right away, and returns its result (its error passes
+// through); stops the program as preconditionIsolated does when called off the main thread.
+template<class Operation> decltype(auto) assumeIsolated(Operation&& operation)
+{
+    preconditionIsolated();
+    return std::forward<Operation>(operation)();
+}
 } // namespace MainActor
 
 } // namespace Dispatch

@@ -1,7 +1,9 @@
 #include "Platform/Foundation/DateFormatter.h"
 
 #include "Platform/Foundation/ICUSupport.h"
+#include "Platform/Foundation/ICUTimeZone.h"
 
+#include <unicode/datefmt.h>
 #include <unicode/gregocal.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
@@ -24,6 +26,9 @@ DateFormatter::DateFormatter(const DateFormatter& other)
     , m_locale(other.m_locale)
     , m_timeZone(other.m_timeZone)
     , m_lenient(other.m_lenient)
+    , m_dateStyle(other.m_dateStyle)
+    , m_timeStyle(other.m_timeStyle)
+    , m_calendar(other.m_calendar)
 { }
 
 DateFormatter& DateFormatter::operator=(const DateFormatter& other)
@@ -33,6 +38,9 @@ DateFormatter& DateFormatter::operator=(const DateFormatter& other)
         m_locale = other.m_locale;
         m_timeZone = other.m_timeZone;
         m_lenient = other.m_lenient;
+        m_dateStyle = other.m_dateStyle;
+        m_timeStyle = other.m_timeStyle;
+        m_calendar = other.m_calendar;
         m_formatter.reset();
     }
     return *this;
@@ -50,7 +58,61 @@ void DateFormatter::setDateFormat(std::string pattern)
 void DateFormatter::setLocale(Locale locale)
 {
     m_locale = std::move(locale);
+    if (m_dateStyle != Style::none || m_timeStyle != Style::none)
+        applyStyles();
     m_formatter.reset();
+}
+
+void DateFormatter::setDateStyle(Style style)
+{
+    m_dateStyle = style;
+    applyStyles();
+}
+
+void DateFormatter::setTimeStyle(Style style)
+{
+    m_timeStyle = style;
+    applyStyles();
+}
+
+void DateFormatter::setCalendar(const Calendar& calendar)
+{
+    m_calendar = calendar.identifier();
+    m_formatter.reset();
+}
+
+namespace {
+icu::DateFormat::EStyle toICUStyle(DateFormatter::Style style)
+{
+    switch (style) {
+    case DateFormatter::Style::none:
+        return icu::DateFormat::kNone;
+    case DateFormatter::Style::short_:
+        return icu::DateFormat::kShort;
+    case DateFormatter::Style::medium:
+        return icu::DateFormat::kMedium;
+    case DateFormatter::Style::long_:
+        return icu::DateFormat::kLong;
+    case DateFormatter::Style::full:
+        return icu::DateFormat::kFull;
+    }
+    return icu::DateFormat::kNone;
+}
+} // namespace
+
+void DateFormatter::applyStyles()
+{
+    m_formatter.reset();
+    m_dateFormat.clear();
+    if (m_dateStyle == Style::none && m_timeStyle == Style::none)
+        return;
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
+        toICUStyle(m_dateStyle), toICUStyle(m_timeStyle), toICULocale(m_locale)));
+    if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format.get())) {
+        icu::UnicodeString pattern;
+        simple->toPattern(pattern);
+        m_dateFormat = toUTF8(pattern);
+    }
 }
 
 void DateFormatter::setTimeZone(TimeZone timeZone)
@@ -77,7 +139,14 @@ DateFormatter::Formatter& DateFormatter::formatter() const
         status = U_ZERO_ERROR;
         format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(), toICULocale(m_locale), status);
     }
-    format->adoptTimeZone(icu::TimeZone::createTimeZone(fromUTF8(m_timeZone.identifier())));
+    if (m_calendar) {
+        // Only the Gregorian calendar exists (Calendar::Identifier); the locale still names the fields.
+        status = U_ZERO_ERROR;
+        auto calendar = std::make_unique<icu::GregorianCalendar>(toICULocale(m_locale), status);
+        if (U_SUCCESS(status))
+            format->adoptCalendar(calendar.release());
+    }
+    format->adoptTimeZone(toICUTimeZone(m_timeZone).release());
     format->setLenient(m_lenient);
     m_formatter = std::make_unique<Formatter>(Formatter { std::move(format) });
     return *m_formatter;

@@ -1,7 +1,11 @@
 #include "Platform/Foundation/TimeZone.h"
 
 #include "Platform/Foundation/ICUSupport.h"
+#include "Platform/Foundation/ICUTimeZone.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <unicode/timezone.h>
@@ -28,6 +32,47 @@ std::optional<TimeZone> TimeZone::named(const std::string& identifier)
 TimeZone TimeZone::utc()
 {
     return TimeZone("UTC");
+}
+
+TimeZone TimeZone::gmt()
+{
+    return TimeZone("GMT");
+}
+
+std::optional<TimeZone> TimeZone::withSecondsFromGMT(int seconds)
+{
+    constexpr int limit = 18 * 3600;
+    if (seconds < -limit || seconds > limit)
+        return std::nullopt;
+    int magnitude = std::abs(seconds);
+    char identifier[32];
+    if (magnitude % 60 == 0)
+        std::snprintf(identifier, sizeof identifier, "GMT%c%02d:%02d", seconds < 0 ? '-' : '+',
+            magnitude / 3600, magnitude / 60 % 60);
+    else
+        std::snprintf(identifier, sizeof identifier, "GMT%c%02d:%02d:%02d", seconds < 0 ? '-' : '+',
+            magnitude / 3600, magnitude / 60 % 60, magnitude % 60);
+    return TimeZone(identifier);
+}
+
+int TimeZone::secondsFromGMT(Date date) const
+{
+    double milliseconds = toICUDate(date);
+    if (!std::isfinite(milliseconds))
+        return 0;
+    auto zone = toICUTimeZone(*this);
+    int32_t raw = 0;
+    int32_t daylight = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    zone->getOffset(milliseconds, false, raw, daylight, status);
+    if (U_FAILURE(status))
+        return 0;
+    return (raw + daylight) / 1000;
+}
+
+std::unique_ptr<icu::TimeZone> toICUTimeZone(const TimeZone& timeZone)
+{
+    return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(fromUTF8(timeZone.identifier())));
 }
 
 TimeZone TimeZone::current()

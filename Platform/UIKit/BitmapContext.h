@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Platform/UIKit/Image.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace UIKit {
+
+// An offscreen drawing surface of 32-bit pixels, as the platform's bitmap contexts are made for
+// drawing images into.
+class BitmapContext {
+public:
+    // The platform's alpha layouts, with their raw values. Contexts take the four 32-bit layouts.
+    enum class AlphaInfo {
+        none = 0,
+        premultipliedLast = 1,
+        premultipliedFirst = 2,
+        last = 3,
+        first = 4,
+        noneSkipLast = 5,
+        noneSkipFirst = 6
+    };
+
+    // None, as the platform gives no context, unless width and height are positive, components have 8
+    // bits, a row holds at least width x 4 bytes, the colour space is named, the layout is one of
+    // premultipliedLast, premultipliedFirst, noneSkipLast and noneSkipFirst, and the memory can be had.
+    static std::unique_ptr<BitmapContext> create(std::size_t width, std::size_t height,
+        std::size_t bitsPerComponent, std::size_t bytesPerRow, const std::string& colorSpace,
+        AlphaInfo alphaInfo);
+
+    std::size_t width() const { return m_width; }
+    std::size_t height() const { return m_height; }
+    std::size_t bytesPerRow() const { return m_bytesPerRow; }
+    AlphaInfo alphaInfo() const { return m_alphaInfo; }
+    const std::vector<std::uint8_t>& data() const { return m_data; }
+
+    // Draws the bitmap at its own size with its top-left corner at the context's, clipped to the
+    // context, over what is there (source over).
+    void draw(const Bitmap& bitmap);
+
+private:
+    BitmapContext(std::size_t width, std::size_t height, std::size_t bytesPerRow, AlphaInfo alphaInfo);
+
+    std::size_t m_width;
+    std::size_t m_height;
+    std::size_t m_bytesPerRow;
+    AlphaInfo m_alphaInfo;
+    std::vector<std::uint8_t> m_data;
+};
+
+} // namespace UIKit

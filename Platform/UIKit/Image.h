@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace UIKit {
+
+// A decoded bitmap, as the platform's image references one: 8-bit red, green, blue and alpha per pixel
+// (not premultiplied), rows top to bottom. `pixels` holds width x height x 4 bytes.
+struct Bitmap {
+    std::size_t width = 0;
+    std::size_t height = 0;
+    // The colour space's name ("sRGB"); none for a bitmap without one (an alpha mask).
+    std::optional<std::string> colorSpace;
+    std::vector<std::uint8_t> pixels;
+};
+
+// An immutable image, shared by pointer as the platform's are. An image need not have a bitmap (the
+// platform's may be backed by something else); those draw nothing.
+class Image {
+public:
+    static std::shared_ptr<Image> create(std::shared_ptr<const Bitmap> bitmap);
+
+    // The bitmap behind the image (the platform's CGImage); may be null.
+    const std::shared_ptr<const Bitmap>& cgImage() const { return m_bitmap; }
+
+private:
+    struct Token {
+        explicit Token() = default;
+    };
+
+public:
+    Image(Token, std::shared_ptr<const Bitmap> bitmap);
+
+private:
+    std::shared_ptr<const Bitmap> m_bitmap;
+};
+
+} // namespace UIKit

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace UIKit {
+
+// Raw values as the platform's.
+enum class UserInterfaceStyle { unspecified = 0, light = 1, dark = 2 };
+
+// The traits a dynamic colour resolves against. The current collection belongs to the calling thread,
+// as the platform's does, and starts unspecified.
+struct TraitCollection {
+    UserInterfaceStyle userInterfaceStyle = UserInterfaceStyle::unspecified;
+
+    static TraitCollection current();
+    static void setCurrent(const TraitCollection& traits);
+
+    bool operator==(const TraitCollection&) const = default;
+};
+
+} // namespace UIKit

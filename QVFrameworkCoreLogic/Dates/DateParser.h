@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/DateFormatter.h"
+#include "QVFrameworkCoreLogic/Dates/DateParserFormat.h"
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace QVFrameworkCoreLogic {
+
+// Reads dates in one of the four fixed layouts of DateParserFormat. The layouts are machine formats, so
+// the parser reads them the same under every locale: with the Gregorian calendar and the "en_US_POSIX"
+// locale, strictly (no day 30 in February, no single-digit months) and only when the whole text matches.
+// Times without a zone are read in the time zone that was current when the parser was made. One parser
+// is for one thread at a time: its formatter switches pattern per call.
+class DateParser {
+public:
+    static std::shared_ptr<DateParser> create() { return std::make_shared<DateParser>(); }
+    DateParser();
+
+    // The date for the text in that one layout (the parser never tries the others); nothing when the
+    // text does not match it.
+    std::optional<Foundation::Date> dateFromString(std::string_view text, DateParserFormat format);
+    // The same with the layout's raw value; nothing for a raw value outside 0...3.
+    std::optional<Foundation::Date> dateFromString(std::string_view text, int rawFormat);
+
+    const Foundation::DateFormatter& dateFormatter() const { return m_dateFormatter; }
+
+private:
+    Foundation::DateFormatter m_dateFormatter;
+};
+
+} // namespace QVFrameworkCoreLogic

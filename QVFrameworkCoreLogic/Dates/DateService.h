@@ -1,0 +1,14 @@
+#pragma once
+
+#include "OrvaneContracts/Services/Service.h"
+#include "Platform/Foundation/Date.h"
+
+namespace QVFrameworkCoreLogic {
+
+// Where the modules get the current date from, so that tests can choose it.
+class DateService : public OrvaneContracts::Service {
+public:
+    virtual Foundation::Date now() = 0;
+};
+
+} // namespace QVFrameworkCoreLogic

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/DateFormatter.h"
+#include "Platform/Foundation/TimeZone.h"
+
+#include <string_view>
+
+namespace QVFrameworkCoreLogic {
+
+// Class-level date facts: the offset of a zone from GMT, whether times show in 24-hour form, whether it
+// is afternoon in a zone.
+class DateTools {
+public:
+    DateTools() = delete;
+
+    // The date moved by the zone's offset from GMT at that date, less GMT's own offset.
+    static Foundation::Date getDateForAbsoluteGMTDate(
+        Foundation::Date date, const Foundation::TimeZone& timeZone);
+
+    // Whether a new formatter (the current locale) shows the full time style without a day period.
+    static bool getTimeIsBeingDisplayedIn24HourFormat();
+    // The same for this formatter, whose date style becomes none and time style full.
+    static bool getTimeIsBeingDisplayedIn24HourFormat(Foundation::DateFormatter& dateFormatter);
+    // Whether a date pattern shows hours in 24-hour form: it is 12-hour form when, outside quoted
+    // literals, it has a day period ("a", "b", "B") or a 12-hour hour field ("h", "K").
+    static bool isTwentyFourHourPattern(std::string_view pattern);
+
+    // Whether the hour of the date (now without one) in that zone is after 11.
+    static bool getCurrentTimeIsPMForTimeZone(const Foundation::TimeZone& timeZone);
+    static bool getCurrentTimeIsPMForTimeZone(
+        const Foundation::TimeZone& timeZone, Foundation::Date currentTime);
+};
+
+} // namespace QVFrameworkCoreLogic

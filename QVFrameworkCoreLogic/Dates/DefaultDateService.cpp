@@ -1,0 +1,10 @@
+#include "QVFrameworkCoreLogic/Dates/DefaultDateService.h"
+
+namespace QVFrameworkCoreLogic {
+
+Foundation::Date DefaultDateService::now()
+{
+    return Foundation::Date::now();
+}
+
+} // namespace QVFrameworkCoreLogic

@@ -1,0 +1,7 @@
+#include "QVFrameworkCoreLogic/Logging/LogImplementation.h"
+
+namespace QVFrameworkCoreLogic {
+
+template class BasicLog<Orvane::SharedFrameworksModule>;
+
+} // namespace QVFrameworkCoreLogic

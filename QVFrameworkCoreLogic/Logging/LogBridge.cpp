@@ -1,0 +1,7 @@
+#include "QVFrameworkCoreLogic/Logging/LogBridgeImplementation.h"
+
+namespace QVFrameworkCoreLogic {
+
+template class BasicLogBridge<Orvane::SharedFrameworksModule>;
+
+} // namespace QVFrameworkCoreLogic

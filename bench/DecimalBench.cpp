@@ -1,0 +1,183 @@
+// Decimal arithmetic, parsing and printing: Foundation::DecimalNumber side by side with GCC's
+// built-in decimal128 (BID, in libgcc) on short operands (a few digits) and long ones (30 to 34
+// digits, as many as decimal128 holds). Run with --benchmark_repetitions=10 for medians.
+#include "Platform/Foundation/DecimalNumber.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstring>
+#include <decimal/decimal>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using Foundation::DecimalNumber;
+using Peer = std::decimal::decimal128;
+
+struct Operands {
+    const char* left;
+    const char* right;
+};
+
+// Short: typical keypad values. Long: 34 and 33 digits at different exponents, so that sums are
+// rounded and products and quotients use the wide paths.
+constexpr Operands shortOperands { "12.5", "3.75" };
+constexpr Operands longOperands { "1234567890123456.789012345678901234",
+    "98765432109876543210.1234567890123" };
+
+// decimal128 has no text conversions: a plain reader over its own arithmetic (two integer chunks,
+// scaled once), and a writer that reads the BID encoding.
+Peer peerParse(std::string_view text)
+{
+    bool negative = !text.empty() && text[0] == '-';
+    long long chunks[2] = { 0, 0 };
+    int digits = 0, fraction = 0;
+    bool point = false;
+    for (char c : text.substr(negative ? 1 : 0)) {
+        if (c == '.') {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            break;
+        long long& chunk = digits < 17 ? chunks[0] : chunks[1];
+        chunk = chunk * 10 + (c - '0');
+        ++digits;
+        fraction += point ? 1 : 0;
+    }
+    int low = digits > 17 ? digits - 17 : 0;
+    Peer value = std::decimal::make_decimal128(chunks[0], low - fraction);
+    if (low)
+        value += std::decimal::make_decimal128(chunks[1], -fraction);
+    return negative ? -value : value;
+}
+
+std::string peerPrint(Peer value)
+{
+    std::uint64_t words[2];
+    std::memcpy(words, &value, sizeof words);
+    bool negative = words[1] >> 63;
+    int exponent = static_cast<int>((words[1] >> 49) & 0x3fff) - 6176;
+    Foundation::UInt128 coefficient
+        = (static_cast<Foundation::UInt128>(words[1] & ((std::uint64_t { 1 } << 49) - 1)) << 64) | words[0];
+    char digits[40];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + static_cast<int>(coefficient % 10));
+        coefficient /= 10;
+    } while (coefficient);
+    std::string text = negative ? "-" : "";
+    int integerDigits = n + exponent;
+    if (integerDigits <= 0) {
+        text += "0.";
+        text.append(static_cast<std::size_t>(-integerDigits), '0');
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        text += digits[i];
+        if (i > 0 && n - i == integerDigits)
+            text += '.';
+    }
+    if (exponent > 0)
+        text.append(static_cast<std::size_t>(exponent), '0');
+    return text;
+}
+
+template<typename Op> void ours(benchmark::State& state, Operands operands, Op op)
+{
+    DecimalNumber a(operands.left), b(operands.right);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+        benchmark::DoNotOptimize(op(a, b));
+    }
+}
+
+template<typename Op> void peer(benchmark::State& state, Operands operands, Op op)
+{
+    Peer a = peerParse(operands.left), b = peerParse(operands.right);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+        Peer r = op(a, b);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+auto add = [](const auto& a, const auto& b) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(a)>, DecimalNumber>)
+        return a.adding(b);
+    else
+        return a + b;
+};
+auto multiply = [](const auto& a, const auto& b) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(a)>, DecimalNumber>)
+        return a.multiplying(b);
+    else
+        return a * b;
+};
+auto divide = [](const auto& a, const auto& b) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(a)>, DecimalNumber>)
+        return a.dividing(b);
+    else
+        return a / b;
+};
+
+void oursParse(benchmark::State& state, Operands operands)
+{
+    std::string text = operands.left;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(text.data());
+        benchmark::DoNotOptimize(DecimalNumber(text));
+    }
+}
+
+void peerParseBench(benchmark::State& state, Operands operands)
+{
+    std::string text = operands.left;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(text.data());
+        Peer value = peerParse(text);
+        benchmark::DoNotOptimize(value);
+    }
+}
+
+void oursPrint(benchmark::State& state, Operands operands)
+{
+    DecimalNumber value(operands.left);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(value);
+        benchmark::DoNotOptimize(value.description());
+    }
+}
+
+void peerPrintBench(benchmark::State& state, Operands operands)
+{
+    Peer value = peerParse(operands.left);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(value);
+        benchmark::DoNotOptimize(peerPrint(value));
+    }
+}
+
+#define DECIMAL_PAIR(name, op)                                                                               \
+    BENCHMARK_CAPTURE(ours, name##_short, shortOperands, op);                                                \
+    BENCHMARK_CAPTURE(peer, name##_short, shortOperands, op);                                                \
+    BENCHMARK_CAPTURE(ours, name##_long, longOperands, op);                                                  \
+    BENCHMARK_CAPTURE(peer, name##_long, longOperands, op)
+
+DECIMAL_PAIR(add, add);
+DECIMAL_PAIR(multiply, multiply);
+DECIMAL_PAIR(divide, divide);
+BENCHMARK_CAPTURE(oursParse, short, shortOperands);
+BENCHMARK_CAPTURE(peerParseBench, short, shortOperands);
+BENCHMARK_CAPTURE(oursParse, long, longOperands);
+BENCHMARK_CAPTURE(peerParseBench, long, longOperands);
+BENCHMARK_CAPTURE(oursPrint, short, shortOperands);
+BENCHMARK_CAPTURE(peerPrintBench, short, shortOperands);
+BENCHMARK_CAPTURE(oursPrint, long, longOperands);
+BENCHMARK_CAPTURE(peerPrintBench, long, longOperands);
+
+} // namespace
+
+BENCHMARK_MAIN();
