@@ -1,5 +1,6 @@
 #include "Platform/Foundation/Decoder.h"
 
+#include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/CodingTree.h"
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/Locale.h"
@@ -79,46 +80,6 @@ std::optional<Date> iso8601Date(const std::string& text)
         return f;
     }();
     return formatter.date(text);
-}
-
-std::optional<Data> base64Decoded(const std::string& text)
-{
-    auto sextet = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z')
-            return c - 'A';
-        if (c >= 'a' && c <= 'z')
-            return c - 'a' + 26;
-        if (c >= '0' && c <= '9')
-            return c - '0' + 52;
-        if (c == '+')
-            return 62;
-        if (c == '/')
-            return 63;
-        return -1;
-    };
-    if (text.size() % 4 != 0)
-        return std::nullopt;
-    Data data;
-    data.reserve(text.size() / 4 * 3);
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        bool last = i + 4 == text.size();
-        int padding = 0;
-        if (last && text[i + 3] == '=')
-            padding = text[i + 2] == '=' ? 2 : 1;
-        std::uint32_t bits = 0;
-        for (int k = 0; k < 4; ++k) {
-            int s = k >= 4 - padding ? 0 : sextet(text[i + k]);
-            if (s < 0)
-                return std::nullopt;
-            bits = (bits << 6) | static_cast<std::uint32_t>(s);
-        }
-        data.push_back(static_cast<std::uint8_t>(bits >> 16));
-        if (padding < 2)
-            data.push_back(static_cast<std::uint8_t>((bits >> 8) & 0xff));
-        if (padding < 1)
-            data.push_back(static_cast<std::uint8_t>(bits & 0xff));
-    }
-    return data;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Platform/Foundation/Encoder.h"
 
+#include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/CodingTree.h"
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/Locale.h"
@@ -18,34 +19,6 @@ namespace {
 CodingValue& value(void* pointer)
 {
     return *static_cast<CodingValue*>(pointer);
-}
-
-std::string base64(const Data& data)
-{
-    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    text.reserve((data.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 2 < data.size(); i += 3) {
-        std::uint32_t bits = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-        text += alphabet[bits >> 18];
-        text += alphabet[(bits >> 12) & 63];
-        text += alphabet[(bits >> 6) & 63];
-        text += alphabet[bits & 63];
-    }
-    if (i + 1 == data.size()) {
-        std::uint32_t bits = data[i] << 16;
-        text += alphabet[bits >> 18];
-        text += alphabet[(bits >> 12) & 63];
-        text += "==";
-    } else if (i + 2 == data.size()) {
-        std::uint32_t bits = (data[i] << 16) | (data[i + 1] << 8);
-        text += alphabet[bits >> 18];
-        text += alphabet[(bits >> 12) & 63];
-        text += alphabet[(bits >> 6) & 63];
-        text += '=';
-    }
-    return text;
 }
 
 std::string iso8601Text(Date date)
@@ -182,7 +155,7 @@ void Encoder::encodeData(const Data& data)
     if (m_document->format == CodingFormat::propertyList)
         value(node()).value = data;
     else
-        value(node()).value = base64(data);
+        value(node()).value = base64EncodedString(data);
 }
 
 void Encoder::beginObject()
