@@ -42,7 +42,10 @@ public:
     {
         set(static_cast<std::int64_t>(value), key);
     }
-    void set(const char* value, const std::string& key) { set(std::optional<Foundation::AnyValue>(value), key); }
+    void set(const char* value, const std::string& key)
+    {
+        set(std::optional<Foundation::AnyValue>(value), key);
+    }
     template<class Pointer>
     requires std::is_pointer_v<Pointer>
     void set(Pointer, const std::string&) = delete;

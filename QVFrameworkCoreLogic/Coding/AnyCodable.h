@@ -17,7 +17,8 @@ namespace QVFrameworkCoreLogic {
 class AnyCodable {
 public:
     template<class T>
-    requires(!std::same_as<std::decay_t<T>, AnyCodable>) AnyCodable(T value) // NOLINT(google-explicit-constructor)
+    requires(!std::same_as<std::decay_t<T>, AnyCodable>)
+        AnyCodable(T value) // NOLINT(google-explicit-constructor)
         : m_box(std::make_shared<const Box<T>>(std::move(value)))
     { }
 

@@ -21,7 +21,10 @@ public:
 
     // Each: the entry when the dictionary exists, holds the key and the entry is a string.
     std::optional<std::string> identifier() const { return entry(infoDictionary(), "CFBundleIdentifier"); }
-    std::optional<std::string> version() const { return entry(infoDictionary(), "CFBundleShortVersionString"); }
+    std::optional<std::string> version() const
+    {
+        return entry(infoDictionary(), "CFBundleShortVersionString");
+    }
     std::optional<std::string> build() const { return entry(infoDictionary(), "CFBundleVersion"); }
     std::optional<std::string> displayName() const { return entry(infoDictionary(), "CFBundleDisplayName"); }
     std::optional<std::string> localizedDisplayName() const
@@ -29,10 +32,14 @@ public:
         return entry(localizedInfoDictionary(), "CFBundleDisplayName");
     }
     std::optional<std::string> name() const { return entry(infoDictionary(), "CFBundleName"); }
-    std::optional<std::string> localizedName() const { return entry(localizedInfoDictionary(), "CFBundleName"); }
+    std::optional<std::string> localizedName() const
+    {
+        return entry(localizedInfoDictionary(), "CFBundleName");
+    }
 
 private:
-    static std::optional<std::string> entry(const std::optional<InfoDictionary>& dictionary, std::string_view key)
+    static std::optional<std::string> entry(
+        const std::optional<InfoDictionary>& dictionary, std::string_view key)
     {
         if (!dictionary)
             return std::nullopt;

@@ -20,11 +20,11 @@ namespace QVFrameworkCoreLogic {
 // document: the signed and unsigned integers, single- and double-precision floats, strings, Booleans
 // and dates. No other type counts, not even an optional of one of these.
 template<class T>
-concept CodingPrimitive = std::same_as<T, bool> || std::same_as<T, std::string> || std::same_as<T, Foundation::Date>
-    || std::same_as<T, float> || std::same_as<T, double> || std::same_as<T, signed char> || std::same_as<T, short>
-    || std::same_as<T, int> || std::same_as<T, long> || std::same_as<T, long long>
-    || std::same_as<T, unsigned char> || std::same_as<T, unsigned short> || std::same_as<T, unsigned>
-    || std::same_as<T, unsigned long> || std::same_as<T, unsigned long long>;
+concept CodingPrimitive = std::same_as<T, bool> || std::same_as<T, std::string> || std::same_as<T,
+    Foundation::Date> || std::same_as<T, float> || std::same_as<T, double> || std::same_as<T,
+    signed char> || std::same_as<T, short> || std::same_as<T, int> || std::same_as<T, long> || std::same_as<T,
+    long long> || std::same_as<T, unsigned char> || std::same_as<T, unsigned short> || std::same_as<T,
+    unsigned> || std::same_as<T, unsigned long> || std::same_as<T, unsigned long long>;
 
 // The value's coded bytes (a primitive wrapped under "v"), or none when the encoder fails; the failure
 // is reported to the assertion coordinator with "Failed to encode: " and the error's text.

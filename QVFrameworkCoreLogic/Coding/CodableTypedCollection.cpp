@@ -24,7 +24,8 @@ const std::optional<Foundation::CodingUserInfoKey>& CodableTypedCollection::user
     return key;
 }
 
-std::string CodableTypedCollection::typeName(const AnyCodable& item, const std::optional<TypedEncoders>& types)
+std::string CodableTypedCollection::typeName(
+    const AnyCodable& item, const std::optional<TypedEncoders>& types)
 {
     if (types) {
         for (const auto& encoder : *types)
@@ -54,7 +55,8 @@ void CodableTypedCollection::ItemWrapper::encode(Foundation::Encoder& encoder) c
     data.encode(nested);
 }
 
-CodableTypedCollection::ItemWrapper CodableTypedCollection::ItemWrapper::decode(const Foundation::Decoder& decoder)
+CodableTypedCollection::ItemWrapper CodableTypedCollection::ItemWrapper::decode(
+    const Foundation::Decoder& decoder)
 {
     (void)decoder.allKeys(); // the item must be a keyed container before anything else is asked
     const auto& key = userInfoKey();

@@ -21,12 +21,18 @@ public:
         : TypedDecoder(std::vector<std::string> { plainTypeName<T>() })
     { }
     static TypedDecoder withNames(std::vector<std::string> names) { return TypedDecoder(std::move(names)); }
-    static TypedDecoder withName(std::string name) { return TypedDecoder(std::vector<std::string> { std::move(name) }); }
+    static TypedDecoder withName(std::string name)
+    {
+        return TypedDecoder(std::vector<std::string> { std::move(name) });
+    }
 
     std::vector<std::string> typeNames() const override { return m_typeNames; }
     const Decode& decoder() const noexcept { return m_decoder; }
 
-    AnyCodable decode(const Foundation::Decoder& container) const override { return AnyCodable(m_decoder(container)); }
+    AnyCodable decode(const Foundation::Decoder& container) const override
+    {
+        return AnyCodable(m_decoder(container));
+    }
 
 private:
     explicit TypedDecoder(std::vector<std::string> names)

@@ -16,11 +16,15 @@ namespace QVFrameworkCoreLogic {
 template<StorageKey Key> class KeyedStorage {
 public:
     explicit KeyedStorage(const std::shared_ptr<Services>& services = Services::default_())
-        : m_wrappedValue(KeyedStorageContainer<Key>::create(
-            services->get<OrvaneContracts::KeyedStorageService>(OrvaneContracts::ServiceIdentifier::default_)))
+        : m_wrappedValue(
+            KeyedStorageContainer<Key>::create(services->get<OrvaneContracts::KeyedStorageService>(
+                OrvaneContracts::ServiceIdentifier::default_)))
     { }
 
-    const std::shared_ptr<KeyedStorageContainer<Key>>& wrappedValue() const noexcept { return m_wrappedValue; }
+    const std::shared_ptr<KeyedStorageContainer<Key>>& wrappedValue() const noexcept
+    {
+        return m_wrappedValue;
+    }
     KeyedStorageContainer<Key>* operator->() const noexcept { return m_wrappedValue.get(); }
 
 private:

@@ -31,8 +31,14 @@ public:
 
     std::optional<Foundation::AnyValue> object(const Key& key) const { return m_storage->object(name(key)); }
     // None removes the key.
-    void set(std::optional<Foundation::AnyValue> value, const Key& key) { m_storage->set(std::move(value), name(key)); }
-    void set(const std::string& value, const Key& key) { m_storage->set(Foundation::AnyValue(value), name(key)); }
+    void set(std::optional<Foundation::AnyValue> value, const Key& key)
+    {
+        m_storage->set(std::move(value), name(key));
+    }
+    void set(const std::string& value, const Key& key)
+    {
+        m_storage->set(Foundation::AnyValue(value), name(key));
+    }
     void set(const char* value, const Key& key) { m_storage->set(Foundation::AnyValue(value), name(key)); }
     void removeObject(const Key& key) { m_storage->removeObject(name(key)); }
     std::optional<std::string> string(const Key& key) const { return m_storage->string(name(key)); }
@@ -46,7 +52,9 @@ public:
     // The stored value when it is a T; otherwise what `makeDefault` gives, which is called only then. A
     // value of another type is reported as well.
     template<class T, std::invocable MakeDefault>
-    requires std::convertible_to<std::invoke_result_t<MakeDefault&>, T> T object(const Key& key, MakeDefault&& makeDefault) const
+    requires std::convertible_to<std::invoke_result_t<MakeDefault&>, T> T object(
+        const Key& key, MakeDefault&& makeDefault)
+    const
     {
         auto value = object(key);
         if (!value)
@@ -60,7 +68,8 @@ public:
     std::int64_t integer(const Key& key) const { return m_storage->integer(name(key)); }
     void set(std::int64_t value, const Key& key) { m_storage->set(value, name(key)); }
     template<std::integral Integer>
-    requires(!std::same_as<Integer, bool> && !std::same_as<Integer, std::int64_t>) void set(Integer value, const Key& key)
+    requires(!std::same_as<Integer, bool> && !std::same_as<Integer, std::int64_t>) void set(
+        Integer value, const Key& key)
     {
         set(static_cast<std::int64_t>(value), key);
     }
@@ -71,7 +80,8 @@ public:
     bool bool_(const Key& key) const { return m_storage->bool_(name(key)); }
     void set(bool value, const Key& key) { m_storage->set(value, name(key)); }
     template<class Pointer>
-    requires(std::is_pointer_v<Pointer> && !std::same_as<Pointer, const char*>) void set(Pointer, const Key&) = delete;
+    requires(std::is_pointer_v<Pointer> && !std::same_as<Pointer, const char*>) void set(Pointer, const Key&)
+        = delete;
 
     bool synchronize() { return m_storage->synchronize(); }
 
@@ -87,7 +97,8 @@ private:
 
 // A new container of the given key type over `storage`.
 template<StorageKey Key>
-std::shared_ptr<KeyedStorageContainer<Key>> storageContainer(std::shared_ptr<OrvaneContracts::KeyedStorageService> storage)
+std::shared_ptr<KeyedStorageContainer<Key>> storageContainer(
+    std::shared_ptr<OrvaneContracts::KeyedStorageService> storage)
 {
     return KeyedStorageContainer<Key>::create(std::move(storage));
 }
