@@ -1,6 +1,7 @@
 // Fuzzes the decimal's text reader, its arithmetic and the decoders of its two stored forms: any
 // input must give a well-formed value, not-a-number or a decode error, and never crash.
 #include "Platform/Foundation/DecimalNumber.h"
+#include "Platform/Foundation/DecimalNumberArithmetic.h"
 #include "Platform/Foundation/DecimalNumberCoding.h"
 #include "Platform/Foundation/Error.h"
 #include "Platform/Foundation/Exception.h"

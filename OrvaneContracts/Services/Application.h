@@ -1,26 +1,18 @@
 #pragma once
 
 #include "OrvaneContracts/Services/Service.h"
+#include "Platform/CoreGraphics/Rect.h"
+#include "Platform/Foundation/URL.h"
+#include "Platform/UIKit/ApplicationDelegate.h"
+#include "Platform/UIKit/ApplicationState.h"
+#include "Platform/UIKit/InterfaceOrientation.h"
+#include "Platform/UIKit/Window.h"
 
 #include <any>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-
-// Platform types the contract speaks of; their stand-ins come with the modules that use them.
-namespace Foundation {
-class URL;
-}
-namespace CoreGraphics {
-struct Rect;
-}
-namespace UIKit {
-class Window;
-class ApplicationDelegate;
-enum class ApplicationState;
-enum class InterfaceOrientation;
-} // namespace UIKit
 
 namespace OrvaneContracts {
 

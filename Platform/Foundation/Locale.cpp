@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <map>
 #include <mutex>
+#include <unicode/dcfmtsym.h>
 
 namespace Foundation {
 
@@ -47,6 +49,51 @@ void Locale::setCurrent(const Locale& locale)
 unsigned Locale::currentGeneration()
 {
     return s_generation.load();
+}
+
+namespace {
+struct Separators {
+    std::string decimal;
+    std::string grouping;
+};
+
+// Loading a locale's number symbols costs about 10 us; a process meets only a few locales.
+const Separators& separators(const std::string& identifier)
+{
+    static std::mutex mutex;
+    static std::map<std::string, Separators> cache;
+    std::lock_guard lock(mutex);
+    if (auto found = cache.find(identifier); found != cache.end())
+        return found->second;
+    Separators result;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::DecimalFormatSymbols symbols(toICULocale(Locale(identifier)), status);
+    if (U_SUCCESS(status)) {
+        result.decimal = toUTF8(symbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
+        result.grouping = toUTF8(symbols.getSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
+    }
+    return cache.emplace(identifier, std::move(result)).first->second;
+}
+} // namespace
+
+std::string Locale::decimalSeparator() const
+{
+    return separators(m_identifier).decimal;
+}
+
+std::string Locale::groupingSeparator() const
+{
+    return separators(m_identifier).grouping;
+}
+
+std::string Locale::languageCode() const
+{
+    return toICULocale(*this).getLanguage();
+}
+
+std::string Locale::regionCode() const
+{
+    return toICULocale(*this).getCountry();
 }
 
 icu::Locale toICULocale(const Locale& locale)

@@ -18,6 +18,14 @@ public:
 
     const std::string& identifier() const { return m_identifier; }
 
+    // The separators the locale's numbers are written with: "." and "," in en_US, "," and "." in
+    // de_DE, "." and U+2019 in de_CH. Empty when the locale has none.
+    std::string decimalSeparator() const;
+    std::string groupingSeparator() const;
+    // The parts of the identifier: "de" and "CH" for de_CH; empty when it has none.
+    std::string languageCode() const;
+    std::string regionCode() const;
+
     bool operator==(const Locale& other) const { return m_identifier == other.m_identifier; }
 
 private:

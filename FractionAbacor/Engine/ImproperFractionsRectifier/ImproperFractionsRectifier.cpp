@@ -1,0 +1,61 @@
+#include "FractionAbacor/Engine/ImproperFractionsRectifier/ImproperFractionsRectifier.h"
+
+#include "Abacor/Decimal/DecimalNumberExtension.h"
+#include "Abacor/Decimal/NSExceptionCatcher.h"
+#include "Abacor/Shared/Log.h"
+
+#include <string>
+
+namespace Abacor {
+
+using Foundation::DecimalNumber;
+using Foundation::DecimalNumberHandler;
+
+namespace {
+
+constexpr std::string_view failureText = "Failed to rectify improper fraction with exception: ";
+
+// Whole numbers rounded down; raising on nothing, so a zero divisor gives not-a-number.
+constexpr DecimalNumberHandler floorBehavior(Foundation::RoundingMode::down, 0, false, false, false, false);
+
+} // namespace
+
+std::optional<FractionOperand> ImproperFractionsRectifier::rectify(const FractionOperandType& operand)
+{
+    FractionOperand value = operand.unmutable();
+    if (value.isProper())
+        return std::nullopt;
+    auto i = value.integer();
+    auto n = value.numerator();
+    auto d = value.denominator();
+    if (!n || !d)
+        return std::nullopt;
+
+    DecimalNumber quotient;
+    try {
+        quotient = NSExceptionCatcher::catch_([&] { return n->dividing(*d, floorBehavior); });
+    } catch (const std::exception&) {
+        return FractionOperand::notANumber();
+    }
+    // The division raises on nothing: a not-a-number part or a zero denominator shows as a
+    // not-a-number quotient, which is as much a failure.
+    if (isNotANumber(quotient))
+        return FractionOperand::notANumber();
+
+    DecimalNumber whole;
+    DecimalNumber remainder;
+    try {
+        // A whole part too large to take the quotient keeps the operand as it was.
+        whole = i ? NSExceptionCatcher::catch_([&] { return i->adding(quotient); }) : quotient;
+        remainder = NSExceptionCatcher::catch_([&] { return n->subtracting(quotient.multiplying(*d)); });
+    } catch (const std::exception& error) {
+        Log::default_()->error(std::string(failureText) + error.what());
+        return std::nullopt;
+    }
+
+    if (remainder.isZero())
+        return FractionOperand(whole, std::nullopt, std::nullopt, value.isNegative());
+    return FractionOperand(whole, remainder, *d, value.isNegative());
+}
+
+} // namespace Abacor

@@ -1,0 +1,18 @@
+#include "FractionAbacor/Engine/Math/FractionOperandArithmetic.h"
+
+namespace Abacor {
+
+FractionOperand FractionOperandType::multiplying(const FractionOperandType& other) const
+{
+    if (isNotANumber() || other.isNotANumber())
+        return FractionOperand::notANumber();
+    return FractionOperandArithmetic::perform(
+        *this, other,
+        [](const Fraction& left, const Fraction& right) -> FractionOperandArithmetic::Terms {
+            return { left.numerator().multiplying(right.numerator()),
+                left.denominator().multiplying(right.denominator()) };
+        },
+        "Could not multiply operands with ");
+}
+
+} // namespace Abacor

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Foundation {
+
+// A module's or the host's resources; here, its localized string tables.
+//
+// A table is a file <resourcePath>/<localization>.lproj/<table>.json holding one JSON object of
+// texts by key ({"calculationErrorResult": "Fehler"}). The localization follows the current locale:
+// for de_CH the first of "de_CH", "de-CH", "de", "en" and "Base" that has the table. Tables can
+// also be set in code (hosts and tests do). Files are read once, on first use. Thread-safe.
+class Bundle {
+public:
+    static std::shared_ptr<Bundle> create(std::string identifier, std::filesystem::path resourcePath = {});
+
+    // The host's bundle. Until a host sets one: a bundle without identifier whose resources are in
+    // $ORVANE_MAIN_BUNDLE_RESOURCES, when that is set.
+    static std::shared_ptr<Bundle> main();
+    static void setMain(std::shared_ptr<Bundle> bundle);
+    // A module's bundle by its identifier: the one registered under it, else one whose resources
+    // are in $ORVANE_RESOURCES/<identifier> (none when that is not set). Always the same object.
+    static std::shared_ptr<Bundle> forIdentifier(const std::string& identifier);
+    static void registerBundle(std::shared_ptr<Bundle> bundle);
+
+    const std::string& bundleIdentifier() const { return m_identifier; }
+    const std::filesystem::path& resourcePath() const { return m_resourcePath; }
+
+    // The text for key in table ("Localizable" when empty), in the current locale's localization.
+    // Without one: value, or the key itself when value is empty.
+    std::string localizedString(
+        std::string_view key, std::string_view value, std::string_view table = {}) const;
+
+    // A table set in code stands in for the file of that localization and name.
+    void setStrings(std::string localization, std::string table, std::map<std::string, std::string> strings);
+
+    // The localizations to look in, most wanted first, for the current locale.
+    static std::vector<std::string> preferredLocalizations();
+
+    Bundle(std::string identifier, std::filesystem::path resourcePath);
+    ~Bundle();
+
+private:
+    struct Tables;
+
+    std::string m_identifier;
+    std::filesystem::path m_resourcePath;
+    std::unique_ptr<Tables> m_tables;
+};
+
+// The platform's localized-string lookup: the text for key in table of bundle, or value (the key
+// when value is empty). The comment is for translators only.
+std::string localizedString(std::string_view key, std::string_view table, const Bundle& bundle,
+    std::string_view value = {}, std::string_view comment = {});
+
+} // namespace Foundation

@@ -1,0 +1,41 @@
+#include "Platform/Foundation/RuntimeClass.h"
+
+#include <map>
+#include <mutex>
+
+namespace Foundation {
+
+namespace {
+
+struct ClassTable {
+    std::mutex mutex;
+    std::map<std::string, RuntimeClass::Constructor, std::less<>> classes;
+};
+
+// Made on first use, so that registrations from other libraries' static initialisers find it.
+ClassTable& classTable()
+{
+    static ClassTable table;
+    return table;
+}
+
+} // namespace
+
+void RuntimeClass::registerClass(std::string name, Constructor constructor)
+{
+    auto& table = classTable();
+    std::lock_guard lock(table.mutex);
+    table.classes.insert_or_assign(std::move(name), std::move(constructor));
+}
+
+std::optional<RuntimeClass> classFromString(std::string_view name)
+{
+    auto& table = classTable();
+    std::lock_guard lock(table.mutex);
+    auto found = table.classes.find(name);
+    if (found == table.classes.end())
+        return std::nullopt;
+    return RuntimeClass(found->first, found->second);
+}
+
+} // namespace Foundation
