@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Number.h"
+#include "Platform/Foundation/PropertyList.h"
 
 #include <concepts>
 #include <cstdint>
@@ -89,6 +90,11 @@ public:
 
     // An integer, float, double or Boolean as a boxed number; none for the other kinds.
     std::optional<Number> number() const;
+
+    // The property-list form: floats and doubles are reals.
+    PropertyList propertyList() const;
+    // A value of the tree's kinds (a real is a double); none when it holds a UID anywhere.
+    static std::optional<AnyValue> fromPropertyList(const PropertyList& propertyList);
 
     // The same kind and equal contents (a NaN equals nothing).
     bool operator==(const AnyValue& other) const { return m_value == other.m_value; }
