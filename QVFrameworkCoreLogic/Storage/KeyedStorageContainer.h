@@ -2,6 +2,11 @@
 
 #include "OrvaneContracts/Storage/KeyedStorageService.h"
 #include "Platform/Foundation/AnyValue.h"
+#include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/PropertyListDecoder.h"
+#include "Platform/Foundation/PropertyListEncoder.h"
+#include "QVFrameworkCoreLogic/Coding/CodableSupport.h"
 #include "QVFrameworkCoreLogic/Coding/PlainTypeName.h"
 #include "QVFrameworkCoreLogic/Logging/OrvaneLoggers.h"
 #include "QVFrameworkCoreLogic/Storage/StorageKey.h"
@@ -83,9 +88,59 @@ public:
     requires(std::is_pointer_v<Pointer> && !std::same_as<Pointer, const char*>) void set(Pointer, const Key&)
         = delete;
 
+    // Stores the value's binary property list (a primitive wrapped under "v"). When it cannot be
+    // encoded, nothing is stored, the former value stays, and the failure is reported.
+    template<class T> void setEncodable(const T& value, const Key& key)
+    {
+        if (auto bytes = encode(value, Foundation::PropertyListEncoder())) {
+            set(Foundation::AnyValue(std::move(*bytes)), key);
+            return;
+        }
+        OrvaneLoggers::CL()->error(
+            std::nullopt, "Could not encode value: " + describe(value) + " for key: " + name(key));
+    }
+    // The value decoded from the key's bytes; none when the key holds no bytes, and none with a report
+    // when the bytes do not decode.
+    template<class T> std::optional<T> decodable(const Key& key) const
+    {
+        auto bytes = object<Foundation::Data>(key);
+        if (!bytes)
+            return std::nullopt;
+        auto value = decode<T>(*bytes, Foundation::PropertyListDecoder());
+        if (!value)
+            OrvaneLoggers::CL()->error(std::nullopt,
+                "Found data for key: " + name(key) + " but could not decode it to :" + plainTypeName<T>());
+        return value;
+    }
+    // The archived object when the key holds a keyed archive whose root is a T, built from the
+    // process-wide archive class registry only; null otherwise (bytes that do not unarchive too).
+    template<class T> std::shared_ptr<T> unarchivedObject(const Key& key) const
+    {
+        auto bytes = object<Foundation::Data>(key);
+        if (!bytes)
+            return nullptr;
+        try {
+            return Foundation::KeyedUnarchiver::safeUnarchivedObjectOfClass<T>(*bytes);
+        } catch (const Foundation::Error&) {
+            return nullptr;
+        }
+    }
+
     bool synchronize() { return m_storage->synchronize(); }
 
 private:
+    template<class T> static std::string describe(const T& value)
+    {
+        if constexpr (std::is_convertible_v<const T&, std::string_view>)
+            return std::string(std::string_view(value));
+        else if constexpr (std::is_arithmetic_v<T>)
+            return std::to_string(value);
+        else if constexpr (requires { value.description(); })
+            return value.description();
+        else
+            return plainTypeName<T>();
+    }
+
     explicit KeyedStorageContainer(std::shared_ptr<Storage> storage)
         : m_storage(std::move(storage))
     { }
