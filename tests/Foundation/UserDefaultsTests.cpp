@@ -11,6 +11,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Foundation;
@@ -371,4 +372,23 @@ TEST_F(UserDefaultsTest, AChangeThatCannotBeWrittenIsKeptAndWrittenLater)
     ASSERT_TRUE(tree);
     EXPECT_EQ(tree->find("first")->integer(), 1);
     EXPECT_EQ(tree->find("second")->integer(), 2);
+}
+
+TEST_F(UserDefaultsTest, WritersOnManyThreadsLoseNothing)
+{
+    auto defaults = UserDefaults::create("threads");
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t)
+        writers.emplace_back([t] {
+            auto mine = UserDefaults::create("threads");
+            for (int i = 0; i < 25; ++i)
+                mine->set(i, std::to_string(t) + "." + std::to_string(i));
+        });
+    for (auto& writer : writers)
+        writer.join();
+    ASSERT_TRUE(defaults->synchronize());
+    auto tree = fileTree(defaults->path());
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->dictionary()->size(), 100u);
+    EXPECT_EQ(defaults->integer("3.24"), 24);
 }

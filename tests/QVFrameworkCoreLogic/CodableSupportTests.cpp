@@ -1,5 +1,7 @@
 #include "Platform/Foundation/JSONDecoder.h"
 #include "Platform/Foundation/JSONEncoder.h"
+#include "Platform/Foundation/PropertyListDecoder.h"
+#include "Platform/Foundation/PropertyListEncoder.h"
 #include "QVFrameworkCoreLogic/Coding/CodableSupport.h"
 #include "tests/QVFrameworkCoreLogic/CodingTestSupport.h"
 
@@ -92,4 +94,32 @@ TEST_F(CodableSupport, ReportsAnEncodingFailureAndGivesNone)
     EXPECT_EQ(m_assertions->failures[0].message.rfind("Failed to encode: ", 0), 0u);
     EXPECT_EQ(m_assertions->failures[0].file, "QVFrameworkCoreLogic/Codable+Support");
     EXPECT_EQ(m_assertions->failures[0].line, 62u);
+}
+
+TEST_F(CodableSupport, WrapsAndUnwrapsInPropertyListsToo)
+{
+    using Foundation::PropertyList;
+    using Foundation::PropertyListDecoder;
+    using Foundation::PropertyListEncoder;
+    using Foundation::PropertyListSerialization;
+    PropertyListEncoder encoder;
+    PropertyListDecoder decoder;
+    auto seven = encode(7, encoder);
+    ASSERT_TRUE(seven);
+    EXPECT_EQ(PropertyListSerialization::propertyList(*seven),
+        PropertyList(PropertyList::Dictionary { { "v", 7 } }));
+    EXPECT_EQ(decode<int>(*seven, decoder), 7);
+    EXPECT_EQ(decode<bool>(*seven, decoder), std::nullopt);
+
+    auto date = encode(Foundation::Date(5.5), encoder);
+    ASSERT_TRUE(date);
+    EXPECT_EQ(PropertyListSerialization::propertyList(*date),
+        PropertyList(PropertyList::Dictionary { { "v", Foundation::Date(5.5) } }));
+    EXPECT_EQ(decode<Foundation::Date>(*date, decoder), Foundation::Date(5.5));
+    EXPECT_EQ(decode<Pair>(*encode(Pair { 2, "b" }, encoder), decoder), (Pair { 2, "b" }));
+    EXPECT_TRUE(m_assertions->failures.empty());
+
+    // An optional is no primitive: a bare number is a fragment, which the property-list encoder refuses.
+    EXPECT_EQ(encode(std::optional<int>(5), encoder), std::nullopt);
+    EXPECT_EQ(m_assertions->failures.size(), 1u);
 }

@@ -1,5 +1,7 @@
 #include "Platform/Foundation/JSONDecoder.h"
 #include "Platform/Foundation/JSONEncoder.h"
+#include "Platform/Foundation/PropertyListDecoder.h"
+#include "Platform/Foundation/PropertyListEncoder.h"
 #include "QVFrameworkCoreLogic/Coding/CodableTypedCollection.h"
 #include "QVFrameworkCoreLogic/Coding/TypedDecoder.h"
 #include "QVFrameworkCoreLogic/Coding/TypedEncoder.h"
@@ -148,4 +150,15 @@ TEST(CodableTypedCollection, RefusesUnknownNamesAndMissingTables)
         Foundation::DecodingError);
     EXPECT_THROW(CodableTypedCollection::decode<Dog>(Foundation::dataFromString("[5]"), dogs, decoder),
         Foundation::DecodingError);
+}
+
+TEST(CodableTypedCollection, RoundTripsAsAPropertyList)
+{
+    std::vector<AnyCodable> items { Cat { 3 }, Dog { "Rex" }, Cat { 4 } };
+    Data data = CodableTypedCollection::encode(items, std::nullopt, Foundation::PropertyListEncoder());
+    EXPECT_EQ(Foundation::stringView(data).substr(0, 8), "bplist00");
+    Foundation::PropertyListDecoder decoder;
+    CodableTypedCollection::TypedDecoders types { decoderFor<Dog>(), decoderFor<Cat>() };
+    EXPECT_EQ(CodableTypedCollection::decode<Cat>(data, types, decoder), (std::vector<Cat> { { 3 }, { 4 } }));
+    EXPECT_TRUE(decoder.userInfo.count(*CodableTypedCollection::userInfoKey()));
 }
