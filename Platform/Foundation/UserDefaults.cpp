@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -74,13 +75,18 @@ std::optional<Data> readFile(const std::filesystem::path& path)
     return data;
 }
 
-// What the suite file holds; empty when it is missing or is no property-list dictionary (such a file
-// is replaced by the next write).
-AnyValue::Dictionary readSuite(const std::filesystem::path& path)
+// What the suite file holds: empty when there is no file, none when it is not a property-list
+// dictionary of the kinds defaults hold.
+std::optional<AnyValue::Dictionary> readSuite(const std::filesystem::path& path)
 {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return AnyValue::Dictionary {};
     auto bytes = readFile(path);
-    if (!bytes || bytes->empty())
-        return {};
+    if (!bytes)
+        return std::nullopt;
+    if (bytes->empty())
+        return AnyValue::Dictionary {};
     try {
         auto values = AnyValue::fromPropertyList(PropertyListSerialization::propertyList(*bytes));
         if (values) {
@@ -88,7 +94,7 @@ AnyValue::Dictionary readSuite(const std::filesystem::path& path)
                 return *dictionary;
         }
     } catch (const Error&) { }
-    return {};
+    return std::nullopt;
 }
 
 std::optional<Data> suiteBytes(const AnyValue::Dictionary& values)
@@ -248,7 +254,7 @@ public:
     {
         m_stamp = stamp();
         m_fileValues = readSuite(m_path);
-        m_values = m_fileValues;
+        m_values = m_fileValues.value_or(AnyValue::Dictionary {});
     }
 
     const std::filesystem::path& path() const noexcept { return m_path; }
@@ -304,7 +310,14 @@ private:
 
         // Read the file again only when another writer has replaced it since.
         FileStamp current = stamp();
-        AnyValue::Dictionary values = current == m_stamp ? m_fileValues : readSuite(m_path);
+        std::optional<AnyValue::Dictionary> read = current == m_stamp ? m_fileValues : readSuite(m_path);
+        if (!read) {
+            // A file that no reader here understands (not written by us) is kept aside, not lost.
+            if (std::rename(m_path.c_str(), (m_path.string() + ".unreadable").c_str()) != 0)
+                return false;
+            read.emplace();
+        }
+        AnyValue::Dictionary values = std::move(*read);
         if (!m_unwritten.empty()) {
             for (auto& [key, value] : m_unwritten) {
                 if (value)
@@ -382,7 +395,7 @@ private:
     const std::filesystem::path m_path;
     mutable std::mutex m_mutex; // guards the fields below
     AnyValue::Dictionary m_values; // what reads see: the file as last read, with the unwritten changes
-    AnyValue::Dictionary m_fileValues; // the file as last read or written
+    std::optional<AnyValue::Dictionary> m_fileValues; // the file as last read or written; none: unreadable
     FileStamp m_stamp; // of the file as last read or written
     // Changes not yet in the file (a write failed): key to value, or none for a removal.
     std::map<std::string, std::optional<AnyValue>> m_unwritten;

@@ -25,7 +25,9 @@ namespace Foundation {
 // suite keep each other's keys (each write merges into what the file holds). synchronize() makes the
 // changes durable (the file and its folder are flushed to the disk) and reloads what other processes
 // have written since. A change that could not be written stays in memory and is written by the next
-// change or by synchronize(), which then reports whether it succeeded.
+// change or by synchronize(), which then reports whether it succeeded. A suite file that is no
+// property-list dictionary (not written here) reads as empty and is kept aside as
+// "<suite>.plist.unreadable" when the suite is next written.
 //
 // Values keep their kind (5, 5.0 and true are different values); the typed reads convert as the
 // platform does (a number reads as a string, "YES" as true, and so on). Floats are written as property

@@ -392,3 +392,15 @@ TEST_F(UserDefaultsTest, WritersOnManyThreadsLoseNothing)
     EXPECT_EQ(tree->dictionary()->size(), 100u);
     EXPECT_EQ(defaults->integer("3.24"), 24);
 }
+
+TEST_F(UserDefaultsTest, AFileItCannotReadIsKeptAside)
+{
+    std::ofstream(m_folder / "foreign.plist") << "not a property list";
+    auto defaults = UserDefaults::create("foreign");
+    EXPECT_EQ(defaults->object("anything"), std::nullopt);
+    defaults->set(1, "mine");
+    EXPECT_EQ(fileTree(defaults->path())->find("mine")->integer(), 1);
+    std::ifstream aside(m_folder / "foreign.plist.unreadable");
+    std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "not a property list");
+}
