@@ -1,0 +1,432 @@
+#include "Platform/Security/FileItemStore.h"
+
+#include "Platform/Security/ItemSeal.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <openssl/crypto.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Security {
+
+namespace {
+
+constexpr const char* s_schema = "CREATE TABLE IF NOT EXISTS genp ("
+                                 " service TEXT NOT NULL,"
+                                 " account TEXT NOT NULL,"
+                                 " access_group TEXT NOT NULL,"
+                                 " synchronizable INTEGER NOT NULL,"
+                                 " accessible INTEGER NOT NULL,"
+                                 " data BLOB NOT NULL,"
+                                 " PRIMARY KEY (service, account, access_group, synchronizable))";
+constexpr const char* s_matching
+    = " WHERE service = ?1 AND account = ?2 AND synchronizable = ?3 AND (?4 IS NULL OR access_group = ?4)";
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    { }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Makes the folder (and missing parents) with mode 0700 and checks that it is a folder of ours.
+bool prepareDirectory(const std::filesystem::path& directory)
+{
+    std::filesystem::path partial;
+    for (const auto& component : directory) {
+        partial /= component;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat status { };
+    if (::lstat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
+        return false;
+    if ((status.st_mode & 077) != 0 && ::chmod(directory.c_str(), 0700) != 0)
+        return false;
+    return true;
+}
+
+// Opens a regular file of ours, never through a link, narrowing its mode to 0600.
+int openOwnedFile(const std::filesystem::path& path, int flags)
+{
+    int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat status { };
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()
+        || ((status.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0)) {
+        ::close(fd);
+        errno = EPERM;
+        return -1;
+    }
+    return fd;
+}
+
+bool readExactly(int fd, std::uint8_t* buffer, std::size_t size)
+{
+    while (size > 0) {
+        ssize_t got = ::read(fd, buffer, size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        buffer += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool writeExactly(int fd, const std::uint8_t* buffer, std::size_t size)
+{
+    while (size > 0) {
+        ssize_t put = ::write(fd, buffer, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        buffer += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+std::optional<ItemSeal::Key> readKey(int fd)
+{
+    struct stat status { };
+    ItemSeal::Key key;
+    if (::fstat(fd, &status) != 0 || status.st_size != static_cast<off_t>(key.size())
+        || !readExactly(fd, key.data(), key.size()))
+        return std::nullopt;
+    return key;
+}
+
+// The folder's key, made when there is none. A new key is written whole to a private temporary
+// file and linked into place, so no process ever reads half a key, and two processes making one at
+// once agree on the first.
+std::optional<ItemSeal::Key> loadOrMakeKey(const std::filesystem::path& directory)
+{
+    std::filesystem::path keyPath = directory / FileItemStore::keyFileName;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Descriptor existing(openOwnedFile(keyPath, O_RDONLY));
+        if (existing.get() >= 0)
+            return readKey(existing.get());
+        if (errno != ENOENT)
+            return std::nullopt;
+
+        auto key = ItemSeal::makeKey();
+        if (!key)
+            return std::nullopt;
+        std::string temporary = (directory / ".keychain.key.XXXXXX").string();
+        int fd = ::mkostemp(temporary.data(), O_CLOEXEC); // mode 0600
+        if (fd < 0)
+            return std::nullopt;
+        bool written = writeExactly(fd, key->data(), key->size()) && ::fsync(fd) == 0;
+        ::close(fd);
+        int linked = written ? ::link(temporary.c_str(), keyPath.c_str()) : -1;
+        int linkError = errno;
+        ::unlink(temporary.c_str());
+        if (linked == 0) {
+            Descriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (folder.get() >= 0)
+                ::fsync(folder.get());
+            return key;
+        }
+        OPENSSL_cleanse(key->data(), key->size());
+        if (!written || linkError != EEXIST)
+            return std::nullopt;
+        // Another process made the key first: read that one.
+    }
+    return std::nullopt;
+}
+
+struct DatabaseClose {
+    void operator()(sqlite3* database) const noexcept { sqlite3_close_v2(database); }
+};
+struct StatementFinalize {
+    void operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalize>;
+
+// What a sealed value is bound to: the item's identity, each part with its length.
+Foundation::Data identity(const std::string& service, const std::string& account,
+    const std::string& accessGroup, bool synchronizable)
+{
+    Foundation::Data data = Foundation::dataFromString("orvane-keychain-item");
+    for (const std::string* part : { &service, &account, &accessGroup }) {
+        auto size = static_cast<std::uint32_t>(part->size());
+        for (int shift = 24; shift >= 0; shift -= 8)
+            data.push_back(static_cast<std::uint8_t>(size >> shift));
+        data.insert(data.end(), part->begin(), part->end());
+    }
+    data.push_back(synchronizable ? 1 : 0);
+    return data;
+}
+
+} // namespace
+
+struct FileItemStore::Connection {
+    std::unique_ptr<sqlite3, DatabaseClose> database;
+    ItemSeal seal;
+
+    explicit Connection(const ItemSeal::Key& key)
+        : seal(key)
+    { }
+
+    Statement prepare(const std::string& sql)
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(database.get(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+            return nullptr;
+        return Statement(statement);
+    }
+
+    bool execute(const char* sql)
+    {
+        return sqlite3_exec(database.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+    static void bindText(sqlite3_stmt* statement, int index, const std::string& text)
+    {
+        sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+
+    // Binds ?1 to ?4 of the matching clause.
+    static void bindQuery(sqlite3_stmt* statement, const GenericPasswordQuery& query)
+    {
+        bindText(statement, 1, query.service);
+        bindText(statement, 2, query.account);
+        sqlite3_bind_int(statement, 3, query.synchronizable ? 1 : 0);
+        if (query.accessGroup)
+            bindText(statement, 4, *query.accessGroup);
+        else
+            sqlite3_bind_null(statement, 4);
+    }
+
+    static std::string columnText(sqlite3_stmt* statement, int column)
+    {
+        const auto* text = sqlite3_column_text(statement, column);
+        return std::string(reinterpret_cast<const char*>(text),
+            static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+    }
+
+    static Foundation::Data columnBlob(sqlite3_stmt* statement, int column)
+    {
+        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, column));
+        auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
+        return bytes ? Foundation::Data(bytes, bytes + size) : Foundation::Data();
+    }
+};
+
+std::filesystem::path FileItemStore::defaultDirectory()
+{
+    std::filesystem::path base;
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && dataHome[0] == '/') {
+        base = dataHome;
+    } else {
+        std::filesystem::path home;
+        if (const char* homeVariable = std::getenv("HOME"); homeVariable && homeVariable[0] == '/') {
+            home = homeVariable;
+        } else {
+            passwd entry {};
+            passwd* found = nullptr;
+            std::vector<char> buffer(16384);
+            if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+                home = found->pw_dir;
+        }
+        base = home / ".local" / "share";
+    }
+    return base / "orvane-keychain";
+}
+
+std::shared_ptr<FileItemStore> FileItemStore::open(const std::filesystem::path& directory)
+{
+    return std::shared_ptr<FileItemStore>(new FileItemStore(directory));
+}
+
+FileItemStore::FileItemStore(std::filesystem::path directory)
+    : m_directory(std::move(directory))
+{
+    if (m_directory.empty() || !m_directory.is_absolute() || !prepareDirectory(m_directory))
+        return;
+    auto key = loadOrMakeKey(m_directory);
+    if (!key)
+        return;
+    auto connection = std::make_unique<Connection>(*key);
+    OPENSSL_cleanse(key->data(), key->size());
+
+    // Made here first, so that SQLite finds it 0600 (its journals take the file's mode).
+    std::filesystem::path itemPath = m_directory / itemFileName;
+    {
+        Descriptor file(openOwnedFile(itemPath, O_RDWR | O_CREAT));
+        if (file.get() < 0)
+            return;
+    }
+    sqlite3* database = nullptr;
+    int opened
+        = sqlite3_open_v2(itemPath.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    connection->database.reset(database);
+    if (opened != SQLITE_OK)
+        return;
+    sqlite3_busy_timeout(database, 5000);
+    if (!connection->execute(s_schema))
+        return;
+    m_connection = std::move(connection);
+}
+
+FileItemStore::~FileItemStore() = default;
+
+bool FileItemStore::isAvailable() const noexcept
+{
+    return m_connection != nullptr;
+}
+
+OSStatus FileItemStore::insertItem(const GenericPassword& item)
+{
+    std::lock_guard guard(m_mutex);
+    if (!m_connection)
+        return errSecNotAvailable;
+    auto sealed = m_connection->seal.seal(
+        item.valueData, identity(item.service, item.account, item.accessGroup, item.synchronizable));
+    if (!sealed)
+        return errSecIO;
+    auto statement = m_connection->prepare("INSERT INTO genp (service, account, access_group, synchronizable,"
+                                           " accessible, data) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    if (!statement)
+        return errSecIO;
+    Connection::bindText(statement.get(), 1, item.service);
+    Connection::bindText(statement.get(), 2, item.account);
+    Connection::bindText(statement.get(), 3, item.accessGroup);
+    sqlite3_bind_int(statement.get(), 4, item.synchronizable ? 1 : 0);
+    sqlite3_bind_int(statement.get(), 5, Swift::rawValue(item.accessible));
+    sqlite3_bind_blob(statement.get(), 6, sealed->data(), static_cast<int>(sealed->size()), SQLITE_TRANSIENT);
+    int result = sqlite3_step(statement.get());
+    if (result == SQLITE_DONE)
+        return errSecSuccess;
+    if (sqlite3_extended_errcode(m_connection->database.get()) == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return errSecDuplicateItem;
+    return errSecIO;
+}
+
+OSStatus FileItemStore::updateItems(
+    const GenericPasswordQuery& query, const GenericPasswordAttributes& attributes)
+{
+    std::lock_guard guard(m_mutex);
+    if (!m_connection)
+        return errSecNotAvailable;
+    Connection& connection = *m_connection;
+    // One write transaction, so that the matching rows cannot change in between.
+    if (!connection.execute("BEGIN IMMEDIATE"))
+        return errSecIO;
+    auto fail = [&](OSStatus status) {
+        connection.execute("ROLLBACK");
+        return status;
+    };
+
+    struct Row {
+        sqlite3_int64 rowID;
+        std::string accessGroup;
+    };
+    std::vector<Row> rows;
+    {
+        auto select = connection.prepare(std::string("SELECT rowid, access_group FROM genp") + s_matching);
+        if (!select)
+            return fail(errSecIO);
+        Connection::bindQuery(select.get(), query);
+        int result;
+        while ((result = sqlite3_step(select.get())) == SQLITE_ROW)
+            rows.push_back(
+                { sqlite3_column_int64(select.get(), 0), Connection::columnText(select.get(), 1) });
+        if (result != SQLITE_DONE)
+            return fail(errSecIO);
+    }
+    if (rows.empty())
+        return fail(errSecItemNotFound);
+
+    auto update = connection.prepare(
+        "UPDATE genp SET data = COALESCE(?1, data), accessible = COALESCE(?2, accessible) WHERE rowid = ?3");
+    if (!update)
+        return fail(errSecIO);
+    for (const Row& row : rows) {
+        sqlite3_reset(update.get());
+        sqlite3_clear_bindings(update.get());
+        if (attributes.valueData) {
+            auto sealed = connection.seal.seal(*attributes.valueData,
+                identity(query.service, query.account, row.accessGroup, query.synchronizable));
+            if (!sealed)
+                return fail(errSecIO);
+            sqlite3_bind_blob(
+                update.get(), 1, sealed->data(), static_cast<int>(sealed->size()), SQLITE_TRANSIENT);
+        }
+        if (attributes.accessible)
+            sqlite3_bind_int(update.get(), 2, Swift::rawValue(*attributes.accessible));
+        sqlite3_bind_int64(update.get(), 3, row.rowID);
+        if (sqlite3_step(update.get()) != SQLITE_DONE)
+            return fail(errSecIO);
+    }
+    if (!connection.execute("COMMIT"))
+        return fail(errSecIO);
+    return errSecSuccess;
+}
+
+ItemStore::CopyResult FileItemStore::copyFirstItem(const GenericPasswordQuery& query)
+{
+    std::lock_guard guard(m_mutex);
+    if (!m_connection)
+        return { errSecNotAvailable, std::nullopt };
+    auto select = m_connection->prepare(std::string("SELECT access_group, accessible, data FROM genp")
+        + s_matching + " ORDER BY rowid LIMIT 1");
+    if (!select)
+        return { errSecIO, std::nullopt };
+    Connection::bindQuery(select.get(), query);
+    int result = sqlite3_step(select.get());
+    if (result == SQLITE_DONE)
+        return { errSecItemNotFound, std::nullopt };
+    if (result != SQLITE_ROW)
+        return { errSecIO, std::nullopt };
+
+    GenericPassword item { query.service, query.account, Connection::columnText(select.get(), 0),
+        query.synchronizable, Accessibility::whenUnlocked, {} };
+    auto accessible = Swift::fromRaw<Accessibility>(sqlite3_column_int(select.get(), 1));
+    Foundation::Data sealed = Connection::columnBlob(select.get(), 2);
+    auto value = m_connection->seal.open(
+        sealed, identity(item.service, item.account, item.accessGroup, item.synchronizable));
+    if (!accessible || !value)
+        return { errSecDecode, std::nullopt };
+    item.accessible = *accessible;
+    item.valueData = std::move(*value);
+    return { errSecSuccess, std::move(item) };
+}
+
+OSStatus FileItemStore::deleteItems(const GenericPasswordQuery& query)
+{
+    std::lock_guard guard(m_mutex);
+    if (!m_connection)
+        return errSecNotAvailable;
+    auto statement = m_connection->prepare(std::string("DELETE FROM genp") + s_matching);
+    if (!statement)
+        return errSecIO;
+    Connection::bindQuery(statement.get(), query);
+    if (sqlite3_step(statement.get()) != SQLITE_DONE)
+        return errSecIO;
+    return sqlite3_changes(m_connection->database.get()) > 0 ? errSecSuccess : errSecItemNotFound;
+}
+
+} // namespace Security

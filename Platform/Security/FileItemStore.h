@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Platform/Security/ItemStore.h"
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+namespace Security {
+
+// The keychain on disk: one SQLite file of items in a folder of the user's own (0700), every value
+// sealed with AES-256-GCM (ItemSeal) under a random key kept in its own file; both files are 0600.
+// Services, accounts and access groups are stored as they are (they find the items); values never
+// are, and a value that was changed, or moved to another item, does not open (errSecDecode) while
+// the other items still read. Several processes may use one folder at once.
+class FileItemStore final : public ItemStore {
+public:
+    // $XDG_DATA_HOME/orvane-keychain, or ~/.local/share/orvane-keychain.
+    static std::filesystem::path defaultDirectory();
+
+    // Opens (making them when missing) the folder, the key and the item file. A folder, key or file
+    // owned by another user, a link in their place or an unreadable key leaves the store unavailable:
+    // every call then answers errSecNotAvailable. Permissions wider than the owner's are narrowed.
+    static std::shared_ptr<FileItemStore> open(const std::filesystem::path& directory);
+
+    ~FileItemStore() override;
+
+    bool isAvailable() const noexcept;
+    const std::filesystem::path& directory() const noexcept { return m_directory; }
+    static constexpr const char* itemFileName = "keychain.db";
+    static constexpr const char* keyFileName = "keychain.key";
+
+protected:
+    OSStatus insertItem(const GenericPassword& item) override;
+    OSStatus updateItems(
+        const GenericPasswordQuery& query, const GenericPasswordAttributes& attributes) override;
+    CopyResult copyFirstItem(const GenericPasswordQuery& query) override;
+    OSStatus deleteItems(const GenericPasswordQuery& query) override;
+
+private:
+    struct Connection;
+    explicit FileItemStore(std::filesystem::path directory);
+
+    const std::filesystem::path m_directory;
+    std::mutex m_mutex;
+    std::unique_ptr<Connection> m_connection; // none when unavailable
+};
+
+} // namespace Security
