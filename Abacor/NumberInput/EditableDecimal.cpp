@@ -21,7 +21,9 @@ EditableDecimal::EditableDecimal(const Foundation::DecimalNumber& value)
         m_integerDigits = std::move(split->integerDigits);
         m_fractionalDigits = std::move(split->fractionalDigits);
         m_sign = split->sign;
-        merge();
+        // The digits are those of the value's exact text, so merging them gives the value back:
+        // take it as it is (every computed result of the solver comes through here).
+        m_decimalNumber = value;
     }
 }
 
@@ -44,6 +46,10 @@ EditableDecimal EditableDecimal::decode(const Foundation::Decoder& decoder)
     auto sign = Swift::fromRaw<Swift::FloatingPointSign>(signDecoder.decode<std::int64_t>());
     if (!sign)
         signDecoder.fail(Foundation::DecodingError::Kind::dataCorrupted, "The sign is neither 0 nor 1.");
+    // Not-a-number has no digits to split; it comes back as itself, so a stored error result is
+    // still an error (not a zero) when the state is read again.
+    if (number.isNaN())
+        return EditableDecimal(number);
     model.m_sign = *sign;
     model.merge();
     return model;

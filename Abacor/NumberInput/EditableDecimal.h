@@ -42,9 +42,9 @@ public:
 
     // The keyed form: "decimalNumber" (the decimal's own keyed form), then "sign" (0 plus, 1 minus).
     void encode(Foundation::Encoder& encoder) const;
-    // The digits of the stored value with the stored sign; a value that cannot be split
-    // (not-a-number) reads as zero with that sign. A missing key or one of the wrong type is the
-    // decoder's error; a sign other than 0 or 1 is corrupted data.
+    // The digits of the stored value with the stored sign; not-a-number reads as not-a-number
+    // (no digits, sign plus). A missing key or one of the wrong type is the decoder's error; a sign
+    // other than 0 or 1 is corrupted data.
     static EditableDecimal decode(const Foundation::Decoder& decoder);
 
     // Neither not-a-number nor infinite (the decimal has no infinities).

@@ -263,11 +263,12 @@ TEST(EditableDecimalTests, KeyedForm)
     EXPECT_EQ(restored.sign(), FloatingPointSign::minus);
     EXPECT_TRUE(restored.value().isZero());
 
-    // Not-a-number cannot be split: it reads back as zero.
+    // Not-a-number has no digits: it reads back as not-a-number, whatever the stored sign.
     auto fromNotANumber = Foundation::PropertyListDecoder().decode<EditableDecimal>(
         Foundation::PropertyListEncoder().encode(EditableDecimal(DecimalNumber::notANumber())));
-    EXPECT_TRUE(fromNotANumber.isValid());
-    EXPECT_EQ(fromNotANumber.value(), DecimalNumber(0));
+    EXPECT_FALSE(fromNotANumber.isValid());
+    EXPECT_TRUE(fromNotANumber.value().isNaN());
+    EXPECT_EQ(digits(fromNotANumber), "|");
 }
 
 TEST(EditableDecimalTests, KeyedFormErrors)
