@@ -130,13 +130,16 @@ public:
         }
     }
     // Stores the value's encoded form under the key (a whole row; one of the same key is replaced).
-    // `data` is what the caller encoded: for a CacheItem its keyed form.
-    void insert(const Cacheable& value, const Foundation::Data& data, std::string_view key);
+    // `data` is what the caller encoded: for a CacheItem its keyed form. False when nothing was
+    // stored (no back store, or the statement failed).
+    bool insert(const Cacheable& value, const Foundation::Data& data, std::string_view key);
     std::optional<Foundation::Data> getData(std::string_view key);
     std::optional<CacheItemType> getCacheType(std::string_view key);
     std::optional<std::string> getGroupName(std::string_view key);
     // Writes the value's own creation date as the row's timestamp.
     void updateTimestamp(const Cacheable& value, std::string_view key);
+    // The same with the date given, for a caller that read it from the value earlier.
+    void updateTimestamp(Foundation::Date creationDate, std::string_view key);
     void removeCacheItem(std::string_view key);
     // Without a group, every row; with one, the rows of exactly that group (the empty group too:
     // rows whose group is "" and never the others). Then VACUUM.
@@ -144,6 +147,8 @@ public:
     // Rows of the type that are expired at the cache clock's date (a positive maximum age ending
     // before now), whatever their auto-expiration flag.
     std::vector<CacheItemKey> getExpiredCacheItems(CacheItemType type);
+    // Only those of them whose auto-expiration flag is set: the rows removeExpiredCacheItems deletes.
+    std::vector<CacheItemKey> getAutoExpiringExpiredCacheItems(CacheItemType type);
     // Deletes the expired rows whose auto-expiration flag is set, then VACUUM.
     void removeExpiredCacheItems();
     // Rows of the payload types, oldest timestamp first; empty on any error.

@@ -84,6 +84,28 @@ bool equalItems(const CacheItem::Item& left, const CacheItem::Item& right)
     return true; // both absent
 }
 
+bool holdsObjects(const ArchiveValue& value)
+{
+    switch (value.kind()) {
+    case ArchiveValue::Kind::object:
+        return true;
+    case ArchiveValue::Kind::array:
+        for (const auto& element : *value.array()) {
+            if (holdsObjects(element))
+                return true;
+        }
+        return false;
+    case ArchiveValue::Kind::dictionary:
+        for (const auto& [key, element] : *value.dictionary()) {
+            if (holdsObjects(element))
+                return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
 // A date as the format holds it: a date where libplist can keep it exactly, else its seconds since
 // 2001 as a real, so that no date makes an entry unwritable.
 PropertyList dateForm(Foundation::Date date)
@@ -177,6 +199,20 @@ PropertyList CacheItem::keyedForm() const
 Foundation::Data CacheItem::encodedForm() const
 {
     return Foundation::PropertyListSerialization::data(keyedForm());
+}
+
+std::shared_ptr<Cacheable> CacheItem::snapshot() const
+{
+    const auto* value = archiveValue();
+    if (value && holdsObjects(*value))
+        return nullptr;
+    for (const auto& [key, extra] : m_extraItems) {
+        if (holdsObjects(extra))
+            return nullptr;
+    }
+    auto copy = std::make_shared<CacheItem>(*this);
+    copy->m_cacheConfiguration = std::make_shared<CacheItemConfiguration>(*m_cacheConfiguration);
+    return copy;
 }
 
 std::shared_ptr<CacheItem> CacheItem::fromKeyedForm(const PropertyList& form)
