@@ -35,6 +35,7 @@ constexpr std::string_view deleteAll = "DELETE FROM cache;";
 constexpr std::string_view selectExpiredOfType = "    SELECT\n        *\n    FROM\n        cache\n    WHERE\n        cacheType = ?\n    AND\n        maximum_age > 0\n    AND\n        timestamp + maximum_age < ?;";
 constexpr std::string_view deleteExpiredWithAutoExpiration = "    DELETE FROM\n        cache\n    WHERE\n        maximum_age > 0\n    AND\n        timestamp + maximum_age < ?\n    AND\n        autoExpiration = ?;";
 constexpr std::string_view vacuumDatabase = "VACUUM;";
+constexpr std::string_view truncateWriteAheadLog = "PRAGMA wal_checkpoint(TRUNCATE);";
 // Written in the same layout: the payload rows for trimming, and the rows of one group.
 constexpr std::string_view selectFileBackedOldestFirst = "    SELECT\n        id, groupName\n    FROM\n        cache\n    WHERE\n        cacheType >= 1\n    ORDER BY\n        timestamp ASC;";
 constexpr std::string_view selectAutoExpiringExpiredOfType = "    SELECT\n        *\n    FROM\n        cache\n    WHERE\n        cacheType = ?\n    AND\n        maximum_age > 0\n    AND\n        timestamp + maximum_age < ?\n    AND\n        autoExpiration = ?;";
@@ -509,7 +510,13 @@ std::uint64_t CacheControllerDatabase::getDatabaseSize() const
         return 0;
     std::error_code error;
     auto size = std::filesystem::file_size(*m_databasePath, error);
-    return error ? 0 : static_cast<std::uint64_t>(size);
+    if (error)
+        return 0;
+    // Under write-ahead logging the latest writes live in the log until a checkpoint copies them in.
+    std::filesystem::path log = *m_databasePath;
+    log += "-wal";
+    auto logSize = std::filesystem::file_size(log, error);
+    return static_cast<std::uint64_t>(size) + (error ? 0 : static_cast<std::uint64_t>(logSize));
 }
 
 void CacheControllerDatabase::vacuum()
@@ -519,6 +526,10 @@ void CacheControllerDatabase::vacuum()
         return;
     try {
         run(vacuumDatabase, {});
+        // The compacted pages sit in the log: copy them in and empty it, so the space leaves the disk.
+        if (m_options.journalMode == JournalMode::wal)
+            withStatement(truncateWriteAheadLog,
+                [](SQLitePreparedStatement& statement) { statement.firstRow<MetadataColumns>(); });
     } catch (const std::exception&) { }
 }
 

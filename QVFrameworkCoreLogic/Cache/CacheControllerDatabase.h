@@ -28,8 +28,11 @@ namespace QVFrameworkCoreLogic {
 enum class CacheDatabaseJournalMode { rollback, wal };
 
 struct CacheDatabaseOptions {
-    // The one place the cache's journal mode is chosen.
-    static constexpr CacheDatabaseJournalMode defaultJournalMode = CacheDatabaseJournalMode::rollback;
+    // The one place the cache's journal mode is chosen. Write-ahead logging: a lone write costs a
+    // tenth of what the rollback journal with full sync costs, reads are cheaper too, and a process
+    // killed in the middle of a write leaves every committed row readable. A file made in rollback
+    // mode is switched on open, its rows kept (figures in docs/ARCHITECTURE.md).
+    static constexpr CacheDatabaseJournalMode defaultJournalMode = CacheDatabaseJournalMode::wal;
 
     CacheDatabaseJournalMode journalMode = defaultJournalMode;
     // How long a statement waits for another connection's lock before it gives up.
@@ -158,7 +161,8 @@ public:
     std::optional<std::vector<CacheItemKey>> fileCacheItemsOldestFirst();
     // Rows whose group is exactly `group` ("" included); none when they could not be read.
     std::optional<std::vector<CacheItemKey>> cacheItems(std::string_view group);
-    // The size of the main database file (no journal); 0 without a back store or when unknown.
+    // The size of the database file and its write-ahead log (no rollback journal); 0 without a back
+    // store or when unknown.
     std::uint64_t getDatabaseSize() const;
     void vacuum();
 

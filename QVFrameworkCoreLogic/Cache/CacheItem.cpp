@@ -23,6 +23,16 @@ constexpr std::string_view creationDateKey = "creationDate";
 constexpr std::string_view extraItemsKey = "extraItems";
 constexpr std::string_view itemKey = "item";
 
+// Almost every entry has no extra items: their archive is made once, and a stored one that matches it
+// byte for byte is known to be empty without unarchiving it (a read of a small entry spends about a
+// third of its decoding time there otherwise).
+const Foundation::Data& emptyExtraItemsArchive()
+{
+    static const Foundation::Data archive
+        = Foundation::KeyedArchiver::archivedData(ArchiveValue(CacheItem::ExtraItems {}));
+    return archive;
+}
+
 // Values compare as the platform's objects do: numbers by value (1 == 1.0 == true), containers by
 // their contents, objects by identity.
 bool equalValues(const ArchiveValue& left, const ArchiveValue& right)
@@ -186,7 +196,9 @@ PropertyList CacheItem::keyedForm() const
     form.emplace(cacheTypeKey, Swift::rawValue(m_cacheType));
     form.emplace(cacheConfigurationKey, m_cacheConfiguration->keyedForm());
     form.emplace(creationDateKey, dateForm(m_creationDate));
-    form.emplace(extraItemsKey, Foundation::KeyedArchiver::archivedData(ArchiveValue(m_extraItems)));
+    form.emplace(extraItemsKey,
+        m_extraItems.empty() ? emptyExtraItemsArchive()
+                             : Foundation::KeyedArchiver::archivedData(ArchiveValue(m_extraItems)));
     // Only a serialized entry carries its value here; payload entries keep theirs in files. An image
     // is no archivable value, so a serialized entry holding one is written without it.
     if (m_cacheType == CacheItemType::serialized) {
@@ -235,7 +247,10 @@ std::shared_ptr<CacheItem> CacheItem::fromKeyedForm(const PropertyList& form)
     }
 
     ExtraItems extraItems;
-    ArchiveValue archived = Foundation::KeyedUnarchiver::safeUnarchiveObject(reader.data(extraItemsKey));
+    const Foundation::Data& extraItemsData = reader.data(extraItemsKey);
+    ArchiveValue archived = extraItemsData == emptyExtraItemsArchive()
+        ? ArchiveValue(ExtraItems {})
+        : Foundation::KeyedUnarchiver::safeUnarchiveObject(extraItemsData);
     if (const auto* dictionary = archived.dictionary())
         extraItems = *dictionary;
     else if (!archived.isNil())

@@ -424,7 +424,11 @@ TEST_F(CacheControllerTest, TheBackStoreSizeIsTheSumOfTheDatabaseAndTheFiles)
     cache->set(textItem("text", configuration(true)), "c");
     cache->waitForBackgroundTasks();
     EXPECT_EQ(cache->getFileStorageTotalSize(), 1234u);
-    EXPECT_EQ(cache->getDatabaseTotalSize(), std::filesystem::file_size(databasePath()));
+    // The database with its write-ahead log, where the latest rows are until a checkpoint.
+    auto log = databasePath();
+    log += "-wal";
+    EXPECT_EQ(cache->getDatabaseTotalSize(),
+        std::filesystem::file_size(databasePath()) + std::filesystem::file_size(log));
     EXPECT_EQ(
         cache->getBackStoreTotalSize(), cache->getDatabaseTotalSize() + cache->getFileStorageTotalSize());
 }
