@@ -262,6 +262,23 @@ void BM_RawSQLiteWriteBatch(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * batch);
 }
 
+void BM_RawSQLiteAndFileWriteBatch(benchmark::State& state)
+{
+    Scratch scratch;
+    RawDatabase raw(scratch.path() / "raw.db", walFor(state));
+    auto row = entry(true, false)->encodedForm();
+    Foundation::Data payload(payloadSize, 7);
+    int index = 0;
+    for (auto _ : state) {
+        for (int count = 0; count < batch; ++count) {
+            std::string id = key(index++);
+            writePayloadFile(scratch.path(), id, payload);
+            raw.insert(id, 1, row);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * batch);
+}
+
 void BM_ControllerWriteBatch(benchmark::State& state)
 {
     Controller cache(walFor(state));
@@ -376,6 +393,7 @@ BENCHMARK(BM_RawSQLiteWrite)->Apply(entriesAndJournals)->UseRealTime();
 BENCHMARK(BM_RawSQLiteAndFileWrite)->Apply(payloadJournals)->UseRealTime();
 BENCHMARK(BM_ControllerWrite)->Apply(entriesAndJournals)->UseRealTime();
 BENCHMARK(BM_RawSQLiteWriteBatch)->Apply(entriesAndJournals)->UseRealTime();
+BENCHMARK(BM_RawSQLiteAndFileWriteBatch)->Apply(payloadJournals)->UseRealTime();
 BENCHMARK(BM_ControllerWriteBatch)->Apply(entriesAndJournals)->UseRealTime();
 BENCHMARK(BM_RawSQLiteRead)->Apply(entriesAndJournals);
 BENCHMARK(BM_RawSQLiteReadAndDecode)->Apply(serializedJournals);
