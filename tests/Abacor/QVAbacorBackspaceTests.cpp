@@ -137,6 +137,23 @@ TEST_F(QVAbacorBackspaceTests, BackspaceAtTheEnd)
     }
 }
 
+TEST_F(QVAbacorBackspaceTests, EmptyingTheOnlyNumberRecallsTheRepeatableOperator)
+{
+    // The square root stays the equation's repeatable operator after it is taken away.
+    press(*m_engine, "9 sqrt #58");
+    EXPECT_EQ(equationText(), "9");
+    m_delegate->clear();
+    press(*m_engine, "#58");
+    EXPECT_EQ(equationText(), "0");
+    EXPECT_EQ(m_delegate->count("binary " + std::to_string(QVCalculatorOperatorTypeSquareRoot)), 1u);
+    // A fresh number has none.
+    SetUp();
+    press(*m_engine, "7 #58");
+    EXPECT_EQ(m_delegate->events.end(),
+        std::find_if(m_delegate->events.begin(), m_delegate->events.end(),
+            [](const std::string& event) { return event.starts_with("binary"); }));
+}
+
 TEST_F(QVAbacorBackspaceTests, ClearSetsTheNumberToZeroOrRemovesTheUnaryOperatorsAfterIt)
 {
     press(*m_engine, "5 sq sqrt");
