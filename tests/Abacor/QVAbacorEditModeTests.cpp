@@ -1,6 +1,7 @@
 // Edit mode: the cursor inside the equation and the keys that act at it.
 #include "EngineTestSupport.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace Abacor;
@@ -292,4 +293,49 @@ TEST_F(QVAbacorEditModeTests, TheDigitPositionLeavesOutGroupingSeparators)
     EXPECT_TRUE(m_engine->isCursorAtTheOperatorStart());
     m_engine->setCursorIndex(9);
     EXPECT_TRUE(m_engine->isCursorAtTheOperatorEnd());
+}
+
+TEST_F(QVAbacorEditModeTests, ANumberInScientificNotationCountsNoSeparatorsAndNoExponentMarker)
+{
+    // 24 digits: shown in scientific notation within the equation's 20 digits.
+    m_engine->pasteNumberInput(QVCalculatorOperatorNumberInput::create(
+                                   Foundation::DecimalNumber(std::string_view("123456789012345678901234"))),
+        0);
+    auto number
+        = std::dynamic_pointer_cast<QVCalculatorOperatorNumberInput>(m_engine->selectedEquationItem());
+    ASSERT_TRUE(number);
+    ASSERT_TRUE(number->isScientificNotation());
+    const std::string text = number->equationDisplayText();
+    const auto length = static_cast<std::int64_t>(text.size());
+    m_engine->activateEditMode();
+    EXPECT_EQ(cursor(), AbacorIndex(0, length));
+    // The exponent's "e" is no digit.
+    EXPECT_EQ(m_engine->adjustedCursorPosition(), length - 1);
+    m_engine->setCursorIndex(3);
+    EXPECT_EQ(m_engine->adjustedCursorPosition(), 2);
+    // A digit (within a wider budget) that adds a grouping separator to the number's full text moves
+    // the cursor by one.
+    m_engine->performOperatorType(QVCalculatorOperatorTypeDigitFive, 40);
+    EXPECT_EQ(number->number(), Foundation::DecimalNumber(std::string_view("1253456789012345678901234")));
+    EXPECT_EQ(cursor(), AbacorIndex(0, 4));
+    EXPECT_EQ(m_delegate->count("editNumber"), 1u);
+}
+
+TEST_F(QVAbacorEditModeTests, BackspaceInANumberInScientificNotationMovesTheCursorByOne)
+{
+    for (const char* digits : { "123456789012345678901234", "1234567890123456789012345" }) {
+        SCOPED_TRACE(digits);
+        SetUp();
+        m_engine->pasteNumberInput(
+            QVCalculatorOperatorNumberInput::create(Foundation::DecimalNumber(std::string_view(digits))), 0);
+        m_engine->activateEditMode();
+        m_engine->setCursorIndex(3); // after "1.2"
+        press(*m_engine, "#58");
+        auto number
+            = std::dynamic_pointer_cast<QVCalculatorOperatorNumberInput>(m_engine->selectedEquationItem());
+        ASSERT_TRUE(number);
+        EXPECT_EQ(number->editableNumber().numberOfIntegerDigits(),
+            static_cast<std::int64_t>(std::strlen(digits)) - 1);
+        EXPECT_EQ(cursor(), AbacorIndex(0, 2));
+    }
 }
