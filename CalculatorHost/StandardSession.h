@@ -58,8 +58,10 @@ public:
     bool save();
     // One input line; false when the user asked to quit.
     bool perform(std::string_view line);
-    // The equation and the value last broadcast, the memory and the modes.
+    // The equation and the value last broadcast, the cursor in edit mode, the memory and the modes.
     void show();
+    // The equation's items with "|" at the cursor.
+    std::string cursorText() const;
 
     static const char* const helpText;
     static constexpr const char* stateFileName = "standard.archive";
