@@ -1,0 +1,29 @@
+#include "QVFrameworkCoreLogic/Services/CoreLogicServiceProvider.h"
+
+#include "OrvaneContracts/Services/ServiceContainer.h"
+#include "QVFrameworkCoreLogic/Connectivity/Connectivity.h"
+#include "QVFrameworkCoreLogic/Connectivity/ConnectivityMonitor.h"
+#include "QVFrameworkCoreLogic/Dates/DefaultDateService.h"
+
+namespace QVFrameworkCoreLogic {
+
+void CoreLogicServiceProvider::register_(OrvaneContracts::ServiceContainer& services)
+{
+    using OrvaneContracts::ServiceContainer;
+    using OrvaneContracts::ServiceType;
+
+    // A new object per container.
+    services.register_(
+        ServiceType::of<DateService>(), [](ServiceContainer&) -> std::shared_ptr<DefaultDateService> {
+            return DefaultDateService::create();
+        });
+    // Process-wide instances: every container filled here resolves them to the same objects.
+    services.register_(ServiceType::of<ConnectivityService>(),
+        [](ServiceContainer&) -> std::shared_ptr<Connectivity> { return Connectivity::default_(); });
+    services.register_(ServiceType::of<ConnectivityMonitorService>(),
+        [](ServiceContainer&) -> std::shared_ptr<ConnectivityMonitor> {
+            return ConnectivityMonitor::default_();
+        });
+}
+
+} // namespace QVFrameworkCoreLogic

@@ -1,0 +1,149 @@
+#include "QVFrameworkCoreLogic/Connectivity/Connectivity.h"
+#include "QVFrameworkCoreLogic/Connectivity/ConnectivityMonitor.h"
+#include "QVFrameworkCoreLogic/Dates/DefaultDateService.h"
+#include "QVFrameworkCoreLogic/Services/CoreLogicServiceProvider.h"
+#include "QVFrameworkCoreLogic/Services/DefaultServiceContainer.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using OrvaneContracts::ServiceContainer;
+using OrvaneContracts::ServiceIdentifier;
+using OrvaneContracts::ServiceType;
+using QVFrameworkCoreLogic::ConnectivityMonitorService;
+using QVFrameworkCoreLogic::ConnectivityService;
+using QVFrameworkCoreLogic::CoreLogicServiceProvider;
+using QVFrameworkCoreLogic::DateService;
+using QVFrameworkCoreLogic::DefaultServiceContainer;
+
+namespace {
+
+const std::vector<std::string> kOrder {
+    "DateService",
+    "ConnectivityService",
+    "ConnectivityMonitorService",
+};
+
+struct Refusal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Records every registration attempt and refuses the one for `refused`.
+class RecordingContainer final : public ServiceContainer {
+public:
+    explicit RecordingContainer(std::optional<std::string> refused = std::nullopt)
+        : m_refused(std::move(refused))
+    { }
+
+    void registerErased(const RegistrationMap& forTypes, const ServiceType&, AnyFactory) override
+    {
+        for (const auto& [identifier, type] : forTypes) {
+            attempts.push_back(type.name());
+            identifiers.push_back(identifier);
+            if (type.name() == m_refused)
+                throw Refusal("refused " + type.name());
+        }
+    }
+    std::shared_ptr<void> safeGetErased(const ServiceType&, ServiceIdentifier::KeyPath) override
+    {
+        throw std::logic_error("registration resolves nothing");
+    }
+
+    std::vector<std::string> attempts;
+    std::vector<ServiceIdentifier::KeyPath> identifiers;
+
+private:
+    std::optional<std::string> m_refused;
+};
+
+std::string countText(std::size_t count)
+{
+    return "Services instance with " + std::to_string(count) + " types registered.";
+}
+
+} // namespace
+
+TEST(CoreLogicServiceProviderTests, RegistersTheFiveServicesInOrderUnderTheDefaultIdentifier)
+{
+    RecordingContainer container;
+    CoreLogicServiceProvider().register_(container);
+    EXPECT_EQ(container.attempts, kOrder);
+    for (auto identifier : container.identifiers)
+        EXPECT_EQ(identifier, ServiceIdentifier::KeyPath(ServiceIdentifier::default_));
+}
+
+TEST(CoreLogicServiceProviderTests, TheFirstRefusalStopsTheRestAndPassesUnchanged)
+{
+    for (std::size_t refused = 0; refused < kOrder.size(); ++refused) {
+        SCOPED_TRACE(kOrder[refused]);
+        RecordingContainer container(kOrder[refused]);
+        try {
+            CoreLogicServiceProvider().register_(container);
+            ADD_FAILURE() << "no refusal";
+        } catch (const Refusal& refusal) {
+            EXPECT_EQ(refusal.what(), "refused " + kOrder[refused]);
+        }
+        EXPECT_EQ(container.attempts, std::vector<std::string>(kOrder.begin(), kOrder.begin() + refused + 1));
+    }
+}
+
+TEST(CoreLogicServiceProviderTests, RegisteringCreatesNothing)
+{
+    auto container = DefaultServiceContainer::create();
+    CoreLogicServiceProvider().register_(*container);
+    EXPECT_EQ(container->description(), countText(kOrder.size()));
+    std::string debug = container->debugDescription();
+    auto built = debug.find("The following instances have been initialized:\n");
+    ASSERT_NE(built, std::string::npos);
+    EXPECT_EQ(debug.find(" - ", built), std::string::npos) << debug;
+}
+
+TEST(CoreLogicServiceProviderTests, EachServiceResolvesToItsDefaultObject)
+{
+    auto container = DefaultServiceContainer::create();
+    CoreLogicServiceProvider provider;
+    container->register_(provider); // the container's provider form
+    EXPECT_TRUE(std::dynamic_pointer_cast<QVFrameworkCoreLogic::DefaultDateService>(
+        container->safeGet<DateService>()));
+    EXPECT_EQ(container->safeGet<ConnectivityService>(), QVFrameworkCoreLogic::Connectivity::default_());
+    EXPECT_EQ(container->safeGet<ConnectivityMonitorService>(),
+        QVFrameworkCoreLogic::ConnectivityMonitor::default_());
+}
+
+TEST(CoreLogicServiceProviderTests, ASecondRunFailsAtTheFirstServiceAndRegistersNothingMore)
+{
+    auto container = DefaultServiceContainer::create();
+    CoreLogicServiceProvider provider;
+    provider.register_(*container);
+    std::string before = container->debugDescription();
+    EXPECT_THROW(provider.register_(*container), DefaultServiceContainer::Error);
+    EXPECT_EQ(container->debugDescription(), before);
+}
+
+TEST(CoreLogicServiceProviderTests, ATakenTypeStopsTheRegistrationThere)
+{
+    auto container = DefaultServiceContainer::create();
+    auto taken = QVFrameworkCoreLogic::DefaultDateService::create();
+    container->register_(taken, ServiceType::of<DateService>());
+    EXPECT_THROW(CoreLogicServiceProvider().register_(*container), DefaultServiceContainer::Error);
+    EXPECT_EQ(container->description(), countText(1));
+    EXPECT_EQ(container->safeGet<DateService>(), taken);
+    EXPECT_THROW(container->safeGet<ConnectivityService>(), DefaultServiceContainer::Error);
+    EXPECT_THROW(container->safeGet<ConnectivityMonitorService>(), DefaultServiceContainer::Error);
+}
+
+TEST(CoreLogicServiceProviderTests, SharedServicesAreOneObjectAcrossContainersAndDatesAreNot)
+{
+    auto first = DefaultServiceContainer::create();
+    auto second = DefaultServiceContainer::create();
+    CoreLogicServiceProvider().register_(*first);
+    CoreLogicServiceProvider().register_(*second);
+    EXPECT_EQ(first->safeGet<ConnectivityService>(), second->safeGet<ConnectivityService>());
+    EXPECT_EQ(first->safeGet<ConnectivityMonitorService>(), second->safeGet<ConnectivityMonitorService>());
+    EXPECT_NE(first->safeGet<DateService>(), second->safeGet<DateService>());
+    // Within one container, a service resolves to one object.
+    EXPECT_EQ(first->safeGet<DateService>(), first->safeGet<DateService>());
+}
