@@ -1,5 +1,6 @@
 // abacor: the command-line host of the calculator framework. It stands in for the host app.
 #include "Abacor/AbacorVersion.h"
+#include "CalculatorHost/FractionSession.h"
 #include "CalculatorHost/LineReader.h"
 #include "QVFrameworkCoreLogic/Services/CoreLogicServiceProvider.h"
 #include "QVFrameworkCoreLogic/Services/Services.h"
@@ -18,6 +19,9 @@ End the session with end of input (Ctrl-D).
 Options:
   -h, --help       this text
   --version        the framework version
+  --fraction       the fraction calculator (type help in it for its keys)
+  --state-dir DIR  where the calculator keeps its state between runs
+                   (default: $XDG_STATE_HOME/abacor, else ~/.local/state/abacor)
 )";
 
 } // namespace
@@ -35,6 +39,8 @@ int main(int argc, char** argv)
     bool showVersion = false;
     app.add_flag("-h,--help", showHelp);
     app.add_flag("--version", showVersion);
+    CalculatorHost::FractionSession::Options fraction;
+    CalculatorHost::FractionSession::addOptions(app, fraction);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -49,6 +55,9 @@ int main(int argc, char** argv)
         std::cout << "abacor " << Abacor::frameworkVersion() << '\n';
         return 0;
     }
+
+    if (fraction.enabled)
+        return CalculatorHost::FractionSession::run(fraction);
 
     std::cout << "abacor " << Abacor::frameworkVersion() << '\n' << usage;
     CalculatorHost::LineReader reader("abacor> ");

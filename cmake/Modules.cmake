@@ -53,6 +53,8 @@ function(orvane_test name)
   set(exe ${name}Tests)
   add_executable(${exe} ${sources})
   target_link_libraries(${exe} PRIVATE ${T_DEPS} PlatformTesting GTest::gmock orvane_warnings)
+  # Test code is not what is measured: compiling it unoptimised takes a third less time.
+  target_compile_options(${exe} PRIVATE -O0)
   target_compile_definitions(${exe} PRIVATE ORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
   # One label per test (gtest_discover_tests cannot pass a list): "threads" for the TSan run.

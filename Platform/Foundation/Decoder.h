@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Foundation/CodingUserInfoKey.h"
+#include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/DecodingError.h"
 
@@ -18,27 +20,33 @@ namespace Foundation {
 class Decoder;
 
 // How a type is decoded: specialise this, or give the type `static T decode(const Decoder&)`.
-// Booleans, integers, floating point, strings, dates, optionals, vectors and string-keyed maps
+// Booleans, integers, floating point, strings, data, dates, optionals, vectors and string-keyed maps
 // are decodable as they come.
 template<class T, class = void> struct Decodable {
     static T decode(const Decoder& decoder) { return T::decode(decoder); }
 };
 
 // One position in a document being decoded: a single value, an object (keyed access) or an array
-// (indexed access). Every failure is a DecodingError naming the coding path.
+// (indexed access). Every failure is a DecodingError naming the coding path. The same decoder serves
+// the JSON and the property-list coders; what differs is said at each operation.
 class Decoder {
 public:
     const std::vector<std::string>& codingPath() const noexcept { return m_codingPath; }
+    // The user info of the coder that made this decoder, as it was when decoding started.
+    const CodingUserInfo& userInfo() const noexcept;
 
     // Single values.
+    // JSON: null. Property list: the text "$null".
     bool decodeNil() const;
     bool decodeBool() const;
     std::int64_t decodeInt64() const;
     std::uint64_t decodeUInt64() const;
     double decodeDouble() const;
     std::string decodeString() const;
-    // Through the decoder's date strategy.
+    // JSON: through the decoder's date strategy. Property list: a date.
     Date decodeDate() const;
+    // JSON: standard Base64 text. Property list: data.
+    Data decodeData() const;
     template<class T> T decode() const { return Decodable<T>::decode(*this); }
 
     // Objects. Keys are matched after the decoder's key strategy has converted the document's keys.
@@ -68,7 +76,7 @@ public:
 
 private:
     std::shared_ptr<const Document> m_document;
-    const void* m_node; // a node of the document's parsed tree
+    const void* m_node; // a detail::CodingValue of the document (CodingTree.h)
     std::vector<std::string> m_codingPath;
 };
 
@@ -105,6 +113,11 @@ template<> struct Decodable<std::string> {
 
 template<> struct Decodable<Date> {
     static Date decode(const Decoder& decoder) { return decoder.decodeDate(); }
+};
+
+// Bytes are data, not a list of numbers.
+template<> struct Decodable<Data> {
+    static Data decode(const Decoder& decoder) { return decoder.decodeData(); }
 };
 
 template<class T> struct Decodable<std::optional<T>> {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Foundation/CodingUserInfoKey.h"
+#include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/EncodingError.h"
 
@@ -18,27 +20,34 @@ namespace Foundation {
 class Encoder;
 
 // How a type is encoded: specialise this, or give the type `void encode(Encoder&) const`.
-// Booleans, integers, floating point, strings, dates, optionals, vectors and string-keyed maps
+// Booleans, integers, floating point, strings, data, dates, optionals, vectors and string-keyed maps
 // are encodable as they come.
 template<class T, class = void> struct Encodable {
     static void encode(Encoder& encoder, const T& value) { value.encode(encoder); }
 };
 
 // One position in a document being encoded: it becomes a single value, an object (members by key)
-// or an array (appended elements).
+// or an array (appended elements). The same encoder serves the JSON and the property-list coders;
+// what differs is said at each operation.
 class Encoder {
 public:
     const std::vector<std::string>& codingPath() const noexcept { return m_codingPath; }
+    // The user info of the coder that made this encoder.
+    const CodingUserInfo& userInfo() const noexcept;
 
+    // JSON: null. Property list (which has no null): the text "$null".
     void encodeNil();
     void encodeBool(bool value);
     void encodeInt64(std::int64_t value);
+    // Property list: throws EncodingError above the signed 64-bit range, which it cannot hold.
     void encodeUInt64(std::uint64_t value);
-    // Throws EncodingError for NaN and infinities, which JSON cannot hold.
+    // JSON: throws EncodingError for NaN and infinities, which it cannot hold.
     void encodeDouble(double value);
     void encodeString(const std::string& value);
-    // The date's own form: seconds since 2001-01-01 00:00:00 UTC.
+    // JSON: through the encoder's date strategy. Property list: a date.
     void encodeDate(Date value);
+    // JSON: standard Base64 text. Property list: data.
+    void encodeData(const Data& value);
     template<class T> void encode(const T& value) { Encodable<T>::encode(*this, value); }
 
     // Objects. beginObject makes the value an object even when no member follows.
@@ -63,7 +72,9 @@ public:
 
 private:
     friend class JSONEncoder;
-    // Positions are kept as steps from the root, so they stay valid while arrays grow.
+    friend class PropertyListEncoder;
+    // Positions are kept as steps from the root, so they stay valid while arrays grow. Gives a
+    // detail::CodingValue (CodingTree.h).
     void* node() const;
 
     std::shared_ptr<Document> m_document;
@@ -95,6 +106,11 @@ template<> struct Encodable<std::string> {
 
 template<> struct Encodable<Date> {
     static void encode(Encoder& encoder, Date value) { encoder.encodeDate(value); }
+};
+
+// Bytes are data, not a list of numbers.
+template<> struct Encodable<Data> {
+    static void encode(Encoder& encoder, const Data& value) { encoder.encodeData(value); }
 };
 
 template<class T> struct Encodable<std::optional<T>> {

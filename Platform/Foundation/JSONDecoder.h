@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/CodingUserInfoKey.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Decoder.h"
@@ -10,7 +11,7 @@
 
 namespace Foundation {
 
-// Decodes values from JSON documents (RFC 8259, UTF-8).
+// Decodes values from JSON documents (RFC 8259, UTF-8). Data is read from standard Base64 text.
 class JSONDecoder {
 public:
     // How dates are read.
@@ -83,6 +84,8 @@ public:
 
     DateDecodingStrategy dateDecodingStrategy = DateDecodingStrategy::deferredToDate();
     KeyDecodingStrategy keyDecodingStrategy = KeyDecodingStrategy::useDefaultKeys();
+    // Handed to the types being decoded (Decoder::userInfo), as it is when decoding starts.
+    CodingUserInfo userInfo;
 
     // Throws DecodingError (dataCorrupted for bytes that are not a JSON document, empty bytes too).
     template<class T> T decode(const Data& data) const { return root(data).template decode<T>(); }

@@ -1,48 +1,46 @@
 #include "Platform/Foundation/PropertyListDecoder.h"
 
-#include "Platform/Foundation/Base64.h"
-
-#include <nlohmann/json.hpp>
+#include "Platform/Foundation/CodingTree.h"
+#include "Platform/Foundation/Error.h"
 
 namespace Foundation {
 
+using detail::CodingValue;
+
 namespace {
 
-using Json = nlohmann::json;
-
-Json toJSONValue(const PropertyList& value)
+CodingValue codingTree(const PropertyList& value)
 {
     switch (value.kind()) {
     case PropertyList::Kind::dictionary: {
-        Json object = Json::object();
+        CodingValue::Object object;
         for (const auto& [key, entry] : *value.dictionary())
-            object[key] = toJSONValue(entry);
-        return object;
+            object.emplace(key, codingTree(entry));
+        return { std::move(object) };
     }
     case PropertyList::Kind::array: {
-        Json array = Json::array();
+        CodingValue::Array array;
+        array.reserve(value.array()->size());
         for (const auto& item : *value.array())
-            array.push_back(toJSONValue(item));
-        return array;
+            array.push_back(codingTree(item));
+        return { std::move(array) };
     }
     case PropertyList::Kind::string:
-        if (*value.string() == "$null")
-            return nullptr;
-        return *value.string();
+        return { *value.string() };
     case PropertyList::Kind::integer:
-        return *value.integer();
+        return { *value.integer() };
     case PropertyList::Kind::real:
-        return *value.real();
+        return { *value.real() };
     case PropertyList::Kind::boolean:
-        return *value.boolean();
+        return { *value.boolean() };
     case PropertyList::Kind::date:
-        return value.date()->timeIntervalSinceReferenceDate();
+        return { *value.date() };
     case PropertyList::Kind::data:
-        return base64EncodedString(*value.data());
+        return { *value.data() };
     case PropertyList::Kind::uid:
-        return value.uid()->value;
+        return { static_cast<std::int64_t>(value.uid()->value) };
     }
-    return nullptr;
+    return {};
 }
 
 } // namespace
@@ -57,9 +55,14 @@ PropertyList PropertyListDecoder::read(std::span<const std::uint8_t> data) const
     }
 }
 
-Data PropertyListDecoder::toJSON(const PropertyList& tree)
+Decoder PropertyListDecoder::root(const PropertyList& tree) const
 {
-    return dataFromString(toJSONValue(tree).dump());
+    auto document = std::make_shared<Decoder::Document>();
+    document->root = codingTree(tree);
+    document->format = detail::CodingFormat::propertyList;
+    document->userInfo = userInfo;
+    const CodingValue* node = &document->root;
+    return Decoder(std::move(document), node, {});
 }
 
 } // namespace Foundation

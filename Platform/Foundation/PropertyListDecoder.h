@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Platform/Foundation/CodingUserInfoKey.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Decoder.h"
 #include "Platform/Foundation/DecodingError.h"
-#include "Platform/Foundation/JSONDecoder.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/PropertyListSerialization.h"
 
@@ -13,12 +13,14 @@
 namespace Foundation {
 
 // Decodes a Codable value (Decodable<T>) from a binary or XML property list (the platform's
-// PropertyListDecoder). The string "$null" reads as nil, as the platform writes nil. Through the
-// shared Decoder: a date reads from a date or from its seconds since 2001, data reads as Base64 text.
-// Failures are DecodingError values: dataCorrupted for bytes that are no property list.
+// PropertyListDecoder). Dates read from property-list dates, data from property-list data, and the
+// text "$null" as nil, as the platform writes nil. Failures are DecodingError values: dataCorrupted
+// for bytes that are no property list (or exceed the limits).
 class PropertyListDecoder {
 public:
     PropertyListReadLimits limits;
+    // Handed to the types being decoded (Decoder::userInfo), as it is when decoding starts.
+    CodingUserInfo userInfo;
 
     template<class T> T decode(std::span<const std::uint8_t> data) const
     {
@@ -27,12 +29,12 @@ public:
     // From a tree already read.
     template<class T> T decodePropertyList(const PropertyList& tree) const
     {
-        return JSONDecoder().decode<T>(toJSON(tree));
+        return root(tree).template decode<T>();
     }
 
 private:
     PropertyList read(std::span<const std::uint8_t> data) const;
-    static Data toJSON(const PropertyList& tree);
+    Decoder root(const PropertyList& tree) const;
 };
 
 } // namespace Foundation

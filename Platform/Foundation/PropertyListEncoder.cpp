@@ -1,56 +1,77 @@
 #include "Platform/Foundation/PropertyListEncoder.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/Foundation/CodingTree.h"
+#include "Platform/Foundation/Error.h"
 
 namespace Foundation {
 
+using detail::CodingValue;
+
 namespace {
 
-using Json = nlohmann::json;
-
-PropertyList fromJSON(const Json& value)
+PropertyList propertyListTree(const CodingValue& value)
 {
-    switch (value.type()) {
-    case Json::value_t::object: {
-        PropertyList::Dictionary entries;
-        for (const auto& [key, member] : value.items())
-            entries.emplace(key, fromJSON(member));
-        return entries;
-    }
-    case Json::value_t::array: {
-        PropertyList::Array items;
-        items.reserve(value.size());
-        for (const auto& element : value)
-            items.push_back(fromJSON(element));
-        return items;
-    }
-    case Json::value_t::string:
-        return value.get<std::string>();
-    case Json::value_t::boolean:
-        return value.get<bool>();
-    case Json::value_t::number_integer:
-        return value.get<std::int64_t>();
-    case Json::value_t::number_unsigned:
-        // Kept by its bits, as the binary format keeps unsigned values above the signed range.
-        return static_cast<std::int64_t>(value.get<std::uint64_t>());
-    case Json::value_t::number_float:
-        return value.get<double>();
+    return std::visit(
+        [](const auto& v) -> PropertyList {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, CodingValue::Array>) {
+                PropertyList::Array items;
+                items.reserve(v.size());
+                for (const auto& element : v)
+                    items.push_back(propertyListTree(element));
+                return items;
+            } else if constexpr (std::is_same_v<V, CodingValue::Object>) {
+                PropertyList::Dictionary entries;
+                for (const auto& [key, member] : v)
+                    entries.emplace(key, propertyListTree(member));
+                return entries;
+            } else if constexpr (std::is_same_v<V, std::nullptr_t>) {
+                // A member that nothing was encoded into, as nil.
+                return "$null";
+            } else if constexpr (std::is_same_v<V, std::uint64_t>) {
+                // The encoder refuses unsigned values above the signed range.
+                return static_cast<std::int64_t>(v);
+            } else {
+                return v;
+            }
+        },
+        value.value);
+}
+
+const char* fragmentKind(const PropertyList& value)
+{
+    switch (value.kind()) {
+    case PropertyList::Kind::integer:
+    case PropertyList::Kind::real:
+    case PropertyList::Kind::boolean:
+        return "number";
+    case PropertyList::Kind::string:
+        return "string";
+    case PropertyList::Kind::date:
+        return "date";
+    case PropertyList::Kind::data:
+        return "data";
     default:
-        return "$null";
+        return nullptr;
     }
 }
 
 } // namespace
 
-PropertyList PropertyListEncoder::topLevel(const Data& json)
+Encoder PropertyListEncoder::root() const
 {
-    PropertyList value = fromJSON(Json::parse(json.begin(), json.end()));
-    if (value.isNumber())
+    auto document = std::make_shared<Encoder::Document>();
+    document->format = detail::CodingFormat::propertyList;
+    document->userInfo = userInfo;
+    return Encoder(std::move(document), {}, {});
+}
+
+PropertyList PropertyListEncoder::finish(const Encoder& root) const
+{
+    PropertyList value = propertyListTree(root.m_document->root);
+    if (const char* kind = fragmentKind(value))
         throw EncodingError(EncodingError::Kind::invalidValue, {},
-            "Top-level value encoded as number property list fragment.");
-    if (value.isString())
-        throw EncodingError(EncodingError::Kind::invalidValue, {},
-            "Top-level value encoded as string property list fragment.");
+            std::string("Top-level value encoded as ") + kind + " property list fragment.");
     return value;
 }
 

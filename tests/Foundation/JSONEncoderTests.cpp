@@ -1,6 +1,7 @@
 #include "Platform/Foundation/JSONDecoder.h"
 #include "Platform/Foundation/JSONEncoder.h"
 
+#include <any>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
@@ -61,4 +62,117 @@ TEST(JSONEncoder, NestedValuesRoundTrip)
     EXPECT_EQ(back.children.size(), 2u);
     EXPECT_EQ(back.children[1].children[0].name, "c");
     EXPECT_EQ(back.children[0].count, std::nullopt);
+}
+
+TEST(JSONEncoder, DateStrategies)
+{
+    Date date = Date::fromTimeIntervalSince1970(86400.5);
+    JSONEncoder encoder;
+    auto text = [&encoder](Date d) { return std::string(stringView(encoder.encode(d))); };
+    EXPECT_EQ(text(Date(10.5)), "10.5");
+    encoder.dateEncodingStrategy = JSONEncoder::DateEncodingStrategy::secondsSince1970();
+    EXPECT_EQ(text(date), "86400.5");
+    encoder.dateEncodingStrategy = JSONEncoder::DateEncodingStrategy::millisecondsSince1970();
+    EXPECT_EQ(text(date), "86400500.0");
+    encoder.dateEncodingStrategy = JSONEncoder::DateEncodingStrategy::iso8601();
+    EXPECT_EQ(text(Date::fromTimeIntervalSince1970(86400)), "\"1970-01-02T00:00:00Z\"");
+    encoder.dateEncodingStrategy = JSONEncoder::DateEncodingStrategy::custom([](Date d, Encoder& e) {
+        e.encodeString(std::to_string(static_cast<int>(d.timeIntervalSince1970())));
+    });
+    EXPECT_EQ(text(Date::fromTimeIntervalSince1970(60)), "\"60\"");
+
+    // What the encoder writes, the decoder with the same strategy reads back.
+    JSONDecoder decoder;
+    decoder.dateDecodingStrategy = JSONDecoder::DateDecodingStrategy::iso8601();
+    encoder.dateEncodingStrategy = JSONEncoder::DateEncodingStrategy::iso8601();
+    EXPECT_EQ(decoder.decode<Date>(encoder.encode(Date::fromTimeIntervalSince1970(1709214300))),
+        Date::fromTimeIntervalSince1970(1709214300));
+}
+
+TEST(JSONEncoder, KeyStrategies)
+{
+    struct Case {
+        const char* key;
+        const char* converted;
+    };
+    const Case cases[] = {
+        { "oneTwoThree", "one_two_three" },
+        { "myURLProperty", "my_url_property" },
+        { "thisIsAnXMLProperty", "this_is_an_xml_property" },
+        { "partCAPSLowerAGAIN", "part_caps_lower_again" },
+        { "version4Thing", "version4_thing" },
+        { "aA", "a_a" },
+        { "plain", "plain" },
+        { "_oneTwo_", "_one_two_" },
+        { "already_snake", "already_snake" },
+        { "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(JSONEncoder::KeyEncodingStrategy::snakeCaseConverted(c.key), c.converted);
+    }
+    JSONEncoder encoder;
+    encoder.keyEncodingStrategy = JSONEncoder::KeyEncodingStrategy::convertToSnakeCase();
+    EXPECT_EQ(stringView(encoder.encode(std::map<std::string, int> { { "firstValue", 1 } })),
+        R"({"first_value":1})");
+    encoder.keyEncodingStrategy = JSONEncoder::KeyEncodingStrategy::custom(
+        [](const std::vector<std::string>& path) { return "k" + std::to_string(path.size()) + path.back(); });
+    EXPECT_EQ(stringView(encoder.encode(std::map<std::string, int> { { "a", 1 } })), R"({"k1a":1})");
+}
+
+TEST(JSONEncoder, DataIsBase64)
+{
+    struct Case {
+        Data bytes;
+        const char* text;
+    } cases[] = {
+        { {}, "\"\"" },
+        { { 'f' }, "\"Zg==\"" },
+        { { 'f', 'o' }, "\"Zm8=\"" },
+        { { 'f', 'o', 'o' }, "\"Zm9v\"" },
+        { { 0x00, 0xff, 0xfe, 0x7f }, "\"AP/+fw==\"" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Data json = JSONEncoder().encode(c.bytes);
+        EXPECT_EQ(stringView(json), c.text);
+        EXPECT_EQ(JSONDecoder().decode<Data>(json), c.bytes);
+    }
+    for (const char* bad : { "\"Zg=\"", "\"Z===\"", "\"Zm9v!A==\"", "\"=Zm9\"", "\"Zg==Zg==\"" }) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(JSONDecoder().decode<Data>(dataFromString(bad)), DecodingError);
+    }
+}
+
+namespace {
+
+// A type that reads the coder's user info.
+struct Scaled {
+    int value = 0;
+    static inline const CodingUserInfoKey factorKey { "factor" };
+    void encode(Encoder& encoder) const
+    {
+        int factor = std::any_cast<int>(encoder.userInfo().at(factorKey));
+        encoder.encodeInt64(value * factor);
+    }
+    static Scaled decode(const Decoder& decoder)
+    {
+        int factor = std::any_cast<int>(decoder.userInfo().at(factorKey));
+        return { static_cast<int>(decoder.decodeInt64()) / factor };
+    }
+};
+
+} // namespace
+
+TEST(JSONEncoder, UserInfoReachesTheTypesBeingCoded)
+{
+    JSONEncoder encoder;
+    encoder.userInfo[Scaled::factorKey] = 10;
+    Data data = encoder.encode(std::vector<Scaled> { { 1 }, { 2 } });
+    EXPECT_EQ(stringView(data), "[10,20]");
+    JSONDecoder decoder;
+    decoder.userInfo[Scaled::factorKey] = 5;
+    auto back = decoder.decode<std::vector<Scaled>>(data);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].value, 4);
 }

@@ -1,0 +1,336 @@
+#include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
+
+#include "Abacor/NumberInput/NumberInputTranslator.h"
+#include "Abacor/Sources/Engine/Core/EquationItemTextSource.h"
+#include "Platform/Foundation/ArchiveClassRegistry.h"
+#include "Platform/Foundation/DecodingError.h"
+#include "Platform/Foundation/EncodingError.h"
+#include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/PropertyListDecoder.h"
+#include "Platform/Foundation/PropertyListEncoder.h"
+#include "Platform/Foundation/RuntimeClass.h"
+
+#include <mutex>
+#include <random>
+
+namespace Abacor {
+
+namespace {
+
+[[maybe_unused]] const bool s_archiveClassRegistered = [] {
+    Foundation::ArchiveClassRegistry::shared().registerClass<QVCalculatorOperatorNumberInput>();
+    return true;
+}();
+
+const Foundation::RuntimeClassRegistration s_runtimeClass(
+    std::string(QVCalculatorOperatorNumberInput::className),
+    [] { return QVCalculatorOperatorNumberInput::create(); });
+
+// 2^53: the random number is k / 2^53 for a uniform k in 0...2^53, both ends included.
+constexpr std::uint64_t randomResolution = std::uint64_t(1) << 53;
+
+std::mutex s_randomSourceMutex;
+QVCalculatorOperatorNumberInput::RandomSource s_randomSource;
+
+std::uint64_t systemRandom(std::uint64_t upperBound)
+{
+    thread_local std::random_device device;
+    return std::uniform_int_distribution<std::uint64_t>(0, upperBound)(device);
+}
+
+Foundation::DecimalNumber randomNumber()
+{
+    QVCalculatorOperatorNumberInput::RandomSource source;
+    {
+        std::lock_guard lock(s_randomSourceMutex);
+        source = s_randomSource;
+    }
+    std::uint64_t k
+        = source ? std::min(source(randomResolution), randomResolution) : systemRandom(randomResolution);
+    // Exact: k has at most 53 significant bits.
+    return Foundation::DecimalNumber(static_cast<double>(k) / static_cast<double>(randomResolution));
+}
+
+NumberInputOperandType operandTypeOfNumberType(std::int64_t numberType)
+{
+    switch (numberType) {
+    case QVCalculatorOperatorTypeConstantPi:
+        return NumberInputOperandType::pi;
+    case QVCalculatorOperatorTypeConstantNaturalExponent:
+        return NumberInputOperandType::naturalExponent;
+    case QVCalculatorOperatorTypeConstantRandom:
+        return NumberInputOperandType::random;
+    default:
+        return NumberInputOperandType::typed;
+    }
+}
+
+void appendDigits(std::string& text, const EditableDecimal::Digits& digits)
+{
+    for (auto digit : digits)
+        text += static_cast<char>('0' + digit);
+}
+
+} // namespace
+
+QVCalculatorOperatorNumberInput::RandomSource QVCalculatorOperatorNumberInput::setRandomSource(
+    RandomSource source)
+{
+    std::lock_guard lock(s_randomSourceMutex);
+    std::swap(source, s_randomSource);
+    return source;
+}
+
+QVCalculatorOperatorNumberInput::QVCalculatorOperatorNumberInput(Token)
+{ }
+
+std::shared_ptr<QVCalculatorOperatorNumberInput> QVCalculatorOperatorNumberInput::create()
+{
+    return std::make_shared<QVCalculatorOperatorNumberInput>(Token {});
+}
+
+std::shared_ptr<QVCalculatorOperatorNumberInput> QVCalculatorOperatorNumberInput::create(
+    const Foundation::DecimalNumber& number)
+{
+    auto input = create();
+    input->m_editableNumber = EditableDecimal(number);
+    input->m_decimalSeparatorEntered = input->m_editableNumber.hasFractionalDigits();
+    return input;
+}
+
+std::shared_ptr<QVCalculatorOperatorNumberInput>
+QVCalculatorOperatorNumberInput::createWithConstantOperatorType(QVCalculatorOperatorType type)
+{
+    auto input = create();
+    std::optional<Foundation::DecimalNumber> value;
+    switch (type) {
+    case QVCalculatorOperatorTypeConstantRandom:
+        input->m_operandType = NumberInputOperandType::random;
+        value = randomNumber();
+        break;
+    case QVCalculatorOperatorTypeConstantNaturalExponent:
+        input->m_operandType = NumberInputOperandType::naturalExponent;
+        value = Foundation::DecimalNumber(naturalExponentText);
+        break;
+    case QVCalculatorOperatorTypeConstantPi:
+        input->m_operandType = NumberInputOperandType::pi;
+        value = Foundation::DecimalNumber(piText);
+        break;
+    default:
+        break;
+    }
+    if (value)
+        input->m_editableNumber = EditableDecimal(*value);
+    input->m_decimalSeparatorEntered = input->m_editableNumber.hasFractionalDigits();
+    input->m_isReadOnly = true;
+    input->m_numberType = type;
+    return input;
+}
+
+std::string QVCalculatorOperatorNumberInput::equationDisplayText() const
+{
+    if (auto source = EquationItemTextSource::installed())
+        return source->getEquationTextForOperator(*this).value_or(std::string());
+    return plainText();
+}
+
+bool QVCalculatorOperatorNumberInput::isNotANumber() const
+{
+    return number() == Foundation::DecimalNumber::notANumber();
+}
+
+std::int64_t QVCalculatorOperatorNumberInput::currentFractionalPosition() const
+{
+    if (m_editableNumber.hasFractionalDigits())
+        return m_editableNumber.numberOfFractionalDigits();
+    return m_decimalSeparatorEntered ? 1 : 0;
+}
+
+bool QVCalculatorOperatorNumberInput::hasDecimalPart() const
+{
+    return m_editableNumber.hasFractionalDigits() || m_decimalSeparatorEntered;
+}
+
+bool QVCalculatorOperatorNumberInput::hasOnlyEnteredDecimalSeparator() const
+{
+    return m_decimalSeparatorEntered && !m_editableNumber.hasFractionalDigits();
+}
+
+bool QVCalculatorOperatorNumberInput::isScientificNotation() const
+{
+    auto source = EquationItemTextSource::installed();
+    if (!source)
+        return false;
+    auto exponentText = source->getShortOperatorText(QVCalculatorOperatorTypeConstantNaturalExponent);
+    if (!exponentText || exponentText->empty())
+        return false;
+    auto text = source->getEquationTextForOperator(*this).value_or(std::string());
+    return text.find(*exponentText) != std::string::npos;
+}
+
+std::string QVCalculatorOperatorNumberInput::currentValue() const
+{
+    auto source = EquationItemTextSource::installed();
+    if (!source)
+        return plainText();
+    // The text operation reads a position of 1 as a separator without fraction digits and k + 1 as
+    // k fraction digits; passing the count itself would drop the last typed digit ("5.0" as "5.").
+    std::int64_t position = m_editableNumber.hasFractionalDigits()
+        ? m_editableNumber.numberOfFractionalDigits() + 1
+        : currentFractionalPosition();
+    return source->formatDecimalNumber(number(), position, isNegative(), 100, 100, false);
+}
+
+std::string QVCalculatorOperatorNumberInput::currentValueWithoutGroupingSeparators() const
+{
+    std::string text = currentValue();
+    auto source = EquationItemTextSource::installed();
+    if (!source)
+        return text;
+    auto separator = source->groupingSeparator();
+    if (!separator || separator->empty())
+        return text;
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t index = 0; index < text.size();) {
+        if (text.compare(index, separator->size(), *separator) == 0) {
+            index += separator->size();
+        } else {
+            result += text[index];
+            ++index;
+        }
+    }
+    return result;
+}
+
+std::uint64_t QVCalculatorOperatorNumberInput::decimalSeparatorLocation() const
+{
+    if (m_editableNumber.hasFractionalDigits())
+        return static_cast<std::uint64_t>(m_editableNumber.numberOfIntegerDigits());
+    return notFound;
+}
+
+std::string QVCalculatorOperatorNumberInput::plainText() const
+{
+    if (isNotANumber())
+        return "Error";
+    std::string text;
+    if (isNegative())
+        text += '-';
+    if (m_editableNumber.hasIntegerDigits())
+        appendDigits(text, m_editableNumber.integerDigits());
+    else
+        text += '0';
+    if (m_decimalSeparatorEntered || m_editableNumber.hasFractionalDigits())
+        text += '.';
+    appendDigits(text, m_editableNumber.fractionalDigits());
+    return text;
+}
+
+void QVCalculatorOperatorNumberInput::reset()
+{
+    if (m_isReadOnly)
+        return;
+    m_editableNumber.clear();
+    m_decimalSeparatorEntered = false;
+}
+
+void QVCalculatorOperatorNumberInput::enterWithDigit(
+    QVCalculatorOperatorType digit, std::int64_t maxDigitsVisible, std::int64_t insertAt)
+{
+    if (digit == QVCalculatorOperatorTypeTripleZero) {
+        for (int zero = 0; zero < 3; ++zero)
+            NumberInputTranslator::enter(
+                QVCalculatorOperatorTypeDigitZero, maxDigitsVisible, insertAt, *this);
+        return;
+    }
+    NumberInputTranslator::enter(digit, maxDigitsVisible, insertAt, *this);
+}
+
+std::shared_ptr<EquationItem> QVCalculatorOperatorNumberInput::copyWithZone() const
+{
+    return copy();
+}
+
+std::shared_ptr<QVCalculatorOperatorNumberInput> QVCalculatorOperatorNumberInput::copy() const
+{
+    auto copy = create();
+    copy->m_editableNumber = EditableDecimal(number());
+    copy->m_isReadOnly = m_isReadOnly;
+    copy->m_numberType = m_numberType;
+    copy->m_decimalSeparatorEntered = m_decimalSeparatorEntered;
+    return copy;
+}
+
+bool QVCalculatorOperatorNumberInput::isEqual(const EquationItem* other) const
+{
+    auto* input = dynamic_cast<const QVCalculatorOperatorNumberInput*>(other);
+    return input && number() == input->number() && m_isReadOnly == input->m_isReadOnly
+        && m_numberType == input->m_numberType
+        && m_decimalSeparatorEntered == input->m_decimalSeparatorEntered;
+}
+
+const Foundation::ArchiveClass& QVCalculatorOperatorNumberInput::archiveClass()
+{
+    static const Foundation::ArchiveClass archiveClass { std::string(className) };
+    return archiveClass;
+}
+
+void QVCalculatorOperatorNumberInput::encodeWithCoder(Foundation::KeyedArchiver& coder) const
+{
+    coder.encodeInteger(codingVersion, codingVersionKey);
+    coder.encodeBool(m_isReadOnly, isReadOnlyKey);
+    coder.encodeInteger(m_numberType, numberTypeKey);
+    try {
+        coder.encodeData(Foundation::PropertyListEncoder().encode(m_editableNumber), numberKey);
+    } catch (const Foundation::EncodingError&) {
+        coder.encodeObject(Foundation::ArchiveValue(), numberKey);
+    } catch (const Foundation::Error&) {
+        coder.encodeObject(Foundation::ArchiveValue(), numberKey);
+    }
+    coder.encodeInteger(Swift::rawValue(m_operandType), operandTypeKey);
+}
+
+std::shared_ptr<QVCalculatorOperatorNumberInput> QVCalculatorOperatorNumberInput::initWithCoder(
+    Foundation::KeyedUnarchiver& coder)
+{
+    auto input = create();
+    std::int64_t version = coder.decodeInteger(codingVersionKey);
+    if (version < 0 || version > codingVersion)
+        return nullptr;
+    input->m_isReadOnly = coder.decodeBool(isReadOnlyKey);
+
+    Foundation::ArchiveValue number = coder.decodeObject(numberKey);
+    if (version == 0) {
+        auto value = number.decimalNumber();
+        if (!value)
+            return nullptr;
+        input->m_numberType = static_cast<QVCalculatorOperatorType>(coder.decodeInteger(numberTypeKey));
+        input->m_editableNumber = EditableDecimal(*value);
+        input->m_operandType = operandTypeOfNumberType(input->m_numberType);
+    } else {
+        const Foundation::Data* data = number.data();
+        if (!data)
+            return nullptr;
+        try {
+            input->m_editableNumber = Foundation::PropertyListDecoder().decode<EditableDecimal>(*data);
+        } catch (const Foundation::DecodingError&) {
+            return nullptr;
+        } catch (const Foundation::Error&) {
+            return nullptr;
+        }
+        input->m_numberType = static_cast<QVCalculatorOperatorType>(coder.decodeInteger(numberTypeKey));
+        if (version == 1) {
+            input->m_operandType = operandTypeOfNumberType(input->m_numberType);
+        } else {
+            input->m_operandType = Swift::fromRaw<NumberInputOperandType>(coder.decodeInteger(operandTypeKey))
+                                       .value_or(NumberInputOperandType::typed);
+        }
+    }
+    input->m_decimalSeparatorEntered = input->m_editableNumber.hasFractionalDigits();
+    return input;
+}
+
+} // namespace Abacor

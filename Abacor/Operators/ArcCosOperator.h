@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Abacor/Operators/BasicOperator.h"
+
+#include <string_view>
+
+namespace Abacor {
+
+// The arccosine, as an angle in the state's angle mode.
+class ArcCosOperator final : public BasicOperator<ArcCosOperator> {
+public:
+    static constexpr std::string_view className = "QVCalculatorOperatorArcCos";
+
+    QVCalculatorOperatorType operatorType() const override { return QVCalculatorOperatorTypeArcCos; }
+    bool isBinaryOperator() const override { return false; }
+    bool isRepeatable() const override { return false; }
+    QVCalculatorOperatorPrecedence precedence() const override
+    {
+        return QVCalculatorOperatorPrecedence::unary;
+    }
+    Foundation::DecimalNumber performWith(const Foundation::DecimalNumber& a,
+        const std::optional<Foundation::DecimalNumber>& b, const QVAbacorState* engineState) const override;
+};
+
+} // namespace Abacor

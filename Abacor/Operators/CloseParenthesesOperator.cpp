@@ -1,0 +1,16 @@
+#include "Abacor/Operators/CloseParenthesesOperator.h"
+
+namespace Abacor {
+
+namespace {
+
+[[maybe_unused]] const bool s_registered = registerOperatorClass<CloseParenthesesOperator>();
+
+} // namespace
+
+QVCalculatorOperatorType CloseParenthesesOperator::operatorType() const
+{
+    return QVCalculatorOperatorTypeParenthesesClose;
+}
+
+} // namespace Abacor

@@ -1,0 +1,24 @@
+#include "Abacor/Operators/CosOperator.h"
+
+#include "Abacor/Operators/OperatorArithmetic.h"
+
+#include <cmath>
+
+namespace Abacor {
+
+using Foundation::DecimalNumber;
+using namespace OperatorArithmetic;
+
+namespace {
+
+[[maybe_unused]] const bool s_registered = registerOperatorClass<CosOperator>();
+
+} // namespace
+
+DecimalNumber CosOperator::performWith(
+    const DecimalNumber& a, const std::optional<DecimalNumber>&, const QVAbacorState* engineState) const
+{
+    return withAngleIn([](double x) { return std::cos(x); }, a, engineState);
+}
+
+} // namespace Abacor

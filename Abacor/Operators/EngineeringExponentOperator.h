@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Abacor/Operators/BasicOperator.h"
+
+#include <string_view>
+
+namespace Abacor {
+
+// a x 10 to the power b (the EE key). A whole b shifts the decimal exactly, so 1.1 EE 2 is
+// 110; any other b goes through doubles (decimal from double, not snapped). A result outside the
+// decimal range is not-a-number either way.
+class EngineeringExponentOperator final : public BasicOperator<EngineeringExponentOperator> {
+public:
+    static constexpr std::string_view className = "QVCalculatorOperatorEngineeringExponent";
+
+    QVCalculatorOperatorType operatorType() const override
+    {
+        return QVCalculatorOperatorTypeEngineeringExponent;
+    }
+    bool isBinaryOperator() const override { return true; }
+    bool isRepeatable() const override { return false; }
+    QVCalculatorOperatorPrecedence precedence() const override
+    {
+        return QVCalculatorOperatorPrecedence::exponential;
+    }
+    Foundation::DecimalNumber performWith(const Foundation::DecimalNumber& a,
+        const std::optional<Foundation::DecimalNumber>& b, const QVAbacorState* engineState) const override;
+};
+
+} // namespace Abacor

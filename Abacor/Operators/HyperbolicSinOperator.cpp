@@ -1,0 +1,24 @@
+#include "Abacor/Operators/HyperbolicSinOperator.h"
+
+#include "Abacor/Operators/OperatorArithmetic.h"
+
+#include <cmath>
+
+namespace Abacor {
+
+using Foundation::DecimalNumber;
+using namespace OperatorArithmetic;
+
+namespace {
+
+[[maybe_unused]] const bool s_registered = registerOperatorClass<HyperbolicSinOperator>();
+
+} // namespace
+
+DecimalNumber HyperbolicSinOperator::performWith(
+    const DecimalNumber& a, const std::optional<DecimalNumber>&, const QVAbacorState*) const
+{
+    return decimalFromDouble(snapped(std::sinh(a.doubleValue())));
+}
+
+} // namespace Abacor

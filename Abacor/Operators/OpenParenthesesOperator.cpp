@@ -1,0 +1,16 @@
+#include "Abacor/Operators/OpenParenthesesOperator.h"
+
+namespace Abacor {
+
+namespace {
+
+[[maybe_unused]] const bool s_registered = registerOperatorClass<OpenParenthesesOperator>();
+
+} // namespace
+
+QVCalculatorOperatorType OpenParenthesesOperator::operatorType() const
+{
+    return QVCalculatorOperatorTypeParenthesesOpen;
+}
+
+} // namespace Abacor

@@ -1,0 +1,15 @@
+#include "Abacor/Operators/OperatorItemSupport.h"
+
+#include "Abacor/Sources/Engine/Core/EquationItemTextSource.h"
+
+namespace Abacor {
+
+std::string operatorEquationText(const EquationItem& item)
+{
+    auto source = EquationItemTextSource::installed();
+    if (!source)
+        return {};
+    return source->getEquationTextForOperator(item).value_or(std::string());
+}
+
+} // namespace Abacor

@@ -1,0 +1,69 @@
+#include "Abacor/Solver/InfixToPostfixConverter.h"
+
+#include "Abacor/Solver/SolverItems.h"
+
+namespace Abacor {
+
+using namespace SolverItems;
+
+namespace {
+
+constexpr auto unaryLevel = static_cast<std::int64_t>(QVCalculatorOperatorPrecedence::unary);
+
+// Whether `top` leaves the stack before `item` is pushed.
+bool popsBefore(const std::shared_ptr<EquationItem>& top, const std::shared_ptr<EquationItem>& item)
+{
+    if (!isOperator(item) || !isOperator(top))
+        return false;
+    if (precedenceOf(item) == unaryLevel && precedenceOf(top) == unaryLevel)
+        return true;
+    return isBinaryOperator(item) && precedenceOf(top) >= precedenceOf(item);
+}
+
+} // namespace
+
+std::shared_ptr<InfixToPostfixConverter> InfixToPostfixConverter::create()
+{
+    return std::make_shared<InfixToPostfixConverter>(Token {});
+}
+
+EquationItems InfixToPostfixConverter::convert(const EquationItems& operators) const
+{
+    EquationItems output;
+    EquationItems stack;
+    output.reserve(operators.size());
+    for (const auto& item : operators) {
+        if (isOperand(item)) {
+            output.push_back(item);
+            continue;
+        }
+        if (stack.empty()) {
+            stack.push_back(item);
+            continue;
+        }
+        if (isClosingParenthesis(item)) {
+            while (!stack.empty()) {
+                auto top = std::move(stack.back());
+                stack.pop_back();
+                if (isOpeningParenthesis(top))
+                    break;
+                if (!isParenthesis(top))
+                    output.push_back(std::move(top));
+            }
+            continue;
+        }
+        while (!stack.empty() && popsBefore(stack.back(), item)) {
+            output.push_back(std::move(stack.back()));
+            stack.pop_back();
+        }
+        stack.push_back(item);
+    }
+    while (!stack.empty()) {
+        if (!isParenthesis(stack.back()))
+            output.push_back(std::move(stack.back()));
+        stack.pop_back();
+    }
+    return output;
+}
+
+} // namespace Abacor

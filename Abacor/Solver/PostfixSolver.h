@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Abacor/Sources/Engine/Core/EquationItem.h"
+#include "Abacor/Sources/Engine/Core/Operand.h"
+
+#include <memory>
+
+namespace Abacor {
+
+class QVAbacorState;
+
+// Evaluates a postfix item list on a stack of operands, through the operators' own arithmetic.
+// Holds nothing; never throws.
+class PostfixSolver {
+    struct Token {
+        explicit Token() = default;
+    };
+
+public:
+    static std::shared_ptr<PostfixSolver> create();
+    explicit PostfixSolver(Token) { }
+
+    // The operand left on top of the stack, or none when the stack ends empty. Each step pushes a
+    // new number input; an operand that no operator touched comes back as the very object of the
+    // list. A binary operator with a not-a-number operand ends the evaluation with a new
+    // not-a-number. A binary operator that finds only one operand uses a copy of it as its left
+    // operand when `closing` (so [5 +] gives 10), and is dropped with that operand otherwise.
+    // Operators without any operand are skipped.
+    std::shared_ptr<Operand> solve(
+        const EquationItems& operators, bool closing, const QVAbacorState* engineState) const;
+};
+
+} // namespace Abacor

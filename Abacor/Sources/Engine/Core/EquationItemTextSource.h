@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Abacor/AbacorExport.h"
+#include "Abacor/Sources/Engine/Core/QVCalculatorOperatorType.h"
+#include "Platform/Foundation/DecimalNumber.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Abacor {
+
+class EquationItem;
+
+// Where items take their display texts from: the calculator text helper, which installs itself
+// here once at start-up (items sit below the texts, so they reach them through this one seam
+// rather than by name). Until one is installed, installed() is null and every item falls back to a
+// plain text of its own (a number's digits as typed, "." separator, no grouping; an operator's
+// empty text).
+class ABACOR_EXPORT EquationItemTextSource {
+public:
+    virtual ~EquationItemTextSource() = default;
+
+    // The item as written in an equation (the text helper's getEquationTextForOperator:); none
+    // when it has no text for the item.
+    virtual std::optional<std::string> getEquationTextForOperator(const EquationItem& item) const = 0;
+    // The short text of a key type (getShortOperatorText:); none when there is none.
+    virtual std::optional<std::string> getShortOperatorText(QVCalculatorOperatorType type) const = 0;
+    // The text of a raw decimal as if typed (formatDecimalNumber:fractionalPosition:showMinusSign:
+    // maxVisibleDigits:maxVisibleFractionalDigits:applyUserPreferredFormatting:). The position is 0
+    // for no separator, 1 for a separator without fraction digits, k + 1 for k fraction digits.
+    virtual std::string formatDecimalNumber(const Foundation::DecimalNumber& number,
+        std::int64_t fractionalPosition, bool showMinusSign, std::int64_t maxVisibleDigits,
+        std::int64_t maxVisibleFractionalDigits, bool applyUserPreferredFormatting) const = 0;
+    // The grouping separator of the helper's number formatter (createNumberFormatter); none when
+    // it groups with none.
+    virtual std::optional<std::string> groupingSeparator() const = 0;
+
+    // Replaces the source; null removes it. Meant for start-up (and tests), on the main thread, but
+    // safe from any thread.
+    static void install(std::shared_ptr<const EquationItemTextSource> source);
+    static std::shared_ptr<const EquationItemTextSource> installed();
+};
+
+} // namespace Abacor

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Abacor/AbacorExport.h"
+#include "Abacor/Sources/Engine/Core/EquationItem.h"
+
+namespace Abacor {
+
+// An opening or closing parenthesis item: a marker with no members of its own.
+class ABACOR_EXPORT Parenthesis : public virtual EquationItem {
+protected:
+    Parenthesis() = default;
+    Parenthesis(const Parenthesis&) = default;
+    Parenthesis& operator=(const Parenthesis&) = default;
+};
+
+} // namespace Abacor

@@ -1,0 +1,30 @@
+#include "Abacor/Text/CalculatorTextHelperConfiguration.h"
+
+#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/RuntimeClass.h"
+
+namespace Abacor {
+
+namespace {
+const Foundation::RuntimeClassRegistration s_runtimeClass(
+    "QVCalculatorTextHelperConfiguration", [] { return CalculatorTextHelperConfiguration::create(); });
+} // namespace
+
+std::shared_ptr<CalculatorTextHelperConfiguration> CalculatorTextHelperConfiguration::create()
+{
+    return std::make_shared<CalculatorTextHelperConfiguration>();
+}
+
+CalculatorTextHelperConfiguration::CalculatorTextHelperConfiguration()
+    : m_decimalSeparator(Foundation::Locale::current().decimalSeparator())
+{ }
+
+std::string CalculatorTextHelperConfiguration::groupingSeparator() const
+{
+    std::string grouping = Foundation::Locale::current().groupingSeparator();
+    if (grouping != m_decimalSeparator)
+        return grouping;
+    return m_decimalSeparator == "." ? "," : ".";
+}
+
+} // namespace Abacor

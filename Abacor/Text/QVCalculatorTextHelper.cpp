@@ -1,0 +1,431 @@
+#include "Abacor/Text/QVCalculatorTextHelper.h"
+
+#include "Abacor/Decimal/DecimalNumberExtension.h"
+#include "Abacor/Resources/FrameworkBundle.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/StringFunctions.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Abacor {
+
+using Foundation::DecimalNumber;
+using Foundation::NumberFormatter;
+
+namespace {
+
+using Int = std::int64_t;
+constexpr Int kMaximumInt = std::numeric_limits<Int>::max();
+constexpr Int kMinimumInt = std::numeric_limits<Int>::min();
+
+// Budgets come from callers and preferences (no limit is the largest integer): arithmetic on them
+// saturates instead of overflowing.
+Int add(Int a, Int b)
+{
+    Int result;
+    if (__builtin_add_overflow(a, b, &result))
+        return b > 0 ? kMaximumInt : kMinimumInt;
+    return result;
+}
+
+Int atLeastZero(Int value)
+{
+    return std::max<Int>(value, 0);
+}
+
+// Every occurrence of `from`, left to right, as the platform's string replacement does.
+std::string replacingOccurrences(std::string text, std::string_view from, std::string_view to)
+{
+    std::string result;
+    std::size_t start = 0;
+    for (std::size_t found; (found = text.find(from, start)) != std::string::npos;
+         start = found + from.size()) {
+        result.append(text, start, found - start);
+        result.append(to);
+    }
+    result.append(text, start);
+    return result;
+}
+
+Int characters(std::string_view text)
+{
+    return static_cast<Int>(Foundation::characterCount(text));
+}
+
+// The texts of the process: every helper formats with these, setting each up afresh per text.
+struct SharedFormatters {
+    NumberFormatter measuring; // plain digits, for the digit measurement
+    NumberFormatter decimal;
+    NumberFormatter scientific;
+    NumberFormatter reading; // numberFromString
+    NumberFormatter currency; // conversion texts
+};
+
+SharedFormatters& sharedFormatters()
+{
+    static SharedFormatters formatters;
+    return formatters;
+}
+
+const Foundation::RuntimeClassRegistration s_runtimeClass(
+    "QVCalculatorTextHelper", [] { return QVCalculatorTextHelper::create(); });
+const Foundation::RuntimeClassRegistration s_localizationRuntimeClass(
+    "QVCalculatorTextHelperLocalization", [] { return QVCalculatorTextHelper::Localization::create(); });
+
+} // namespace
+
+// MARK: - Localization
+
+std::shared_ptr<QVCalculatorTextHelper::Localization> QVCalculatorTextHelper::Localization::create()
+{
+    return std::make_shared<Localization>();
+}
+
+std::string QVCalculatorTextHelper::Localization::calculationErrorResult()
+{
+    return Foundation::localizedString("calculationErrorResult", "textHelper", *frameworkBundle(), "Error",
+        "Value shown to the use when a invalid calulation was made. I.e '1 / 0 = Error'");
+}
+
+// MARK: - Making and configuring
+
+const std::shared_ptr<QVCalculatorTextHelper>& QVCalculatorTextHelper::sharedInstance()
+{
+    static const std::shared_ptr<QVCalculatorTextHelper> shared = create();
+    return shared;
+}
+
+std::shared_ptr<QVCalculatorTextHelper> QVCalculatorTextHelper::create()
+{
+    return std::make_shared<QVCalculatorTextHelper>();
+}
+
+QVCalculatorTextHelper::QVCalculatorTextHelper()
+    : m_configuration(CalculatorTextHelperConfiguration::create())
+    , m_operatorTextHelper(QVCalculatorOperatorTextHelper::create(m_configuration))
+{
+    m_numberFormatter = createNumberFormatter();
+}
+
+void QVCalculatorTextHelper::setConfiguration(
+    std::shared_ptr<CalculatorTextHelperConfiguration> configuration)
+{
+    if (!configuration)
+        return;
+    m_configuration = std::move(configuration);
+    m_operatorTextHelper->setConfiguration(m_configuration);
+}
+
+NumberFormatter QVCalculatorTextHelper::createNumberFormatter() const
+{
+    NumberFormatter formatter;
+    configureNumberFormatter(formatter);
+    return formatter;
+}
+
+void QVCalculatorTextHelper::configureNumberFormatter(NumberFormatter& formatter) const
+{
+    formatter.setLocale(Foundation::Locale::current());
+    formatter.setDecimalSeparator(m_configuration->decimalSeparator());
+    formatter.setGroupingSeparator(m_configuration->groupingSeparator());
+    formatter.setMinimumFractionDigits(m_configuration->minimumFractionDigits());
+    formatter.setMaximumFractionDigits(m_configuration->maximumFractionDigits());
+}
+
+void QVCalculatorTextHelper::updateNumberFormatterLocaleIfNeeded()
+{
+    Foundation::Locale current = Foundation::Locale::current();
+    if (!(m_numberFormatter.locale() == current))
+        m_numberFormatter.setLocale(std::move(current));
+}
+
+std::string QVCalculatorTextHelper::separatorText()
+{
+    return m_operatorTextHelper->shortOperatorTextFor(QVCalculatorOperatorTypeDigitDot).value_or("");
+}
+
+std::string QVCalculatorTextHelper::formatDecimalNumber(const DecimalNumber& number,
+    std::int64_t fractionalPosition, bool showMinusSign, std::int64_t maxVisibleDigits,
+    std::int64_t maxVisibleFractionalDigits, bool applyUserPreferredFormatting)
+{
+    if (number.isNaN())
+        return Localization::calculationErrorResult();
+    return typedNumberText({ number, fractionalPosition, add(fractionalPosition, -1), showMinusSign },
+        maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting, true);
+}
+
+// The texts of typed numbers and raw decimals; they differ only in where the user's preferences
+// give up the decimal form.
+std::string QVCalculatorTextHelper::typedNumberText(const TypedNumber& typed, std::int64_t V, std::int64_t VF,
+    bool applyUserPreferredFormatting, bool rawDecimal)
+{
+    const DecimalNumber& N = typed.number;
+    const Int p = typed.measuredPosition;
+    DigitCounts counts = getNumberOfIntegerAndFractionalDigitsInDecimalNumber(N, p);
+    const Int I = counts.integerDigits;
+    const Int F = counts.fractionalDigits;
+    const Int ZA = counts.numberOfZerosAfterDecimalSeperator;
+    const Int ZB = counts.numberOfZerosBeforeDecimalSeperator;
+
+    if (!applyUserPreferredFormatting) {
+        if (I == 0 && F == 0) {
+            std::string text = typed.minusSign ? "-0" : "0";
+            if (typed.position >= 1)
+                text += separatorText();
+            return text;
+        }
+        if (F == 0) {
+            if (I <= V) {
+                std::string text = getFormattedDecimalNumber(N, 0, VF);
+                if (typed.position >= 1)
+                    text += separatorText();
+                return text;
+            }
+            Int digits = std::min(I - ZB - 1, add(V, -2));
+            return getFormattedScientificDecimalNumber(N, digits, digits);
+        }
+        if (I == 0) {
+            if (F < V || ZA <= 7)
+                return getFormattedDecimalNumber(N, p, std::min(add(V, -1), VF));
+            Int significant = F - ZA <= 3 ? 1 : F - ZA - 2;
+            Int digits = std::min({ significant, add(V, -2), VF });
+            // Forced: with one fraction digit or none the style test would fall back to a decimal
+            // text without fraction digits, and 0.000000001 would read "0".
+            return getFormattedScientificDecimalNumber(N, digits, digits, true);
+        }
+        if (add(I, F) <= V || I < add(V, -1))
+            return getFormattedDecimalNumber(N, p, std::min(add(V, -I), VF));
+        return getFormattedScientificDecimalNumber(N, add(V, -2), std::min(add(V, -2), VF));
+    }
+
+    const Int m = m_configuration->minimumFractionDigits();
+    const Int M = m_configuration->maximumFractionDigits();
+    if (rawDecimal) {
+        if (add(I, std::max(m, F)) <= V || I < add(V, -1))
+            return getFormattedDecimalNumber(N, m, M);
+        return getFormattedScientificDecimalNumber(N, add(V, -2), std::min(add(V, -2), VF));
+    }
+    const Int budget = F == 0 ? V : add(V, -2);
+    // Zero has no fraction to lose: with no fraction digits wanted it is "0", not an empty
+    // scientific text ("0e0" cleans up to nothing).
+    bool bareZeroFraction = I == 0 && M == 0 && F > 0 && !N.isZero();
+    bool beyondPreferredDigits = ZA > 0 && ZA >= M && ZA >= m
+        && !(M >= 0 && (absoluteValue(N) > DecimalNumber::one() || N.isZero()));
+    if (bareZeroFraction || I > budget || beyondPreferredDigits)
+        // A fraction that would show as a bare zero is forced: with no fraction digits wanted the
+        // style test would write it as a decimal without fraction digits, a bare zero again.
+        return getFormattedScientificDecimalNumber(N, m == 0 ? 0 : add(m, 2), add(M, 1), bareZeroFraction);
+    return getFormattedDecimalNumber(N, m, M);
+}
+
+// MARK: - Measuring and formatting
+
+QVCalculatorTextHelper::DigitCounts
+QVCalculatorTextHelper::getNumberOfIntegerAndFractionalDigitsInDecimalNumber(
+    const DecimalNumber& number, std::int64_t fractionalPosition)
+{
+    NumberFormatter& formatter = sharedFormatters().measuring;
+    formatter.resetSettings();
+    configureNumberFormatter(formatter);
+    // Digits are counted as "0" characters: the measuring text keeps Latin digits whatever the
+    // locale (an Arabic locale would write "٠٫٠٠١", where no zero would be found).
+    formatter.setLocale(Foundation::Locale("en_US_POSIX"));
+    formatter.setNumberStyle(NumberFormatter::Style::decimal);
+    formatter.setUsesGroupingSeparator(false);
+    formatter.setMinusSign("");
+    formatter.setMinimumIntegerDigits(1);
+    formatter.setMaximumFractionDigits(100);
+    formatter.setMinimumFractionDigits(atLeastZero(fractionalPosition));
+    std::string text = formatter.string(number.description()).value_or("");
+
+    DigitCounts counts;
+    const std::string& separator = m_configuration->decimalSeparator();
+    std::size_t found = separator.empty() ? std::string::npos : text.find(separator);
+    if (found == std::string::npos) {
+        counts.integerDigits = text == "0" ? 0 : characters(text);
+        if (text != "0") {
+            std::size_t last = text.find_last_not_of('0');
+            counts.numberOfZerosBeforeDecimalSeperator
+                = static_cast<Int>(last == std::string::npos ? text.size() : text.size() - last - 1);
+        }
+        return counts;
+    }
+    std::string_view before(text.data(), found);
+    std::string_view after = std::string_view(text).substr(found + separator.size());
+    counts.integerDigits = characters(before);
+    counts.fractionalDigits = characters(after);
+    if (counts.integerDigits == 1 && before == "0") {
+        counts.integerDigits = 0; // a value below one has no integer digits
+    } else {
+        std::size_t last = before.find_last_not_of('0');
+        counts.numberOfZerosBeforeDecimalSeperator
+            = static_cast<Int>(last == std::string_view::npos ? before.size() : before.size() - last - 1);
+    }
+    counts.numberOfZerosAfterDecimalSeperator
+        = static_cast<Int>(std::min(after.find_first_not_of('0'), after.size()));
+    return counts;
+}
+
+std::string QVCalculatorTextHelper::getFormattedDecimalNumber(const DecimalNumber& number,
+    std::int64_t minNumberOfFractionalDigits, std::int64_t maxNumberOfFractionalDigits)
+{
+    NumberFormatter& formatter = sharedFormatters().decimal;
+    formatter.resetSettings();
+    formatter.setNumberStyle(NumberFormatter::Style::decimal);
+    configureNumberFormatter(formatter);
+    Int maximum = atLeastZero(maxNumberOfFractionalDigits);
+    formatter.setMaximumFractionDigits(maximum);
+    formatter.setMinimumFractionDigits(std::min(atLeastZero(minNumberOfFractionalDigits), maximum));
+    return formatter.string(number.description()).value_or("");
+}
+
+bool QVCalculatorTextHelper::shouldFormatNumberToScientificStyle(
+    const DecimalNumber& number, std::int64_t maxNumberOfFractionalDigits, bool forceScientificNotation) const
+{
+    if (forceScientificNotation)
+        return true;
+    if (maxNumberOfFractionalDigits <= 1 || number.isNaN() || number.isZero())
+        return false;
+    // |x| < 10^-b exactly when the first significant digit stands below the place 10^-b.
+    Int digits = 1;
+    for (Foundation::UInt128 rest = number.mantissa() / 10; rest; rest /= 10)
+        ++digits;
+    Int leadingPlace = number.exponent() + digits - 1;
+    return leadingPlace < -maxNumberOfFractionalDigits;
+}
+
+std::string QVCalculatorTextHelper::getFormattedScientificDecimalNumber(const DecimalNumber& number,
+    std::int64_t minNumberOfFractionalDigits, std::int64_t maxNumberOfFractionalDigits,
+    bool forceScientificNotation)
+{
+    NumberFormatter& formatter = sharedFormatters().scientific;
+    formatter.resetSettings();
+    configureNumberFormatter(formatter);
+    formatter.setExponentSymbol("e");
+    bool scientific
+        = shouldFormatNumberToScientificStyle(number, maxNumberOfFractionalDigits, forceScientificNotation);
+    bool belowOne = absoluteValue(number) < DecimalNumber::one();
+    formatter.setNumberStyle(
+        belowOne && !scientific ? NumberFormatter::Style::decimal : NumberFormatter::Style::scientific);
+    // One integer digit before the mantissa's point: ICU's scientific pattern leaves it open.
+    formatter.setMinimumIntegerDigits(1);
+    // Half up in both styles, whatever was formatted before.
+    formatter.setRoundingMode(NumberFormatter::RoundingMode::halfUp);
+    const std::string digits = number.description();
+
+    // First with one fraction digit fewer; a scientific text is then written again with the full
+    // count, so that its mantissa keeps the digits it was given.
+    formatter.setMaximumFractionDigits(atLeastZero(add(maxNumberOfFractionalDigits, -1)));
+    formatter.setMinimumFractionDigits(atLeastZero(add(minNumberOfFractionalDigits, -2)));
+    std::string text = formatter.string(digits).value_or("");
+    if (text.find('e') != std::string::npos) {
+        formatter.setMaximumFractionDigits(atLeastZero(maxNumberOfFractionalDigits));
+        formatter.setMinimumFractionDigits(atLeastZero(add(minNumberOfFractionalDigits, -1)));
+        text = formatter.string(digits).value_or("");
+    }
+    return sanitizeFormattedNumber(std::move(text));
+}
+
+std::string QVCalculatorTextHelper::sanitizeFormattedNumber(std::string text) const
+{
+    if (m_configuration->minimumFractionDigits() == 0)
+        text = replacingOccurrences(std::move(text), "0e", "e");
+    text = replacingOccurrences(std::move(text), ".e", "e");
+    text = replacingOccurrences(std::move(text), "e+0", "");
+    text = replacingOccurrences(std::move(text), "e-0", "");
+    text = replacingOccurrences(std::move(text), "e0", "");
+    return eliminateNegativeZeroInFormattedNumber(std::move(text));
+}
+
+std::string QVCalculatorTextHelper::eliminateNegativeZeroInFormattedNumber(std::string text)
+{
+    if (text.find('-') != std::string::npos && text.find_first_of("123456789") == std::string::npos)
+        return replacingOccurrences(std::move(text), "-0", "0");
+    return text;
+}
+
+// MARK: - Reading
+
+DecimalNumber QVCalculatorTextHelper::numberFromString(std::string_view text)
+{
+    NumberFormatter& formatter = sharedFormatters().reading;
+    formatter.resetSettings();
+    configureNumberFormatter(formatter);
+    formatter.setNumberStyle(NumberFormatter::Style::decimal);
+    formatter.setMinimumFractionDigits(0);
+    formatter.setMaximumFractionDigits(100);
+    auto parsed = formatter.number(text);
+    return parsed ? DecimalNumber(*parsed) : DecimalNumber::zero();
+}
+
+// MARK: - Currency conversion
+
+std::string QVCalculatorTextHelper::currencyText(const DecimalNumber& number, std::string_view currencyCode)
+{
+    NumberFormatter& formatter = sharedFormatters().currency;
+    formatter.resetSettings();
+    formatter.setNumberStyle(NumberFormatter::Style::currency);
+    formatter.setCurrencyCode(std::string(currencyCode));
+    return formatter.string(number.description()).value_or("");
+}
+
+std::string QVCalculatorTextHelper::getConversionResultTextFor(const DecimalNumber& number,
+    std::string_view fromCurrencyAbbreviation, const DecimalNumber& convertedValue,
+    std::string_view toCurrencyAbbreviation)
+{
+    return currencyText(number, fromCurrencyAbbreviation) + "="
+        + currencyText(convertedValue, toCurrencyAbbreviation);
+}
+
+std::string QVCalculatorTextHelper::conversionEquationText(std::string equationText,
+    const DecimalNumber& originalValue, std::string_view fromCurrencyAbbreviation,
+    const DecimalNumber& convertedValue, std::string_view toCurrencyAbbreviation)
+{
+    return equationText + "=" + currencyText(originalValue, fromCurrencyAbbreviation)
+        + " (=" + currencyText(convertedValue, toCurrencyAbbreviation) + ")";
+}
+
+// MARK: - Older names
+
+std::optional<std::string> QVCalculatorTextHelper::getEquationTextForOperatorType(
+    QVCalculatorOperatorType type)
+{
+    return m_operatorTextHelper->equationTextFor(type);
+}
+
+std::optional<std::string> QVCalculatorTextHelper::getOperatorTextTopLeft(QVCalculatorOperatorType type) const
+{
+    return m_operatorTextHelper->operatorTextTopLeftFor(type);
+}
+
+std::optional<std::string> QVCalculatorTextHelper::getOperatorTextTopRight(
+    QVCalculatorOperatorType type) const
+{
+    return m_operatorTextHelper->operatorTextTopRightFor(type);
+}
+
+std::optional<std::string> QVCalculatorTextHelper::getOperatorTextBottomRight(
+    QVCalculatorOperatorType type) const
+{
+    return m_operatorTextHelper->operatorTextBottomRightFor(type);
+}
+
+std::optional<std::string> QVCalculatorTextHelper::getShortOperatorTextBodyOnly(QVCalculatorOperatorType type)
+{
+    return m_operatorTextHelper->shortOperatorTextBodyOnlyFor(type);
+}
+
+std::optional<std::string> QVCalculatorTextHelper::getShortOperatorText(QVCalculatorOperatorType type)
+{
+    return m_operatorTextHelper->shortOperatorTextFor(type);
+}
+
+std::optional<std::string> QVCalculatorTextHelper::getFullOperatorText(QVCalculatorOperatorType type) const
+{
+    return m_operatorTextHelper->fullOperatorTextFor(type);
+}
+
+} // namespace Abacor

@@ -1,0 +1,127 @@
+// The texts of equation items, and the source through which the items reach them.
+#include "Abacor/Decimal/DecimalNumberExtension.h"
+#include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
+#include "Abacor/Sources/Engine/Core/EquationItemTextSource.h"
+#include "Abacor/Text/QVCalculatorTextHelper.h"
+
+namespace Abacor {
+
+using Foundation::DecimalNumber;
+
+namespace {
+
+// Hands the shared helper's texts to the equation items, which sit below it.
+class SharedHelperTextSource final : public EquationItemTextSource {
+public:
+    std::optional<std::string> getEquationTextForOperator(const EquationItem& item) const override
+    {
+        return QVCalculatorTextHelper::sharedInstance()->getEquationTextForOperator(&item);
+    }
+    std::optional<std::string> getShortOperatorText(QVCalculatorOperatorType type) const override
+    {
+        return QVCalculatorTextHelper::sharedInstance()->getShortOperatorText(type);
+    }
+    std::string formatDecimalNumber(const DecimalNumber& number, std::int64_t fractionalPosition,
+        bool showMinusSign, std::int64_t maxVisibleDigits, std::int64_t maxVisibleFractionalDigits,
+        bool applyUserPreferredFormatting) const override
+    {
+        return QVCalculatorTextHelper::sharedInstance()->formatDecimalNumber(number, fractionalPosition,
+            showMinusSign, maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting);
+    }
+    std::optional<std::string> groupingSeparator() const override
+    {
+        std::string separator
+            = QVCalculatorTextHelper::sharedInstance()->createNumberFormatter().groupingSeparator();
+        return separator.empty() ? std::nullopt : std::optional<std::string>(std::move(separator));
+    }
+};
+
+// Installed when the framework is loaded; the shared helper itself is made at its first text.
+[[maybe_unused]] const bool s_textSourceInstalled = [] {
+    QVCalculatorTextHelper::installTextSource();
+    return true;
+}();
+
+const QVCalculatorOperatorNumberInput* numberInput(const EquationItem* item)
+{
+    return dynamic_cast<const QVCalculatorOperatorNumberInput*>(item);
+}
+
+} // namespace
+
+void QVCalculatorTextHelper::installTextSource()
+{
+    EquationItemTextSource::install(std::make_shared<SharedHelperTextSource>());
+}
+
+std::optional<std::string> QVCalculatorTextHelper::getEquationTextForOperator(const EquationItem* item)
+{
+    return getEquationTextForOperator(item, 20, false);
+}
+
+std::optional<std::string> QVCalculatorTextHelper::getEquationTextForOperator(
+    const EquationItem* item, std::int64_t maxVisibleDigits, bool applyUserPreferredFormatting)
+{
+    // A missing item has the type 0, which no equation writes.
+    QVCalculatorOperatorType type = item ? item->operatorType() : QVCalculatorOperatorTypeMemoryClear;
+    if (type != QVCalculatorOperatorTypeNumberInput)
+        return m_operatorTextHelper->equationTextFor(type);
+    const QVCalculatorOperatorNumberInput* input = numberInput(item);
+    if (!input || input->numberType() == QVCalculatorOperatorTypeNumberInput)
+        return formatNumberInput(item, maxVisibleDigits, applyUserPreferredFormatting);
+    // A constant: its symbol.
+    DecimalNumber number = input->number();
+    if (number.isNaN())
+        return Localization::calculationErrorResult();
+    auto symbol = m_operatorTextHelper->equationTextFor(input->numberType());
+    if (symbol && isNegative(number))
+        symbol = "-" + *symbol;
+    return symbol;
+}
+
+std::string QVCalculatorTextHelper::formatNumberInput(const EquationItem* item, std::int64_t maxVisibleDigits)
+{
+    return formatNumberInput(item, maxVisibleDigits, maxVisibleDigits, false);
+}
+
+std::string QVCalculatorTextHelper::formatNumberInput(
+    const EquationItem* item, std::int64_t maxVisibleDigits, std::int64_t maxVisibleFractionalDigits)
+{
+    return formatNumberInput(item, maxVisibleDigits, maxVisibleFractionalDigits, false);
+}
+
+std::string QVCalculatorTextHelper::formatNumberInput(const EquationItem* item, std::int64_t maxVisibleDigits,
+    std::int64_t maxVisibleFractionalDigits, bool applyUserPreferredFormatting)
+{
+    const QVCalculatorOperatorNumberInput* input = numberInput(item);
+    if (!input)
+        return {};
+    DecimalNumber number = input->number();
+    if (number.isNaN())
+        return Localization::calculationErrorResult();
+    std::int64_t position = input->currentFractionalPosition();
+    // A lone separator counts as a position but shows no fraction digit.
+    std::int64_t measured = input->hasOnlyEnteredDecimalSeparator() ? position - 1 : position;
+    return typedNumberText({ number, position, measured, input->showMinusSign() }, maxVisibleDigits,
+        maxVisibleFractionalDigits, applyUserPreferredFormatting, false);
+}
+
+std::string QVCalculatorTextHelper::formatNumberInput(const EquationItem* item, std::int64_t maxVisibleDigits,
+    const DecimalNumber& lowScientificThreshold, const DecimalNumber& highScientificThreshold,
+    std::int64_t minNumberOfScientificFractions, std::int64_t maxNumberOfScientificFractions)
+{
+    const QVCalculatorOperatorNumberInput* input = numberInput(item);
+    if (!input)
+        return {};
+    DecimalNumber number = input->number();
+    if (number.isNaN())
+        return Localization::calculationErrorResult();
+    DecimalNumber magnitude = absoluteValue(number);
+    bool outside = !(magnitude < highScientificThreshold) || magnitude < lowScientificThreshold;
+    if (outside && !magnitude.isZero())
+        return getFormattedScientificDecimalNumber(
+            number, minNumberOfScientificFractions, maxNumberOfScientificFractions, true);
+    return formatNumberInput(item, maxVisibleDigits, maxVisibleDigits, false);
+}
+
+} // namespace Abacor

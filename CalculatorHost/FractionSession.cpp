@@ -1,0 +1,564 @@
+#include "CalculatorHost/FractionSession.h"
+
+#include "CalculatorHost/LineReader.h"
+#include "FractionAbacor/Model/FractionError.h"
+#include "FractionAbacor/Model/FractionOperator.h"
+#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/JSONDecoder.h"
+#include "Platform/Foundation/JSONEncoder.h"
+#include "Platform/Foundation/Locale.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <system_error>
+#include <unistd.h>
+
+namespace CalculatorHost {
+
+using namespace Abacor;
+using Input = FractionEquationComposerInput;
+using Digit = FractionEquationComposerOperandDigitInput;
+
+const char* const FractionSession::helpText
+    = R"(Fraction keys, separated by blanks (several on one line are fine):
+  3/4  2_1/3  5  -1/2   an operand (whole part, "_", numerator, "/", denominator)
+  w12  n3  d4           digits aimed at the whole part, the numerator or the denominator
+  +  -  x  /            operators (also * : and the signs − × ÷)
+  =                     solve; again: repeat the last operation on the result
+  neg                   change the sign of the operand (also ±)
+  c  ac                 clear the operand, clear all
+  bw  bn  bd            backspace in the whole part, the numerator or the denominator
+  at N  at end          put the cursor on item N (from 0), or back at the end
+  paste 0.75            paste a number (or an operand such as 2_1/3)
+  mode [mixed|improper|rational]   show results that way (no name: the next mode)
+  help  quit
+)";
+
+namespace {
+
+constexpr const char* stateFileName = "fraction.json";
+constexpr const char* resultModeKey = "resultMode";
+constexpr const char* controllerKey = "controller";
+
+// What the state file holds: the display mode and the controller's own saved state.
+struct SessionFile {
+    FractionResultMode mode;
+    std::optional<FractionEngineControllerState> controller;
+
+    void encode(Foundation::Encoder& encoder) const
+    {
+        encoder.beginObject();
+        encoder.encode(resultModeKey, mode);
+        encoder.encodeIfPresent(controllerKey, controller);
+    }
+    static SessionFile decode(const Foundation::Decoder& decoder)
+    {
+        auto mode = decoder.decodeIfPresent<FractionResultMode>(resultModeKey);
+        auto controller = decoder.decodeIfPresent<FractionEngineControllerState>(controllerKey);
+        return { mode.value_or(FractionResultMode::mixed), std::move(controller) };
+    }
+};
+
+std::string partText(const std::optional<Foundation::DecimalNumber>& part)
+{
+    return part ? part->description() : std::string("_");
+}
+
+// "-2 1/3", "3/4", "5", "1/_", "_".
+std::string operandText(const FractionOperandType& operand)
+{
+    std::string whole = operand.integer() ? operand.integer()->description() : std::string();
+    std::string fraction;
+    if (operand.numerator() || operand.denominator())
+        fraction = partText(operand.numerator()) + "/" + partText(operand.denominator());
+    std::string text = whole.empty() ? fraction : fraction.empty() ? whole : whole + " " + fraction;
+    if (text.empty())
+        text = "_";
+    return (operand.isNegative() ? "-" : "") + text;
+}
+
+std::string itemText(const FractionEquationItem* item)
+{
+    if (auto* operand = dynamic_cast<const FractionOperandType*>(item))
+        return operandText(*operand);
+    if (auto* fractionOperator = dynamic_cast<const FractionOperator*>(item))
+        return std::string(fractionOperator->operatorInput().rawValue());
+    if (auto* error = dynamic_cast<const FractionError*>(item))
+        return "[" + error->message() + "]";
+    return "?";
+}
+
+template<class Items> std::string itemsText(const Items& items)
+{
+    std::string text;
+    for (const auto& item : items)
+        text += (text.empty() ? "" : " ") + itemText(item.get());
+    return text;
+}
+
+std::string fractionText(const Fraction& fraction)
+{
+    return fraction.numerator().description() + "/" + fraction.denominator().description();
+}
+
+std::string stepText(const FractionEngineStep& step)
+{
+    const auto& action = step.action().value();
+    if (auto* error = std::get_if<FractionEngineStepAction::Error>(&action))
+        return "error: " + error->message;
+    std::string text = itemsText(step.performedOn()) + " = " + operandText(step.result());
+    if (step.simplifiedResult())
+        text += " = " + fractionText(step.simplifiedResult()->result());
+    return text;
+}
+
+std::string findingText(const FractionEquationValidatorError& error)
+{
+    using Type = FractionEquationValidatorError::ErrorType;
+    std::string text;
+    switch (error.errorType()) {
+    case Type::missingNumerator:
+        text = "a numerator is missing";
+        break;
+    case Type::missingDenominator:
+        text = "a denominator is missing";
+        break;
+    case Type::denominatorIsZero:
+        text = "a denominator is zero";
+        break;
+    case Type::doubleOperator:
+        text = "two operators in a row";
+        break;
+    case Type::doubleOperand:
+        text = "two operands in a row";
+        break;
+    case Type::invalidStartOfEquation:
+        text = "the equation does not start with a number";
+        break;
+    case Type::invalidEndOfEquation:
+        text = "the equation does not end with a number";
+        break;
+    }
+    if (!error.relatedIndices().empty()) {
+        text += " (item";
+        for (const auto& index : error.relatedIndices())
+            text += " " + std::to_string(index.index());
+        text += ")";
+    }
+    return text;
+}
+
+std::optional<std::string_view> modeName(FractionResultMode mode)
+{
+    switch (mode) {
+    case FractionResultMode::mixed:
+        return "mixed";
+    case FractionResultMode::improper:
+        return "improper";
+    case FractionResultMode::rational:
+        return "rational";
+    }
+    return std::nullopt;
+}
+
+std::optional<FractionResultMode> modeNamed(std::string_view name)
+{
+    for (auto mode : Swift::allCases<FractionResultMode>()) {
+        if (modeName(mode) == name)
+            return mode;
+    }
+    return std::nullopt;
+}
+
+std::optional<Input> operatorKey(std::string_view token)
+{
+    if (auto input = FractionOperatorInput::fromRaw(token))
+        return Input::operator_(*input);
+    if (token == "+")
+        return Input::operator_(FractionOperatorInput::add);
+    if (token == "-")
+        return Input::operator_(FractionOperatorInput::subtract);
+    if (token == "*" || token == "x")
+        return Input::operator_(FractionOperatorInput::multiply);
+    if (token == "/" || token == ":")
+        return Input::operator_(FractionOperatorInput::divide);
+    return std::nullopt;
+}
+
+bool allDigits(std::string_view text)
+{
+    return text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// "5", "3/4", "2_3/4", "3/", "/4", each with an optional leading "-".
+struct Literal {
+    bool isNegative = false;
+    std::string_view whole, numerator, denominator;
+};
+
+std::optional<Literal> literal(std::string_view token)
+{
+    Literal result;
+    if (!token.empty() && token.front() == '-') {
+        result.isNegative = true;
+        token.remove_prefix(1);
+    }
+    if (token.empty())
+        return std::nullopt;
+    auto slash = token.find('/');
+    if (slash == std::string_view::npos) {
+        result.whole = token;
+    } else {
+        std::string_view before = token.substr(0, slash);
+        result.denominator = token.substr(slash + 1);
+        auto underscore = before.find('_');
+        if (underscore == std::string_view::npos) {
+            result.numerator = before;
+        } else {
+            result.whole = before.substr(0, underscore);
+            result.numerator = before.substr(underscore + 1);
+            if (result.whole.empty())
+                return std::nullopt;
+        }
+        if (result.numerator.empty() && result.denominator.empty())
+            return std::nullopt;
+    }
+    if (!allDigits(result.whole) || !allDigits(result.numerator) || !allDigits(result.denominator))
+        return std::nullopt;
+    return result;
+}
+
+std::optional<Foundation::DecimalNumber> optionalPart(std::string_view digits)
+{
+    if (digits.empty())
+        return std::nullopt;
+    return Foundation::DecimalNumber(digits);
+}
+
+// A plain decimal number: an optional "-", digits, an optional "." and digits.
+bool isDecimalText(std::string_view text)
+{
+    if (!text.empty() && text.front() == '-')
+        text.remove_prefix(1);
+    auto dot = text.find('.');
+    std::string_view whole = text.substr(0, dot);
+    std::string_view fraction = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+    return !(whole.empty() && fraction.empty()) && allDigits(whole) && allDigits(fraction);
+}
+
+std::optional<std::int64_t> itemIndex(std::string_view text)
+{
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '-')
+        digits.remove_prefix(1);
+    if (digits.empty() || digits.size() > 18 || !allDigits(digits))
+        return std::nullopt;
+    return std::stoll(std::string(text));
+}
+
+} // namespace
+
+// Words the validator's findings, which the framework leaves to the host.
+class FractionSession::Listener final : public FractionEngineControllerResultDelegate {
+public:
+    explicit Listener(std::ostream& out)
+        : m_out(out)
+    { }
+
+    void fractionEngineControllerDidFailValidationWith(
+        FractionEngineController&, const FractionEquationValidatorResult& result) override
+    {
+        for (const auto& error : result.errors())
+            m_out << "not solved: " << findingText(error) << '\n';
+    }
+    void fractionEngineControllerDidSolveWith(FractionEngineController&, const FractionEngineResult&) override
+    { }
+
+private:
+    std::ostream& m_out;
+};
+
+void FractionSession::addOptions(CLI::App& app, Options& options)
+{
+    app.add_flag("--fraction", options.enabled);
+    app.add_option("--state-dir", options.stateDirectory);
+}
+
+std::optional<std::filesystem::path> FractionSession::stateFile(const Options& options)
+{
+    if (!options.stateDirectory.empty())
+        return std::filesystem::path(options.stateDirectory) / stateFileName;
+    // The XDG base directory rule: a relative XDG_STATE_HOME is to be ignored.
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/')
+        return std::filesystem::path(state) / "abacor" / stateFileName;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "state" / "abacor" / stateFileName;
+    return std::nullopt;
+}
+
+int FractionSession::run(const Options& options)
+{
+    auto file = stateFile(options);
+    FractionSession session(file, std::cout, std::cerr);
+    if (!file)
+        std::cerr
+            << "abacor: no state directory (neither --state-dir, XDG_STATE_HOME nor HOME); nothing is kept\n";
+    bool interactive = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    if (interactive)
+        std::cout << "abacor fraction calculator: type keys, or help. End with Ctrl-D.\n";
+    if (session.restore())
+        session.show();
+
+    bool saved = true;
+    LineReader reader("fraction> ");
+    while (auto line = reader.readLine()) {
+        bool goOn = session.perform(*line);
+        saved = session.save();
+        if (!goOn)
+            break;
+    }
+    return saved ? 0 : 1;
+}
+
+FractionSession::FractionSession(
+    std::optional<std::filesystem::path> stateFile, std::ostream& out, std::ostream& err)
+    : m_stateFile(std::move(stateFile))
+    , m_out(out)
+    , m_err(err)
+    , m_controller(FractionEngineController::create())
+    , m_listener(std::make_shared<Listener>(out))
+{
+    m_controller->addResultDelegate(m_listener);
+}
+
+FractionSession::~FractionSession() = default;
+
+bool FractionSession::restore()
+{
+    if (!m_stateFile)
+        return false;
+    std::error_code error;
+    if (!std::filesystem::exists(*m_stateFile, error))
+        return false;
+    std::string reason;
+    try {
+        std::ifstream stream(*m_stateFile, std::ios::binary);
+        if (!stream)
+            throw std::runtime_error("cannot open it");
+        std::ostringstream bytes;
+        bytes << stream.rdbuf();
+        SessionFile file
+            = Foundation::JSONDecoder().decode<SessionFile>(Foundation::dataFromString(bytes.str()));
+        m_mode = file.mode;
+        if (file.controller)
+            m_controller->setState(*file.controller);
+        return true;
+    } catch (const std::exception& failure) {
+        reason = failure.what();
+    }
+    // Keep what could not be read for the user to look at; the next save starts a new file.
+    std::filesystem::path aside = m_stateFile->string() + ".unreadable";
+    for (int attempt = 2; std::filesystem::exists(aside, error) && attempt < 100; ++attempt)
+        aside = m_stateFile->string() + ".unreadable." + std::to_string(attempt);
+    std::filesystem::rename(*m_stateFile, aside, error);
+    m_err << "abacor: the saved fraction state " << *m_stateFile << " cannot be read (" << reason << "); "
+          << (error ? "it is left where it is" : "it is kept as " + aside.string())
+          << " and a new calculation starts\n";
+    if (error)
+        m_stateFile.reset();
+    return false;
+}
+
+bool FractionSession::save()
+{
+    if (!m_stateFile)
+        return true;
+    std::error_code error;
+    std::filesystem::create_directories(m_stateFile->parent_path(), error);
+    std::filesystem::path temporary = m_stateFile->string() + ".tmp." + std::to_string(getpid());
+    try {
+        if (error)
+            throw std::system_error(error);
+        Foundation::Data data
+            = Foundation::JSONEncoder().encode(SessionFile { m_mode, m_controller->state() });
+        {
+            std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
+            stream.write(
+                reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+            stream.close();
+            if (!stream)
+                throw std::runtime_error("cannot write " + temporary.string());
+        }
+        std::filesystem::rename(temporary, *m_stateFile);
+        return true;
+    } catch (const std::exception& failure) {
+        std::filesystem::remove(temporary, error);
+        m_err << "abacor: the fraction state cannot be saved in " << *m_stateFile << ": " << failure.what()
+              << '\n';
+        return false;
+    }
+}
+
+bool FractionSession::perform(std::string_view line)
+{
+    std::vector<std::string> tokens;
+    std::istringstream stream { std::string(line) };
+    for (std::string token; stream >> token;)
+        tokens.push_back(token);
+    if (tokens.empty())
+        return true;
+    bool changed = false;
+    for (std::size_t position = 0; position < tokens.size(); ++position) {
+        const std::string& token = tokens[position];
+        if (token == "quit" || token == "exit")
+            return false;
+        if (token == "help") {
+            m_out << helpText;
+            continue;
+        }
+        changed = performToken(token, tokens, position) || changed;
+    }
+    if (changed)
+        show();
+    return true;
+}
+
+bool FractionSession::performToken(
+    const std::string& token, std::vector<std::string>& tokens, std::size_t& position)
+{
+    auto next = [&]() -> std::optional<std::string> {
+        if (position + 1 >= tokens.size())
+            return std::nullopt;
+        return tokens[++position];
+    };
+
+    if (token == "=") {
+        m_controller->solveEquation();
+    } else if (auto key = operatorKey(token)) {
+        perform(*key);
+    } else if (token == "neg" || token == "±" || token == "+-") {
+        perform(Input::operandPlusMinus());
+    } else if (token == "c") {
+        perform(Input::clear());
+    } else if (token == "ac") {
+        perform(Input::allClear());
+    } else if (token == "bw" || token == "bn" || token == "bd") {
+        perform(Input::backspace(token == "bw" ? FractionOperandPart::integer
+                : token == "bn"                ? FractionOperandPart::numerator
+                                               : FractionOperandPart::denominator));
+    } else if (token.size() > 1 && (token[0] == 'w' || token[0] == 'n' || token[0] == 'd')
+        && allDigits(std::string_view(token).substr(1))) {
+        for (char character : std::string_view(token).substr(1)) {
+            auto digit = static_cast<Digit>(character - '0');
+            perform(Input::operand(token[0] == 'w' ? FractionOperandInput::integer(digit)
+                    : token[0] == 'n'              ? FractionOperandInput::numerator(digit)
+                                                   : FractionOperandInput::denominator(digit)));
+        }
+    } else if (token == "mode") {
+        auto name = position + 1 < tokens.size() ? modeNamed(tokens[position + 1]) : std::nullopt;
+        if (name) {
+            ++position;
+            m_mode = *name;
+        } else {
+            shiftToRight(m_mode);
+        }
+    } else if (token == "at") {
+        auto target = next();
+        if (target == "end") {
+            m_controller->setIndex(std::nullopt);
+        } else if (auto index = target ? itemIndex(*target) : std::nullopt) {
+            m_controller->setIndex(FractionEquationComposerIndex(*index));
+        } else {
+            m_err << "abacor: \"at\" takes an item number or \"end\"\n";
+            return false;
+        }
+    } else if (token == "paste") {
+        auto text = next();
+        bool pasted = false;
+        if (text && isDecimalText(*text)) {
+            pasted = m_controller->paste(Foundation::DecimalNumber(*text));
+        } else if (auto value = text ? literal(*text) : std::nullopt) {
+            pasted = m_controller->paste(FractionOperand(optionalPart(value->whole),
+                optionalPart(value->numerator), optionalPart(value->denominator), value->isNegative));
+        } else {
+            m_err << "abacor: \"paste\" takes a number such as 0.75 or an operand such as 2_1/3\n";
+            return false;
+        }
+        if (!pasted)
+            m_out << "nothing pasted: no operand at the cursor\n";
+    } else if (literal(token)) {
+        typeOperand(token);
+    } else {
+        m_err << "abacor: unknown key \"" << token << "\"; type help for the keys\n";
+        return false;
+    }
+    return true;
+}
+
+void FractionSession::typeOperand(std::string_view text)
+{
+    auto value = literal(text);
+    if (value->isNegative)
+        perform(Input::operandPlusMinus());
+    auto type = [this](std::string_view digits, FractionOperandInput (*make)(Digit)) {
+        for (char character : digits)
+            perform(Input::operand(make(static_cast<Digit>(character - '0'))));
+    };
+    type(value->whole, &FractionOperandInput::integer);
+    type(value->numerator, &FractionOperandInput::numerator);
+    type(value->denominator, &FractionOperandInput::denominator);
+}
+
+void FractionSession::perform(const Input& input)
+{
+    m_controller->perform(input);
+}
+
+std::string FractionSession::resultText()
+{
+    const auto& result = m_controller->lastResult();
+    if (!result)
+        return {};
+    if (result->result().isNotANumber())
+        return "not a number";
+    Foundation::Locale locale = Foundation::Locale::current();
+    FractionResultFormatConfiguration configuration(
+        m_mode, locale.decimalSeparator(), locale.groupingSeparator(), false, 12, 6);
+    configuration.setResult(result);
+    FormattedFractionResult formatted = m_formatter.formatResult(configuration);
+    if (auto* decimal = formatted.asDecimal())
+        return decimal->text;
+    const auto& fraction = *formatted.asFraction();
+    std::string text;
+    if (fraction.integerValue)
+        text = *fraction.integerValue;
+    if (fraction.numeratorValue || fraction.denominatorValue)
+        text += (text.empty() ? "" : " ") + fraction.numeratorValue.value_or("_") + "/"
+            + fraction.denominatorValue.value_or("_");
+    // In the mixed form the sign is the operand's own; the improper form carries it on the numerator.
+    if (m_mode == FractionResultMode::mixed && result->result().isNegative())
+        text = "-" + text;
+    return text;
+}
+
+void FractionSession::show()
+{
+    const auto& equation = *m_controller->currentEquation();
+    m_out << "equation: " << (equation.isEmpty() ? std::string("(empty)") : itemsText(equation.components()))
+          << '\n';
+    if (auto index = m_controller->index())
+        m_out << "cursor: item " << index->itemIndex() << '\n';
+    if (const auto& result = m_controller->lastResult()) {
+        m_out << "result (" << *modeName(m_mode) << "): " << resultText() << '\n';
+        if (!result->steps().empty()) {
+            m_out << "steps:\n";
+            for (const auto& step : result->steps())
+                m_out << "  " << stepText(step) << '\n';
+        }
+    }
+}
+
+} // namespace CalculatorHost

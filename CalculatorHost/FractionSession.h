@@ -1,0 +1,78 @@
+#pragma once
+
+#include "FractionAbacor/Controller/FractionEngineController.h"
+#include "FractionAbacor/Equation/Formatter/FractionResultFormatter.h"
+#include "FractionAbacor/Equation/Formatter/FractionResultMode.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace CalculatorHost {
+
+// The host's fraction calculator: keys typed as words, one line at a time, over one fraction engine
+// controller. After each line it shows the equation, the result in the chosen mode and the steps
+// that led to it, and keeps the controller's state (and the mode) in a file, so the next run goes
+// on where this one stopped.
+class FractionSession {
+public:
+    struct Options {
+        bool enabled = false;
+        // Empty: $XDG_STATE_HOME/abacor, else ~/.local/state/abacor.
+        std::string stateDirectory;
+    };
+
+    // --fraction and --state-dir.
+    static void addOptions(CLI::App& app, Options& options);
+    // The session over standard input; gives the process's exit status.
+    static int run(const Options& options);
+
+    // The state file in the directory of the options; none when there is no home to put it in.
+    static std::optional<std::filesystem::path> stateFile(const Options& options);
+
+    // With no state file the session keeps nothing.
+    FractionSession(std::optional<std::filesystem::path> stateFile, std::ostream& out, std::ostream& err);
+    ~FractionSession();
+    FractionSession(const FractionSession&) = delete;
+    FractionSession& operator=(const FractionSession&) = delete;
+
+    // Reads the saved state, if any. A file that cannot be read is set aside (never overwritten) and
+    // the session starts afresh; gives whether a state was restored.
+    bool restore();
+    // One input line; false when the user asked to quit.
+    bool perform(std::string_view line);
+    // Writes the state file whole (a new file renamed into place). False, with a message, on failure.
+    bool save();
+    // The equation, the cursor, the result and its steps.
+    void show();
+
+    Abacor::FractionEngineController& controller() { return *m_controller; }
+
+    static const char* const helpText;
+
+private:
+    class Listener;
+
+    bool performToken(const std::string& token, std::vector<std::string>& tokens, std::size_t& position);
+    void typeOperand(std::string_view literal);
+    void perform(const Abacor::FractionEquationComposerInput& input);
+    std::string resultText();
+
+    std::optional<std::filesystem::path> m_stateFile;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    std::shared_ptr<Abacor::FractionEngineController> m_controller;
+    std::shared_ptr<Listener> m_listener;
+    Abacor::FractionResultFormatter m_formatter;
+    Abacor::FractionResultMode m_mode = Abacor::FractionResultMode::mixed;
+};
+
+} // namespace CalculatorHost

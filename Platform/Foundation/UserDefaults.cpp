@@ -1,0 +1,651 @@
+#include "Platform/Foundation/UserDefaults.h"
+
+#include "Platform/Foundation/ArchivedURL.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/PercentEncoding.h"
+#include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/PropertyListSerialization.h"
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Foundation {
+
+namespace {
+
+// A file descriptor closed when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) noexcept
+        : m_fd(fd)
+    { }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int get() const noexcept { return m_fd; }
+    explicit operator bool() const noexcept { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, const Data& data)
+{
+    std::size_t written = 0;
+    while (written < data.size()) {
+        ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::optional<Data> readFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    Data data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad())
+        return std::nullopt;
+    return data;
+}
+
+// What the suite file holds: empty when there is no file, none when it is not a property-list
+// dictionary of the kinds defaults hold.
+std::optional<AnyValue::Dictionary> readSuite(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return AnyValue::Dictionary {};
+    auto bytes = readFile(path);
+    if (!bytes)
+        return std::nullopt;
+    if (bytes->empty())
+        return AnyValue::Dictionary {};
+    try {
+        auto values = AnyValue::fromPropertyList(PropertyListSerialization::propertyList(*bytes));
+        if (values) {
+            if (auto* dictionary = values->get<AnyValue::Dictionary>())
+                return *dictionary;
+        }
+    } catch (const Error&) { }
+    return std::nullopt;
+}
+
+std::optional<Data> suiteBytes(const AnyValue::Dictionary& values)
+{
+    try {
+        return PropertyListSerialization::data(AnyValue(values).propertyList());
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+// Whether a property list can hold the value without loss.
+bool isStorable(const AnyValue& value)
+{
+    try {
+        (void)PropertyListSerialization::data(
+            PropertyList(PropertyList::Dictionary { { "v", value.propertyList() } }));
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+bool isPlainFileName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos
+        && name.find('\0') == std::string_view::npos;
+}
+
+std::filesystem::path homeDirectory()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    return "/";
+}
+
+// NSString's integerValue: leading white space, an optional sign, decimal digits up to the first
+// other character; saturates.
+std::int64_t leadingInteger(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    std::int64_t value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        int digit = text[i] - '0';
+        if (negative) {
+            if (value < (std::numeric_limits<std::int64_t>::min() + digit) / 10)
+                return std::numeric_limits<std::int64_t>::min();
+            value = value * 10 - digit;
+        } else {
+            if (value > (std::numeric_limits<std::int64_t>::max() - digit) / 10)
+                return std::numeric_limits<std::int64_t>::max();
+            value = value * 10 + digit;
+        }
+    }
+    return value;
+}
+
+// NSString's doubleValue: leading white space, then the longest decimal number; 0 when there is none.
+double leadingDouble(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    if (i < text.size() && text[i] == '+')
+        ++i;
+    double value = 0;
+    auto result
+        = std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::general);
+    if (result.ec == std::errc::invalid_argument)
+        return 0;
+    return value;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string numberText(const AnyValue& value)
+{
+    if (auto* single = value.get<float>()) {
+        char buffer[32];
+        auto end = std::to_chars(buffer, buffer + sizeof buffer, *single).ptr;
+        return std::string(buffer, end);
+    }
+    return value.number()->stringValue();
+}
+
+// The path of a file URL, none for another URL.
+std::optional<std::string> filePath(const URL& url)
+{
+    auto scheme = url.scheme();
+    if (!scheme || !equalsIgnoringCase(*scheme, "file"))
+        return std::nullopt;
+    return removingPercentEncoding(url.path());
+}
+
+std::optional<URL> fileURL(const std::string& path)
+{
+    auto isAllowed = [](char32_t c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || std::u32string_view(U"-._~!$&'()*+,;=:@/").find(c) != std::u32string_view::npos;
+    };
+    auto encoded = addingPercentEncoding(path, isAllowed);
+    if (!encoded)
+        return std::nullopt;
+    return URL::fromString("file://" + *encoded);
+}
+
+std::optional<Data> archivedURL(const URL& url)
+{
+    try {
+        return KeyedArchiver::archivedData(std::make_shared<ArchivedURL>(url));
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<URL> unarchivedURL(const Data& data)
+{
+    try {
+        if (auto object = KeyedUnarchiver::safeUnarchivedObjectOfClass<ArchivedURL>(data))
+            return object->url();
+    } catch (const Error&) { }
+    return std::nullopt;
+}
+
+struct Settings {
+    std::mutex mutex;
+    std::optional<std::filesystem::path> directory;
+    std::shared_ptr<UserDefaults> standard;
+};
+
+Settings& settings()
+{
+    static auto* instance = new Settings(); // never destroyed: defaults may be used while the process exits
+    return *instance;
+}
+
+} // namespace
+
+// The values of one suite file, shared by every object of that suite in the process.
+class UserDefaults::SuiteStore {
+public:
+    explicit SuiteStore(std::filesystem::path path)
+        : m_path(std::move(path))
+    {
+        m_stamp = stamp();
+        m_fileValues = readSuite(m_path);
+        m_values = m_fileValues.value_or(AnyValue::Dictionary {});
+    }
+
+    const std::filesystem::path& path() const noexcept { return m_path; }
+
+    std::optional<AnyValue> value(const std::string& key) const
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = m_values.find(key);
+        if (found == m_values.end())
+            return std::nullopt;
+        return found->second;
+    }
+
+    void change(const std::string& key, std::optional<AnyValue> value)
+    {
+        std::lock_guard lock(m_mutex);
+        if (value)
+            m_values.insert_or_assign(key, *value);
+        else
+            m_values.erase(key);
+        m_unwritten.insert_or_assign(key, std::move(value));
+        write(false);
+    }
+
+    bool synchronize()
+    {
+        std::lock_guard lock(m_mutex);
+        return write(true);
+    }
+
+private:
+    // Merges the unwritten changes into what the file holds now and replaces the file, under the lock
+    // file that every process writing this suite takes. `durable` also flushes the folder, so that
+    // the rename itself survives a power loss. Called with m_mutex held.
+    bool write(bool durable)
+    {
+        std::filesystem::path directory = m_path.parent_path();
+        std::error_code error;
+        std::filesystem::create_directories(directory, error);
+        if (error)
+            return false;
+        std::string name = m_path.filename().string();
+        FileDescriptor lockFile(
+            ::open((directory / ("." + name + ".lock")).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+        if (!lockFile)
+            return false;
+        while (::flock(lockFile.get(), LOCK_EX) != 0) {
+            if (errno != EINTR)
+                return false;
+        }
+
+        removeAbandonedTemporaryFiles(directory, name);
+
+        // Read the file again only when another writer has replaced it since.
+        FileStamp current = stamp();
+        std::optional<AnyValue::Dictionary> read = current == m_stamp ? m_fileValues : readSuite(m_path);
+        if (!read) {
+            // A file that no reader here understands (not written by us) is kept aside, not lost.
+            if (std::rename(m_path.c_str(), (m_path.string() + ".unreadable").c_str()) != 0)
+                return false;
+            read.emplace();
+        }
+        AnyValue::Dictionary values = std::move(*read);
+        if (!m_unwritten.empty()) {
+            for (auto& [key, value] : m_unwritten) {
+                if (value)
+                    values.insert_or_assign(key, *value);
+                else
+                    values.erase(key);
+            }
+            if (!replaceFile(directory, name, values))
+                return false;
+            m_unwritten.clear();
+        }
+        m_stamp = stamp();
+        m_fileValues = values;
+        m_values = std::move(values);
+
+        if (durable) {
+            FileDescriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (!folder || ::fsync(folder.get()) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    // Temporary files exist only while their writer holds the lock: one found by the lock's holder was
+    // left by a writer that died.
+    static void removeAbandonedTemporaryFiles(const std::filesystem::path& directory, const std::string& name)
+    {
+        std::string prefix = "." + name + ".";
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+            std::string file = entry.path().filename().string();
+            if (file.size() == prefix.size() + 6 && file.rfind(prefix, 0) == 0
+                && file.compare(prefix.size(), 4, "lock") != 0)
+                std::filesystem::remove(entry.path(), error);
+        }
+    }
+
+    // Writes the values to a temporary file beside the suite file, flushes it, and renames it over the
+    // suite file: a reader sees the old file or the new one, never a part of either.
+    bool replaceFile(
+        const std::filesystem::path& directory, const std::string& name, const AnyValue::Dictionary& values)
+    {
+        auto bytes = suiteBytes(values);
+        if (!bytes)
+            return false;
+        std::string temporary = (directory / ("." + name + ".XXXXXX")).string();
+        FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+        if (!file)
+            return false;
+        bool written = writeAll(file.get(), *bytes) && ::fsync(file.get()) == 0
+            && ::rename(temporary.c_str(), m_path.c_str()) == 0;
+        if (!written)
+            ::unlink(temporary.c_str());
+        return written;
+    }
+
+    // Tells whether the suite file was replaced: a rename gives it a new inode.
+    struct FileStamp {
+        bool exists = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        std::int64_t modified = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    FileStamp stamp() const
+    {
+        struct stat status;
+        if (::stat(m_path.c_str(), &status) != 0)
+            return {};
+        return { true, status.st_dev, status.st_ino, status.st_size,
+            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec };
+    }
+
+    const std::filesystem::path m_path;
+    mutable std::mutex m_mutex; // guards the fields below
+    AnyValue::Dictionary m_values; // what reads see: the file as last read, with the unwritten changes
+    std::optional<AnyValue::Dictionary> m_fileValues; // the file as last read or written; none: unreadable
+    FileStamp m_stamp; // of the file as last read or written
+    // Changes not yet in the file (a write failed): key to value, or none for a removal.
+    std::map<std::string, std::optional<AnyValue>> m_unwritten;
+};
+
+std::filesystem::path UserDefaults::preferencesDirectory()
+{
+    {
+        auto& shared = settings();
+        std::lock_guard lock(shared.mutex);
+        if (shared.directory)
+            return *shared.directory;
+    }
+    std::filesystem::path data;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME");
+        xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        data = xdg;
+    else
+        data = homeDirectory() / ".local" / "share";
+    return data / "Orvane" / "Preferences";
+}
+
+void UserDefaults::setPreferencesDirectory(std::optional<std::filesystem::path> directory)
+{
+    auto& shared = settings();
+    std::lock_guard lock(shared.mutex);
+    shared.directory = std::move(directory);
+    shared.standard.reset();
+}
+
+std::string UserDefaults::standardSuiteName()
+{
+    // The main bundle's identifier, as on the platform; a program without one uses its own name.
+    if (auto main = Bundle::main(); main && isPlainFileName(main->bundleIdentifier()))
+        return main->bundleIdentifier();
+    std::string name = program_invocation_short_name;
+    return isPlainFileName(name) ? name : std::string("Orvane");
+}
+
+std::shared_ptr<UserDefaults> UserDefaults::standard()
+{
+    {
+        auto& shared = settings();
+        std::lock_guard lock(shared.mutex);
+        if (shared.standard)
+            return shared.standard;
+    }
+    auto made = create(std::nullopt);
+    auto& shared = settings();
+    std::lock_guard lock(shared.mutex);
+    if (!shared.standard)
+        shared.standard = std::move(made);
+    return shared.standard;
+}
+
+std::shared_ptr<UserDefaults> UserDefaults::create(std::optional<std::string> suiteName)
+{
+    std::string standardName = standardSuiteName();
+    if (suiteName
+        && (*suiteName == globalDomain || *suiteName == standardName || !isPlainFileName(*suiteName)))
+        return nullptr;
+    std::string name = suiteName.value_or(standardName);
+    auto store = storeFor(preferencesDirectory() / (name + ".plist"));
+    return std::shared_ptr<UserDefaults>(new UserDefaults(std::move(name), std::move(store)));
+}
+
+UserDefaults::UserDefaults(std::string suiteName, std::shared_ptr<SuiteStore> store)
+    : m_suiteName(std::move(suiteName))
+    , m_store(std::move(store))
+{ }
+
+UserDefaults::~UserDefaults() = default;
+
+std::filesystem::path UserDefaults::path() const
+{
+    return m_store->path();
+}
+
+std::optional<AnyValue> UserDefaults::object(const std::string& key) const
+{
+    return m_store->value(key);
+}
+
+void UserDefaults::set(std::optional<AnyValue> value, const std::string& key)
+{
+    if (value && !isStorable(*value))
+        return;
+    m_store->change(key, std::move(value));
+}
+
+void UserDefaults::set(std::int64_t value, const std::string& key)
+{
+    m_store->change(key, AnyValue(value));
+}
+
+void UserDefaults::set(float value, const std::string& key)
+{
+    m_store->change(key, AnyValue(value));
+}
+
+void UserDefaults::set(double value, const std::string& key)
+{
+    m_store->change(key, AnyValue(value));
+}
+
+void UserDefaults::set(bool value, const std::string& key)
+{
+    m_store->change(key, AnyValue(value));
+}
+
+void UserDefaults::setURL(const std::optional<URL>& url, const std::string& key)
+{
+    if (!url) {
+        removeObject(key);
+        return;
+    }
+    if (auto path = filePath(*url)) {
+        std::string home = homeDirectory().string();
+        if (home != "/" && (*path == home || path->rfind(home + "/", 0) == 0))
+            *path = "~" + path->substr(home.size());
+        set(std::optional<AnyValue>(*path), key);
+        return;
+    }
+    if (auto archive = archivedURL(*url))
+        set(std::optional<AnyValue>(std::move(*archive)), key);
+}
+
+void UserDefaults::removeObject(const std::string& key)
+{
+    m_store->change(key, std::nullopt);
+}
+
+std::optional<std::string> UserDefaults::string(const std::string& key) const
+{
+    auto value = object(key);
+    if (!value)
+        return std::nullopt;
+    if (auto* text = value->get<std::string>())
+        return *text;
+    if (value->number())
+        return numberText(*value);
+    return std::nullopt;
+}
+
+std::optional<AnyValue::Array> UserDefaults::array(const std::string& key) const
+{
+    auto value = object(key);
+    return value ? value->as<AnyValue::Array>() : std::nullopt;
+}
+
+std::optional<std::vector<std::string>> UserDefaults::stringArray(const std::string& key) const
+{
+    auto value = object(key);
+    return value ? value->as<std::vector<std::string>>() : std::nullopt;
+}
+
+std::optional<AnyValue::Dictionary> UserDefaults::dictionary(const std::string& key) const
+{
+    auto value = object(key);
+    return value ? value->as<AnyValue::Dictionary>() : std::nullopt;
+}
+
+std::optional<Data> UserDefaults::data(const std::string& key) const
+{
+    auto value = object(key);
+    return value ? value->as<Data>() : std::nullopt;
+}
+
+std::optional<URL> UserDefaults::url(const std::string& key) const
+{
+    auto value = object(key);
+    if (!value)
+        return std::nullopt;
+    if (auto* path = value->get<std::string>()) {
+        std::string expanded = *path;
+        if (expanded == "~" || expanded.rfind("~/", 0) == 0)
+            expanded = homeDirectory().string() + expanded.substr(1);
+        return fileURL(expanded);
+    }
+    if (auto* bytes = value->get<Data>())
+        return unarchivedURL(*bytes);
+    return std::nullopt;
+}
+
+std::int64_t UserDefaults::integer(const std::string& key) const
+{
+    auto value = object(key);
+    if (!value)
+        return 0;
+    if (auto number = value->number())
+        return number->int64Value();
+    if (auto* text = value->get<std::string>())
+        return leadingInteger(*text);
+    return 0;
+}
+
+float UserDefaults::float_(const std::string& key) const
+{
+    auto value = object(key);
+    if (!value)
+        return 0;
+    if (auto* single = value->get<float>())
+        return *single;
+    return static_cast<float>(double_(key));
+}
+
+double UserDefaults::double_(const std::string& key) const
+{
+    auto value = object(key);
+    if (!value)
+        return 0;
+    if (auto number = value->number())
+        return number->doubleValue();
+    if (auto* text = value->get<std::string>())
+        return leadingDouble(*text);
+    return 0;
+}
+
+bool UserDefaults::bool_(const std::string& key) const
+{
+    auto value = object(key);
+    if (!value)
+        return false;
+    if (auto number = value->number())
+        return number->boolValue();
+    if (auto* text = value->get<std::string>()) {
+        if (equalsIgnoringCase(*text, "true") || equalsIgnoringCase(*text, "yes"))
+            return true;
+        return leadingInteger(*text) != 0;
+    }
+    return false;
+}
+
+bool UserDefaults::synchronize()
+{
+    return m_store->synchronize();
+}
+
+std::shared_ptr<UserDefaults::SuiteStore> UserDefaults::storeFor(const std::filesystem::path& path)
+{
+    static auto* mutex = new std::mutex();
+    static auto* stores = new std::map<std::filesystem::path, std::weak_ptr<SuiteStore>>();
+    std::lock_guard lock(*mutex);
+    std::erase_if(*stores, [](const auto& entry) { return entry.second.expired(); });
+    auto& entry = (*stores)[path];
+    if (auto store = entry.lock())
+        return store;
+    auto store = std::make_shared<SuiteStore>(path);
+    entry = store;
+    return store;
+}
+
+} // namespace Foundation

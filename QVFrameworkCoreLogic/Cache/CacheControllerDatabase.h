@@ -1,0 +1,213 @@
+#pragma once
+
+#include "Platform/Foundation/Data.h"
+#include "QVFrameworkCoreLogic/Cache/CacheItemType.h"
+#include "QVFrameworkCoreLogic/Cache/Cacheable.h"
+#include "QVFrameworkCoreLogic/SQLite/SQLiteColumn.h"
+#include "QVFrameworkCoreLogic/SQLite/SQLiteDatabase.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace QVFrameworkCoreLogic {
+
+// How the cache's database file journals its writes. `rollback` is SQLite's default (a rollback
+// journal deleted after each transaction, full sync); `wal` is write-ahead logging with
+// synchronous=NORMAL.
+enum class CacheDatabaseJournalMode { rollback, wal };
+
+struct CacheDatabaseOptions {
+    // The one place the cache's journal mode is chosen.
+    static constexpr CacheDatabaseJournalMode defaultJournalMode = CacheDatabaseJournalMode::rollback;
+
+    CacheDatabaseJournalMode journalMode = defaultJournalMode;
+    // How long a statement waits for another connection's lock before it gives up.
+    std::chrono::milliseconds busyTimeout { 2000 };
+};
+
+// The cache's back store: one SQLite file in the user's cache directory with one row per key (table
+// `cache`) and the schema version (table `db_metadata`, version 3). Files of an older or unreadable
+// schema are rebuilt empty at start-up. No operation reports a failure: a failed write changes
+// nothing, a failed read gives nothing. Safe from any thread: one lock serialises all statement
+// work; values are encoded and decoded outside it.
+//
+// Statements are compiled once per connection and reset between uses.
+class CacheControllerDatabase {
+public:
+    using JournalMode = CacheDatabaseJournalMode;
+    using Options = CacheDatabaseOptions;
+    static constexpr JournalMode defaultJournalMode = CacheDatabaseOptions::defaultJournalMode;
+
+    // A row's key and group, as the expiry and trimming lists give them.
+    struct CacheItemKey {
+        std::string key;
+        std::optional<std::string> groupName;
+        bool operator==(const CacheItemKey&) const = default;
+    };
+
+    // The columns of `cache` that operations read.
+    class CacheItemColumns : public SQLiteStringColumn<CacheItemColumns> {
+    public:
+        static const CacheItemColumns id;
+        static const CacheItemColumns type;
+        static const CacheItemColumns group;
+        static const CacheItemColumns data;
+        static const std::array<CacheItemColumns, 4> allCases;
+
+    private:
+        friend class SQLiteStringColumn<CacheItemColumns>;
+        constexpr explicit CacheItemColumns(std::string_view rawValue) noexcept
+            : SQLiteStringColumn(rawValue)
+        { }
+    };
+
+    // The columns of `db_metadata`.
+    class MetadataColumns : public SQLiteStringColumn<MetadataColumns> {
+    public:
+        static const MetadataColumns id;
+        static const MetadataColumns version;
+        static const std::array<MetadataColumns, 2> allCases;
+
+    private:
+        friend class SQLiteStringColumn<MetadataColumns>;
+        constexpr explicit MetadataColumns(std::string_view rawValue) noexcept
+            : SQLiteStringColumn(rawValue)
+        { }
+    };
+
+    // The database file `dbFileName` inside `cachesDirectory` (by default the user's; none: the cache
+    // runs without a back store). Nothing is opened before openDatabase().
+    static std::shared_ptr<CacheControllerDatabase> create(std::string dbFileName,
+        std::optional<std::filesystem::path> cachesDirectory = defaultCachesDirectory(),
+        Options options = {});
+    CacheControllerDatabase(
+        std::string dbFileName, std::optional<std::filesystem::path> cachesDirectory, Options options = {});
+    ~CacheControllerDatabase();
+    CacheControllerDatabase(const CacheControllerDatabase&) = delete;
+    CacheControllerDatabase& operator=(const CacheControllerDatabase&) = delete;
+
+    static std::optional<std::filesystem::path> defaultCachesDirectory();
+
+    const std::string& dbFileName() const noexcept { return m_dbFileName; }
+    std::string_view dbName() const noexcept { return "QVCacheControllerDal_DB"; }
+    std::int32_t dbVersion() const noexcept { return 3; }
+    const Options& options() const noexcept { return m_options; }
+    // None without a cache directory.
+    const std::optional<std::filesystem::path>& databasePath() const noexcept { return m_databasePath; }
+    // Whether a back store is open (false when opening or rebuilding failed: memory only).
+    bool isOpen() const noexcept { return m_isOpen.load(std::memory_order_acquire); }
+
+    // Opens the file, creating it when missing and rebuilding it empty when its schema is older than
+    // version 3 or the file is damaged (never when it is only busy or locked: then this run has no
+    // back store). Runs once; later calls do nothing.
+    void openDatabase();
+
+    // Encodes the value (Cacheable::encoded, outside the lock) and stores it with insert; stores
+    // nothing when it cannot be encoded.
+    void set(const Cacheable& value, std::string_view key);
+    // The row's keyed form read back as a T (CacheItem, CodableCacheItem<...>), decoded outside the
+    // lock; none when there is no row or it does not decode as a T.
+    template<class T> std::shared_ptr<T> get(std::string_view key)
+    {
+        auto data = getData(key);
+        if (!data)
+            return nullptr;
+        try {
+            return T::fromEncodedForm(*data);
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    }
+    // Stores the value's encoded form under the key (a whole row; one of the same key is replaced).
+    // `data` is what the caller encoded: for a CacheItem its keyed form.
+    void insert(const Cacheable& value, const Foundation::Data& data, std::string_view key);
+    std::optional<Foundation::Data> getData(std::string_view key);
+    std::optional<CacheItemType> getCacheType(std::string_view key);
+    std::optional<std::string> getGroupName(std::string_view key);
+    // Writes the value's own creation date as the row's timestamp.
+    void updateTimestamp(const Cacheable& value, std::string_view key);
+    void removeCacheItem(std::string_view key);
+    // Without a group, every row; with one, the rows of exactly that group (the empty group too:
+    // rows whose group is "" and never the others). Then VACUUM.
+    void removeAllCacheItems(const std::optional<std::string>& group);
+    // Rows of the type that are expired at the cache clock's date (a positive maximum age ending
+    // before now), whatever their auto-expiration flag.
+    std::vector<CacheItemKey> getExpiredCacheItems(CacheItemType type);
+    // Deletes the expired rows whose auto-expiration flag is set, then VACUUM.
+    void removeExpiredCacheItems();
+    // Rows of the payload types, oldest timestamp first; empty on any error.
+    std::vector<CacheItemKey> getFileCacheItemsOldestFirst();
+    // The same, but none when the list could not be read (no back store, or an error), so that a
+    // caller can tell an empty list from an unknown one.
+    std::optional<std::vector<CacheItemKey>> fileCacheItemsOldestFirst();
+    // Rows whose group is exactly `group` ("" included); none when they could not be read.
+    std::optional<std::vector<CacheItemKey>> cacheItems(std::string_view group);
+    // The size of the main database file (no journal); 0 without a back store or when unknown.
+    std::uint64_t getDatabaseSize() const;
+    void vacuum();
+
+    // Seconds since 1970 as stored in the 32-bit columns: truncated toward zero and clamped to the
+    // 32-bit range (NaN counts as 0).
+    static std::int32_t clampedSeconds(double seconds) noexcept;
+
+private:
+    struct VersionReading;
+
+    void createDatabase();
+    VersionReading getVersion();
+    std::unique_ptr<SQLiteDatabase> openConnection(const std::filesystem::path& path);
+    void closeConnection();
+    // Runs `use` with the connection's cached statement for `text`, compiled on first use and reset
+    // after it. The caller holds m_lock and has checked that a connection is open.
+    template<class Use> decltype(auto) withStatement(std::string_view text, Use&& use);
+    void run(std::string_view text, const std::vector<SQLiteValue>& bindings);
+    std::vector<CacheItemKey> keysOf(std::string_view text, const std::vector<SQLiteValue>& bindings);
+    static std::int32_t now();
+
+    std::string m_dbFileName;
+    Options m_options;
+    std::optional<std::filesystem::path> m_cachesDirectory;
+    std::optional<std::filesystem::path> m_databasePath;
+    std::mutex m_lock;
+    std::unique_ptr<SQLiteDatabase> m_db;
+    std::unordered_map<std::string_view, std::unique_ptr<SQLitePreparedStatement>> m_statements;
+    std::atomic<bool> m_isOpen { false };
+    bool m_opened = false;
+};
+
+inline constexpr CacheControllerDatabase::CacheItemColumns CacheControllerDatabase::CacheItemColumns::id {
+    "id"
+};
+inline constexpr CacheControllerDatabase::CacheItemColumns CacheControllerDatabase::CacheItemColumns::type {
+    "cacheType"
+};
+inline constexpr CacheControllerDatabase::CacheItemColumns CacheControllerDatabase::CacheItemColumns::group {
+    "groupName"
+};
+inline constexpr CacheControllerDatabase::CacheItemColumns CacheControllerDatabase::CacheItemColumns::data {
+    "data"
+};
+inline constexpr std::array<CacheControllerDatabase::CacheItemColumns, 4>
+    CacheControllerDatabase::CacheItemColumns::allCases { id, type, group, data };
+
+inline constexpr CacheControllerDatabase::MetadataColumns CacheControllerDatabase::MetadataColumns::id {
+    "id"
+};
+inline constexpr CacheControllerDatabase::MetadataColumns CacheControllerDatabase::MetadataColumns::version {
+    "version"
+};
+inline constexpr std::array<CacheControllerDatabase::MetadataColumns, 2>
+    CacheControllerDatabase::MetadataColumns::allCases { id, version };
+
+} // namespace QVFrameworkCoreLogic

@@ -1,0 +1,341 @@
+#include "QVFrameworkCoreLogic/Cache/CacheControllerFileStorage.h"
+
+#include "QVFrameworkCoreLogic/Cache/CacheControllerDatabase.h"
+#include "QVFrameworkCoreLogic/Cache/CachesDirectory.h"
+#include "QVFrameworkCoreLogic/Extensions/DataExtensions.h"
+#include "QVFrameworkCoreLogic/Logging/OrvaneLoggers.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <system_error>
+#include <unistd.h>
+#include <unordered_set>
+#include <vector>
+
+namespace QVFrameworkCoreLogic {
+
+namespace {
+
+// Temporary files of writes are named ".tmp.<SHA-1 of the key>.<random>" beside their payload file.
+constexpr std::string_view temporaryPrefix = ".tmp.";
+// A temporary file this old is what a crashed write left behind.
+constexpr auto staleTemporaryAge = std::chrono::hours(1);
+
+bool isPayloadName(std::string_view name)
+{
+    return name.size() == 40 && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    });
+}
+
+bool isTemporaryName(std::string_view name)
+{
+    return name.starts_with(temporaryPrefix);
+}
+
+bool hasGroup(const std::optional<std::string>& groupName)
+{
+    return groupName && !groupName->empty();
+}
+
+// The payload's path relative to the base folder, as the orphan walk compares them.
+std::string relativePayloadPath(std::string_view key, const std::optional<std::string>& groupName)
+{
+    std::string keyName = hashSha1(key);
+    return hasGroup(groupName) ? hashSha1(*groupName) + "/" + keyName : keyName;
+}
+
+bool writeAll(int descriptor, const Foundation::Data& data)
+{
+    const std::uint8_t* next = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        ssize_t written = ::write(descriptor, next, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        next += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+std::optional<Foundation::Data> readAll(const std::filesystem::path& path)
+{
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    struct stat status { };
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
+    Foundation::Data data;
+    data.reserve(static_cast<std::size_t>(status.st_size));
+    std::uint8_t buffer[64 * 1024];
+    while (true) {
+        ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(descriptor);
+            return std::nullopt;
+        }
+        if (count == 0)
+            break;
+        data.insert(data.end(), buffer, buffer + count);
+    }
+    ::close(descriptor);
+    return data;
+}
+
+bool isStaleTemporaryFile(const std::filesystem::directory_entry& entry)
+{
+    std::error_code error;
+    auto modified = entry.last_write_time(error);
+    if (error)
+        return false;
+    return std::filesystem::file_time_type::clock::now() - modified > staleTemporaryAge;
+}
+
+// Deletes the files of `folder` that are neither expected payloads nor a write in progress.
+void removeOrphans(const std::filesystem::path& folder, const std::string& prefix,
+    const std::unordered_set<std::string>& expected)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error)
+        return;
+    std::vector<std::filesystem::path> orphans;
+    for (auto it = entries; it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (error)
+            return;
+        const auto& entry = *it;
+        if (!entry.is_regular_file(error) || error)
+            continue;
+        std::string name = entry.path().filename().string();
+        bool orphan = isPayloadName(name) ? !expected.contains(prefix + name)
+                                          : isTemporaryName(name) && isStaleTemporaryFile(entry);
+        if (orphan)
+            orphans.push_back(entry.path());
+    }
+    for (const auto& path : orphans)
+        std::filesystem::remove(path, error);
+}
+
+} // namespace
+
+std::shared_ptr<CacheControllerFileStorage> CacheControllerFileStorage::create(
+    std::string fileName, std::optional<std::filesystem::path> cachesDirectory)
+{
+    return std::make_shared<CacheControllerFileStorage>(std::move(fileName), std::move(cachesDirectory));
+}
+
+CacheControllerFileStorage::CacheControllerFileStorage(
+    std::string fileName, std::optional<std::filesystem::path> cachesDirectory)
+    : m_fileName(std::move(fileName))
+    , m_cachesDirectory(std::move(cachesDirectory))
+{
+    if (m_cachesDirectory && !m_fileName.empty())
+        m_basePath = *m_cachesDirectory / m_fileName;
+    createBaseFolderIfNeeded();
+}
+
+std::optional<std::filesystem::path> CacheControllerFileStorage::defaultCachesDirectory()
+{
+    return CachesDirectory::url();
+}
+
+void CacheControllerFileStorage::createBaseFolderIfNeeded()
+{
+    if (m_basePath.empty() || !CachesDirectory::createIfNeeded(*m_cachesDirectory))
+        return;
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(m_basePath, error)))
+        ::mkdir(m_basePath.c_str(), 0777);
+}
+
+std::filesystem::path CacheControllerFileStorage::groupFolderPath(std::string_view group) const
+{
+    if (group.empty())
+        return m_basePath;
+    return m_basePath / hashSha1(group);
+}
+
+std::filesystem::path CacheControllerFileStorage::filePath(
+    std::string_view key, const std::optional<std::string>& groupName) const
+{
+    return (hasGroup(groupName) ? groupFolderPath(*groupName) : m_basePath) / hashSha1(key);
+}
+
+void CacheControllerFileStorage::createGroupFolderIfNeeded(std::string_view group)
+{
+    auto folder = groupFolderPath(group);
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(folder, error)))
+        ::mkdir(folder.c_str(), 0777);
+}
+
+bool CacheControllerFileStorage::set(
+    const Foundation::Data& data, std::string_view key, const std::optional<std::string>& groupName)
+{
+    if (m_basePath.empty())
+        return false;
+    auto path = filePath(key, groupName);
+    std::string temporary
+        = (path.parent_path() / (std::string(temporaryPrefix) + path.filename().string() + ".XXXXXX"))
+              .string();
+
+    std::lock_guard lock(m_fileLock);
+    if (hasGroup(groupName))
+        createGroupFolderIfNeeded(*groupName);
+    int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    // Synced before the rename, so that the name never points at bytes still on their way to disk.
+    bool written = writeAll(descriptor, data) && ::fdatasync(descriptor) == 0;
+    written = ::close(descriptor) == 0 && written;
+    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::optional<Foundation::Data> CacheControllerFileStorage::getData(
+    std::string_view key, const std::optional<std::string>& groupName)
+{
+    if (m_basePath.empty())
+        return std::nullopt;
+    auto path = filePath(key, groupName);
+    std::lock_guard lock(m_fileLock);
+    return readAll(path);
+}
+
+void CacheControllerFileStorage::removeFile(std::string_view key, const std::optional<std::string>& groupName)
+{
+    if (m_basePath.empty())
+        return;
+    auto path = filePath(key, groupName);
+    std::lock_guard lock(m_fileLock);
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)))
+        return;
+    if (::unlink(path.c_str()) != 0)
+        OrvaneLoggers::CL()->error(std::nullopt, std::error_code(errno, std::generic_category()).message());
+}
+
+void CacheControllerFileStorage::removeAllFiles(const std::optional<std::string>& group)
+{
+    if (m_basePath.empty())
+        return;
+    std::lock_guard lock(m_fileLock);
+    std::error_code error;
+    if (group) {
+        if (group->empty())
+            return;
+        auto folder = groupFolderPath(*group);
+        if (std::filesystem::is_directory(std::filesystem::symlink_status(folder, error)))
+            std::filesystem::remove_all(folder, error);
+        return;
+    }
+    std::vector<std::filesystem::path> entries;
+    std::filesystem::directory_iterator listing(m_basePath, error);
+    if (error)
+        return;
+    for (auto it = listing; it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (error)
+            return;
+        entries.push_back(it->path());
+    }
+    for (const auto& entry : entries) {
+        std::filesystem::remove_all(entry, error);
+        if (error)
+            return;
+    }
+}
+
+std::uint64_t CacheControllerFileStorage::getTotalSize()
+{
+    if (m_basePath.empty())
+        return 0;
+    std::lock_guard lock(m_fileLock);
+    std::uint64_t sum = 0;
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator walk(m_basePath, error);
+    if (error)
+        return 0;
+    for (auto it = walk; it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (error)
+            break;
+        auto status = it->symlink_status(error);
+        if (error)
+            break;
+        if (!std::filesystem::is_regular_file(status))
+            continue;
+        auto size = it->file_size(error);
+        if (error)
+            break;
+        sum += static_cast<std::uint64_t>(size);
+    }
+    return sum;
+}
+
+void CacheControllerFileStorage::curbUsedDiskSpace(
+    std::uint64_t maximumSizeInBytes, CacheControllerDatabase& database)
+{
+    if (m_basePath.empty())
+        return;
+    std::uint64_t used = getTotalSize();
+    if (used <= maximumSizeInBytes)
+        return;
+    // Read before the file lock is taken: the two locks are never held together.
+    auto rows = database.fileCacheItemsOldestFirst();
+    bool rowsAreKnown = rows.has_value() && database.isOpen();
+
+    std::lock_guard lock(m_fileLock);
+    std::uint64_t freed = 0;
+    for (const auto& row : rows.value_or(std::vector<CacheControllerDatabase::CacheItemKey> {})) {
+        auto path = filePath(row.key, row.groupName);
+        std::error_code error;
+        auto status = std::filesystem::symlink_status(path, error);
+        if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status))
+            continue;
+        auto size = std::filesystem::file_size(path, error);
+        if (error)
+            continue;
+        if (::unlink(path.c_str()) != 0)
+            continue;
+        freed += static_cast<std::uint64_t>(size);
+        std::uint64_t remaining = used > freed ? used - freed : 0;
+        if (freed >= maximumSizeInBytes / 5 && remaining < maximumSizeInBytes)
+            break;
+    }
+
+    if (!rowsAreKnown)
+        return;
+    std::unordered_set<std::string> expected;
+    for (const auto& row : *rows)
+        expected.insert(relativePayloadPath(row.key, row.groupName));
+    removeOrphans(m_basePath, "", expected);
+    std::error_code error;
+    std::filesystem::directory_iterator folders(m_basePath, error);
+    if (error)
+        return;
+    for (auto it = folders; it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (error)
+            return;
+        std::string name = it->path().filename().string();
+        if (isPayloadName(name) && it->is_directory(error) && !error)
+            removeOrphans(it->path(), name + "/", expected);
+    }
+}
+
+} // namespace QVFrameworkCoreLogic

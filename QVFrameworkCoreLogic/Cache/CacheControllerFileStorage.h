@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Platform/Foundation/Data.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace QVFrameworkCoreLogic {
+
+class CacheControllerDatabase;
+
+// The cache's payload files: one file per key, named by the SHA-1 hex of the key, in the folder
+// `fileName` of the user's cache directory, or in a subfolder named by the SHA-1 hex of the group
+// when the entry has a non-empty group. Files hold the payload bytes with no header.
+//
+// A write goes to a temporary file in the same folder that is synced and then renamed over the
+// payload file, so a crash leaves either the old file or the new one, never a part of one. No
+// operation reports a failure; one lock serialises all file work. Safe from any thread.
+class CacheControllerFileStorage {
+public:
+    // Makes the base folder when it is missing. Without a cache directory every operation does
+    // nothing and finds nothing.
+    static std::shared_ptr<CacheControllerFileStorage> create(std::string fileName,
+        std::optional<std::filesystem::path> cachesDirectory = defaultCachesDirectory());
+    CacheControllerFileStorage(std::string fileName, std::optional<std::filesystem::path> cachesDirectory);
+    CacheControllerFileStorage(const CacheControllerFileStorage&) = delete;
+    CacheControllerFileStorage& operator=(const CacheControllerFileStorage&) = delete;
+
+    static std::optional<std::filesystem::path> defaultCachesDirectory();
+
+    const std::string& fileName() const noexcept { return m_fileName; }
+    // The payload folder; empty without a cache directory.
+    const std::filesystem::path& basePath() const noexcept { return m_basePath; }
+
+    void createBaseFolderIfNeeded();
+    // The base folder for an empty name, otherwise its subfolder for the group.
+    std::filesystem::path groupFolderPath(std::string_view group) const;
+    // An empty group counts as none.
+    std::filesystem::path filePath(std::string_view key, const std::optional<std::string>& groupName) const;
+    void createGroupFolderIfNeeded(std::string_view group);
+
+    // Replaces the key's file with `data`. False when nothing was written (the old file, if any,
+    // stays as it was).
+    bool set(const Foundation::Data& data, std::string_view key, const std::optional<std::string>& groupName);
+    std::optional<Foundation::Data> getData(
+        std::string_view key, const std::optional<std::string>& groupName);
+    void removeFile(std::string_view key, const std::optional<std::string>& groupName);
+    // Without a group: everything inside the base folder (group folders included); the base folder
+    // stays. With a group: that group's folder. The empty group's files share the base folder with
+    // the files of entries without a group, so for "" nothing is removed here: its files go by key.
+    void removeAllFiles(const std::optional<std::string>& group);
+    // The bytes of every file below the base folder (folders themselves do not count).
+    std::uint64_t getTotalSize();
+
+    // When the files take more than the budget, deletes payload files of the database's payload
+    // rows, oldest first, until at least a fifth of the budget is freed and the rest is below it;
+    // their rows stay. Then deletes the files that no payload row names (payload files left behind
+    // and temporary files older than an hour), but only when the database is open and its rows were
+    // read without error. Run it where the cache's writes run (after them), never beside them.
+    void curbUsedDiskSpace(std::uint64_t maximumSizeInBytes, CacheControllerDatabase& database);
+
+private:
+    std::mutex m_fileLock;
+    std::string m_fileName;
+    std::optional<std::filesystem::path> m_cachesDirectory;
+    std::filesystem::path m_basePath;
+};
+
+} // namespace QVFrameworkCoreLogic

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Platform/Foundation/CodingUserInfoKey.h"
+#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/Decoder.h"
+
+#include <concepts>
+
+namespace QVFrameworkCoreLogic {
+
+namespace Detail {
+struct DecodableProbe {
+    static DecodableProbe decode(const Foundation::Decoder&) { return {}; }
+};
+} // namespace Detail
+
+// A coder that makes any decodable value from bytes and throws the coder's error:
+// `T decode<T>(const Data&) const`, with a `userInfo` that can be read, written and changed in place.
+// Foundation::JSONDecoder and Foundation::PropertyListDecoder are ones.
+template<class D>
+concept DecoderType = requires(D& decoder, const Foundation::Data& data)
+{
+    {
+        decoder.userInfo
+        } -> std::same_as<Foundation::CodingUserInfo&>;
+    {
+        decoder.template decode<Detail::DecodableProbe>(data)
+        } -> std::same_as<Detail::DecodableProbe>;
+};
+
+} // namespace QVFrameworkCoreLogic

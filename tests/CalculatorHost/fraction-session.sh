@@ -1,0 +1,66 @@
+#!/bin/sh
+# The fraction calculator of the abacor host as a user meets it: keys on standard input, the
+# display on standard output, the state kept between runs in a state directory of its own.
+set -eu
+abacor=$1
+state=$(mktemp -d)
+trap 'rm -rf "$state"' EXIT
+
+run() {
+    output=$(printf "$1" | "$abacor" --fraction --state-dir "$state" 2>"$state/stderr")
+    errors=$(cat "$state/stderr")
+}
+expect() {
+    printf '%s\n' "$output" | grep -qxF -- "$1" || { printf 'missing line: %s\n--- got:\n%s\n' "$1" "$output"; exit 1; }
+}
+expectError() {
+    printf '%s\n' "$errors" | grep -qF -- "$1" || { printf 'missing error: %s\n--- got:\n%s\n' "$1" "$errors"; exit 1; }
+}
+
+# Precedence, lowest terms after each step, and the steps.
+run 'n1 d2 + n1 d3 x 3/4\n=\n'
+expect 'equation: 1/2 + 1/3 × 3/4'
+expect 'result (mixed): 3/4'
+expect '  1/3 × 3/4 = 3/12 = 1/4'
+expect '  1/2 + 1/4 = 6/8 = 3/4'
+test -f "$state/fraction.json"
+
+# The next run restores the finished equation by solving it again; equals repeats the last
+# operation on the result, and the chosen mode is kept too.
+run '=\nmode improper\n'
+expect 'equation: 3/4 × 3/4'
+expect 'result (improper): 9/16'
+run '1_1/2 + 3/4 =\nmode rational\n'
+expect 'result (improper): 9/4'
+expect '  1 1/2 + 3/4 = 18/8 = 9/4'
+expect '  9/4 = 2 1/4'
+expect 'result (rational): 2.25'
+run 'mode\n'
+expect 'result (mixed): 2 1/4'
+
+# An open end is repaired; findings are worded; pasted numbers become fractions.
+run 'ac 1/2 + =\n'
+expect 'equation: 1/2 + 1/2'
+expect 'result (mixed): 1'
+run 'ac n1 =\n'
+expect 'not solved: a denominator is missing (item 0)'
+run 'ac paste 1.5 - 3/4 =\n'
+expect 'equation: 1 1/2 − 3/4'
+expect 'result (mixed): 3/4'
+run 'ac 1/4 - 1/2 =\n'
+expect 'result (mixed): -1/4'
+
+# Bad keys are reported and skipped; the rest of the line still counts.
+run 'ac 2 bogus + 3 =\n'
+expectError 'unknown key "bogus"'
+expect 'result (mixed): 5'
+
+# A state file that cannot be read is kept aside, and the calculator starts afresh.
+printf 'not json' > "$state/fraction.json"
+run '1/3 =\n'
+expectError 'cannot be read'
+test "$(cat "$state/fraction.json.unreadable")" = 'not json'
+expect 'result (mixed): 1/3'
+run ''
+expect 'equation: 1/3'
+echo "fraction session: all good"

@@ -1,0 +1,131 @@
+#pragma once
+
+// Helpers of the cache and SQLite tests: a temporary directory, and a plain sqlite3 connection that
+// inspects what the cache wrote without going through the code under test.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace CacheTesting {
+
+class TemporaryDirectory {
+public:
+    TemporaryDirectory()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orvane-cache-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        m_path = pattern;
+    }
+    ~TemporaryDirectory()
+    {
+        std::error_code error;
+        std::filesystem::permissions(
+            m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
+        std::filesystem::remove_all(m_path, error);
+    }
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+inline void writeFile(const std::filesystem::path& path, std::string_view contents)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+}
+
+inline std::optional<std::string> readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The names directly inside a folder, sorted.
+inline std::vector<std::string> entryNames(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A connection of its own to a database file, for arranging and inspecting it.
+class RawDatabase {
+public:
+    explicit RawDatabase(const std::filesystem::path& path)
+    {
+        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+            != SQLITE_OK)
+            ADD_FAILURE() << "cannot open " << path;
+        sqlite3_busy_timeout(m_db, 5000);
+    }
+    ~RawDatabase() { sqlite3_close_v2(m_db); }
+    RawDatabase(const RawDatabase&) = delete;
+    RawDatabase& operator=(const RawDatabase&) = delete;
+
+    sqlite3* handle() const { return m_db; }
+
+    void exec(const std::string& sql)
+    {
+        char* message = nullptr;
+        if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
+            ADD_FAILURE() << sql << ": " << (message ? message : "?");
+        sqlite3_free(message);
+    }
+
+    // The first column of every row, as text ("NULL" for null).
+    std::vector<std::string> column(const std::string& sql)
+    {
+        std::vector<std::string> values;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(m_db);
+            return values;
+        }
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            if (sqlite3_column_type(statement, 0) == SQLITE_NULL) {
+                values.emplace_back("NULL");
+            } else {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+                values.emplace_back(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+            }
+        }
+        sqlite3_finalize(statement);
+        return values;
+    }
+
+    std::int64_t integer(const std::string& sql)
+    {
+        auto values = column(sql);
+        if (values.size() != 1) {
+            ADD_FAILURE() << sql << " gave " << values.size() << " rows";
+            return -1;
+        }
+        return std::stoll(values[0]);
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+} // namespace CacheTesting
