@@ -1,9 +1,12 @@
 #include "QVFrameworkCoreLogic/Services/CoreLogicServiceProvider.h"
 
 #include "OrvaneContracts/Services/ServiceContainer.h"
+#include "OrvaneContracts/Storage/KeyedStorageService.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "QVFrameworkCoreLogic/Connectivity/Connectivity.h"
 #include "QVFrameworkCoreLogic/Connectivity/ConnectivityMonitor.h"
 #include "QVFrameworkCoreLogic/Dates/DefaultDateService.h"
+#include "QVFrameworkCoreLogic/Storage/UserDefaultsStorage.h"
 
 namespace QVFrameworkCoreLogic {
 
@@ -12,10 +15,14 @@ void CoreLogicServiceProvider::register_(OrvaneContracts::ServiceContainer& serv
     using OrvaneContracts::ServiceContainer;
     using OrvaneContracts::ServiceType;
 
-    // A new object per container.
+    // New objects per container.
     services.register_(
         ServiceType::of<DateService>(), [](ServiceContainer&) -> std::shared_ptr<DefaultDateService> {
             return DefaultDateService::create();
+        });
+    services.register_(ServiceType::of<OrvaneContracts::KeyedStorageService>(),
+        [](ServiceContainer&) -> std::shared_ptr<UserDefaultsStorage> {
+            return UserDefaultsStorage::create(Foundation::UserDefaults::standard());
         });
     // Process-wide instances: every container filled here resolves them to the same objects.
     services.register_(ServiceType::of<ConnectivityService>(),

@@ -3,6 +3,8 @@
 #include "QVFrameworkCoreLogic/Dates/DefaultDateService.h"
 #include "QVFrameworkCoreLogic/Services/CoreLogicServiceProvider.h"
 #include "QVFrameworkCoreLogic/Services/DefaultServiceContainer.h"
+#include "QVFrameworkCoreLogic/Storage/UserDefaultsStorage.h"
+#include "UserDefaultsTestFolder.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+using OrvaneContracts::KeyedStorageService;
 using OrvaneContracts::ServiceContainer;
 using OrvaneContracts::ServiceIdentifier;
 using OrvaneContracts::ServiceType;
@@ -23,6 +26,7 @@ namespace {
 
 const std::vector<std::string> kOrder {
     "DateService",
+    "KeyedStorageService",
     "ConnectivityService",
     "ConnectivityMonitorService",
 };
@@ -58,6 +62,9 @@ public:
 private:
     std::optional<std::string> m_refused;
 };
+
+// Resolving the keyed storage opens the standard user defaults: in a folder of the test's own.
+using CoreLogicServiceProviderResolvingTests = StorageTesting::UserDefaultsFolderTest;
 
 std::string countText(std::size_t count)
 {
@@ -101,7 +108,7 @@ TEST(CoreLogicServiceProviderTests, RegisteringCreatesNothing)
     EXPECT_EQ(debug.find(" - ", built), std::string::npos) << debug;
 }
 
-TEST(CoreLogicServiceProviderTests, EachServiceResolvesToItsDefaultObject)
+TEST_F(CoreLogicServiceProviderResolvingTests, EachServiceResolvesToItsDefaultObject)
 {
     auto container = DefaultServiceContainer::create();
     CoreLogicServiceProvider provider;
@@ -123,19 +130,22 @@ TEST(CoreLogicServiceProviderTests, ASecondRunFailsAtTheFirstServiceAndRegisters
     EXPECT_EQ(container->debugDescription(), before);
 }
 
-TEST(CoreLogicServiceProviderTests, ATakenTypeStopsTheRegistrationThere)
+TEST_F(CoreLogicServiceProviderResolvingTests, ATakenSecondTypeStopsTheRegistrationThere)
 {
     auto container = DefaultServiceContainer::create();
-    auto taken = QVFrameworkCoreLogic::DefaultDateService::create();
-    container->register_(taken, ServiceType::of<DateService>());
+    auto taken = QVFrameworkCoreLogic::UserDefaultsStorage::create(Foundation::UserDefaults::create("taken"));
+    container->register_(taken, ServiceType::of<KeyedStorageService>());
     EXPECT_THROW(CoreLogicServiceProvider().register_(*container), DefaultServiceContainer::Error);
-    EXPECT_EQ(container->description(), countText(1));
-    EXPECT_EQ(container->safeGet<DateService>(), taken);
+    // The first row is in, the taken one unchanged, and nothing after it.
+    EXPECT_EQ(container->description(), countText(2));
+    EXPECT_TRUE(std::dynamic_pointer_cast<QVFrameworkCoreLogic::DefaultDateService>(
+        container->safeGet<DateService>()));
+    EXPECT_EQ(container->safeGet<KeyedStorageService>(), taken);
     EXPECT_THROW(container->safeGet<ConnectivityService>(), DefaultServiceContainer::Error);
     EXPECT_THROW(container->safeGet<ConnectivityMonitorService>(), DefaultServiceContainer::Error);
 }
 
-TEST(CoreLogicServiceProviderTests, SharedServicesAreOneObjectAcrossContainersAndDatesAreNot)
+TEST_F(CoreLogicServiceProviderResolvingTests, SharedServicesAreOneObjectAcrossContainersAndDatesAreNot)
 {
     auto first = DefaultServiceContainer::create();
     auto second = DefaultServiceContainer::create();
@@ -144,6 +154,14 @@ TEST(CoreLogicServiceProviderTests, SharedServicesAreOneObjectAcrossContainersAn
     EXPECT_EQ(first->safeGet<ConnectivityService>(), second->safeGet<ConnectivityService>());
     EXPECT_EQ(first->safeGet<ConnectivityMonitorService>(), second->safeGet<ConnectivityMonitorService>());
     EXPECT_NE(first->safeGet<DateService>(), second->safeGet<DateService>());
+    // A storage object per container, over the one standard user defaults.
+    auto firstStorage = std::dynamic_pointer_cast<QVFrameworkCoreLogic::UserDefaultsStorage>(
+        first->safeGet<KeyedStorageService>());
+    auto secondStorage = std::dynamic_pointer_cast<QVFrameworkCoreLogic::UserDefaultsStorage>(
+        second->safeGet<KeyedStorageService>());
+    ASSERT_TRUE(firstStorage && secondStorage);
+    EXPECT_NE(firstStorage, secondStorage);
+    EXPECT_EQ(firstStorage->userDefaults(), secondStorage->userDefaults());
     // Within one container, a service resolves to one object.
     EXPECT_EQ(first->safeGet<DateService>(), first->safeGet<DateService>());
 }
