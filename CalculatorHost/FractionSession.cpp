@@ -1,6 +1,7 @@
 #include "CalculatorHost/FractionSession.h"
 
 #include "CalculatorHost/LineReader.h"
+#include "CalculatorHost/StateDirectory.h"
 #include "FractionAbacor/Model/FractionError.h"
 #include "FractionAbacor/Model/FractionOperator.h"
 #include "Platform/Foundation/Data.h"
@@ -289,14 +290,10 @@ void FractionSession::addOptions(CLI::App& app, Options& options)
 
 std::optional<std::filesystem::path> FractionSession::stateFile(const Options& options)
 {
-    if (!options.stateDirectory.empty())
-        return std::filesystem::path(options.stateDirectory) / stateFileName;
-    // The XDG base directory rule: a relative XDG_STATE_HOME is to be ignored.
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/')
-        return std::filesystem::path(state) / "abacor" / stateFileName;
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "state" / "abacor" / stateFileName;
-    return std::nullopt;
+    auto directory = stateDirectory(options.stateDirectory);
+    if (!directory)
+        return std::nullopt;
+    return *directory / stateFileName;
 }
 
 int FractionSession::run(const Options& options)

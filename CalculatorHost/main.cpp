@@ -1,7 +1,8 @@
 // abacor: the command-line host of the calculator framework. It stands in for the host app.
 #include "Abacor/AbacorVersion.h"
 #include "CalculatorHost/FractionSession.h"
-#include "CalculatorHost/LineReader.h"
+#include "CalculatorHost/StandardSession.h"
+#include "CalculatorHost/StateDirectory.h"
 #include "QVFrameworkCoreLogic/Services/CoreLogicServiceProvider.h"
 #include "QVFrameworkCoreLogic/Services/Services.h"
 
@@ -13,12 +14,13 @@ namespace {
 
 constexpr const char* usage = R"(Usage: abacor [options]
 
-An interactive session over the calculator engine: type keys, one line at a time.
-End the session with end of input (Ctrl-D).
+An interactive session over the calculator engine: type keys, one line at a time
+(type help for them). End the session with end of input (Ctrl-D).
 
 Options:
   -h, --help       this text
   --version        the framework version
+  --keys KEYS      run one line of keys, show the result and exit
   --fraction       the fraction calculator (type help in it for its keys)
   --state-dir DIR  where the calculator keeps its state between runs
                    (default: $XDG_STATE_HOME/abacor, else ~/.local/state/abacor)
@@ -41,6 +43,8 @@ int main(int argc, char** argv)
     app.add_flag("--version", showVersion);
     CalculatorHost::FractionSession::Options fraction;
     CalculatorHost::FractionSession::addOptions(app, fraction);
+    CalculatorHost::StandardSession::Options standard;
+    CalculatorHost::StandardSession::addOptions(app, standard);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -56,14 +60,13 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    if (fraction.enabled)
+    if (fraction.enabled) {
+        if (standard.keys) {
+            std::cerr << "abacor: --keys is for the standard calculator, not --fraction\n";
+            return 2;
+        }
         return CalculatorHost::FractionSession::run(fraction);
-
-    std::cout << "abacor " << Abacor::frameworkVersion() << '\n' << usage;
-    CalculatorHost::LineReader reader("abacor> ");
-    while (auto line = reader.readLine()) {
-        if (!line->empty())
-            std::cout << "(no engine yet) " << *line << '\n';
     }
-    return 0;
+    return CalculatorHost::StandardSession::run(
+        standard, CalculatorHost::stateDirectory(fraction.stateDirectory));
 }

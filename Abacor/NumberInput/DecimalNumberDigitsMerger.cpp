@@ -1,23 +1,19 @@
 #include "Abacor/NumberInput/DecimalNumberDigitsMerger.h"
 
-#include "Platform/Foundation/Locale.h"
-
 #include <string>
 
 namespace Abacor {
 
 namespace {
 
-const Foundation::Locale& readingLocale()
-{
-    static const Foundation::Locale locale("en_US");
-    return locale;
-}
-
 void appendDigits(std::string& text, const DecimalNumberDigitsMerger::Digits& digits)
 {
-    for (auto digit : digits)
-        text += std::to_string(digit);
+    for (auto digit : digits) {
+        if (digit >= 0 && digit <= 9)
+            text += static_cast<char>('0' + digit);
+        else
+            text += std::to_string(digit);
+    }
 }
 
 } // namespace
@@ -37,7 +33,8 @@ Foundation::DecimalNumber DecimalNumberDigitsMerger::merge(
         text += '.';
         appendDigits(text, fractionalDigits);
     }
-    return Foundation::DecimalNumber(text, readingLocale());
+    // Read as in en_US, whose separator is ".".
+    return Foundation::DecimalNumber::parse(text, ".");
 }
 
 } // namespace Abacor

@@ -140,10 +140,10 @@ TEST_F(NumberInputArchiveTests, VersionTwoRoundTrip)
     enter(*separatorOnly, typed("5."));
     EXPECT_EQ(state(*roundTrip(separatorOnly)), "5|");
 
-    // Not-a-number is stored as such and reads back as zero.
+    // Not-a-number is stored as such and reads back as such (an error result stays an error).
     auto notANumber = roundTrip(QVCalculatorOperatorNumberInput::create(DecimalNumber::notANumber()));
     ASSERT_TRUE(notANumber);
-    EXPECT_EQ(notANumber->number(), DecimalNumber(0));
+    EXPECT_TRUE(notANumber->isNotANumber());
 }
 
 TEST_F(NumberInputArchiveTests, ReadsOlderVersions)

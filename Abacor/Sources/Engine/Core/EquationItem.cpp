@@ -27,49 +27,53 @@ bool equalItemLists(
 
 bool isOperand(const EquationItem* item)
 {
-    return dynamic_cast<const Operand*>(item) != nullptr;
+    return item && item->operandContract();
 }
 
 bool isOperator(const EquationItem* item)
 {
-    return dynamic_cast<const Operator*>(item) != nullptr;
+    return item && item->operatorContract();
 }
 
 bool isParenthesis(const EquationItem* item)
 {
-    return dynamic_cast<const Parenthesis*>(item) != nullptr;
+    return item && item->parenthesisContract();
 }
 
+// The contracts are views of the very object, which the caller holds as non-const.
 std::shared_ptr<Operand> asOperand(const std::shared_ptr<EquationItem>& item)
 {
-    return std::dynamic_pointer_cast<Operand>(item);
+    auto* contract = item ? item->operandContract() : nullptr;
+    return contract ? std::shared_ptr<Operand>(item, const_cast<Operand*>(contract)) : nullptr;
 }
 
 std::shared_ptr<Operator> asOperator(const std::shared_ptr<EquationItem>& item)
 {
-    return std::dynamic_pointer_cast<Operator>(item);
+    auto* contract = item ? item->operatorContract() : nullptr;
+    return contract ? std::shared_ptr<Operator>(item, const_cast<Operator*>(contract)) : nullptr;
 }
 
 std::shared_ptr<Parenthesis> asParenthesis(const std::shared_ptr<EquationItem>& item)
 {
-    return std::dynamic_pointer_cast<Parenthesis>(item);
+    auto* contract = item ? item->parenthesisContract() : nullptr;
+    return contract ? std::shared_ptr<Parenthesis>(item, const_cast<Parenthesis*>(contract)) : nullptr;
 }
 
 bool itemIsBinaryOperator(const EquationItem* item)
 {
-    auto* anOperator = dynamic_cast<const Operator*>(item);
+    const auto* anOperator = item ? item->operatorContract() : nullptr;
     return anOperator && anOperator->isBinaryOperator();
 }
 
 bool itemIsRepeatable(const EquationItem* item)
 {
-    auto* anOperator = dynamic_cast<const Operator*>(item);
+    const auto* anOperator = item ? item->operatorContract() : nullptr;
     return anOperator && anOperator->isRepeatable();
 }
 
 QVCalculatorOperatorPrecedence itemPrecedence(const EquationItem* item)
 {
-    auto* anOperator = dynamic_cast<const Operator*>(item);
+    const auto* anOperator = item ? item->operatorContract() : nullptr;
     return anOperator ? anOperator->precedence() : QVCalculatorOperatorPrecedence::lowest;
 }
 

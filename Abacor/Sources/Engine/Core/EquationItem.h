@@ -36,6 +36,12 @@ public:
     // a test of their own are equal only to themselves.
     virtual bool isEqual(const EquationItem* other) const { return other == this; }
 
+    // The item through each contract it implements (null for the others): what the kind questions
+    // below answer from, without a run-time type search (every key asks them of every item).
+    virtual const Operand* operandContract() const { return nullptr; }
+    virtual const Operator* operatorContract() const { return nullptr; }
+    virtual const Parenthesis* parenthesisContract() const { return nullptr; }
+
 protected:
     EquationItem() = default;
     EquationItem(const EquationItem&) = default;

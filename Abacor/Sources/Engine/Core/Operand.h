@@ -11,6 +11,8 @@ namespace Abacor {
 // A number item. Its one implementation is QVCalculatorOperatorNumberInput.
 class ABACOR_EXPORT Operand : public virtual EquationItem {
 public:
+    const Operand* operandContract() const final { return this; }
+
     virtual Foundation::DecimalNumber number() const = 0;
     // number() is the not-a-number value.
     virtual bool isNotANumber() const = 0;

@@ -15,6 +15,8 @@ class QVAbacorState;
 // An operator item. Parentheses are not operators.
 class ABACOR_EXPORT Operator : public virtual EquationItem {
 public:
+    const Operator* operatorContract() const final { return this; }
+
     // Takes a left and a right operand.
     virtual bool isBinaryOperator() const = 0;
     // Offered to the host; nothing in the framework reads it.

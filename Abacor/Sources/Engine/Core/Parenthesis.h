@@ -7,6 +7,9 @@ namespace Abacor {
 
 // An opening or closing parenthesis item: a marker with no members of its own.
 class ABACOR_EXPORT Parenthesis : public virtual EquationItem {
+public:
+    const Parenthesis* parenthesisContract() const final { return this; }
+
 protected:
     Parenthesis() = default;
     Parenthesis(const Parenthesis&) = default;

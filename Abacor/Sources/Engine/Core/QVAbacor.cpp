@@ -1,0 +1,555 @@
+#include "Abacor/Sources/Engine/Core/QVAbacor.h"
+
+#include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
+#include "Abacor/Operators/MultiplicationOperator.h"
+#include "Abacor/Operators/OperatorFactory.h"
+#include "Abacor/Shared/LogBridge.h"
+#include "Abacor/Sources/Engine/Core/QVAbacorState.h"
+#include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
+#include "Abacor/Sources/WatchSupport/WatchStateSynchronizer.h"
+#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/RuntimeClass.h"
+
+#include <algorithm>
+
+namespace Abacor {
+
+using Foundation::DecimalNumber;
+
+namespace {
+
+const Foundation::RuntimeClassRegistration s_runtimeClass("QVAbacor", [] { return QVAbacor::create(); });
+
+std::shared_ptr<QVCalculatorOperatorNumberInput> asNumberInput(const std::shared_ptr<EquationItem>& item)
+{
+    return std::dynamic_pointer_cast<QVCalculatorOperatorNumberInput>(item);
+}
+
+bool isConstantItem(const std::shared_ptr<EquationItem>& item)
+{
+    auto operand = asOperand(item);
+    return operand && operand->isConstant();
+}
+
+bool isReadOnlyItem(const std::shared_ptr<EquationItem>& item)
+{
+    auto number = asNumberInput(item);
+    return number && number->isReadOnly();
+}
+
+} // namespace
+
+const std::shared_ptr<QVAbacor>& QVAbacor::sharedInstance()
+{
+    static const std::shared_ptr<QVAbacor> instance = create();
+    return instance;
+}
+
+std::shared_ptr<QVAbacor> QVAbacor::create(std::shared_ptr<WatchStateSynchronizer> synchronizer)
+{
+    auto engine = std::make_shared<QVAbacor>(Token {});
+    engine->m_watchStateSynchronizer
+        = synchronizer ? std::move(synchronizer) : WatchStateSynchronizer::create();
+    engine->m_engineState->setCurrentEquation(QVCalculatorEquation::calculatorEquationWithAbacor(engine));
+    engine->m_watchStateSynchronizer->setDelegate(engine);
+    return engine;
+}
+
+QVAbacor::QVAbacor(Token)
+    : m_operatorFactory(OperatorFactory::create())
+    , m_engineState(QVAbacorState::create())
+{ }
+
+QVAbacor::~QVAbacor() = default;
+
+template<typename Callback> void QVAbacor::tell(Callback&& callback)
+{
+    if (auto delegate = m_delegate.lock())
+        callback(*delegate);
+}
+
+const std::shared_ptr<QVCalculatorEquation>& QVAbacor::equation() const
+{
+    return m_engineState->currentEquation();
+}
+
+void QVAbacor::startNewEquation()
+{
+    m_engineState->setCurrentEquation(QVCalculatorEquation::calculatorEquationWithAbacor(shared_from_this()));
+}
+
+void QVAbacor::startNewEquation(const EquationItems& items)
+{
+    m_engineState->setCurrentEquation(
+        QVCalculatorEquation::calculatorEquationWithAbacor(shared_from_this(), items));
+}
+
+void QVAbacor::startEquationFromResult()
+{
+    auto result = equation()->result();
+    if (result)
+        startNewEquation(EquationItems { result });
+    else
+        startNewEquation();
+}
+
+void QVAbacor::clearRepeatMemory()
+{
+    m_repeatableLastEquation = false;
+    m_repeatableNumberInput = nullptr;
+    m_repeatableOperator = nullptr;
+}
+
+void QVAbacor::performOperatorType(QVCalculatorOperatorType type, std::int64_t maxDigitsVisible)
+{
+    m_engineState->setLastUpdate(Foundation::Date::now());
+    // A not-a-number value still there (a restored state, say) is not built upon.
+    if (stateHasIntermediateResultAndNotANumber(m_engineState.get()))
+        reset();
+    tell([&](QVAbacorDelegate& delegate) { delegate.abacorReleasePressedOperatorButtons(*this); });
+    if (type == QVCalculatorOperatorTypeAllClear)
+        tell([&](QVAbacorDelegate& delegate) { delegate.abacorAllClearExecuted(*this); });
+    if (m_isInEditMode)
+        equation()->reopen();
+
+    try {
+        dispatch(type, maxDigitsVisible);
+    } catch (...) {
+        // Whatever the arithmetic or the lists raised: the host sees not-a-number, never the failure.
+        LogBridge::error("Exception happened, resetting abacor.");
+        reset();
+        equation()->addItem(QVCalculatorOperatorNumberInput::create(DecimalNumber::notANumber()));
+    }
+
+    if (stateHasIntermediateResultAndNotANumber(m_engineState.get())) {
+        handleInvalidNumber();
+        reset();
+        return;
+    }
+    m_watchStateSynchronizer->pushAbacorState();
+    broadcastCurrentValue();
+}
+
+void QVAbacor::dispatch(QVCalculatorOperatorType type, std::int64_t maxDigitsVisible)
+{
+    switch (type) {
+    case QVCalculatorOperatorTypeMemoryClear:
+    case QVCalculatorOperatorTypeMemoryAddition:
+    case QVCalculatorOperatorTypeMemorySubtraction:
+    case QVCalculatorOperatorTypeMemoryRead:
+        handleMemoryOperator(type);
+        return;
+    case QVCalculatorOperatorTypeSwitch2nd:
+        m_engineState->toggleSecondMode();
+        tell([&](QVAbacorDelegate& delegate) {
+            delegate.abacorMode2ndIsEnabled(*this, m_engineState->isSecondModeEnabled());
+        });
+        return;
+    case QVCalculatorOperatorTypeSwitchToRad:
+    case QVCalculatorOperatorTypeSwitchToDeg:
+        m_engineState->setDegModeEnabled(type == QVCalculatorOperatorTypeSwitchToDeg);
+        tell([&](QVAbacorDelegate& delegate) {
+            delegate.abacorDegModeIsEnabled(*this, m_engineState->isDegModeEnabled());
+        });
+        return;
+    case QVCalculatorOperatorTypeAllClear:
+        reset();
+        return;
+    case QVCalculatorOperatorTypeResult:
+        resultPressed();
+        return;
+    case QVCalculatorOperatorTypeConstantPi:
+    case QVCalculatorOperatorTypeConstantNaturalExponent:
+    case QVCalculatorOperatorTypeConstantRandom:
+        if (equation()->isClosed())
+            startNewEquation();
+        handleConstantOperator(type);
+        return;
+    case QVCalculatorOperatorTypeDigitZero:
+    case QVCalculatorOperatorTypeDigitOne:
+    case QVCalculatorOperatorTypeDigitTwo:
+    case QVCalculatorOperatorTypeDigitThree:
+    case QVCalculatorOperatorTypeDigitFour:
+    case QVCalculatorOperatorTypeDigitFive:
+    case QVCalculatorOperatorTypeDigitSix:
+    case QVCalculatorOperatorTypeDigitSeven:
+    case QVCalculatorOperatorTypeDigitEight:
+    case QVCalculatorOperatorTypeDigitNine:
+    case QVCalculatorOperatorTypeDigitDot:
+    case QVCalculatorOperatorTypeDigitNegative:
+    case QVCalculatorOperatorTypeTripleZero:
+    case QVCalculatorOperatorTypeDoubleZero:
+    case QVCalculatorOperatorTypeArrowRight:
+    case QVCalculatorOperatorTypeArrowLeft:
+    case QVCalculatorOperatorTypeArrowRightLeft:
+    case QVCalculatorOperatorTypeArrowUpDown:
+        if (equation()->isClosed() && !m_isInEditMode) {
+            // After a result a digit starts afresh; the sign change negates the result.
+            if (type == QVCalculatorOperatorTypeDigitNegative)
+                startEquationFromResult();
+            else
+                startNewEquation();
+        }
+        handleDigitOperator(type, maxDigitsVisible);
+        return;
+    case QVCalculatorOperatorTypeBackspace:
+        if (equation()->isClosed() && !m_isInEditMode)
+            startNewEquation();
+        handleBackspaceOperatorWithMaxDigitsVisible(maxDigitsVisible);
+        return;
+    case QVCalculatorOperatorTypeDigitClear:
+        handleDigitClearWithMaxDigitsVisible(maxDigitsVisible);
+        return;
+    case QVCalculatorOperatorTypeEditLeft:
+        editLeftPressed();
+        return;
+    case QVCalculatorOperatorTypeEditRight:
+        editRightPressed();
+        return;
+    default:
+        if (m_isInEditMode)
+            addOperatorInEditMode(type);
+        else
+            addOperator(type);
+        return;
+    }
+}
+
+void QVAbacor::handleDigitOperator(QVCalculatorOperatorType type, std::int64_t maxDigitsVisible)
+{
+    if (type == QVCalculatorOperatorTypeDigitClear) {
+        handleDigitClearWithMaxDigitsVisible(maxDigitsVisible);
+        return;
+    }
+    auto equation = this->equation();
+    auto count = static_cast<std::int64_t>(equation->count());
+    std::int64_t next = m_isInEditMode ? selectedEquationItemIndex() + 1 : count;
+    auto current = m_isInEditMode ? selectedEquationItem() : equation->topItem();
+    if (!current)
+        return;
+
+    std::shared_ptr<QVCalculatorOperatorNumberInput> target;
+    if (isOperand(current)) {
+        if (type != QVCalculatorOperatorTypeDigitNegative && isReadOnlyItem(current)) {
+            // A read-only number (a constant, a memory value) is not typed into: a new number follows.
+            auto fresh = QVCalculatorOperatorNumberInput::create();
+            std::int64_t index = m_isInEditMode ? selectedEquationItemIndex() : count - 1;
+            auto atIndex = equation->itemAtIndex(index);
+            if (m_isInEditMode && isConstantItem(atIndex)) {
+                equation->removeItem(atIndex);
+                equation->insertItem(fresh, index);
+            } else {
+                if (isConstantItem(atIndex))
+                    equation->insertItem(
+                        MultiplicationOperator::create(), static_cast<std::int64_t>(equation->count()));
+                equation->addItem(fresh);
+            }
+            target = fresh;
+        } else {
+            target = asNumberInput(current);
+        }
+    } else if (equation->count() == 2 && !itemIsBinaryOperator(current.get())
+        && itemIsRepeatable(current.get())) {
+        // A unary function after a first number: a digit types a new first number instead.
+        auto first = equation->itemAtIndex(0);
+        if (isOperand(first)) {
+            equation->removeItem(current);
+            target = asNumberInput(first);
+            if (target)
+                target->reset();
+            equation->resetRepeatableNumberInput();
+        } else {
+            target = QVCalculatorOperatorNumberInput::create();
+            equation->addItem(target);
+        }
+    } else {
+        if (m_isInEditMode && current->operatorType() == QVCalculatorOperatorTypePercentage
+            && cursorOffset() <= 1 && isNumericDigitOperator(type)) {
+            performDigitOperatorDelegate(type);
+            return;
+        }
+        auto atNext = equation->itemAtIndex(next);
+        if (isOperand(atNext)) {
+            target = asNumberInput(atNext);
+        } else {
+            target = QVCalculatorOperatorNumberInput::create();
+            equation->addItem(target);
+        }
+    }
+
+    if (target) {
+        if (m_isInEditMode)
+            insertDigitInEditMode(type, maxDigitsVisible, target);
+        else
+            target->enterWithDigit(type, maxDigitsVisible, -1);
+    }
+    performDigitOperatorDelegate(type);
+}
+
+void QVAbacor::performDigitOperatorDelegate(QVCalculatorOperatorType type)
+{
+    if (type == QVCalculatorOperatorTypeDigitClear)
+        performDigitClearDelegate();
+    else if (isNumericDigitOperator(type))
+        tell([&](QVAbacorDelegate& delegate) { delegate.abacorNumericDigitPressed(*this, type); });
+}
+
+void QVAbacor::performDigitClearDelegate()
+{
+    tell([&](QVAbacorDelegate& delegate) { delegate.abacorClearExecuted(*this); });
+    const auto& repeatable = equation()->repeatableOperator();
+    if (repeatable && repeatable->isBinaryOperator()) {
+        auto repeatableType = repeatable->operatorType();
+        tell([&](QVAbacorDelegate& delegate) {
+            delegate.abacorBinaryOperatorSelected(*this, repeatableType);
+        });
+    }
+}
+
+void QVAbacor::addOperator(QVCalculatorOperatorType type)
+{
+    // A type the factory does not make is no key at all: it leaves even a closed equation as it is.
+    auto item = m_operatorFactory->createOperator(type);
+    if (!item)
+        return;
+    if (equation()->isClosed() && !m_isInEditMode)
+        startEquationFromResult();
+    auto equation = this->equation();
+    equation->addItem(item);
+    equation->calculateIntermediateResult();
+    if (const auto& value = equation->intermediateResult())
+        currentValueHasChangedTo(value, true);
+    if (itemIsBinaryOperator(item.get())) {
+        auto itemType = item->operatorType();
+        tell([&](QVAbacorDelegate& delegate) { delegate.abacorBinaryOperatorSelected(*this, itemType); });
+    }
+    clearRepeatMemory();
+}
+
+void QVAbacor::resultPressed()
+{
+    if (m_isInEditMode) {
+        handleResultPressedInEditMode();
+        return;
+    }
+    if (equation()->isClosed() && !handleResultPressedOnClosedEquation())
+        return;
+    auto equation = this->equation();
+    equation->setNumberOfDecimalPlaces(m_engineState->numberOfDecimalPlaces());
+    equation->close();
+    tell([&](QVAbacorDelegate& delegate) { delegate.abacorEquationisFinished(*this, *equation); });
+    // Taken once, at the first "=", and kept through further presses: 2 + 3 = = = is 5, 8, 11.
+    if (!m_repeatableLastEquation) {
+        m_repeatableLastEquation = true;
+        m_repeatableNumberInput = equation->repeatableNumberInput();
+        m_repeatableOperator = equation->repeatableOperator();
+    }
+}
+
+bool QVAbacor::handleResultPressedOnClosedEquation()
+{
+    auto result = equation()->result();
+    if (!result || result->isNotANumber())
+        return false;
+    startNewEquation(EquationItems { result });
+    if (m_repeatableLastEquation && m_repeatableOperator && m_repeatableOperator->isRepeatable()) {
+        auto equation = this->equation();
+        equation->addItem(m_repeatableOperator->copy());
+        if (m_repeatableOperator->isBinaryOperator() && m_repeatableNumberInput)
+            equation->addItem(m_repeatableNumberInput->copy());
+    }
+    return true;
+}
+
+void QVAbacor::handleMemoryOperator(QVCalculatorOperatorType type)
+{
+    auto equation = this->equation();
+    switch (type) {
+    case QVCalculatorOperatorTypeMemoryClear:
+        m_engineState->setMemoryNumberInput(QVCalculatorOperatorNumberInput::create());
+        tell([&](QVAbacorDelegate& delegate) { delegate.abacorMemoryClearExecuted(*this); });
+        return;
+    case QVCalculatorOperatorTypeMemoryAddition:
+    case QVCalculatorOperatorTypeMemorySubtraction: {
+        std::shared_ptr<Operand> value
+            = equation->result() ? equation->result() : equation->intermediateResult();
+        DecimalNumber amount = value ? value->number() : DecimalNumber::zero();
+        DecimalNumber memory = m_engineState->memoryNumberInput()->number();
+        // Exact, and raising: an overflow ends the key in the guard, as not-a-number.
+        DecimalNumber sum = type == QVCalculatorOperatorTypeMemoryAddition ? memory.adding(amount)
+                                                                           : memory.subtracting(amount);
+        auto stored = QVCalculatorOperatorNumberInput::create(sum);
+        stored->setIsReadOnly(true);
+        m_engineState->setMemoryNumberInput(stored);
+        // The next digit starts a new number.
+        if (auto last = asNumberInput(equation->topItem()))
+            last->setIsReadOnly(true);
+        tell([&](QVAbacorDelegate& delegate) { delegate.abacorMemoryHasValue(*this); });
+        return;
+    }
+    case QVCalculatorOperatorTypeMemoryRead:
+        pasteNumberInput(m_engineState->memoryNumberInput(), memoryReadDecimals);
+        return;
+    default:
+        return;
+    }
+}
+
+void QVAbacor::handleConstantOperator(QVCalculatorOperatorType type)
+{
+    if (m_isInEditMode) {
+        handleConstantOperatorInEditMode(type);
+        return;
+    }
+    auto constant = QVCalculatorOperatorNumberInput::createWithConstantOperatorType(type);
+    auto equation = this->equation();
+    auto last = equation->topItem();
+    if (last && last->equationDisplayText() == "0")
+        equation->removeItem(last);
+    else if (isOperand(last))
+        equation->addItem(MultiplicationOperator::create());
+    equation->addItem(constant);
+}
+
+void QVAbacor::pasteNumberInput(const std::shared_ptr<Operand>& operand, std::int64_t maxDecimals)
+{
+    m_engineState->setLastUpdate(Foundation::Date::now());
+    if (!operand)
+        return;
+    if (equation()->isClosed())
+        startNewEquation();
+    auto equation = this->equation();
+    if (isOperand(equation->topItem()))
+        equation->removeLastItem();
+    DecimalNumber rounded = QVCalculatorEquation::roundUpNumber(operand->number(), maxDecimals);
+    equation->addItem(QVCalculatorOperatorNumberInput::create(rounded));
+    broadcastCurrentValue();
+}
+
+void QVAbacor::setEngineState(std::shared_ptr<QVAbacorState> state)
+{
+    if (!state || state->isEngineStateInvalidated() || m_engineState->isMoreRecentThanState(*state))
+        return;
+    if (const auto& equation = state->currentEquation())
+        equation->setAbacor(shared_from_this());
+    else
+        state->setCurrentEquation(QVCalculatorEquation::calculatorEquationWithAbacor(shared_from_this()));
+    if (!state->memoryNumberInput())
+        state->setMemoryNumberInput(QVCalculatorOperatorNumberInput::create());
+    m_engineState = std::move(state);
+    broadcastCurrentValue();
+}
+
+void QVAbacor::reset()
+{
+    startNewEquation();
+    clearRepeatMemory();
+}
+
+void QVAbacor::handleInvalidNumber()
+{
+    auto equation = this->equation();
+    equation->removeAllItems();
+    equation->addItem(QVCalculatorOperatorNumberInput::create(DecimalNumber::notANumber()));
+    m_watchStateSynchronizer->pushAbacorState();
+    broadcastCurrentValue();
+}
+
+void QVAbacor::broadcastCurrentValue()
+{
+    // Held here: a delegate may replace the state while it is told.
+    auto equation = this->equation();
+    std::shared_ptr<Operand> value;
+    bool isResult = false;
+    if (m_isInEditMode) {
+        value = firstOperandAtOrBeforeIndex(selectedEquationItemIndex());
+    } else {
+        value = equation->result() ? equation->result() : equation->intermediateResult();
+        isResult = equation->result() || !equation->isLatestInputNumeric();
+    }
+    if (value)
+        currentValueHasChangedTo(value, isResult);
+    tell([&](QVAbacorDelegate& delegate) { delegate.abacorCurrentEquationHasChanged(*this, *equation); });
+    if (m_engineState->memoryNumberInput()->isReadOnly())
+        tell([&](QVAbacorDelegate& delegate) { delegate.abacorMemoryHasValue(*this); });
+}
+
+void QVAbacor::currentValueHasChangedTo(const std::shared_ptr<Operand>& value, bool isResult)
+{
+    tell([&](QVAbacorDelegate& delegate) { delegate.abacorCurrentValueHasChanged(*this, value, isResult); });
+}
+
+bool QVAbacor::isNumericDigitOperator(QVCalculatorOperatorType type)
+{
+    return type >= QVCalculatorOperatorTypeDigitZero && type <= QVCalculatorOperatorTypeDigitNine;
+}
+
+bool QVAbacor::isDigitOperator(QVCalculatorOperatorType type)
+{
+    return type >= QVCalculatorOperatorTypeDigitZero && type <= QVCalculatorOperatorTypeDigitNegative
+        && type != QVCalculatorOperatorTypeDigitClear;
+}
+
+bool QVAbacor::isNumber(const EquationItem* item)
+{
+    return item && item->operatorType() == QVCalculatorOperatorTypeNumberInput;
+}
+
+bool QVAbacor::stateHasIntermediateResultAndNotANumber(const QVAbacorState* state)
+{
+    if (!state || !state->currentEquation())
+        return false;
+    const auto& value = state->currentEquation()->intermediateResult();
+    return value && value->number().isNaN();
+}
+
+std::shared_ptr<Operand> QVAbacor::result() const
+{
+    const auto& equation = this->equation();
+    return equation->isClosed() ? equation->result() : nullptr;
+}
+
+std::shared_ptr<Operand> QVAbacor::intermediateResult() const
+{
+    return equation()->intermediateResult();
+}
+
+std::int64_t QVAbacor::selectedEquationItemIndex() const
+{
+    auto count = static_cast<std::int64_t>(equation()->count());
+    return count < 2 ? 0 : count - 1;
+}
+
+std::shared_ptr<EquationItem> QVAbacor::selectedEquationItem() const
+{
+    return equation()->itemAtIndex(selectedEquationItemIndex());
+}
+
+std::shared_ptr<Operand> QVAbacor::firstOperandAtOrBeforeIndex(std::int64_t index) const
+{
+    const auto& equation = this->equation();
+    for (auto at = std::min(index, static_cast<std::int64_t>(equation->count()) - 1); at >= 0; --at) {
+        if (auto operand = asOperand(equation->itemAtIndex(at)))
+            return operand;
+    }
+    return nullptr;
+}
+
+void QVAbacor::watchStateSynchronizerSetAbacorState(
+    WatchStateSynchronizer&, std::shared_ptr<QVAbacorState> state)
+{
+    setEngineState(std::move(state));
+}
+
+std::shared_ptr<QVAbacorState> QVAbacor::watchStateSynchronizerRetrieveAbacorState()
+{
+    return m_engineState;
+}
+
+bool QVAbacor::watchStateSynchronizerBroadcastCurrentValue(WatchStateSynchronizer&)
+{
+    broadcastCurrentValue();
+    return true;
+}
+
+} // namespace Abacor

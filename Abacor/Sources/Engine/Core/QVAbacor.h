@@ -1,0 +1,169 @@
+#pragma once
+
+#include "Abacor/AbacorExport.h"
+#include "Abacor/Sources/Engine/Core/EquationItem.h"
+#include "Abacor/Sources/Engine/Core/Operand.h"
+#include "Abacor/Sources/Engine/Core/Operator.h"
+#include "Abacor/Sources/Engine/Core/QVAbacorDelegate.h"
+#include "Abacor/Sources/Engine/Core/QVCalculatorOperatorType.h"
+#include "Abacor/Sources/WatchSupport/WatchStateSynchronizerDelegate.h"
+#include "Platform/Foundation/Object.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Abacor {
+
+class OperatorFactory;
+class QVAbacorState;
+class QVCalculatorEquation;
+class QVCalculatorOperatorNumberInput;
+class WatchStateSynchronizer;
+
+// The engine of the standard calculator: turns key presses into the equation of its state, keeps
+// the memory and the second-function and angle modes, repeats the last operation on a repeated "=",
+// and tells the host through its delegate. Its single entry for keys is performOperatorType.
+//
+// After every key a not-a-number running value is shown once (the equation becomes one
+// not-a-number item, pushed to the watch and broadcast) and the engine resets; otherwise the state
+// is pushed to the watch and the current value broadcast. No exception of a key escapes: it is
+// logged, and the key ends the same not-a-number way.
+//
+// The host takes the one engine through sharedInstance; create makes independent ones (tests,
+// benchmarks, tools). Main thread only, no locks.
+class ABACOR_EXPORT QVAbacor : public Foundation::Object,
+                               public WatchStateSynchronizerDelegate,
+                               public std::enable_shared_from_this<QVAbacor> {
+    struct Token {
+        explicit Token() = default;
+    };
+
+public:
+    // What "MR" pastes: the memory unrounded.
+    static constexpr std::int64_t memoryReadDecimals = 127;
+
+    // The process's engine, made on the first call (safe when several threads call first).
+    static const std::shared_ptr<QVAbacor>& sharedInstance();
+    // A new engine with a fresh state and a new empty equation. Without a synchronizer it makes
+    // its own (which has no watch).
+    static std::shared_ptr<QVAbacor> create(std::shared_ptr<WatchStateSynchronizer> synchronizer = nullptr);
+    explicit QVAbacor(Token);
+    ~QVAbacor() override;
+    QVAbacor(const QVAbacor&) = delete;
+    QVAbacor& operator=(const QVAbacor&) = delete;
+
+    // One key press with the display's budget of visible digits. Any value is accepted: a type that
+    // means nothing here changes nothing but still ends with the push and the broadcast.
+    void performOperatorType(QVCalculatorOperatorType type, std::int64_t maxDigitsVisible);
+    // The "=" key.
+    void resultPressed();
+    // Puts the operand's number, rounded to `maxDecimals` places (a 16-bit value, halves away from
+    // zero), at the end of the equation in place of a number there; then broadcasts (no push).
+    void pasteNumberInput(const std::shared_ptr<Operand>& operand, std::int64_t maxDecimals);
+
+    const std::shared_ptr<QVAbacorState>& engineState() const { return m_engineState; }
+    // Adopts a restored or received state and broadcasts; refused, with no effect and no callback,
+    // when it is invalidated (no version, or not positive) or the current state is more recent.
+    // Ties are accepted. A state without an equation or memory gets fresh empty ones, and its
+    // equation is this engine's.
+    void setEngineState(std::shared_ptr<QVAbacorState> state);
+
+    // A new equation, the repeat memory cleared; edit mode, memory and modes stay.
+    void reset();
+    // Shows the not-a-number result: the equation becomes one not-a-number item, pushed and broadcast.
+    void handleInvalidNumber();
+    // Tells the delegate the value and the equation to show (and that the memory holds a value).
+    void broadcastCurrentValue();
+    // An operator key outside edit mode: after a result it continues from the result.
+    void addOperator(QVCalculatorOperatorType type);
+    // The digit-entry keys (digits, separator, sign, 000, 00, the arrow keys as digit keys).
+    void handleDigitOperator(QVCalculatorOperatorType type, std::int64_t maxDigitsVisible);
+    // MC, M+, M-, MR.
+    void handleMemoryOperator(QVCalculatorOperatorType type);
+    // pi, e, random: replaces a shown "0", multiplies after a number.
+    void handleConstantOperator(QVCalculatorOperatorType type);
+    // Forwards to the delegate.
+    void currentValueHasChangedTo(const std::shared_ptr<Operand>& value, bool isResult);
+
+    // 48-57.
+    static bool isNumericDigitOperator(QVCalculatorOperatorType type);
+    // 48-61 except 59: digits, backspace, separator, sign change.
+    static bool isDigitOperator(QVCalculatorOperatorType type);
+    // The item's type is 9 (a missing item is no number).
+    static bool isNumber(const EquationItem* item);
+    // The state's equation has a running value that is not-a-number.
+    static bool stateHasIntermediateResultAndNotANumber(const QVAbacorState* state);
+
+    // The current equation's result (none while it is open) and running value.
+    std::shared_ptr<Operand> result() const;
+    std::shared_ptr<Operand> intermediateResult() const;
+
+    // Held weakly.
+    std::shared_ptr<QVAbacorDelegate> delegate() const { return m_delegate.lock(); }
+    void setDelegate(std::weak_ptr<QVAbacorDelegate> delegate) { m_delegate = std::move(delegate); }
+    const std::shared_ptr<WatchStateSynchronizer>& watchStateSynchronizer() const
+    {
+        return m_watchStateSynchronizer;
+    }
+
+    // The repeat memory of "=": taken at the first "=" after an operator key or a reset.
+    bool repeatableLastEquation() const { return m_repeatableLastEquation; }
+    const std::shared_ptr<Operand>& repeatableNumberInput() const { return m_repeatableNumberInput; }
+    const std::shared_ptr<Operator>& repeatableOperator() const { return m_repeatableOperator; }
+
+    // Edit mode: digits, operators, constants and "=" act at a cursor inside the equation. It is
+    // off until the cursor keys turn it on; outside it the cursor is the end of the equation.
+    bool isInEditMode() const { return m_isInEditMode; }
+    // The index of the item at the cursor: outside edit mode the last one (0 for fewer than two
+    // items), and the item there (none outside the list).
+    std::int64_t selectedEquationItemIndex() const;
+    std::shared_ptr<EquationItem> selectedEquationItem() const;
+    // The first number item from the index down to 0; none when there is none.
+    std::shared_ptr<Operand> firstOperandAtOrBeforeIndex(std::int64_t index) const;
+
+    // WatchStateSynchronizerDelegate: a received state goes through setEngineState; the state to
+    // send is engineState; the broadcast is broadcastCurrentValue.
+    void watchStateSynchronizerSetAbacorState(
+        WatchStateSynchronizer& synchronizer, std::shared_ptr<QVAbacorState> state) override;
+    std::shared_ptr<QVAbacorState> watchStateSynchronizerRetrieveAbacorState() override;
+    bool watchStateSynchronizerBroadcastCurrentValue(WatchStateSynchronizer& synchronizer) override;
+
+private:
+    void dispatch(QVCalculatorOperatorType type, std::int64_t maxDigitsVisible);
+    const std::shared_ptr<QVCalculatorEquation>& equation() const;
+    // The state gets a new equation of this engine: one empty number item, or the given items.
+    void startNewEquation();
+    void startNewEquation(const EquationItems& items);
+    // A closed equation continues from its result: a new equation whose only item is the result.
+    void startEquationFromResult();
+    bool handleResultPressedOnClosedEquation();
+    void performDigitOperatorDelegate(QVCalculatorOperatorType type);
+    void clearRepeatMemory();
+    // Calls the delegate, when there is one.
+    template<typename Callback> void tell(Callback&& callback);
+
+    // Edit mode, backspace and the C key: the keys that act at the cursor. In this engine they
+    // change nothing yet.
+    void editLeftPressed();
+    void editRightPressed();
+    void handleResultPressedInEditMode();
+    void addOperatorInEditMode(QVCalculatorOperatorType type);
+    void handleConstantOperatorInEditMode(QVCalculatorOperatorType type);
+    void insertDigitInEditMode(QVCalculatorOperatorType type, std::int64_t maxDigitsVisible,
+        const std::shared_ptr<QVCalculatorOperatorNumberInput>& numberInput);
+    void handleBackspaceOperatorWithMaxDigitsVisible(std::int64_t maxDigitsVisible);
+    void handleDigitClearWithMaxDigitsVisible(std::int64_t maxDigitsVisible);
+    void performDigitClearDelegate();
+    std::int64_t cursorOffset() const;
+
+    std::shared_ptr<OperatorFactory> m_operatorFactory;
+    bool m_repeatableLastEquation = false;
+    std::shared_ptr<Operand> m_repeatableNumberInput;
+    std::shared_ptr<Operator> m_repeatableOperator;
+    bool m_isInEditMode = false;
+    std::weak_ptr<QVAbacorDelegate> m_delegate;
+    std::shared_ptr<QVAbacorState> m_engineState;
+    std::shared_ptr<WatchStateSynchronizer> m_watchStateSynchronizer;
+};
+
+} // namespace Abacor

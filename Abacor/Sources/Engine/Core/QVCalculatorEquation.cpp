@@ -1,0 +1,468 @@
+#include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
+
+#include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
+#include "Abacor/Operators/CloseParenthesesOperator.h"
+#include "Abacor/Shared/Log.h"
+#include "Abacor/Shared/LogBridge.h"
+#include "Abacor/Solver/InfixOperatorReducer.h"
+#include "Abacor/Solver/InfixSolver.h"
+#include "Abacor/Sources/Engine/Core/QVAbacor.h"
+#include "Abacor/Sources/Engine/Core/QVAbacorState.h"
+#include "Abacor/Text/QVCalculatorTextHelper.h"
+#include "Platform/Foundation/ArchiveClassRegistry.h"
+#include "Platform/Foundation/DecimalNumberHandler.h"
+#include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/RuntimeClass.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Abacor {
+
+using Foundation::DecimalNumber;
+
+namespace {
+
+[[maybe_unused]] const bool s_archiveClassRegistered = [] {
+    Foundation::ArchiveClassRegistry::shared().registerClass<QVCalculatorEquation>();
+    return true;
+}();
+
+const Foundation::RuntimeClassRegistration s_runtimeClass(std::string(QVCalculatorEquation::className),
+    [] { return QVCalculatorEquation::calculatorEquationWithAbacor(nullptr); });
+
+bool hasType(const std::shared_ptr<EquationItem>& item, QVCalculatorOperatorType type)
+{
+    return item && item->operatorType() == type;
+}
+
+// The platform's rounding to places with a 16-bit scale: NSDecimalNumberHandler's `short`.
+short scaleOfPlaces(std::int64_t places)
+{
+    return static_cast<short>(static_cast<std::uint16_t>(places));
+}
+
+// What the debug texts show of an item.
+std::string itemDescription(const EquationItem* item)
+{
+    if (!item)
+        return "(null)";
+    if (item->operatorType() == QVCalculatorOperatorTypeParenthesesOpen)
+        return "(";
+    if (item->operatorType() == QVCalculatorOperatorTypeParenthesesClose)
+        return ")";
+    return "<" + item->classForCoder().name + ": " + item->equationDisplayText() + ">";
+}
+
+std::shared_ptr<QVCalculatorOperatorNumberInput> numberInputHolding(const DecimalNumber& number)
+{
+    return QVCalculatorOperatorNumberInput::create(number);
+}
+
+} // namespace
+
+QVCalculatorEquation::QVCalculatorEquation(Token)
+    : m_solver(InfixSolver::create())
+    , m_reducer(InfixOperatorReducer::create())
+{ }
+
+QVCalculatorEquation::~QVCalculatorEquation() = default;
+
+std::shared_ptr<QVCalculatorEquation> QVCalculatorEquation::calculatorEquationWithAbacor(
+    const std::shared_ptr<QVAbacor>& abacor)
+{
+    auto equation = std::make_shared<QVCalculatorEquation>(Token {});
+    equation->setAbacor(abacor);
+    auto empty = QVCalculatorOperatorNumberInput::create();
+    equation->m_items.push_back(empty);
+    equation->m_intermediateResult = empty;
+    return equation;
+}
+
+std::shared_ptr<QVCalculatorEquation> QVCalculatorEquation::calculatorEquationWithAbacor(
+    const std::shared_ptr<QVAbacor>& abacor, const EquationItems& items)
+{
+    auto equation = std::make_shared<QVCalculatorEquation>(Token {});
+    equation->setAbacor(abacor);
+    for (const auto& item : items)
+        equation->addItem(item);
+    return equation;
+}
+
+std::shared_ptr<QVCalculatorEquation> QVCalculatorEquation::initWithCalculatorEquation(
+    const QVCalculatorEquation& other)
+{
+    auto equation = std::make_shared<QVCalculatorEquation>(Token {});
+    equation->m_items.reserve(other.m_items.size());
+    for (const auto& item : other.m_items)
+        equation->m_items.push_back(item ? item->copy() : nullptr);
+    equation->m_result = other.m_result;
+    equation->m_intermediateResult = other.m_intermediateResult;
+    equation->m_repeatableOperator = other.m_repeatableOperator;
+    equation->m_repeatableNumberInput = other.m_repeatableNumberInput;
+    equation->m_abacor = other.m_abacor;
+    equation->m_isClosed = other.m_isClosed;
+    return equation;
+}
+
+std::shared_ptr<EquationItem> QVCalculatorEquation::topItem() const
+{
+    return m_items.empty() ? nullptr : m_items.back();
+}
+
+std::shared_ptr<EquationItem> QVCalculatorEquation::itemAtIndex(std::int64_t index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_items.size())
+        return nullptr;
+    return m_items[static_cast<std::size_t>(index)];
+}
+
+std::shared_ptr<QVAbacor> QVCalculatorEquation::abacor() const
+{
+    if (auto engine = m_abacor.lock())
+        return engine;
+    return QVAbacor::sharedInstance();
+}
+
+void QVCalculatorEquation::setAbacor(const std::shared_ptr<QVAbacor>& abacor)
+{
+    m_abacor = abacor;
+}
+
+QVCalculatorEquation::EngineState QVCalculatorEquation::engineState() const
+{
+    auto engine = abacor();
+    const QVAbacorState* state = engine ? engine->engineState().get() : nullptr;
+    return { std::move(engine), state };
+}
+
+bool QVCalculatorEquation::isLatestInputNumeric() const
+{
+    return isOperand(topItem());
+}
+
+bool QVCalculatorEquation::isEmpty() const
+{
+    if (m_items.empty())
+        return true;
+    if (m_items.size() > 1)
+        return false;
+    auto number = std::dynamic_pointer_cast<QVCalculatorOperatorNumberInput>(m_items.front());
+    return number && number->number() == DecimalNumber::zero() && number->currentFractionalPosition() == 0;
+}
+
+void QVCalculatorEquation::addItem(const std::shared_ptr<EquationItem>& item)
+{
+    if (!item)
+        return;
+    std::shared_ptr<EquationItem> last = topItem();
+
+    if (isParenthesis(item)) {
+        if (item->operatorType() == QVCalculatorOperatorTypeParenthesesClose) {
+            if (getNumberOfOpenParentheses() < 1)
+                return;
+            if (itemIsBinaryOperator(last.get()))
+                m_items.pop_back();
+            m_items.push_back(item);
+        } else if (isOperand(last)) {
+            // A parenthesis typed after a number goes in front of it.
+            m_items.pop_back();
+            m_items.push_back(item);
+            m_items.push_back(last);
+        } else {
+            m_items.push_back(item);
+        }
+        reduce();
+        return;
+    }
+
+    std::shared_ptr<EquationItem> keptAside;
+    bool lastIsUnary = last && !itemIsBinaryOperator(last.get()) && !isOperand(last) && !isParenthesis(last);
+    if ((!last || lastIsUnary) && isOperand(item)) {
+        // A new number after a unary function (or into nothing) starts afresh; a repeatable
+        // function follows the new number again.
+        m_items.clear();
+        if (itemIsRepeatable(last.get()))
+            keptAside = last;
+    } else if (itemIsBinaryOperator(item.get()) && itemIsBinaryOperator(last.get())) {
+        m_items.pop_back();
+    } else if (hasType(last, QVCalculatorOperatorTypeParenthesesOpen) && isOperator(item)) {
+        m_items.pop_back();
+        insertItemInFrontOfLastNumberInput(last);
+    } else if (isOperator(item) && !itemIsBinaryOperator(item.get()) && itemIsBinaryOperator(last.get())) {
+        // A unary function typed after a binary operator acts on the current value.
+        if (m_intermediateResult)
+            m_items.push_back(m_intermediateResult->copy());
+        m_items.push_back(item);
+        return;
+    }
+
+    bool refused = false;
+    if (item->operatorType() == QVCalculatorOperatorTypePercentage) {
+        refused
+            = std::any_of(m_items.begin(), m_items.end(), [&](const std::shared_ptr<EquationItem>& other) {
+                  return other && other->operatorType() == QVCalculatorOperatorTypePercentage
+                      && other->isEqual(item.get());
+              });
+    }
+    if (!refused)
+        m_items.push_back(item);
+    if (keptAside)
+        m_items.push_back(keptAside);
+
+    if (auto operand = asOperand(item)) {
+        m_intermediateResult = operand;
+        m_repeatableNumberInput = operand;
+    }
+    reduce();
+}
+
+void QVCalculatorEquation::reduce()
+{
+    auto [engine, state] = engineState();
+    m_items = m_reducer->reduce(m_items, state);
+}
+
+void QVCalculatorEquation::insertItem(const std::shared_ptr<EquationItem>& item, std::int64_t index)
+{
+    if (index < 0)
+        return;
+    auto position = std::min(static_cast<std::size_t>(index), m_items.size());
+    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(position), item);
+}
+
+void QVCalculatorEquation::replaceItem(
+    const std::shared_ptr<EquationItem>& item, const std::shared_ptr<EquationItem>& newItem)
+{
+    auto found = std::find(m_items.begin(), m_items.end(), item);
+    if (found != m_items.end())
+        *found = newItem;
+}
+
+void QVCalculatorEquation::replaceItemAtIndex(std::int64_t index, const std::shared_ptr<EquationItem>& item)
+{
+    if (index >= 0 && static_cast<std::size_t>(index) < m_items.size())
+        m_items[static_cast<std::size_t>(index)] = item;
+}
+
+void QVCalculatorEquation::replaceLastItemWith(const std::shared_ptr<EquationItem>& item)
+{
+    if (m_items.empty())
+        m_items.push_back(item);
+    else
+        m_items.back() = item;
+}
+
+void QVCalculatorEquation::removeItem(const std::shared_ptr<EquationItem>& item)
+{
+    auto found = std::find(m_items.begin(), m_items.end(), item);
+    if (found != m_items.end())
+        m_items.erase(found);
+}
+
+void QVCalculatorEquation::removeItemAtIndex(std::int64_t index)
+{
+    if (index >= 0 && static_cast<std::size_t>(index) < m_items.size())
+        m_items.erase(m_items.begin() + index);
+}
+
+void QVCalculatorEquation::removeLastItem()
+{
+    if (!m_items.empty())
+        m_items.pop_back();
+}
+
+void QVCalculatorEquation::removeAllItems()
+{
+    m_items.clear();
+}
+
+bool QVCalculatorEquation::insertItemInFrontOfLastNumberInput(const std::shared_ptr<EquationItem>& item)
+{
+    auto last
+        = std::find_if(m_items.rbegin(), m_items.rend(), [](const auto& each) { return isOperand(each); });
+    if (last == m_items.rend())
+        return false;
+    auto index = static_cast<std::int64_t>(std::distance(last, m_items.rend())) - 1;
+    insertItem(item, std::max<std::int64_t>(index - 1, 0));
+    return true;
+}
+
+std::int64_t QVCalculatorEquation::getNumberOfOpenParentheses() const
+{
+    std::int64_t open = 0;
+    for (const auto& item : m_items) {
+        if (hasType(item, QVCalculatorOperatorTypeParenthesesOpen))
+            ++open;
+        else if (hasType(item, QVCalculatorOperatorTypeParenthesesClose))
+            --open;
+    }
+    return open;
+}
+
+void QVCalculatorEquation::close()
+{
+    for (auto open = getNumberOfOpenParentheses(); open > 0; --open)
+        addItem(CloseParenthesesOperator::create());
+    if (itemIsBinaryOperator(topItem().get()) && m_intermediateResult)
+        m_items.push_back(m_intermediateResult->copy());
+    if (m_items.size() == 1 && m_repeatableOperator && !m_repeatableOperator->isBinaryOperator()
+        && m_repeatableOperator->isRepeatable())
+        addItem(m_repeatableOperator);
+    processEquation();
+    retrieveRepeatableItems();
+    m_isClosed = true;
+}
+
+void QVCalculatorEquation::recalculate()
+{
+    if (!m_isClosed)
+        return;
+    reopen();
+    close();
+}
+
+void QVCalculatorEquation::calculateIntermediateResult()
+{
+    calculateIntermediateResult(m_items);
+}
+
+void QVCalculatorEquation::calculateIntermediateResult(const EquationItems& items)
+{
+    printItems(items);
+    auto [engine, state] = engineState();
+    auto solved = m_solver->solveIntermediate(items, state);
+    m_intermediateResult = solved->output();
+    m_repeatableNumberInput = solved->output();
+    m_repeatableOperator = solved->repeatableOperator();
+}
+
+void QVCalculatorEquation::processEquation()
+{
+    printItems(m_items);
+    auto [engine, state] = engineState();
+    auto solved = m_solver->solve(m_items, state);
+    DecimalNumber value = solved->output() ? solved->output()->number() : DecimalNumber::notANumber();
+    if (state && state->shouldApplyFormatting())
+        value = roundUpNumber(value, state->numberOfDecimalPlaces());
+    m_result = numberInputHolding(value);
+}
+
+void QVCalculatorEquation::retrieveRepeatableItems()
+{
+    for (auto item = m_items.rbegin(); item != m_items.rend(); ++item) {
+        if (itemIsBinaryOperator(item->get()) && itemIsRepeatable(item->get())) {
+            m_repeatableOperator = asOperator(*item);
+            return;
+        }
+    }
+    for (const auto& item : m_items) {
+        if (isOperator(item) && !itemIsBinaryOperator(item.get()) && itemIsRepeatable(item.get())) {
+            m_repeatableOperator = asOperator(item);
+            return;
+        }
+    }
+}
+
+void QVCalculatorEquation::resetRepeatableNumberInput()
+{
+    std::shared_ptr<Operand> first = m_items.empty() ? nullptr : asOperand(m_items.front());
+    if (!first)
+        first = numberInputHolding(DecimalNumber::zero());
+    m_repeatableNumberInput = first;
+    m_intermediateResult = first;
+}
+
+void QVCalculatorEquation::updateIntermediateResultToLastNumberInput()
+{
+    auto last
+        = std::find_if(m_items.rbegin(), m_items.rend(), [](const auto& each) { return isOperand(each); });
+    m_intermediateResult
+        = last != m_items.rend() ? asOperand(*last) : numberInputHolding(DecimalNumber::zero());
+}
+
+DecimalNumber QVCalculatorEquation::roundUpNumber(const DecimalNumber& number, std::int64_t places)
+{
+    Foundation::DecimalNumberHandler behavior(
+        Foundation::RoundingMode::plain, scaleOfPlaces(places), false, false, false, false);
+    return number.rounding(behavior);
+}
+
+std::string QVCalculatorEquation::getStringRepresentation(bool withResult) const
+{
+    std::string text;
+    for (const auto& item : m_items) {
+        if (item)
+            text += item->equationDisplayText();
+    }
+    if (withResult && m_isClosed && m_result) {
+        text += "=";
+        text += QVCalculatorTextHelper::sharedInstance()
+                    ->getEquationTextForOperator(m_result.get())
+                    .value_or("");
+    }
+    return text;
+}
+
+std::string QVCalculatorEquation::description() const
+{
+    std::string text = "Class: " + std::string(className);
+    text += "\r\tClosed: " + std::to_string(m_isClosed ? 1 : 0);
+    text += "\r\tInput: \"";
+    for (const auto& item : m_items)
+        text += itemDescription(item.get()) + " ";
+    text += "\"";
+    if (m_intermediateResult)
+        text += "\r\tIntermeditate Result: " + itemDescription(m_intermediateResult.get());
+    if (m_result)
+        text += "\r\tResult: " + itemDescription(m_result.get());
+    text += "\r\tString representation: " + getStringRepresentation(true);
+    return text;
+}
+
+void QVCalculatorEquation::printItems(const EquationItems& items)
+{
+    // One line per item on every key: composed only when the framework's log would write it.
+    const auto& log = Log::default_();
+    auto options = log->logOptions();
+    if (!options.isEnabled || !options.logDebug || !log->logWriter())
+        return;
+    for (std::size_t index = 0; index < items.size(); ++index)
+        LogBridge::debug(std::to_string(index) + " => " + itemDescription(items[index].get()));
+}
+
+const Foundation::ArchiveClass& QVCalculatorEquation::archiveClass()
+{
+    static const Foundation::ArchiveClass archiveClass { std::string(className) };
+    return archiveClass;
+}
+
+void QVCalculatorEquation::encodeWithCoder(Foundation::KeyedArchiver& coder) const
+{
+    coder.encodeObject(m_result, resultKey);
+    coder.encodeArrayOfObjects(m_items, operationsKey);
+    coder.encodeBool(m_isClosed, isClosedKey);
+    coder.encodeObject(m_intermediateResult, intermediateResultKey);
+    coder.encodeObject(m_repeatableOperator, repeatableOperationKey);
+    coder.encodeObject(m_repeatableNumberInput, repeatableNumberInputKey);
+}
+
+std::shared_ptr<QVCalculatorEquation> QVCalculatorEquation::initWithCoder(Foundation::KeyedUnarchiver& coder)
+{
+    auto equation = std::make_shared<QVCalculatorEquation>(Token {});
+    equation->m_result = coder.decodeObjectOfClass<Operand>(resultKey);
+    if (auto items = coder.decodeArrayOfObjectsOfClass<EquationItem>(operationsKey)) {
+        for (auto& item : *items) {
+            if (item)
+                equation->m_items.push_back(std::move(item));
+        }
+    }
+    equation->m_isClosed = coder.decodeBool(isClosedKey);
+    equation->m_intermediateResult = coder.decodeObjectOfClass<Operand>(intermediateResultKey);
+    equation->m_repeatableOperator = coder.decodeObjectOfClass<Operator>(repeatableOperationKey);
+    equation->m_repeatableNumberInput = coder.decodeObjectOfClass<Operand>(repeatableNumberInputKey);
+    return equation;
+}
+
+} // namespace Abacor

@@ -1,0 +1,216 @@
+#pragma once
+
+#include "Abacor/AbacorExport.h"
+#include "Abacor/Sources/Engine/Core/EquationItem.h"
+#include "Abacor/Sources/Engine/Core/Operand.h"
+#include "Abacor/Sources/Engine/Core/Operator.h"
+#include "Platform/Foundation/Coding.h"
+#include "Platform/Foundation/DecimalNumber.h"
+#include "Platform/Foundation/Object.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Foundation {
+class KeyedArchiver;
+class KeyedUnarchiver;
+} // namespace Foundation
+
+namespace Abacor {
+
+class InfixOperatorReducer;
+class InfixSolver;
+class QVAbacor;
+class QVAbacorState;
+
+// The standard calculator's equation: the items in infix order, the running value while it is open
+// (intermediateResult), the result once closed, and what a repeated "=" repeats. A new item joins
+// the list by the rules of addItem, after which the operator reducer normalises the list; the
+// infix solver gives the running value and the result.
+//
+// The equation belongs to an engine, whose state it reads for every solve and reduction (the angle
+// mode, the rounding settings). It holds the engine weakly; with no engine, or once it is gone, it
+// speaks to QVAbacor::sharedInstance(). Main thread only.
+class ABACOR_EXPORT QVCalculatorEquation : public Foundation::Object, public Foundation::Coding {
+    struct Token {
+        explicit Token() = default;
+    };
+
+public:
+    static constexpr std::string_view className = "QVCalculatorEquation";
+    static constexpr std::string_view resultKey = "result";
+    static constexpr std::string_view operationsKey = "operations";
+    static constexpr std::string_view isClosedKey = "isClosed";
+    static constexpr std::string_view intermediateResultKey = "intermediateResult";
+    static constexpr std::string_view repeatableOperationKey = "repeatableOperation";
+    static constexpr std::string_view repeatableNumberInputKey = "repeatableNumberInput";
+
+    // A new equation of the engine holding one new empty number item (which is its running value).
+    static std::shared_ptr<QVCalculatorEquation> calculatorEquationWithAbacor(
+        const std::shared_ptr<QVAbacor>& abacor);
+    // A new equation of the engine with the items added one by one through addItem, so the joining
+    // rules and the reducer apply to each (initWithAbacor:items:; older name ...operations:).
+    static std::shared_ptr<QVCalculatorEquation> calculatorEquationWithAbacor(
+        const std::shared_ptr<QVAbacor>& abacor, const EquationItems& items);
+    static std::shared_ptr<QVCalculatorEquation> initWithAbacor(
+        const std::shared_ptr<QVAbacor>& abacor, const EquationItems& items)
+    {
+        return calculatorEquationWithAbacor(abacor, items);
+    }
+    // A new equation with copies of the other's items, sharing its result, running value,
+    // repeatables and engine, closed as it is; its decimal places are 0.
+    static std::shared_ptr<QVCalculatorEquation> initWithCalculatorEquation(
+        const QVCalculatorEquation& other);
+    std::shared_ptr<QVCalculatorEquation> copy() const { return initWithCalculatorEquation(*this); }
+
+    explicit QVCalculatorEquation(Token);
+    ~QVCalculatorEquation() override;
+    QVCalculatorEquation(const QVCalculatorEquation&) = delete;
+    QVCalculatorEquation& operator=(const QVCalculatorEquation&) = delete;
+
+    // The items, read-only (the list changes only through the operations below).
+    const EquationItems& items() const { return m_items; }
+    const EquationItems& operators() const { return m_items; }
+    std::size_t count() const { return m_items.size(); }
+    // The last item; null when empty (getTopItem, getTopOperation).
+    std::shared_ptr<EquationItem> topItem() const;
+    std::shared_ptr<EquationItem> getTopItem() const { return topItem(); }
+    std::shared_ptr<EquationItem> getTopOperation() const { return topItem(); }
+    // The item at an index; null outside the list.
+    std::shared_ptr<EquationItem> itemAtIndex(std::int64_t index) const;
+
+    bool isClosed() const { return m_isClosed; }
+    bool isInEditMode() const { return m_isInEditMode; }
+    void setIsInEditMode(bool isInEditMode) { m_isInEditMode = isInEditMode; }
+    // The owning engine; QVAbacor::sharedInstance() when there is none.
+    std::shared_ptr<QVAbacor> abacor() const;
+    // Null makes it the shared engine.
+    void setAbacor(const std::shared_ptr<QVAbacor>& abacor);
+
+    // Set by close; kept while reopened.
+    const std::shared_ptr<Operand>& result() const { return m_result; }
+    const std::shared_ptr<Operand>& intermediateResult() const { return m_intermediateResult; }
+    const std::shared_ptr<Operator>& repeatableOperator() const { return m_repeatableOperator; }
+    const std::shared_ptr<Operand>& repeatableNumberInput() const { return m_repeatableNumberInput; }
+    // Copied from the engine state before each "=".
+    std::int64_t numberOfDecimalPlaces() const { return m_numberOfDecimalPlaces; }
+    void setNumberOfDecimalPlaces(std::int64_t places) { m_numberOfDecimalPlaces = places; }
+
+    // The last item is a number item.
+    bool isLatestInputNumeric() const;
+    // True for an empty list, false for more than one item, and for one item whether it is a number
+    // input holding 0 with no separator typed (isEmpty and isLatestInputZero answer alike).
+    bool isEmpty() const;
+    bool empty() const { return isEmpty(); }
+    bool isLatestInputZero() const { return isEmpty(); }
+
+    // List operations. Only addItem runs the reducer; none of them solves.
+
+    // Adds an item by the joining rules (addOperation:).
+    void addItem(const std::shared_ptr<EquationItem>& item);
+    void addOperation(const std::shared_ptr<EquationItem>& item) { addItem(item); }
+    // Inserts at an index: below 0 nothing, beyond the end appended (insertOperation:at:).
+    void insertItem(const std::shared_ptr<EquationItem>& item, std::int64_t index);
+    void insertOperation(const std::shared_ptr<EquationItem>& item, std::int64_t index)
+    {
+        insertItem(item, index);
+    }
+    // The position holding that very item gets the new one; nothing when it is not in the list
+    // (replaceOperator:newOperator:).
+    void replaceItem(const std::shared_ptr<EquationItem>& item, const std::shared_ptr<EquationItem>& newItem);
+    void replaceOperator(
+        const std::shared_ptr<EquationItem>& item, const std::shared_ptr<EquationItem>& newItem)
+    {
+        replaceItem(item, newItem);
+    }
+    // Replaces the item at an index of the list (nothing outside it).
+    void replaceItemAtIndex(std::int64_t index, const std::shared_ptr<EquationItem>& item);
+    // Replaces the last item, or adds the item to an empty list.
+    void replaceLastItemWith(const std::shared_ptr<EquationItem>& item);
+    // Removes that very item (removeOperation:).
+    void removeItem(const std::shared_ptr<EquationItem>& item);
+    void removeOperation(const std::shared_ptr<EquationItem>& item) { removeItem(item); }
+    // Removes the item at an index of the list (nothing outside it).
+    void removeItemAtIndex(std::int64_t index);
+    void removeLastItem();
+    void removeAllItems();
+    // With k the index of the last number item: inserts the item at k - 1 (0 when k is 0) and
+    // answers true; false, changing nothing, when there is no number item.
+    bool insertItemInFrontOfLastNumberInput(const std::shared_ptr<EquationItem>& item);
+    // Opening minus closing parenthesis items.
+    std::int64_t getNumberOfOpenParentheses() const;
+
+    // Solving.
+
+    // Closes every open parenthesis, completes a trailing binary operator with the running value
+    // (5 + = is 5 + 5), gives a lone number its repeatable unary operator, solves, and takes the
+    // repeatable items.
+    void close();
+    void reopen() { m_isClosed = false; }
+    // A closed equation is reopened and closed again (after an edit).
+    void recalculate();
+    // The running value of the whole list, or of the given one; it is also the repeatable number,
+    // and the solver's repeatable operator becomes the equation's.
+    void calculateIntermediateResult();
+    void calculateIntermediateResult(const EquationItems& items);
+    // Solves the whole list into result (rounded to the state's places when the state applies
+    // formatting); a list that gives no value gives a not-a-number result.
+    void processEquation();
+    // From the end: the first repeatable binary operator; without one, the repeatable unary
+    // operator nearest the start; without either, the repeatable operator stays.
+    void retrieveRepeatableItems();
+    // The first item when it is a number, else a new 0, becomes the running and repeatable number.
+    void resetRepeatableNumberInput();
+    // The last number item, else a new 0, becomes the running value.
+    void updateIntermediateResultToLastNumberInput();
+    // Rounded to `places` decimal places (a 16-bit value) with halves away from zero; never raises.
+    static Foundation::DecimalNumber roundUpNumber(
+        const Foundation::DecimalNumber& number, std::int64_t places);
+
+    // Texts.
+
+    // The items' equation texts joined; with `withResult`, a closed equation with a result is
+    // followed by "=" and the result's text.
+    std::string getStringRepresentation(bool withResult) const;
+    // For debugging: the class, the closed flag, the items and, when present, the running value,
+    // the result and the text.
+    std::string description() const;
+    // One debug line per item ("%li => %@") through the framework's log, before every solve.
+    static void printItems(const EquationItems& items);
+
+    static const Foundation::ArchiveClass& archiveClass();
+    const Foundation::ArchiveClass& classForCoder() const override { return archiveClass(); }
+    // "result", "operations", "isClosed", "intermediateResult", "repeatableOperation",
+    // "repeatableNumberInput". An object shared by several keys (the running value is usually an
+    // item of the list) is written once and comes back shared.
+    void encodeWithCoder(Foundation::KeyedArchiver& coder) const override;
+    // Belongs to the shared engine, with 0 decimal places; each key must hold its kind of object
+    // (a nil item of the list, an unknown class read as nil, is left out).
+    static std::shared_ptr<QVCalculatorEquation> initWithCoder(Foundation::KeyedUnarchiver& coder);
+
+private:
+    // The state the solver and the reducer read (the engine's), kept alive for the call.
+    struct EngineState {
+        std::shared_ptr<QVAbacor> engine;
+        const QVAbacorState* state;
+    };
+    EngineState engineState() const;
+    void reduce();
+
+    EquationItems m_items;
+    std::shared_ptr<InfixSolver> m_solver;
+    std::shared_ptr<InfixOperatorReducer> m_reducer;
+    bool m_isClosed = false;
+    bool m_isInEditMode = false;
+    std::weak_ptr<QVAbacor> m_abacor;
+    std::shared_ptr<Operand> m_result;
+    std::shared_ptr<Operand> m_intermediateResult;
+    std::shared_ptr<Operator> m_repeatableOperator;
+    std::shared_ptr<Operand> m_repeatableNumberInput;
+    std::int64_t m_numberOfDecimalPlaces = 0;
+};
+
+} // namespace Abacor

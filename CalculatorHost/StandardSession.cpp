@@ -1,0 +1,340 @@
+#include "CalculatorHost/StandardSession.h"
+
+#include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
+#include "Abacor/Sources/Engine/Core/QVAbacorState.h"
+#include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
+#include "Abacor/Text/KeyCommandMapper.h"
+#include "Abacor/Text/QVCalculatorTextHelper.h"
+#include "CalculatorHost/LineReader.h"
+#include "CalculatorHost/StateDirectory.h"
+#include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/KeyedUnarchiver.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+namespace CalculatorHost {
+
+using namespace Abacor;
+
+const char* const StandardSession::helpText
+    = R"(Keys, separated by blanks (a run of keyboard keys such as 12+3= is fine too):
+  0-9  .  ,  000  00        digits and the decimal separator
+  +  -  x  *  /  %  (  )    operators (also × ÷)
+  =                         result; again: repeat the last operation
+  neg  (also +/- ±)         change the sign
+  ac                        all clear
+  m+  m-  mr  mc            memory
+  2nd  deg  rad             second functions, degrees, radians
+  sqrt cbrt root sq cube pow 10^ e^ 2^ ee ln log log2 1/x !   functions
+  sin cos tan sinh cosh tanh asin acos atan asinh acosh atanh
+  pi  e  rand               constants
+  #N                        the key of type N (any number)
+  help  quit
+)";
+
+namespace {
+
+const std::map<std::string, QVCalculatorOperatorType, std::less<>>& words()
+{
+    static const std::map<std::string, QVCalculatorOperatorType, std::less<>> table {
+        { "x", QVCalculatorOperatorTypeMultiplication },
+        { "×", QVCalculatorOperatorTypeMultiplication },
+        { "÷", QVCalculatorOperatorTypeDivision },
+        { "(", QVCalculatorOperatorTypeParenthesesOpen },
+        { ")", QVCalculatorOperatorTypeParenthesesClose },
+        { "ac", QVCalculatorOperatorTypeAllClear },
+        { "neg", QVCalculatorOperatorTypeDigitNegative },
+        { "+/-", QVCalculatorOperatorTypeDigitNegative },
+        { "±", QVCalculatorOperatorTypeDigitNegative },
+        { "000", QVCalculatorOperatorTypeTripleZero },
+        { "00", QVCalculatorOperatorTypeDoubleZero },
+        { "m+", QVCalculatorOperatorTypeMemoryAddition },
+        { "m-", QVCalculatorOperatorTypeMemorySubtraction },
+        { "mr", QVCalculatorOperatorTypeMemoryRead },
+        { "mc", QVCalculatorOperatorTypeMemoryClear },
+        { "2nd", QVCalculatorOperatorTypeSwitch2nd },
+        { "deg", QVCalculatorOperatorTypeSwitchToDeg },
+        { "rad", QVCalculatorOperatorTypeSwitchToRad },
+        { "sqrt", QVCalculatorOperatorTypeSquareRoot },
+        { "√", QVCalculatorOperatorTypeSquareRoot },
+        { "cbrt", QVCalculatorOperatorTypeCubicRoot },
+        { "root", QVCalculatorOperatorTypeNthRoot },
+        { "sq", QVCalculatorOperatorTypeSquare },
+        { "cube", QVCalculatorOperatorTypeCubic },
+        { "pow", QVCalculatorOperatorTypeNthExponent },
+        { "^", QVCalculatorOperatorTypeNthExponent },
+        { "10^", QVCalculatorOperatorTypePowerOfTen },
+        { "e^", QVCalculatorOperatorTypePowerOfE },
+        { "2^", QVCalculatorOperatorTypePowerOfTwo },
+        { "ee", QVCalculatorOperatorTypeEngineeringExponent },
+        { "ln", QVCalculatorOperatorTypeNaturalLogarithm },
+        { "log", QVCalculatorOperatorTypeCommonLogarithm },
+        { "log2", QVCalculatorOperatorTypeBinaryLogarithm },
+        { "1/x", QVCalculatorOperatorTypeMultiplicativeInverse },
+        { "!", QVCalculatorOperatorTypeFactorial },
+        { "sin", QVCalculatorOperatorTypeSin },
+        { "cos", QVCalculatorOperatorTypeCos },
+        { "tan", QVCalculatorOperatorTypeTan },
+        { "sinh", QVCalculatorOperatorTypeHyperbolicSin },
+        { "cosh", QVCalculatorOperatorTypeHyperbolicCos },
+        { "tanh", QVCalculatorOperatorTypeHyperbolicTan },
+        { "asin", QVCalculatorOperatorTypeArcSin },
+        { "acos", QVCalculatorOperatorTypeArcCos },
+        { "atan", QVCalculatorOperatorTypeArcTan },
+        { "asinh", QVCalculatorOperatorTypeArcHyperbolicSin },
+        { "acosh", QVCalculatorOperatorTypeArcHyperbolicCos },
+        { "atanh", QVCalculatorOperatorTypeArcHyperbolicTan },
+        { "pi", QVCalculatorOperatorTypeConstantPi },
+        { "π", QVCalculatorOperatorTypeConstantPi },
+        { "e", QVCalculatorOperatorTypeConstantNaturalExponent },
+        { "rand", QVCalculatorOperatorTypeConstantRandom },
+    };
+    return table;
+}
+
+std::string lowercased(std::string_view text)
+{
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(),
+        [](unsigned char character) { return static_cast<char>(std::tolower(character)); });
+    return result;
+}
+
+// "#35", "#-1": a key type given by its number.
+std::optional<QVCalculatorOperatorType> rawKey(std::string_view token)
+{
+    if (token.size() < 2 || token.front() != '#')
+        return std::nullopt;
+    std::string_view digits = token.substr(1);
+    bool negative = digits.front() == '-';
+    if (negative)
+        digits.remove_prefix(1);
+    if (digits.empty() || digits.size() > 18
+        || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    auto value = std::stoll(std::string(digits));
+    return static_cast<QVCalculatorOperatorType>(negative ? -value : value);
+}
+
+std::optional<std::vector<char>> readFile(const std::filesystem::path& file)
+{
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream)
+        return std::nullopt;
+    return std::vector<char>(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// What the host shows: the texts of the last equation and value the engine broadcast.
+class StandardSession::Display final : public QVAbacorDelegate {
+public:
+    bool abacorCurrentValueHasChanged(QVAbacor&, const std::shared_ptr<Operand>& value, bool) override
+    {
+        m_value = QVCalculatorTextHelper::sharedInstance()->formatNumberInput(value.get(), maxDigitsVisible);
+        return true;
+    }
+    bool abacorCurrentEquationHasChanged(QVAbacor&, QVCalculatorEquation& equation) override
+    {
+        m_equation = equation.getStringRepresentation(true);
+        return true;
+    }
+
+    const std::string& equation() const { return m_equation; }
+    const std::string& value() const { return m_value; }
+
+private:
+    std::string m_equation;
+    std::string m_value;
+};
+
+void StandardSession::addOptions(CLI::App& app, Options& options)
+{
+    app.add_option("--keys", options.keys);
+}
+
+int StandardSession::run(const Options& options, const std::optional<std::filesystem::path>& stateDirectory)
+{
+    std::optional<std::filesystem::path> file;
+    if (stateDirectory)
+        file = *stateDirectory / stateFileName;
+    else
+        std::cerr
+            << "abacor: no state directory (neither --state-dir, XDG_STATE_HOME nor HOME); nothing is kept\n";
+    StandardSession session(QVAbacor::sharedInstance(), file, std::cout, std::cerr);
+    bool restored = session.restore();
+
+    if (options.keys) {
+        session.perform(*options.keys);
+        return session.save() ? 0 : 1;
+    }
+
+    bool interactive = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    if (interactive)
+        std::cout << "abacor: type keys, or help. End with Ctrl-D.\n";
+    if (restored && interactive)
+        session.show();
+    bool saved = true;
+    LineReader reader("abacor> ");
+    while (auto line = reader.readLine()) {
+        bool goOn = session.perform(*line);
+        saved = session.save();
+        if (!goOn)
+            break;
+    }
+    return saved ? 0 : 1;
+}
+
+std::optional<QVCalculatorOperatorType> StandardSession::keyNamed(std::string_view word)
+{
+    const auto& table = words();
+    if (auto found = table.find(lowercased(word)); found != table.end())
+        return found->second;
+    if (auto raw = rawKey(word))
+        return raw;
+    static const auto keyboard = KeyCommandMapper::keyCommandDictionary();
+    if (auto found = keyboard.find(std::string(word)); found != keyboard.end())
+        return found->second;
+    return std::nullopt;
+}
+
+std::optional<std::vector<QVCalculatorOperatorType>> StandardSession::keysOfToken(std::string_view token)
+{
+    if (auto key = keyNamed(token))
+        return std::vector { *key };
+    std::vector<QVCalculatorOperatorType> keys;
+    for (char character : token) {
+        auto key = keyNamed(std::string_view(&character, 1));
+        if (!key)
+            return std::nullopt;
+        keys.push_back(*key);
+    }
+    return keys;
+}
+
+StandardSession::StandardSession(std::shared_ptr<QVAbacor> engine,
+    std::optional<std::filesystem::path> stateFile, std::ostream& out, std::ostream& err)
+    : m_engine(std::move(engine))
+    , m_stateFile(std::move(stateFile))
+    , m_out(out)
+    , m_err(err)
+    , m_display(std::make_shared<Display>())
+{
+    m_engine->setDelegate(m_display);
+}
+
+StandardSession::~StandardSession()
+{
+    m_engine->setDelegate({});
+}
+
+bool StandardSession::restore()
+{
+    if (!m_stateFile)
+        return false;
+    std::error_code error;
+    if (!std::filesystem::exists(*m_stateFile, error))
+        return false;
+    std::string reason;
+    try {
+        auto bytes = readFile(*m_stateFile);
+        if (!bytes)
+            throw std::runtime_error("cannot open it");
+        std::span<const std::uint8_t> data(
+            reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+        // Only the framework's own classes are ever built from the file.
+        auto root = Foundation::KeyedUnarchiver::safeUnarchiveObject(data);
+        std::shared_ptr<QVAbacorState> state = root.objectOfClass<QVAbacorState>();
+        if (!state && root.dictionary())
+            state = QVAbacorState::initWithDictionary(*root.dictionary());
+        if (!state)
+            throw std::runtime_error("it holds " + root.description() + ", not an engine state");
+        m_engine->setEngineState(state);
+        if (m_engine->engineState() != state)
+            throw std::runtime_error(
+                "the engine refused it (no valid version, or older than the current state)");
+        return true;
+    } catch (const std::exception& failure) {
+        reason = failure.what();
+    }
+    auto aside = setAside(*m_stateFile);
+    m_err << "abacor: the saved state " << *m_stateFile << " cannot be used (" << reason << "); "
+          << (aside ? "it is kept as " + aside->string() : std::string("it is left where it is"))
+          << " and a new calculation starts\n";
+    if (!aside)
+        m_stateFile.reset();
+    return false;
+}
+
+bool StandardSession::save()
+{
+    if (!m_stateFile)
+        return true;
+    try {
+        Foundation::Data data = Foundation::KeyedArchiver::archivedData(m_engine->engineState());
+        writeFileAtomically(*m_stateFile, data.data(), data.size());
+        return true;
+    } catch (const std::exception& failure) {
+        m_err << "abacor: the state cannot be saved in " << *m_stateFile << ": " << failure.what() << '\n';
+        return false;
+    }
+}
+
+bool StandardSession::perform(std::string_view line)
+{
+    std::istringstream stream { std::string(line) };
+    bool pressed = false;
+    for (std::string token; stream >> token;) {
+        auto word = lowercased(token);
+        if (word == "quit" || word == "exit") {
+            if (pressed)
+                show();
+            return false;
+        }
+        if (word == "help") {
+            m_out << helpText;
+            continue;
+        }
+        auto keys = keysOfToken(token);
+        if (!keys) {
+            m_err << "abacor: unknown key \"" << token << "\"; type help for the keys\n";
+            continue;
+        }
+        for (auto key : *keys)
+            m_engine->performOperatorType(key, maxDigitsVisible);
+        pressed = true;
+    }
+    if (pressed)
+        show();
+    return true;
+}
+
+void StandardSession::show()
+{
+    m_out << "equation: " << m_display->equation() << '\n';
+    m_out << "display: " << m_display->value() << '\n';
+    const auto& state = *m_engine->engineState();
+    if (state.memoryNumberInput()->isReadOnly())
+        m_out << "memory: "
+              << QVCalculatorTextHelper::sharedInstance()->formatNumberInput(
+                     state.memoryNumberInput().get(), maxDigitsVisible)
+              << '\n';
+    if (state.isSecondModeEnabled() || state.isDegModeEnabled()) {
+        m_out << "modes:";
+        if (state.isSecondModeEnabled())
+            m_out << " 2nd";
+        if (state.isDegModeEnabled())
+            m_out << " deg";
+        m_out << '\n';
+    }
+}
+
+} // namespace CalculatorHost

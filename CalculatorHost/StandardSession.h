@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Abacor/Sources/Engine/Core/QVAbacor.h"
+#include "Abacor/Sources/Engine/Core/QVCalculatorOperatorType.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace CalculatorHost {
+
+// The host's standard calculator: keys typed on a line (the keyboard's keys as the framework maps
+// them, and words such as sqrt, sin, pi, M+, 2nd, deg) go one by one to the engine's key entry;
+// after each line the session shows the equation and the value the engine last broadcast, through
+// the framework's texts. The engine state is restored from its archive file at start and stored
+// after every line, so a calculation goes on in the next run.
+class StandardSession {
+public:
+    struct Options {
+        // One line of keys to run instead of reading standard input.
+        std::optional<std::string> keys;
+    };
+
+    // The visible-digit budget of this display.
+    static constexpr std::int64_t maxDigitsVisible = 16;
+
+    // --keys.
+    static void addOptions(CLI::App& app, Options& options);
+    // The session over standard input, or over the one line of --keys; gives the exit status.
+    static int run(const Options& options, const std::optional<std::filesystem::path>& stateDirectory);
+
+    // The key a word or keyboard key stands for, or none.
+    static std::optional<Abacor::QVCalculatorOperatorType> keyNamed(std::string_view word);
+    // The keys of one blank-separated token: a word, or a run of keyboard keys ("12+3="); none
+    // when some character is no key.
+    static std::optional<std::vector<Abacor::QVCalculatorOperatorType>> keysOfToken(std::string_view token);
+
+    // With no state file the session keeps nothing.
+    StandardSession(std::shared_ptr<Abacor::QVAbacor> engine, std::optional<std::filesystem::path> stateFile,
+        std::ostream& out, std::ostream& err);
+    ~StandardSession();
+    StandardSession(const StandardSession&) = delete;
+    StandardSession& operator=(const StandardSession&) = delete;
+
+    // Gives the saved state to the engine. A file that cannot be read, or that the engine refuses, is
+    // set aside (never overwritten) and the session starts afresh; gives whether a state was restored.
+    bool restore();
+    // Writes the engine state whole (a new file renamed into place). False, with a message, on failure.
+    bool save();
+    // One input line; false when the user asked to quit.
+    bool perform(std::string_view line);
+    // The equation and the value last broadcast, the memory and the modes.
+    void show();
+
+    static const char* const helpText;
+    static constexpr const char* stateFileName = "standard.archive";
+
+private:
+    class Display;
+
+    std::shared_ptr<Abacor::QVAbacor> m_engine;
+    std::optional<std::filesystem::path> m_stateFile;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    std::shared_ptr<Display> m_display;
+};
+
+} // namespace CalculatorHost

@@ -1,0 +1,86 @@
+#!/bin/sh
+# The standard calculator of the abacor host as a user meets it: one line of keys per run
+# (--keys), the display on standard output, the engine state kept between runs.
+set -eu
+abacor=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+state="$work/state"
+export ORVANE_LOCALE=en_US
+
+run() {
+    status=0
+    output=$("$abacor" --state-dir "$state" --keys "$1" 2>"$work/stderr") || status=$?
+    errors=$(cat "$work/stderr")
+}
+expect() {
+    printf '%s\n' "$output" | grep -qxF -- "$1" || { printf 'missing line: %s\n--- got:\n%s\n' "$1" "$output"; exit 1; }
+}
+expectError() {
+    printf '%s\n' "$errors" | grep -qF -- "$1" || { printf 'missing error: %s\n--- got:\n%s\n' "$1" "$errors"; exit 1; }
+}
+expectStatus() {
+    [ "$status" -eq "$1" ] || { printf 'exit status %s, expected %s\n' "$status" "$1"; exit 1; }
+}
+
+# One line, then the process ends; the state file is written whole.
+run '2 + 3 = = ='
+expect 'equation: 8+3=11'
+expect 'display: 11'
+expectStatus 0
+test -f "$state/standard.archive"
+ls "$state" | grep -q tmp && { echo 'a temporary file was left behind'; exit 1; }
+
+# A calculation goes on in the next run, modes and memory included.
+run 'ac 12 + 3 m+ deg'
+expect 'equation: 12+3'
+expect 'memory: 3'
+expect 'modes: deg'
+run 'x 2'
+expect 'equation: 12+3×2'
+run '= + mr ='
+expect 'equation: 18+3=21'
+expect 'memory: 3'
+expect 'modes: deg'
+
+# Bad keys are reported, never fatal: the other keys of the line still count.
+run '1 + wrong 1 ='
+expectStatus 0
+expectError 'unknown key "wrong"'
+expect 'equation: 1+1=2'
+
+# An error shown once, then a fresh start also after a restart.
+run '1 / 0 +'
+expect 'display: Error'
+run '7'
+expect 'equation: 7'
+
+# A state file that cannot be read is kept aside and the calculation starts afresh.
+printf 'not an archive' > "$state/standard.archive"
+run '4'
+expectStatus 0
+expectError 'cannot be used'
+expect 'equation: 4'
+test -f "$state/standard.archive.unreadable"
+run '+ 1 ='
+expect 'equation: 4+1=5'
+
+# Without --state-dir the state lives under $XDG_STATE_HOME/abacor.
+output=$(XDG_STATE_HOME="$work/xdg" "$abacor" --keys '6 x 7 =')
+expect 'equation: 6×7=42'
+test -f "$work/xdg/abacor/standard.archive"
+# The repeat memory of "=" belongs to the running engine, not to the state: after a restart "="
+# on a result gives the result again.
+output=$(XDG_STATE_HOME="$work/xdg" "$abacor" --keys '=')
+expect 'equation: 42=42'
+
+# Standard input, line by line; quit ends the session.
+output=$(printf '1 + 1 =\nquit\n2 + 2 =\n' | "$abacor" --state-dir "$work/stdin")
+expect 'equation: 1+1=2'
+printf '%s\n' "$output" | grep -q '2+2' && { echo 'a line after quit was run'; exit 1; }
+
+# --keys belongs to the standard calculator.
+status=0
+"$abacor" --fraction --keys '1' >/dev/null 2>&1 || status=$?
+expectStatus 2
+echo ok
