@@ -3,6 +3,7 @@
 #include "OrvaneContracts/Services/ServiceContainer.h"
 #include "OrvaneContracts/Storage/KeyedStorageService.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "QVFrameworkCoreLogic/Cache/CacheController.h"
 #include "QVFrameworkCoreLogic/Connectivity/Connectivity.h"
 #include "QVFrameworkCoreLogic/Connectivity/ConnectivityMonitor.h"
 #include "QVFrameworkCoreLogic/Dates/DefaultDateService.h"
@@ -25,6 +26,10 @@ void CoreLogicServiceProvider::register_(OrvaneContracts::ServiceContainer& serv
             return UserDefaultsStorage::create(Foundation::UserDefaults::standard());
         });
     // Process-wide instances: every container filled here resolves them to the same objects.
+    services.register_(
+        ServiceType::of<CacheService>(), [](ServiceContainer&) -> std::shared_ptr<CacheController> {
+            return CacheController::sharedInstance();
+        });
     services.register_(ServiceType::of<ConnectivityService>(),
         [](ServiceContainer&) -> std::shared_ptr<Connectivity> { return Connectivity::default_(); });
     services.register_(ServiceType::of<ConnectivityMonitorService>(),

@@ -1,3 +1,6 @@
+#include "FakeApplication.h"
+#include "QVFrameworkCoreLogic/Cache/CacheController.h"
+#include "QVFrameworkCoreLogic/Cache/CachesDirectory.h"
 #include "QVFrameworkCoreLogic/Connectivity/Connectivity.h"
 #include "QVFrameworkCoreLogic/Connectivity/ConnectivityMonitor.h"
 #include "QVFrameworkCoreLogic/Dates/DefaultDateService.h"
@@ -16,6 +19,7 @@ using OrvaneContracts::KeyedStorageService;
 using OrvaneContracts::ServiceContainer;
 using OrvaneContracts::ServiceIdentifier;
 using OrvaneContracts::ServiceType;
+using QVFrameworkCoreLogic::CacheService;
 using QVFrameworkCoreLogic::ConnectivityMonitorService;
 using QVFrameworkCoreLogic::ConnectivityService;
 using QVFrameworkCoreLogic::CoreLogicServiceProvider;
@@ -27,6 +31,7 @@ namespace {
 const std::vector<std::string> kOrder {
     "DateService",
     "KeyedStorageService",
+    "CacheService",
     "ConnectivityService",
     "ConnectivityMonitorService",
 };
@@ -63,8 +68,29 @@ private:
     std::optional<std::string> m_refused;
 };
 
-// Resolving the keyed storage opens the standard user defaults: in a folder of the test's own.
-using CoreLogicServiceProviderResolvingTests = StorageTesting::UserDefaultsFolderTest;
+// Resolving the keyed storage opens the standard user defaults, and resolving the cache makes the
+// shared controller, which reads the application's state and keeps its files in the caches
+// directory: all of them the test's own.
+class CoreLogicServiceProviderResolvingTests : public StorageTesting::UserDefaultsFolderTest {
+protected:
+    void SetUp() override
+    {
+        StorageTesting::UserDefaultsFolderTest::SetUp();
+        QVFrameworkCoreLogic::CachesDirectory::setOverride(m_folder / "Caches");
+        m_application->setState(UIKit::ApplicationState::background);
+    }
+    void TearDown() override
+    {
+        QVFrameworkCoreLogic::CachesDirectory::setOverride(std::nullopt);
+        StorageTesting::UserDefaultsFolderTest::TearDown();
+    }
+    template<class Operation> void withApplication(Operation&& operation)
+    {
+        Fakes::withApplication(m_application, std::forward<Operation>(operation));
+    }
+
+    std::shared_ptr<Fakes::FakeApplication> m_application = Fakes::FakeApplication::create();
+};
 
 std::string countText(std::size_t count)
 {
@@ -115,6 +141,10 @@ TEST_F(CoreLogicServiceProviderResolvingTests, EachServiceResolvesToItsDefaultOb
     container->register_(provider); // the container's provider form
     EXPECT_TRUE(std::dynamic_pointer_cast<QVFrameworkCoreLogic::DefaultDateService>(
         container->safeGet<DateService>()));
+    withApplication([&] {
+        EXPECT_EQ(
+            container->safeGet<CacheService>(), QVFrameworkCoreLogic::CacheController::sharedInstance());
+    });
     EXPECT_EQ(container->safeGet<ConnectivityService>(), QVFrameworkCoreLogic::Connectivity::default_());
     EXPECT_EQ(container->safeGet<ConnectivityMonitorService>(),
         QVFrameworkCoreLogic::ConnectivityMonitor::default_());
@@ -141,6 +171,7 @@ TEST_F(CoreLogicServiceProviderResolvingTests, ATakenSecondTypeStopsTheRegistrat
     EXPECT_TRUE(std::dynamic_pointer_cast<QVFrameworkCoreLogic::DefaultDateService>(
         container->safeGet<DateService>()));
     EXPECT_EQ(container->safeGet<KeyedStorageService>(), taken);
+    EXPECT_THROW(container->safeGet<CacheService>(), DefaultServiceContainer::Error);
     EXPECT_THROW(container->safeGet<ConnectivityService>(), DefaultServiceContainer::Error);
     EXPECT_THROW(container->safeGet<ConnectivityMonitorService>(), DefaultServiceContainer::Error);
 }
@@ -151,6 +182,7 @@ TEST_F(CoreLogicServiceProviderResolvingTests, SharedServicesAreOneObjectAcrossC
     auto second = DefaultServiceContainer::create();
     CoreLogicServiceProvider().register_(*first);
     CoreLogicServiceProvider().register_(*second);
+    withApplication([&] { EXPECT_EQ(first->safeGet<CacheService>(), second->safeGet<CacheService>()); });
     EXPECT_EQ(first->safeGet<ConnectivityService>(), second->safeGet<ConnectivityService>());
     EXPECT_EQ(first->safeGet<ConnectivityMonitorService>(), second->safeGet<ConnectivityMonitorService>());
     EXPECT_NE(first->safeGet<DateService>(), second->safeGet<DateService>());
