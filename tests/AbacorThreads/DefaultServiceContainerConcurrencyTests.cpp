@@ -95,7 +95,7 @@ TEST(AbacorServicesConcurrencyTests, EachThreadSeesOnlyItsOwnLocalContainer)
     auto services = Services::create();
     services->register_(std::make_shared<FixedClock>(), { ServiceIdentifier::of<Clock>() });
     auto fallback = services->get<Clock>();
-    std::vector<bool> sawOwn(6);
+    std::vector<char> sawOwn(6); // not vector<bool>: its elements share words between threads
     onThreads(6, [&](int index) {
         auto local = DefaultServiceContainer::create();
         auto own = std::make_shared<FixedClock>();
@@ -107,6 +107,6 @@ TEST(AbacorServicesConcurrencyTests, EachThreadSeesOnlyItsOwnLocalContainer)
             sawOwn[index] = services->get<Clock>() == fallback;
         }
     });
-    for (bool each : sawOwn)
+    for (char each : sawOwn)
         EXPECT_TRUE(each);
 }
