@@ -17,7 +17,10 @@ NumberFormatter plainWriter()
     // A fixed locale: ASCII digits and "-" in every current locale.
     formatter.setLocale(Foundation::Locale("en_US"));
     formatter.setNumberStyle(NumberFormatter::Style::decimal);
-    formatter.setMaximumIntegerDigits(20);
+    // The platform's limit of 20 integer digits would drop the leading digits of a longer number
+    // (123456789012345678901 -> 23456789012345678901): every integer digit is written, and the
+    // 20 significant digits bound the text.
+    formatter.setMaximumIntegerDigits(999);
     formatter.setMaximumFractionDigits(20);
     formatter.setMaximumSignificantDigits(20);
     formatter.setUsesGroupingSeparator(false);

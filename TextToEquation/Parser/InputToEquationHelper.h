@@ -27,8 +27,8 @@ public:
     void appendOperand(const Operand& operand, QVAbacor& abacor);
 
     // Plain digits, "." and a leading "-", whatever the current locale (no locale drops a sign or
-    // writes other digits); at most 20 integer, 20 fraction and 20 significant digits, halves to
-    // even. Not-a-number is the empty text.
+    // writes other digits); at most 20 fraction and 20 significant digits, halves to even, every
+    // integer digit. Not-a-number is the empty text.
     const Foundation::NumberFormatter& numberFormatter() const { return m_numberFormatter; }
     std::int64_t maxDigitsVisible() const { return m_maxDigitsVisible; }
     const std::shared_ptr<Log>& logger() const { return m_logger; }
