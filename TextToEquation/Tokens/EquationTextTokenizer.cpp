@@ -13,6 +13,9 @@ using TextToEquationLog::Level;
 
 namespace {
 
+// Words remembered before the memo starts afresh: a session's vocabulary, bounded against floods.
+constexpr std::size_t memoLimit = 8192;
+
 // "squareroot" written as one word is the square root (the pattern table reads any word that
 // begins with "square" as a square).
 bool beginsWithSquareRoot(std::string_view word)
@@ -44,8 +47,23 @@ EquationTextTokenizer::Result EquationTextTokenizer::tokenize(const Input& input
 {
     Result result { input, {} };
     result.tokens.reserve(input.words.size());
-    for (const auto& word : input.words)
-        result.tokens.push_back(tokenizeWord(word));
+    // With a log that records, every word is read again so that its lines are written.
+    bool remember = !TextToEquationLog::records(m_logger, Level::debug)
+        && !TextToEquationLog::records(m_logger, Level::warning)
+        && !TextToEquationLog::records(m_logger, Level::error);
+    for (const auto& word : input.words) {
+        if (!remember) {
+            result.tokens.push_back(tokenizeWord(word));
+            continue;
+        }
+        auto found = m_tokens.find(word);
+        if (found == m_tokens.end()) {
+            if (m_tokens.size() >= memoLimit)
+                m_tokens.clear();
+            found = m_tokens.emplace(word, tokenizeWord(word)).first;
+        }
+        result.tokens.push_back(found->second);
+    }
     return result;
 }
 

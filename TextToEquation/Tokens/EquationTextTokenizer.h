@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Abacor {
@@ -19,6 +20,9 @@ namespace Abacor {
 // Turns each word into one token: an operator word or sign from the pattern table, a number in
 // digits or English words (read in en_US), a scale word ("hundred" ... "trillion", as written),
 // or else an unknown word.
+//
+// What a word gives is a pure function of the word: while no log records the reading, it is
+// remembered (the pattern table and the readers cost more than a look-up).
 class ABACOR_EXPORT EquationTextTokenizer {
 public:
     struct Input {
@@ -50,6 +54,7 @@ private:
     std::unique_ptr<StringToNumberParser> m_textToNumberParser;
     std::shared_ptr<Log> m_logger;
     std::map<std::string, Foundation::DecimalNumber, std::less<>> m_numberScales;
+    std::unordered_map<std::string, EquationToken> m_tokens;
 };
 
 } // namespace Abacor
