@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto result = parser.parse({ text, engine }, { .isFinalInput = (flags & 1) != 0 });
     check(engine->engineState()->currentEquation() != nullptr);
     if (result.equation)
-        check(result.equation->items().size() <= 2 * TextToEquationParser::maximumItems + 1);
+        check(result.equation->items().size() <= 2 * TextToEquationParser::maximumWords + 1);
     check(result.input.string == text);
 
     dropped.setDecimalSeparator((flags & 2) != 0 ? "," : ".");

@@ -24,6 +24,13 @@ EquationTokens TextToEquationParser::tokens(const std::string& string)
 {
     std::string cleaned = m_commonStringIssuesFixer.fix(string);
     auto words = m_equationTokenSplitter.split(cleaned);
+    if (words.size() > maximumWords) {
+        TextToEquationLog::write(m_logger, TextToEquationLog::Level::warning, [&] {
+            return "Dropped " + std::to_string(words.size() - maximumWords) + " words beyond the first "
+                + std::to_string(maximumWords);
+        });
+        words.resize(maximumWords);
+    }
     EquationTokens tokens = m_equationTextTokenizer.tokenize({ std::move(words) }).tokens;
     m_equationTokenSanitizer.sanitizeUnknowns(tokens);
     m_equationTokenSanitizer.sanitizeEmptyNumbers(tokens);
@@ -44,14 +51,6 @@ TextToEquationParser::Result TextToEquationParser::parse(const Input& input, Opt
         return result;
     EquationItems items
         = m_tokensToEquationItemsParser.parse({ tokens(input.string), options.isFinalInput }).items;
-    if (items.size() > maximumItems) {
-        TextToEquationLog::write(m_logger, TextToEquationLog::Level::warning, [&] {
-            return "Dropped " + std::to_string(items.size() - maximumItems) + " items beyond the first "
-                + std::to_string(maximumItems);
-        });
-        items.resize(maximumItems);
-    }
-
     auto equation = QVCalculatorEquation::calculatorEquationWithAbacor(abacor);
     abacor->engineState()->setCurrentEquation(equation);
     const std::int64_t maxDigitsVisible = m_inputToEquationHelper.maxDigitsVisible();

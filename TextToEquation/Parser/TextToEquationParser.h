@@ -46,10 +46,10 @@ public:
         std::shared_ptr<QVCalculatorEquation> equation; // none when the text gave no item
     };
 
-    // At most this many items are replayed into the engine; the rest of a longer text is dropped
-    // (and logged). The engine re-solves its whole equation on every key, so an unbounded text
-    // would take time that grows with the square of its length.
-    static constexpr std::size_t maximumItems = 1000;
+    // At most this many words of a text are read; the rest of a longer text is dropped (and
+    // logged). The engine re-solves its whole equation on every key, so an unbounded text would
+    // take time that grows with the square of its length; no dictated calculation comes near it.
+    static constexpr std::size_t maximumWords = 1000;
 
     explicit TextToEquationParser(std::shared_ptr<Log> logger = nullptr);
     ~TextToEquationParser();

@@ -15,6 +15,8 @@ namespace {
 
 // Words remembered before the memo starts afresh: a session's vocabulary, bounded against floods.
 constexpr std::size_t memoLimit = 8192;
+// Longer words (a pasted numeral, noise) are read each time rather than kept.
+constexpr std::size_t memoWordLimit = 256;
 
 // "squareroot" written as one word is the square root (the pattern table reads any word that
 // begins with "square" as a square).
@@ -52,7 +54,7 @@ EquationTextTokenizer::Result EquationTextTokenizer::tokenize(const Input& input
         && !TextToEquationLog::records(m_logger, Level::warning)
         && !TextToEquationLog::records(m_logger, Level::error);
     for (const auto& word : input.words) {
-        if (!remember) {
+        if (!remember || word.size() > memoWordLimit) {
             result.tokens.push_back(tokenizeWord(word));
             continue;
         }

@@ -4,8 +4,11 @@
 #include "Platform/Foundation/StringFunctions.h"
 #include "TextToEquation/TextToEquationLog.h"
 
+#include <mutex>
+#include <unicode/rbnf.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
+#include <unordered_set>
 
 namespace Abacor {
 
@@ -17,6 +20,31 @@ namespace {
 // How many texts each memo keeps before it starts afresh: enough for every word of a session,
 // bounded against a flood of distinct words.
 constexpr std::size_t memoLimit = 8192;
+// Longer texts (a pasted numeral, noise) are read each time rather than kept.
+constexpr std::size_t memoTextLimit = 256;
+
+// Calls `visit` with every maximal run of letters of the text.
+template<class Visit> void forEachLetterRun(std::string_view text, Visit&& visit)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    auto length = static_cast<int32_t>(text.size());
+    int32_t position = 0;
+    int32_t start = -1;
+    while (position < length) {
+        int32_t here = position;
+        UChar32 scalar;
+        U8_NEXT(bytes, position, length, scalar);
+        bool letter = scalar >= 0 && u_hasBinaryProperty(scalar, UCHAR_ALPHABETIC);
+        if (letter && start < 0)
+            start = here;
+        if (!letter && start >= 0) {
+            visit(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(here - start)));
+            start = -1;
+        }
+    }
+    if (start >= 0)
+        visit(text.substr(static_cast<std::size_t>(start)));
+}
 
 bool isLettersAndSpaces(std::string_view text)
 {
@@ -34,6 +62,36 @@ bool isLettersAndSpaces(std::string_view text)
         letter = true;
     }
     return letter;
+}
+
+// The words the locale's spell-out rules are written with ("one", "hundred", "minus", "point",
+// ...). A text with any other word cannot be read as words, and the lenient reader takes
+// milliseconds to find that out: it is only asked about texts made of these words.
+const std::unordered_set<std::string>& ruleWords(const std::string& identifier)
+{
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::unordered_set<std::string>> words;
+    std::lock_guard guard(lock);
+    if (auto found = words.find(identifier); found != words.end())
+        return found->second;
+    std::unordered_set<std::string> found;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::RuleBasedNumberFormat format(
+        icu::URBNF_SPELLOUT, icu::Locale::createCanonical(identifier.c_str()), status);
+    if (U_SUCCESS(status)) {
+        std::string rules;
+        format.getRules().toLower().toUTF8String(rules);
+        forEachLetterRun(rules, [&](std::string_view word) { found.emplace(word); });
+    }
+    return words.emplace(identifier, std::move(found)).first->second;
+}
+
+bool onlyRuleWords(std::string_view text, const std::unordered_set<std::string>& vocabulary)
+{
+    bool known = true;
+    forEachLetterRun(
+        text, [&](std::string_view word) { known = known && vocabulary.contains(std::string(word)); });
+    return known;
 }
 
 NumberFormatter formatter(const Foundation::Locale& locale, NumberFormatter::Style style, bool lenient)
@@ -60,6 +118,7 @@ StringToNumberParser::StringToNumberParser(Foundation::Locale locale, std::share
     , m_decimal(formatter(m_locale, NumberFormatter::Style::decimal, false))
     , m_spellOutStrict(formatter(m_locale, NumberFormatter::Style::spellOut, false))
     , m_spellOutLenient(formatter(m_locale, NumberFormatter::Style::spellOut, true))
+    , m_ruleWords(&ruleWords(m_locale.identifier()))
 { }
 
 StringToNumberParser::~StringToNumberParser() = default;
@@ -74,10 +133,12 @@ StringToNumberParser::Reading StringToNumberParser::read(const std::string& text
         reading.value = value;
     } else if (text.size() <= maximumSpelledOutLength) {
         std::string lowered = Foundation::lowercased(text);
-        auto& reader = isLettersAndSpaces(lowered) ? m_spellOutLenient : m_spellOutStrict;
-        if (auto spelled = decimalFromPlainText(reader.number(lowered))) {
-            reading.source = Source::spellOut;
-            reading.value = spelled;
+        if (onlyRuleWords(lowered, *m_ruleWords)) {
+            auto& reader = isLettersAndSpaces(lowered) ? m_spellOutLenient : m_spellOutStrict;
+            if (auto spelled = decimalFromPlainText(reader.number(lowered))) {
+                reading.source = Source::spellOut;
+                reading.value = spelled;
+            }
         }
     }
     if (reading.value) {
@@ -85,9 +146,11 @@ StringToNumberParser::Reading StringToNumberParser::read(const std::string& text
             Foundation::RoundingMode::plain, 13, false, false, false, false);
         reading.rounded = reading.value->rounding(thirteenDigits);
     }
-    if (m_readings.size() >= memoLimit)
-        m_readings.clear();
-    m_readings.emplace(text, reading);
+    if (text.size() <= memoTextLimit) {
+        if (m_readings.size() >= memoLimit)
+            m_readings.clear();
+        m_readings.emplace(text, reading);
+    }
     return reading;
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Abacor {
 
@@ -33,9 +34,10 @@ public:
         std::optional<Foundation::DecimalNumber> number;
     };
 
-    // Longer texts are never read as spelled-out words: no English number is that long, and the
-    // lenient reader's cost grows steeply with the length.
-    static constexpr std::size_t maximumSpelledOutLength = 256;
+    // Longer texts are never read as spelled-out words: no English number is that long ("nine
+    // hundred ninety-nine trillion ... ninety-nine" has 158 bytes), and the lenient reader's cost
+    // grows steeply with the length. Nor is a text with a word the spell-out rules do not use.
+    static constexpr std::size_t maximumSpelledOutLength = 192;
 
     explicit StringToNumberParser(Foundation::Locale locale, std::shared_ptr<Log> logger = nullptr);
     ~StringToNumberParser();
@@ -64,6 +66,7 @@ private:
     Foundation::NumberFormatter m_decimal;
     Foundation::NumberFormatter m_spellOutStrict;
     Foundation::NumberFormatter m_spellOutLenient;
+    const std::unordered_set<std::string>* m_ruleWords; // shared by every parser of the locale
     std::unordered_map<std::string, Reading> m_readings;
     std::unordered_map<std::string, std::optional<std::string>> m_spelledOut;
 };

@@ -289,11 +289,25 @@ TEST(EquationTokensMergerTests, OneWalkPassesEqualTheRestartingRulesOnRandomList
 TEST(EquationTokensMergerTests, LongListsPassInLinearTime)
 {
     // Restarting from the start after each change would take minutes here.
-    TextToEquationParser parser;
-    std::string text;
-    for (int i = 0; i < 20000; ++i)
-        text += "minus plus times 5 -3 square root ";
-    auto tokens = parser.tokens(text);
+    EquationTokens tokens;
+    for (int i = 0; i < 20000; ++i) {
+        tokens.push_back(mergeable(Mergeable::subtraction, "minus"));
+        tokens.push_back(binary(Op::addition, "plus"));
+        tokens.push_back(binary(Op::multiplication, "times"));
+        tokens.push_back(number("5"));
+        tokens.push_back(number("-3"));
+        tokens.push_back(unary(Unary::square, "square"));
+        tokens.push_back(mergeable(Mergeable::root, "root"));
+        tokens.push_back(number("2", "two"));
+        tokens.push_back(scale("100", "hundred"));
+    }
+    EquationTokenSanitizer sanitizer;
+    EquationTokensMerger merger;
+    tokens = sanitizer.sanitizeNegativeNumberOperandsMissingBinaryOperator(tokens);
+    tokens = merger.performMerge(tokens);
+    tokens = merger.performSpecialNumbersMerge(tokens, -1);
+    tokens = sanitizer.sanitizeDoubleBinaryOperators(tokens);
+    tokens = sanitizer.sanitizeBinaryUnaryOperators(tokens);
     EXPECT_GT(tokens.size(), 20000u);
 }
 

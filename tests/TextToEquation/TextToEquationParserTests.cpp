@@ -218,9 +218,19 @@ TEST_F(TextToEquationParserTests, NoInputCrashesHangsOrLeavesTheEngineWithoutAnE
         auto result = parse(text, true);
         ASSERT_TRUE(m_engine->engineState()->currentEquation());
         if (result.equation) {
-            EXPECT_LE(result.equation->items().size(), 2 * TextToEquationParser::maximumItems);
+            EXPECT_LE(result.equation->items().size(), 2 * TextToEquationParser::maximumWords);
         }
     }
+}
+
+TEST_F(TextToEquationParserTests, OnlyTheFirstThousandWordsOfATextAreRead)
+{
+    std::string text;
+    for (int i = 0; i < 800; ++i)
+        text += "1 plus ";
+    auto items = parse(text).equation->items();
+    EXPECT_EQ(items.size(), TextToEquationParser::maximumWords);
+    EXPECT_EQ(describe(items).substr(0, 7), "1 + 1 +");
 }
 
 TEST_F(TextToEquationParserTests, LogsThroughTheGivenLogOnly)
