@@ -9,6 +9,7 @@
 #include "CalculatorHost/StateDirectory.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/StringFunctions.h"
 #include "TextToEquation/Parser/TextToEquationParser.h"
 
 #include <CLI/CLI.hpp>
@@ -37,6 +38,9 @@ const char* const StandardSession::helpText
   sqrt cbrt root sq cube pow 10^ e^ 2^ ee ln log log2 1/x !   functions
   sin cos tan sinh cosh tanh asin acos atan asinh acosh atanh
   pi  e  rand               constants
+  left  right               move the cursor inside the equation (turns edit mode on)
+  bs  c                     backspace, clear (at the cursor in edit mode)
+  edit  done                edit mode on, off (the cursor is shown as | while it is on)
   #N                        the key of type N (any number)
   text: ENGLISH             a calculation in words: text: what is two hundred times 4
   help  quit
@@ -98,6 +102,10 @@ const std::map<std::string, QVCalculatorOperatorType, std::less<>>& words()
         { "π", QVCalculatorOperatorTypeConstantPi },
         { "e", QVCalculatorOperatorTypeConstantNaturalExponent },
         { "rand", QVCalculatorOperatorTypeConstantRandom },
+        { "left", QVCalculatorOperatorTypeEditLeft },
+        { "right", QVCalculatorOperatorTypeEditRight },
+        { "bs", QVCalculatorOperatorTypeBackspace },
+        { "backspace", QVCalculatorOperatorTypeBackspace },
     };
     return table;
 }
@@ -333,6 +341,15 @@ bool StandardSession::perform(std::string_view line)
             m_out << helpText;
             continue;
         }
+        // Edit mode is the host's to end; it may begin it too.
+        if (word == "edit" || word == "done") {
+            if (word == "edit")
+                m_engine->activateEditMode();
+            else
+                m_engine->setIsInEditMode(false);
+            pressed = true;
+            continue;
+        }
         auto keys = keysOfToken(token);
         if (!keys) {
             m_err << "abacor: unknown key \"" << token << "\"; type help for the keys\n";
@@ -347,10 +364,35 @@ bool StandardSession::perform(std::string_view line)
     return true;
 }
 
+std::string StandardSession::cursorText() const
+{
+    const auto& items = m_engine->engineState()->currentEquation()->items();
+    AbacorIndex cursor = m_engine->editingIndex();
+    std::string text;
+    bool marked = false;
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        std::string item = items[index] ? items[index]->equationDisplayText() : std::string();
+        if (static_cast<std::int64_t>(index) == cursor.itemIndex()) {
+            // The offset counts characters, not bytes.
+            auto boundaries = Foundation::characterBoundaries(item);
+            auto at = boundaries[std::min<std::size_t>(
+                static_cast<std::size_t>(cursor.offset()), boundaries.size() - 1)];
+            item.insert(at, "|");
+            marked = true;
+        }
+        text += item;
+    }
+    if (!marked)
+        text += "|";
+    return text;
+}
+
 void StandardSession::show()
 {
     m_out << "equation: " << m_display->equation() << '\n';
     m_out << "display: " << m_display->value() << '\n';
+    if (m_engine->isInEditMode())
+        m_out << "cursor: " << cursorText() << '\n';
     const auto& state = *m_engine->engineState();
     if (state.memoryNumberInput()->isReadOnly())
         m_out << "memory: "

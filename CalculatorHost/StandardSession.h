@@ -66,8 +66,10 @@ public:
     // An English text through the text parser into a new equation, then "=", then shown; false,
     // with a message, when it holds nothing to calculate.
     bool performText(std::string_view text);
-    // The equation and the value last broadcast, the memory and the modes.
+    // The equation and the value last broadcast, the cursor in edit mode, the memory and the modes.
     void show();
+    // The equation's items with "|" at the cursor.
+    std::string cursorText() const;
 
     static const char* const helpText;
     static constexpr const char* stateFileName = "standard.archive";

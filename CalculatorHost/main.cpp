@@ -3,6 +3,8 @@
 #include "CalculatorHost/FractionSession.h"
 #include "CalculatorHost/StandardSession.h"
 #include "CalculatorHost/StateDirectory.h"
+#include "QVFrameworkCoreLogic/Services/CoreLogicServiceProvider.h"
+#include "QVFrameworkCoreLogic/Services/Services.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -30,6 +32,11 @@ Options:
 
 int main(int argc, char** argv)
 {
+    // The shared frameworks' default services, before anything resolves them. A fresh process
+    // container has nothing registered, so this cannot be refused.
+    QVFrameworkCoreLogic::CoreLogicServiceProvider coreLogic;
+    QVFrameworkCoreLogic::Services::default_()->register_(coreLogic);
+
     CLI::App app("abacor: the calculator framework's command-line host");
     app.set_help_flag(); // our own usage text
     bool showHelp = false;

@@ -1,5 +1,6 @@
 #include "Abacor/Device/ApplicationService.h"
 
+#include "Abacor/Services/Services.h"
 #include "Platform/Swift/FatalError.h"
 
 #include <mutex>
@@ -39,7 +40,7 @@ std::shared_ptr<Application> applicationService()
         provider = slot.provider;
     }
     if (!provider)
-        stopForMissingService();
+        return Services::default_()->get<Application>();
     auto application = provider();
     if (!application)
         stopForMissingService();

@@ -17,13 +17,19 @@ EditableDecimal::EditableDecimal(const Foundation::DecimalNumber& value)
         m_decimalNumber = value;
         return;
     }
-    if (auto split = DecimalNumberDigitsSplitter::split(value)) {
+    // The digits are those of the value's exact text, so merging them would give the value back:
+    // take it as it is and split it when the digits are first needed.
+    m_decimalNumber = value;
+    m_sign = value.isSignMinus() ? Swift::FloatingPointSign::minus : Swift::FloatingPointSign::plus;
+    m_digitsPending = true;
+}
+
+void EditableDecimal::splitDigits() const
+{
+    m_digitsPending = false;
+    if (auto split = DecimalNumberDigitsSplitter::split(m_decimalNumber)) {
         m_integerDigits = std::move(split->integerDigits);
         m_fractionalDigits = std::move(split->fractionalDigits);
-        m_sign = split->sign;
-        // The digits are those of the value's exact text, so merging them gives the value back:
-        // take it as it is (every computed result of the solver comes through here).
-        m_decimalNumber = value;
     }
 }
 
@@ -82,6 +88,7 @@ void EditableDecimal::appendFractional(std::int64_t digit)
 
 void EditableDecimal::insertInteger(std::int64_t digit, std::int64_t position)
 {
+    splitPendingDigits();
     if (digit == 0 && !m_integerDigits.empty()) {
         if (position <= 0)
             return; // no zero in front of a number
@@ -98,6 +105,7 @@ void EditableDecimal::insertInteger(std::int64_t digit, std::int64_t position)
 
 void EditableDecimal::insertFractional(std::int64_t digit, std::int64_t position)
 {
+    splitPendingDigits();
     if (!isValid() || !isDigit(digit) || position < 0 || position > numberOfFractionalDigits())
         return;
     m_fractionalDigits.insert(m_fractionalDigits.begin() + position, static_cast<std::int8_t>(digit));
@@ -106,6 +114,7 @@ void EditableDecimal::insertFractional(std::int64_t digit, std::int64_t position
 
 void EditableDecimal::moveDecimalSeparator(std::int64_t position)
 {
+    splitPendingDigits();
     if (position < 0 || position > numberOfIntegerDigits() + numberOfFractionalDigits())
         return;
     removeDecimalSeparator();
@@ -118,6 +127,7 @@ void EditableDecimal::moveDecimalSeparator(std::int64_t position)
 
 void EditableDecimal::removeDecimalSeparator()
 {
+    splitPendingDigits();
     m_integerDigits.insert(m_integerDigits.end(), m_fractionalDigits.begin(), m_fractionalDigits.end());
     m_fractionalDigits.clear();
     merge();
@@ -145,6 +155,7 @@ void EditableDecimal::removeLastFractionalDigit()
 
 void EditableDecimal::removeIntegerDigit(std::int64_t position)
 {
+    splitPendingDigits();
     if (!isValid() || position < 0 || position >= numberOfIntegerDigits())
         return;
     m_integerDigits.erase(m_integerDigits.begin() + position);
@@ -157,6 +168,7 @@ void EditableDecimal::removeIntegerDigit(std::int64_t position)
 
 void EditableDecimal::removeFractionalDigit(std::int64_t position)
 {
+    splitPendingDigits();
     if (!isValid() || position < 0 || position >= numberOfFractionalDigits())
         return;
     m_fractionalDigits.erase(m_fractionalDigits.begin() + position);
@@ -165,6 +177,7 @@ void EditableDecimal::removeFractionalDigit(std::int64_t position)
 
 void EditableDecimal::negate()
 {
+    splitPendingDigits();
     if (!isValid())
         return;
     m_sign = m_sign == Swift::FloatingPointSign::minus ? Swift::FloatingPointSign::plus
@@ -174,6 +187,7 @@ void EditableDecimal::negate()
 
 void EditableDecimal::clear()
 {
+    m_digitsPending = false;
     m_integerDigits.clear();
     m_fractionalDigits.clear();
     m_sign = Swift::FloatingPointSign::plus;

@@ -24,6 +24,10 @@ namespace Abacor {
 // insertions and removals and negate() are refused until clear(); removeDecimalSeparator() and
 // moveDecimalSeparator() have no such guard.
 //
+// A model made from a value (every computed result is one) splits the value's digits only when
+// they are first asked for, so a result that is never edited never pays for them. One model is
+// therefore not for reading from two threads at once; a number input belongs to its engine's thread.
+//
 // A value owned by one number input. A C++ copy copies the digits; the platform's init(value:)
 // with another model is EditableDecimal(other.value()), which keeps only the value's digits.
 class ABACOR_EXPORT EditableDecimal {
@@ -50,18 +54,32 @@ public:
     // Neither not-a-number nor infinite (the decimal has no infinities).
     bool isValid() const { return !m_decimalNumber.isNaN(); }
     Swift::FloatingPointSign sign() const { return m_sign; }
-    std::int64_t numberOfIntegerDigits() const { return static_cast<std::int64_t>(m_integerDigits.size()); }
+    std::int64_t numberOfIntegerDigits() const { return static_cast<std::int64_t>(integerDigits().size()); }
     std::int64_t numberOfFractionalDigits() const
     {
-        return static_cast<std::int64_t>(m_fractionalDigits.size());
+        return static_cast<std::int64_t>(fractionalDigits().size());
     }
-    bool hasIntegerDigits() const { return !m_integerDigits.empty(); }
-    bool hasFractionalDigits() const { return !m_fractionalDigits.empty(); }
+    bool hasIntegerDigits() const { return !integerDigits().empty(); }
+    bool hasFractionalDigits() const
+    {
+        // A value's text has fractional digits exactly when its exponent is negative.
+        if (m_digitsPending)
+            return !m_decimalNumber.isZero() && m_decimalNumber.exponent() < 0;
+        return !m_fractionalDigits.empty();
+    }
     bool hasValue() const { return hasIntegerDigits() || hasFractionalDigits(); }
     const Foundation::DecimalNumber& value() const { return m_decimalNumber; }
     // The digits as they stand, for inspection.
-    const Digits& integerDigits() const { return m_integerDigits; }
-    const Digits& fractionalDigits() const { return m_fractionalDigits; }
+    const Digits& integerDigits() const
+    {
+        splitPendingDigits();
+        return m_integerDigits;
+    }
+    const Digits& fractionalDigits() const
+    {
+        splitPendingDigits();
+        return m_fractionalDigits;
+    }
 
     // To the fractional digits when there are any, else to the integer digits.
     void append(std::int64_t digit);
@@ -98,10 +116,18 @@ public:
 private:
     static bool isDigit(std::int64_t digit) { return digit >= 0 && digit <= 9; }
     void merge();
+    // Fills the digits from the value when they are still to be split.
+    void splitPendingDigits() const
+    {
+        if (m_digitsPending)
+            splitDigits();
+    }
+    void splitDigits() const;
 
     Foundation::DecimalNumber m_decimalNumber;
-    Digits m_integerDigits;
-    Digits m_fractionalDigits;
+    mutable Digits m_integerDigits;
+    mutable Digits m_fractionalDigits;
+    mutable bool m_digitsPending = false;
     Swift::FloatingPointSign m_sign = Swift::FloatingPointSign::plus;
 };
 

@@ -20,13 +20,15 @@ struct Bitmap {
 };
 
 // An immutable image, shared by pointer as the platform's are. An image need not have a bitmap (the
-// platform's may be backed by something else); those draw nothing.
+// platform's may be backed by something else); those draw nothing. Its scale is the number of bitmap
+// pixels per point along each side (1 unless given).
 class Image {
 public:
-    static std::shared_ptr<Image> create(std::shared_ptr<const Bitmap> bitmap);
+    static std::shared_ptr<Image> create(std::shared_ptr<const Bitmap> bitmap, double scale = 1);
 
     // The bitmap behind the image (the platform's CGImage); may be null.
     const std::shared_ptr<const Bitmap>& cgImage() const { return m_bitmap; }
+    double scale() const { return m_scale; }
 
 private:
     struct Token {
@@ -34,10 +36,11 @@ private:
     };
 
 public:
-    Image(Token, std::shared_ptr<const Bitmap> bitmap);
+    Image(Token, std::shared_ptr<const Bitmap> bitmap, double scale);
 
 private:
     std::shared_ptr<const Bitmap> m_bitmap;
+    double m_scale;
 };
 
 } // namespace UIKit

@@ -35,8 +35,10 @@ constexpr std::string_view deleteAll = "DELETE FROM cache;";
 constexpr std::string_view selectExpiredOfType = "    SELECT\n        *\n    FROM\n        cache\n    WHERE\n        cacheType = ?\n    AND\n        maximum_age > 0\n    AND\n        timestamp + maximum_age < ?;";
 constexpr std::string_view deleteExpiredWithAutoExpiration = "    DELETE FROM\n        cache\n    WHERE\n        maximum_age > 0\n    AND\n        timestamp + maximum_age < ?\n    AND\n        autoExpiration = ?;";
 constexpr std::string_view vacuumDatabase = "VACUUM;";
+constexpr std::string_view truncateWriteAheadLog = "PRAGMA wal_checkpoint(TRUNCATE);";
 // Written in the same layout: the payload rows for trimming, and the rows of one group.
 constexpr std::string_view selectFileBackedOldestFirst = "    SELECT\n        id, groupName\n    FROM\n        cache\n    WHERE\n        cacheType >= 1\n    ORDER BY\n        timestamp ASC;";
+constexpr std::string_view selectAutoExpiringExpiredOfType = "    SELECT\n        *\n    FROM\n        cache\n    WHERE\n        cacheType = ?\n    AND\n        maximum_age > 0\n    AND\n        timestamp + maximum_age < ?\n    AND\n        autoExpiration = ?;";
 constexpr std::string_view selectByGroup = "    SELECT\n        id, groupName\n    FROM\n        cache\n    WHERE\n        groupName = ?;";
 // clang-format on
 
@@ -307,12 +309,12 @@ void CacheControllerDatabase::set(const Cacheable& value, std::string_view key)
         insert(value, *data, key);
 }
 
-void CacheControllerDatabase::insert(
+bool CacheControllerDatabase::insert(
     const Cacheable& value, const Foundation::Data& data, std::string_view key)
 {
     auto configuration = value.cacheConfiguration();
     if (!configuration)
-        return;
+        return false;
     std::int32_t type = 0;
     if (const auto* item = dynamic_cast<const CacheItem*>(&value))
         type = static_cast<std::int32_t>(Swift::rawValue(item->cacheType()));
@@ -325,10 +327,13 @@ void CacheControllerDatabase::insert(
 
     std::lock_guard lock(m_lock);
     if (!m_db)
-        return;
+        return false;
     try {
         run(insertOrReplace, bindings);
-    } catch (const std::exception&) { }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 std::optional<Foundation::Data> CacheControllerDatabase::getData(std::string_view key)
@@ -385,7 +390,12 @@ std::optional<std::string> CacheControllerDatabase::getGroupName(std::string_vie
 
 void CacheControllerDatabase::updateTimestamp(const Cacheable& value, std::string_view key)
 {
-    auto timestamp = SQLiteValue::int32(clampedSeconds(value.creationDate().timeIntervalSince1970()));
+    updateTimestamp(value.creationDate(), key);
+}
+
+void CacheControllerDatabase::updateTimestamp(Foundation::Date creationDate, std::string_view key)
+{
+    auto timestamp = SQLiteValue::int32(clampedSeconds(creationDate.timeIntervalSince1970()));
     std::lock_guard lock(m_lock);
     if (!m_db)
         return;
@@ -430,6 +440,21 @@ std::vector<CacheControllerDatabase::CacheItemKey> CacheControllerDatabase::getE
         return keysOf(selectExpiredOfType,
             { SQLiteValue::int32(static_cast<std::int32_t>(Swift::rawValue(type))),
                 SQLiteValue::int32(now()) });
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::vector<CacheControllerDatabase::CacheItemKey> CacheControllerDatabase::getAutoExpiringExpiredCacheItems(
+    CacheItemType type)
+{
+    std::lock_guard lock(m_lock);
+    if (!m_db)
+        return {};
+    try {
+        return keysOf(selectAutoExpiringExpiredOfType,
+            { SQLiteValue::int32(static_cast<std::int32_t>(Swift::rawValue(type))), SQLiteValue::int32(now()),
+                SQLiteValue::int32(1) });
     } catch (const std::exception&) {
         return {};
     }
@@ -485,7 +510,13 @@ std::uint64_t CacheControllerDatabase::getDatabaseSize() const
         return 0;
     std::error_code error;
     auto size = std::filesystem::file_size(*m_databasePath, error);
-    return error ? 0 : static_cast<std::uint64_t>(size);
+    if (error)
+        return 0;
+    // Under write-ahead logging the latest writes live in the log until a checkpoint copies them in.
+    std::filesystem::path log = *m_databasePath;
+    log += "-wal";
+    auto logSize = std::filesystem::file_size(log, error);
+    return static_cast<std::uint64_t>(size) + (error ? 0 : static_cast<std::uint64_t>(logSize));
 }
 
 void CacheControllerDatabase::vacuum()
@@ -495,6 +526,10 @@ void CacheControllerDatabase::vacuum()
         return;
     try {
         run(vacuumDatabase, {});
+        // The compacted pages sit in the log: copy them in and empty it, so the space leaves the disk.
+        if (m_options.journalMode == JournalMode::wal)
+            withStatement(truncateWriteAheadLog,
+                [](SQLitePreparedStatement& statement) { statement.firstRow<MetadataColumns>(); });
     } catch (const std::exception&) { }
 }
 

@@ -28,8 +28,11 @@ namespace QVFrameworkCoreLogic {
 enum class CacheDatabaseJournalMode { rollback, wal };
 
 struct CacheDatabaseOptions {
-    // The one place the cache's journal mode is chosen.
-    static constexpr CacheDatabaseJournalMode defaultJournalMode = CacheDatabaseJournalMode::rollback;
+    // The one place the cache's journal mode is chosen. Write-ahead logging: a lone write costs a
+    // tenth of what the rollback journal with full sync costs, reads are cheaper too, and a process
+    // killed in the middle of a write leaves every committed row readable. A file made in rollback
+    // mode is switched on open, its rows kept (figures in docs/ARCHITECTURE.md).
+    static constexpr CacheDatabaseJournalMode defaultJournalMode = CacheDatabaseJournalMode::wal;
 
     CacheDatabaseJournalMode journalMode = defaultJournalMode;
     // How long a statement waits for another connection's lock before it gives up.
@@ -130,13 +133,16 @@ public:
         }
     }
     // Stores the value's encoded form under the key (a whole row; one of the same key is replaced).
-    // `data` is what the caller encoded: for a CacheItem its keyed form.
-    void insert(const Cacheable& value, const Foundation::Data& data, std::string_view key);
+    // `data` is what the caller encoded: for a CacheItem its keyed form. False when nothing was
+    // stored (no back store, or the statement failed).
+    bool insert(const Cacheable& value, const Foundation::Data& data, std::string_view key);
     std::optional<Foundation::Data> getData(std::string_view key);
     std::optional<CacheItemType> getCacheType(std::string_view key);
     std::optional<std::string> getGroupName(std::string_view key);
     // Writes the value's own creation date as the row's timestamp.
     void updateTimestamp(const Cacheable& value, std::string_view key);
+    // The same with the date given, for a caller that read it from the value earlier.
+    void updateTimestamp(Foundation::Date creationDate, std::string_view key);
     void removeCacheItem(std::string_view key);
     // Without a group, every row; with one, the rows of exactly that group (the empty group too:
     // rows whose group is "" and never the others). Then VACUUM.
@@ -144,6 +150,8 @@ public:
     // Rows of the type that are expired at the cache clock's date (a positive maximum age ending
     // before now), whatever their auto-expiration flag.
     std::vector<CacheItemKey> getExpiredCacheItems(CacheItemType type);
+    // Only those of them whose auto-expiration flag is set: the rows removeExpiredCacheItems deletes.
+    std::vector<CacheItemKey> getAutoExpiringExpiredCacheItems(CacheItemType type);
     // Deletes the expired rows whose auto-expiration flag is set, then VACUUM.
     void removeExpiredCacheItems();
     // Rows of the payload types, oldest timestamp first; empty on any error.
@@ -153,7 +161,8 @@ public:
     std::optional<std::vector<CacheItemKey>> fileCacheItemsOldestFirst();
     // Rows whose group is exactly `group` ("" included); none when they could not be read.
     std::optional<std::vector<CacheItemKey>> cacheItems(std::string_view group);
-    // The size of the main database file (no journal); 0 without a back store or when unknown.
+    // The size of the database file and its write-ahead log (no rollback journal); 0 without a back
+    // store or when unknown.
     std::uint64_t getDatabaseSize() const;
     void vacuum();
 

@@ -77,11 +77,14 @@ std::optional<Foundation::Data> readAll(const std::filesystem::path& path)
         ::close(descriptor);
         return std::nullopt;
     }
-    Foundation::Data data;
-    data.reserve(static_cast<std::size_t>(status.st_size));
-    std::uint8_t buffer[64 * 1024];
+    // Straight into the result, with a spare byte so that the usual whole read is followed only by
+    // the read that finds the end; a file that grew meanwhile is read to its end all the same.
+    Foundation::Data data(static_cast<std::size_t>(status.st_size) + 1);
+    std::size_t filled = 0;
     while (true) {
-        ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (filled == data.size())
+            data.resize(data.size() * 2);
+        ssize_t count = ::read(descriptor, data.data() + filled, data.size() - filled);
         if (count < 0) {
             if (errno == EINTR)
                 continue;
@@ -90,9 +93,10 @@ std::optional<Foundation::Data> readAll(const std::filesystem::path& path)
         }
         if (count == 0)
             break;
-        data.insert(data.end(), buffer, buffer + count);
+        filled += static_cast<std::size_t>(count);
     }
     ::close(descriptor);
+    data.resize(filled);
     return data;
 }
 

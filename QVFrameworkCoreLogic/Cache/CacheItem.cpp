@@ -23,6 +23,16 @@ constexpr std::string_view creationDateKey = "creationDate";
 constexpr std::string_view extraItemsKey = "extraItems";
 constexpr std::string_view itemKey = "item";
 
+// Almost every entry has no extra items: their archive is made once, and a stored one that matches it
+// byte for byte is known to be empty without unarchiving it (a read of a small entry spends about a
+// third of its decoding time there otherwise).
+const Foundation::Data& emptyExtraItemsArchive()
+{
+    static const Foundation::Data archive
+        = Foundation::KeyedArchiver::archivedData(ArchiveValue(CacheItem::ExtraItems {}));
+    return archive;
+}
+
 // Values compare as the platform's objects do: numbers by value (1 == 1.0 == true), containers by
 // their contents, objects by identity.
 bool equalValues(const ArchiveValue& left, const ArchiveValue& right)
@@ -82,6 +92,28 @@ bool equalItems(const CacheItem::Item& left, const CacheItem::Item& right)
     if (const auto* image = std::get_if<std::shared_ptr<const UIKit::Image>>(&left))
         return *image == std::get<std::shared_ptr<const UIKit::Image>>(right);
     return true; // both absent
+}
+
+bool holdsObjects(const ArchiveValue& value)
+{
+    switch (value.kind()) {
+    case ArchiveValue::Kind::object:
+        return true;
+    case ArchiveValue::Kind::array:
+        for (const auto& element : *value.array()) {
+            if (holdsObjects(element))
+                return true;
+        }
+        return false;
+    case ArchiveValue::Kind::dictionary:
+        for (const auto& [key, element] : *value.dictionary()) {
+            if (holdsObjects(element))
+                return true;
+        }
+        return false;
+    default:
+        return false;
+    }
 }
 
 // A date as the format holds it: a date where libplist can keep it exactly, else its seconds since
@@ -164,7 +196,9 @@ PropertyList CacheItem::keyedForm() const
     form.emplace(cacheTypeKey, Swift::rawValue(m_cacheType));
     form.emplace(cacheConfigurationKey, m_cacheConfiguration->keyedForm());
     form.emplace(creationDateKey, dateForm(m_creationDate));
-    form.emplace(extraItemsKey, Foundation::KeyedArchiver::archivedData(ArchiveValue(m_extraItems)));
+    form.emplace(extraItemsKey,
+        m_extraItems.empty() ? emptyExtraItemsArchive()
+                             : Foundation::KeyedArchiver::archivedData(ArchiveValue(m_extraItems)));
     // Only a serialized entry carries its value here; payload entries keep theirs in files. An image
     // is no archivable value, so a serialized entry holding one is written without it.
     if (m_cacheType == CacheItemType::serialized) {
@@ -177,6 +211,20 @@ PropertyList CacheItem::keyedForm() const
 Foundation::Data CacheItem::encodedForm() const
 {
     return Foundation::PropertyListSerialization::data(keyedForm());
+}
+
+std::shared_ptr<Cacheable> CacheItem::snapshot() const
+{
+    const auto* value = archiveValue();
+    if (value && holdsObjects(*value))
+        return nullptr;
+    for (const auto& [key, extra] : m_extraItems) {
+        if (holdsObjects(extra))
+            return nullptr;
+    }
+    auto copy = std::make_shared<CacheItem>(*this);
+    copy->m_cacheConfiguration = std::make_shared<CacheItemConfiguration>(*m_cacheConfiguration);
+    return copy;
 }
 
 std::shared_ptr<CacheItem> CacheItem::fromKeyedForm(const PropertyList& form)
@@ -199,7 +247,10 @@ std::shared_ptr<CacheItem> CacheItem::fromKeyedForm(const PropertyList& form)
     }
 
     ExtraItems extraItems;
-    ArchiveValue archived = Foundation::KeyedUnarchiver::safeUnarchiveObject(reader.data(extraItemsKey));
+    const Foundation::Data& extraItemsData = reader.data(extraItemsKey);
+    ArchiveValue archived = extraItemsData == emptyExtraItemsArchive()
+        ? ArchiveValue(ExtraItems {})
+        : Foundation::KeyedUnarchiver::safeUnarchiveObject(extraItemsData);
     if (const auto* dictionary = archived.dictionary())
         extraItems = *dictionary;
     else if (!archived.isNil())

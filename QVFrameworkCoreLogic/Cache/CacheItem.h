@@ -113,6 +113,9 @@ public:
     // cannot be archived (a text with a NUL character, say).
     Foundation::PropertyList keyedForm() const;
     Foundation::Data encodedForm() const override;
+    // A copy with its own configuration, extra items and value. None when the value or the extra
+    // items hold archivable objects: those are the caller's, and only their archive is a copy.
+    std::shared_ptr<Cacheable> snapshot() const override;
     // Throws CodingError::invalidCacheItemType for a type outside 0 to 2, Foundation::DecodingError for
     // a missing key or one of the wrong kind, and the unarchiver's error for extra items that are not
     // a dictionary.

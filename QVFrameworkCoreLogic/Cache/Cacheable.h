@@ -24,6 +24,11 @@ public:
     // The keyed form as a binary property list; throws the coder's error when it cannot be made.
     virtual Foundation::Data encodedForm() const = 0;
 
+    // A copy that shares no mutable state with this value (its configuration is a copy too), which
+    // another thread may encode while the caller goes on changing the original. None when the value
+    // cannot be copied so; the cache then encodes it on the caller's thread instead.
+    virtual std::shared_ptr<Cacheable> snapshot() const { return nullptr; }
+
     // The encoding every store uses: the keyed form, or nothing when it cannot be made, in which case
     // the failure is reported to the assertion coordinator as "Failed to encode: " and the error's
     // description.

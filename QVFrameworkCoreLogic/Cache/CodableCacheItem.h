@@ -49,6 +49,12 @@ public:
     void setCreationDate(Foundation::Date creationDate) override { m_creationDate = creationDate; }
 
     Foundation::Data encodedForm() const override { return Foundation::PropertyListEncoder().encode(*this); }
+    // The value is copied with its own copy of the configuration (the item is taken for a value).
+    std::shared_ptr<Cacheable> snapshot() const override
+    {
+        return std::make_shared<CodableCacheItem>(
+            m_item, std::make_shared<CacheItemConfiguration>(*m_cacheConfiguration), m_creationDate);
+    }
     static std::shared_ptr<CodableCacheItem> fromEncodedForm(std::span<const std::uint8_t> data)
     {
         return Foundation::PropertyListDecoder().decode<std::shared_ptr<CodableCacheItem>>(data);

@@ -113,6 +113,31 @@ TEST(EditableDecimalTests, BuiltFromAValue)
     EXPECT_TRUE(typed == EditableDecimal(DecimalNumber("2.5")));
 }
 
+// A model made from a value answers its questions before and after its digits are split alike,
+// and its first edit works on the value's digits.
+TEST(EditableDecimalTests, ValueDigitsSplitOnFirstUse)
+{
+    for (const char* text :
+        { "0", "-0.001", "7", "100", "120.5", "-3.25", "1e20", "123456789012345678901234567890" }) {
+        SCOPED_TRACE(text);
+        DecimalNumber value(text);
+        EditableDecimal model(value);
+        bool fractional = model.hasFractionalDigits();
+        auto sign = model.sign();
+        EXPECT_EQ(fractional, !model.fractionalDigits().empty());
+        EXPECT_EQ(model.hasFractionalDigits(), fractional);
+        EXPECT_EQ(model.sign(), sign);
+        EXPECT_EQ(model.value(), value);
+    }
+    EditableDecimal result(DecimalNumber("12.5"));
+    result.append(7);
+    EXPECT_EQ(digits(result), "12|57");
+    EditableDecimal negative(DecimalNumber("-40"));
+    negative.negate();
+    EXPECT_EQ(negative.value(), DecimalNumber(40));
+    EXPECT_EQ(digits(negative), "40|");
+}
+
 TEST(EditableDecimalTests, Edits)
 {
     struct Case {

@@ -399,18 +399,6 @@ TEST_F(QVAbacorTests, CallbacksGoOnlyToADelegateThatIsThere)
     EXPECT_EQ(m_engine->result()->number(), DecimalNumber(3));
 }
 
-TEST_F(QVAbacorTests, TheEditingKeysAreInertForNow)
-{
-    press(*m_engine, "12 + 34");
-    for (const char* key : { "#58", "#59", "#64", "#65" }) {
-        SCOPED_TRACE(key);
-        press(*m_engine, key);
-        EXPECT_EQ(equationText(), "12+34");
-    }
-    EXPECT_FALSE(m_engine->isInEditMode());
-    EXPECT_EQ(m_delegate->count("editLeft") + m_delegate->count("editRight"), 0u);
-}
-
 TEST_F(QVAbacorTests, TheEnginePassesItsStateToAndFromTheWatchSynchronizer)
 {
     EXPECT_EQ(m_synchronizer->delegate(), m_engine);

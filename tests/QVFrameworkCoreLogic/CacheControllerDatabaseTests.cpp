@@ -114,8 +114,8 @@ TEST_F(CacheControllerDatabaseTest, ANewFileHasBothTablesAndTheVersionRow)
     EXPECT_EQ(raw.column("SELECT quote(id) || ' ' || version FROM db_metadata"),
         std::vector<std::string> { "NULL 3" });
     EXPECT_EQ(raw.integer("SELECT count(*) FROM cache"), 0);
-    // The default rollback journal is kept.
-    EXPECT_EQ(raw.column("PRAGMA journal_mode"), std::vector<std::string> { "delete" });
+    // Write-ahead logging unless told otherwise.
+    EXPECT_EQ(raw.column("PRAGMA journal_mode"), std::vector<std::string> { "wal" });
 }
 
 TEST_F(CacheControllerDatabaseTest, ACacheDirectoryWithUriCharactersHoldsTheFile)
@@ -408,24 +408,41 @@ TEST_F(CacheControllerDatabaseTest, FileBackedRowsComeOldestFirst)
 
 TEST_F(CacheControllerDatabaseTest, BulkDeletesShrinkTheFile)
 {
-    auto database = open();
-    const Foundation::Data large(64 * 1024, 7);
-    for (int index = 0; index < 32; ++index)
-        database->insert(entry(), large, "k" + std::to_string(index));
-    auto full = database->getDatabaseSize();
-    EXPECT_EQ(full, std::filesystem::file_size(file()));
-    EXPECT_GT(full, 32u * 64 * 1024);
-    database->removeAllCacheItems(std::nullopt);
-    EXPECT_LT(database->getDatabaseSize(), 64u * 1024);
+    using JournalMode = CacheControllerDatabase::JournalMode;
+    for (auto mode : { JournalMode::rollback, JournalMode::wal }) {
+        SCOPED_TRACE(mode == JournalMode::wal ? "wal" : "rollback");
+        std::filesystem::remove(file());
+        auto database = open({ .journalMode = mode });
+        const Foundation::Data large(64 * 1024, 7);
+        for (int index = 0; index < 32; ++index)
+            database->insert(entry(), large, "k" + std::to_string(index));
+        // The log counts: that is where the latest writes are until a checkpoint.
+        std::filesystem::path log = file();
+        log += "-wal";
+        auto full = database->getDatabaseSize();
+        EXPECT_EQ(full,
+            std::filesystem::file_size(file())
+                + (std::filesystem::exists(log) ? std::filesystem::file_size(log) : 0));
+        EXPECT_GT(full, 32u * 64 * 1024);
+        database->removeAllCacheItems(std::nullopt);
+        EXPECT_LT(database->getDatabaseSize(), 64u * 1024);
+    }
 }
 
-TEST_F(CacheControllerDatabaseTest, WriteAheadLoggingIsOneSettingAway)
+TEST_F(CacheControllerDatabaseTest, AFileOfTheRollbackJournalSwitchesToTheLogWithItsRows)
 {
-    auto database = open({ .journalMode = CacheControllerDatabase::JournalMode::wal });
-    database->insert(entry(), bytes("x"), "k");
+    {
+        auto older = open({ .journalMode = CacheControllerDatabase::JournalMode::rollback });
+        older->insert(entry(), bytes("x"), "k");
+        RawDatabase raw(file());
+        EXPECT_EQ(raw.column("PRAGMA journal_mode"), std::vector<std::string> { "delete" });
+    }
+    auto database = open();
+    database->insert(entry(), bytes("y"), "later");
     RawDatabase raw(file());
     EXPECT_EQ(raw.column("PRAGMA journal_mode"), std::vector<std::string> { "wal" });
     EXPECT_EQ(database->getData("k"), bytes("x"));
+    EXPECT_EQ(database->getData("later"), bytes("y"));
 }
 
 TEST_F(CacheControllerDatabaseTest, CallersOnManyThreadsAreSerialised)

@@ -1,28 +1,43 @@
 #pragma once
 
 #include "Abacor/AbacorExport.h"
+#include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Object.h"
+#include "Platform/WatchConnectivity/Session.h"
 
 #include <memory>
+#include <string_view>
 
 namespace Abacor {
 
 class WatchStateSynchronizerDelegate;
 
-// Keeps the engine state of the phone and of a paired watch alike. The engine makes one, is its
-// delegate, and asks it to push the archived state after every key press.
+// Keeps the engine state of the phone and of a paired watch alike, over a watch connectivity session
+// (the default one unless given). The engine makes one, is its delegate, and asks it to push the
+// archived state after every key press; the host activates the session through it, which also asks
+// the watch for its state, and forwards every message from the watch to handleMessage.
 //
-// This base has no watch session: nothing is ever reachable, so a push sends nothing. The session
-// side (activation, pulling the watch's state, answering its messages) overrides these members;
-// tests and benchmarks give the engine their own synchronizer the same way.
-class ABACOR_EXPORT WatchStateSynchronizer : public Foundation::Object {
+// Messages: {"requestAbacorState": "YES"} asks the peer for its state; {"abacorState": data} carries
+// the keyed archive of a state (empty when there is none to give), both as the answer to a request
+// and as a push. A received state is read with the state archive's own classes only and handed to
+// the delegate on the main thread, whose rule (the newer state wins) decides; the broadcast follows.
+// Nothing is queued or retried: whatever is not reachable at the moment of sending is not sent, and
+// the next key press sends the state again. Failures are logged through LogBridge.
+class ABACOR_EXPORT WatchStateSynchronizer : public Foundation::Object,
+                                             public std::enable_shared_from_this<WatchStateSynchronizer> {
     struct Token {
         explicit Token() = default;
     };
 
 public:
+    static constexpr std::string_view requestAbacorStateKey = "requestAbacorState";
+    static constexpr std::string_view abacorStateKey = "abacorState";
+
+    // Over the default session.
     static std::shared_ptr<WatchStateSynchronizer> create();
-    explicit WatchStateSynchronizer(Token) { }
+    static std::shared_ptr<WatchStateSynchronizer> create(
+        std::shared_ptr<WatchConnectivity::Session> session);
+    WatchStateSynchronizer(Token, std::shared_ptr<WatchConnectivity::Session> session);
     ~WatchStateSynchronizer() override;
 
     // Held weakly.
@@ -32,15 +47,38 @@ public:
         m_delegate = std::move(delegate);
     }
 
-    // Sends the delegate's archived state to the watch when it is reachable at this moment;
-    // otherwise nothing. Main thread.
+    const std::shared_ptr<WatchConnectivity::Session>& session() const { return m_session; }
+
+    // Only where watch sessions are supported: the session gets the host's delegate, is activated,
+    // and the watch is asked for its state.
+    void activateSessionWithDelegate(std::weak_ptr<WatchConnectivity::SessionDelegate> delegate);
+    // Asks a reachable watch for its state; the reply's state is read and handed over as any received
+    // state. Main thread.
+    void pullAbacorState();
+    // Sends the delegate's archived state to the watch when it is reachable at this moment; otherwise
+    // nothing. Main thread.
     virtual void pushAbacorState();
+    // A message from the watch, with the reply handler the session gave with it (may be empty). A
+    // request is answered with the state message, prepared on the main thread; a state is read and
+    // handed over; anything else is ignored. Any thread.
+    void handleMessage(
+        const WatchConnectivity::Message& message, WatchConnectivity::ReplyHandler replyHandler);
+    // The state message of the delegate's current state. Main thread.
+    WatchConnectivity::Message prepareStateData();
+    // Reads a state from `data` and, when it reads, hands it to the delegate and broadcasts, on the
+    // main thread. Any thread.
+    void handleStateData(Foundation::Data data);
 
 protected:
-    WatchStateSynchronizer() = default;
+    // Over the default session (for synchronizers of tests and tools that override the push).
+    WatchStateSynchronizer();
 
 private:
+    // On the main thread: read, hand over, broadcast.
+    void applyStateData(const Foundation::Data& data);
+
     std::weak_ptr<WatchStateSynchronizerDelegate> m_delegate;
+    const std::shared_ptr<WatchConnectivity::Session> m_session;
 };
 
 } // namespace Abacor

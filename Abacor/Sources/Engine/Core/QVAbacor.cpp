@@ -51,6 +51,7 @@ std::shared_ptr<QVAbacor> QVAbacor::create(std::shared_ptr<WatchStateSynchronize
     engine->m_watchStateSynchronizer
         = synchronizer ? std::move(synchronizer) : WatchStateSynchronizer::create();
     engine->m_engineState->setCurrentEquation(QVCalculatorEquation::calculatorEquationWithAbacor(engine));
+    engine->m_editingIndex = engine->lastPossibleIndex();
     engine->m_watchStateSynchronizer->setDelegate(engine);
     return engine;
 }
@@ -61,12 +62,6 @@ QVAbacor::QVAbacor(Token)
 { }
 
 QVAbacor::~QVAbacor() = default;
-
-template<typename Callback> void QVAbacor::tell(Callback&& callback)
-{
-    if (auto delegate = m_delegate.lock())
-        callback(*delegate);
-}
 
 const std::shared_ptr<QVCalculatorEquation>& QVAbacor::equation() const
 {
@@ -264,7 +259,7 @@ void QVAbacor::handleDigitOperator(QVCalculatorOperatorType type, std::int64_t m
         }
     } else {
         if (m_isInEditMode && current->operatorType() == QVCalculatorOperatorTypePercentage
-            && cursorOffset() <= 1 && isNumericDigitOperator(type)) {
+            && cursorIndex() <= 1 && isNumericDigitOperator(type)) {
             performDigitOperatorDelegate(type);
             return;
         }
@@ -512,27 +507,6 @@ std::shared_ptr<Operand> QVAbacor::result() const
 std::shared_ptr<Operand> QVAbacor::intermediateResult() const
 {
     return equation()->intermediateResult();
-}
-
-std::int64_t QVAbacor::selectedEquationItemIndex() const
-{
-    auto count = static_cast<std::int64_t>(equation()->count());
-    return count < 2 ? 0 : count - 1;
-}
-
-std::shared_ptr<EquationItem> QVAbacor::selectedEquationItem() const
-{
-    return equation()->itemAtIndex(selectedEquationItemIndex());
-}
-
-std::shared_ptr<Operand> QVAbacor::firstOperandAtOrBeforeIndex(std::int64_t index) const
-{
-    const auto& equation = this->equation();
-    for (auto at = std::min(index, static_cast<std::int64_t>(equation->count()) - 1); at >= 0; --at) {
-        if (auto operand = asOperand(equation->itemAtIndex(at)))
-            return operand;
-    }
-    return nullptr;
 }
 
 void QVAbacor::watchStateSynchronizerSetAbacorState(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Abacor/AbacorExport.h"
+#include "Abacor/Sources/Engine/Core/AbacorIndex.h"
 #include "Abacor/Sources/Engine/Core/EquationItem.h"
 #include "Abacor/Sources/Engine/Core/Operand.h"
 #include "Abacor/Sources/Engine/Core/Operator.h"
@@ -111,15 +112,84 @@ public:
     const std::shared_ptr<Operand>& repeatableNumberInput() const { return m_repeatableNumberInput; }
     const std::shared_ptr<Operator>& repeatableOperator() const { return m_repeatableOperator; }
 
-    // Edit mode: digits, operators, constants and "=" act at a cursor inside the equation. It is
-    // off until the cursor keys turn it on; outside it the cursor is the end of the equation.
+    // Edit mode: digits, operators, constants, backspace, C and "=" act at a cursor inside the
+    // equation. The edit arrows (or the host, through activateEditMode) turn it on; only the host
+    // turns it off. Outside it the cursor is the end of the equation (lastPossibleIndex).
     bool isInEditMode() const { return m_isInEditMode; }
-    // The index of the item at the cursor: outside edit mode the last one (0 for fewer than two
-    // items), and the item there (none outside the list).
-    std::int64_t selectedEquationItemIndex() const;
+    // Off keeps the stored cursor (editingIndex reads lastPossibleIndex until edit mode is on again).
+    void setIsInEditMode(bool isInEditMode) { m_isInEditMode = isInEditMode; }
+    // Turns edit mode on with the cursor at the end; nothing when it is on already.
+    void activateEditMode();
+
+    // The cursor: item index and character offset in that item's equation text. In edit mode the
+    // stored one, otherwise lastPossibleIndex.
+    AbacorIndex editingIndex() const;
+    // Stores the cursor. When it changed: abacorDidChangeEditingIndex; in edit mode, when it moved
+    // to another item, also the value at the cursor (the number there, else the nearest one before).
+    void setEditingIndex(const AbacorIndex& index);
+    // The end of the last item ((0, 0) for an empty equation).
+    AbacorIndex lastPossibleIndex() const;
+    // The item at the cursor (none outside the list) and its index.
+    std::int64_t selectedEquationItemIndex() const { return editingIndex().itemIndex(); }
     std::shared_ptr<EquationItem> selectedEquationItem() const;
+    std::int64_t selectedOperatorIndex() const { return selectedEquationItemIndex(); }
+    std::shared_ptr<EquationItem> selectedOperator() const { return selectedEquationItem(); }
+    // Moves the cursor to another item, keeping its offset.
+    void setSelectedEquationItemIndex(std::int64_t index);
+    // The same, telling the delegate (abacorMovedCursorToOtherOperator) when the item changes.
+    void setSelectedOperatorIndex(std::int64_t index);
+    // The cursor's offset (in edit mode; else the length of the last item's text), and writing it.
+    std::int64_t cursorIndex() const;
+    void setCursorIndex(std::int64_t offset);
+    // Bounds-checked: none outside the list.
+    std::shared_ptr<EquationItem> equationItemAtIndex(std::int64_t index) const;
+    // Characters of an item's equation text (0 for none).
+    static std::int64_t maxOffsetFor(const EquationItem* item);
+    std::int64_t maxOffsetForItemAtIndex(std::int64_t index) const;
+    std::int64_t maxOffsetForLastItem() const;
+    bool isCursorAtTheOperatorStart() const;
+    // The selected item is a number and the cursor is behind its last character (a constant
+    // counts as one whole).
+    bool isCursorAtTheOperatorEnd() const;
     // The first number item from the index down to 0; none when there is none.
     std::shared_ptr<Operand> firstOperandAtOrBeforeIndex(std::int64_t index) const;
+    // The cursor as a position in the selected number's text without grouping separators.
+    std::int64_t adjustedCursorPosition() const;
+    // How many characters longer a's text is than b's (both with a budget of 100 digits).
+    static std::int64_t lengthDifferenceBetween(const EquationItem* a, const EquationItem* b);
+
+    // The keys that act at the cursor (routed here by performOperatorType).
+    void editLeftPressed();
+    void editRightPressed();
+    void handleResultPressedInEditMode();
+    void addOperatorInEditMode(QVCalculatorOperatorType type);
+    void insertDigitInEditMode(QVCalculatorOperatorType type, std::int64_t maxDigitsVisible,
+        const std::shared_ptr<QVCalculatorOperatorNumberInput>& numberInput);
+    void handleBackspaceOperatorWithMaxDigitsVisible(std::int64_t maxDigitsVisible);
+    void handleDigitClearWithMaxDigitsVisible(std::int64_t maxDigitsVisible);
+    void performDigitClearDelegate();
+
+    // Insertion at the cursor.
+    bool shouldReplaceSelectedOperatorWith(const EquationItem& item) const;
+    void replaceSelectedOperatorInEditModeWith(const std::shared_ptr<EquationItem>& item);
+    void insertOperatorBeforeCurrentOperator(const std::shared_ptr<EquationItem>& item);
+    void insertOperatorAfterCurrentOperator(const std::shared_ptr<EquationItem>& item);
+    void insertOperator(const std::shared_ptr<EquationItem>& item, std::int64_t index);
+    void insertOperatorInCurrentOperator(const std::shared_ptr<EquationItem>& item);
+    void insertPercentageCurrentOperator(const std::shared_ptr<EquationItem>& item);
+
+    // Removal at the cursor (backspace).
+    void handleBackspaceAfterOpeningParenthesis(std::int64_t maxDigitsVisible);
+    void removeOperatorAt(std::int64_t index, std::int64_t maxDigitsVisible);
+    void performBackspaceOnOperand(const std::shared_ptr<QVCalculatorOperatorNumberInput>& operand,
+        std::int64_t index, std::int64_t maxDigitsVisible, bool allowsDeletionOfNumber);
+    void removeDigitInNumber(const std::shared_ptr<QVCalculatorOperatorNumberInput>& operand,
+        std::int64_t index, std::int64_t maxDigitsVisible);
+    void removeNonNumberOperatorAt(std::int64_t index);
+    // One number of the two, as the digits of both read one after the other (only the right one's
+    // separator stays; the right one's sign is dropped).
+    static std::shared_ptr<QVCalculatorOperatorNumberInput> joinedNumberOperator(
+        const QVCalculatorOperatorNumberInput& left, const QVCalculatorOperatorNumberInput& right);
 
     // WatchStateSynchronizerDelegate: a received state goes through setEngineState; the state to
     // send is engineState; the broadcast is broadcastCurrentValue.
@@ -140,22 +210,15 @@ private:
     void performDigitOperatorDelegate(QVCalculatorOperatorType type);
     void clearRepeatMemory();
     // Calls the delegate, when there is one.
-    template<typename Callback> void tell(Callback&& callback);
+    template<typename Callback> void tell(Callback&& callback)
+    {
+        if (auto delegate = m_delegate.lock())
+            callback(*delegate);
+    }
 
-    // Edit mode, backspace and the C key: the keys that act at the cursor. In this engine they
-    // change nothing yet.
-    void editLeftPressed();
-    void editRightPressed();
-    void handleResultPressedInEditMode();
-    void addOperatorInEditMode(QVCalculatorOperatorType type);
     void handleConstantOperatorInEditMode(QVCalculatorOperatorType type);
-    void insertDigitInEditMode(QVCalculatorOperatorType type, std::int64_t maxDigitsVisible,
-        const std::shared_ptr<QVCalculatorOperatorNumberInput>& numberInput);
-    void handleBackspaceOperatorWithMaxDigitsVisible(std::int64_t maxDigitsVisible);
-    void handleDigitClearWithMaxDigitsVisible(std::int64_t maxDigitsVisible);
-    void performDigitClearDelegate();
-    std::int64_t cursorOffset() const;
 
+    AbacorIndex m_editingIndex { 0, 0 };
     std::shared_ptr<OperatorFactory> m_operatorFactory;
     bool m_repeatableLastEquation = false;
     std::shared_ptr<Operand> m_repeatableNumberInput;

@@ -6,6 +6,7 @@
 #include "Abacor/Shared/LogBridge.h"
 #include "Abacor/Solver/InfixOperatorReducer.h"
 #include "Abacor/Solver/InfixSolver.h"
+#include "Abacor/Sources/Engine/Core/CalculatorOperatorHelper.h"
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
@@ -230,6 +231,21 @@ void QVCalculatorEquation::insertItem(const std::shared_ptr<EquationItem>& item,
         return;
     auto position = std::min(static_cast<std::size_t>(index), m_items.size());
     m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(position), item);
+}
+
+void QVCalculatorEquation::insertItem(const std::shared_ptr<EquationItem>& item, std::int64_t position,
+    const std::shared_ptr<EquationItem>& numberInput)
+{
+    auto number = std::dynamic_pointer_cast<QVCalculatorOperatorNumberInput>(numberInput);
+    auto found = std::find(m_items.begin(), m_items.end(), numberInput);
+    if (!number || found == m_items.end())
+        return;
+    auto halves = CalculatorOperatorHelper::splitWithOperand(*number, position);
+    auto at = found - m_items.begin();
+    m_items.erase(found);
+    m_items.insert(m_items.begin() + at,
+        { QVCalculatorOperatorNumberInput::create(halves[0]), item,
+            QVCalculatorOperatorNumberInput::create(halves[1]) });
 }
 
 void QVCalculatorEquation::replaceItem(

@@ -118,6 +118,16 @@ public:
     {
         insertItem(item, index);
     }
+    // Splits that very number item (when it is in the list) at a position of its text as typed
+    // without grouping separators and puts the item between the two halves, each a new number item
+    // (insertOperation:at:of:).
+    void insertItem(const std::shared_ptr<EquationItem>& item, std::int64_t position,
+        const std::shared_ptr<EquationItem>& numberInput);
+    void insertOperation(const std::shared_ptr<EquationItem>& item, std::int64_t position,
+        const std::shared_ptr<EquationItem>& numberInput)
+    {
+        insertItem(item, position, numberInput);
+    }
     // The position holding that very item gets the new one; nothing when it is not in the list
     // (replaceOperator:newOperator:).
     void replaceItem(const std::shared_ptr<EquationItem>& item, const std::shared_ptr<EquationItem>& newItem);

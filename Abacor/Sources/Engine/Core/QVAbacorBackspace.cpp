@@ -1,0 +1,272 @@
+// Backspace and the C key. Both act on the item at the cursor in edit mode and on the last item
+// otherwise: backspace removes one character of a number or one whole item, joins two numbers that
+// become neighbours, takes along an operator left without its operand, and keeps the cursor on the
+// same place in the text; C clears the number to 0 or takes away the unary operators after it.
+#include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
+#include "Abacor/Sources/Engine/Core/QVAbacor.h"
+#include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
+#include "Platform/Foundation/StringFunctions.h"
+
+namespace Abacor {
+
+using Foundation::DecimalNumber;
+
+namespace {
+
+std::int64_t characters(std::string_view text)
+{
+    return static_cast<std::int64_t>(Foundation::characterCount(text));
+}
+
+std::shared_ptr<QVCalculatorOperatorNumberInput> asNumberInput(const std::shared_ptr<EquationItem>& item)
+{
+    return std::dynamic_pointer_cast<QVCalculatorOperatorNumberInput>(item);
+}
+
+bool isConstantNumber(const std::shared_ptr<EquationItem>& item)
+{
+    auto number = asNumberInput(item);
+    return number && number->isConstant();
+}
+
+bool hasType(const std::shared_ptr<EquationItem>& item, QVCalculatorOperatorType type)
+{
+    return item && item->operatorType() == type;
+}
+
+// A number's text without its minus sign: what is left of it beside a number it is joined to.
+std::string unsignedText(const EquationItem& item)
+{
+    std::string text = item.equationDisplayText();
+    if (!text.empty() && text.front() == '-')
+        text.erase(0, 1);
+    return text;
+}
+
+} // namespace
+
+void QVAbacor::handleBackspaceOperatorWithMaxDigitsVisible(std::int64_t maxDigitsVisible)
+{
+    auto equation = this->equation();
+    const auto lastIndex = static_cast<std::int64_t>(equation->count()) - 1;
+    std::int64_t index = m_isInEditMode ? selectedEquationItemIndex() : lastIndex;
+    auto current = equationItemAtIndex(index);
+    auto previous = equationItemAtIndex(index - 1);
+    auto next = equationItemAtIndex(index + 1);
+
+    if (hasType(previous, QVCalculatorOperatorTypeParenthesesOpen) && isNumber(current.get())) {
+        handleBackspaceAfterOpeningParenthesis(maxDigitsVisible);
+        return;
+    }
+
+    const bool whole
+        = (current && characters(current->equationDisplayText()) == 1) || isConstantNumber(current);
+    const bool previousIsNumber = !previous || isNumber(previous.get());
+    const bool nextIsNumber = !next || isNumber(next.get());
+    bool scientific = false;
+    bool negative = false;
+    std::int64_t length = 0;
+    if (auto number = asNumberInput(current)) {
+        scientific = number->isScientificNotation();
+        negative = number->isNegative();
+        length = characters(number->currentValueWithoutGroupingSeparators());
+    }
+
+    // Refused: nothing there; a constant after it (it would be joined to it); the very start.
+    if (!current || isConstantNumber(next) || (m_isInEditMode && editingIndex().isZero()))
+        return;
+    {
+        AbacorIndex cursor = editingIndex();
+        std::int64_t following
+            = cursor.itemIndex() == lastIndex ? cursor.itemIndex() : cursor.itemIndex() + 1;
+        if (equationItemAtIndex(following) && cursor.offset() == 0
+            && isConstantNumber(equationItemAtIndex(following)) && equationItemAtIndex(cursor.itemIndex()))
+            return;
+    }
+
+    equation->reopen();
+    // At the start of a number the backspace acts on the item before it.
+    if (m_isInEditMode && cursorIndex() == 0 && selectedEquationItemIndex() >= 1
+        && isNumber(selectedEquationItem().get())) {
+        setEditingIndex(editingIndex().indexByAddingItemIndex(-1));
+        index -= 1;
+    }
+
+    removeOperatorAt(index, maxDigitsVisible);
+    // A one-character number between two operators takes the operator before it along.
+    if (whole && isNumber(current.get()) && !previousIsNumber && !nextIsNumber && !isParenthesis(previous))
+        removeOperatorAt(index - 1, maxDigitsVisible);
+
+    // The cursor stays on the same character of what is shown.
+    const bool lostSeparatorInScientific = (negative ? length - 1 : length) % 3 == 1 && scientific;
+    if (editingIndex().isZero() && !isNumber(selectedEquationItem().get()))
+        setCursorIndex(cursorIndex() + 1);
+    else if (lostSeparatorInScientific)
+        setCursorIndex(cursorIndex() + 1);
+    if (cursorIndex() == 0 && hasType(current, QVCalculatorOperatorTypePercentage))
+        setCursorIndex(maxOffsetFor(selectedEquationItem().get()));
+
+    if (!m_isInEditMode && whole)
+        equation->calculateIntermediateResult();
+    if (m_isInEditMode)
+        tell([&](QVAbacorDelegate& delegate) { delegate.abacorPressedBackspaceInEditMode(*this); });
+}
+
+void QVAbacor::handleBackspaceAfterOpeningParenthesis(std::int64_t maxDigitsVisible)
+{
+    auto equation = this->equation();
+    std::int64_t index
+        = m_isInEditMode ? selectedEquationItemIndex() : static_cast<std::int64_t>(equation->count()) - 1;
+    auto number = asNumberInput(equationItemAtIndex(index));
+    if (!number)
+        return;
+    const bool hadValue = number->hasValue();
+    if (hadValue) {
+        // Beside its parenthesis a number becomes 0 at worst.
+        performBackspaceOnOperand(number, index, maxDigitsVisible, false);
+    } else if (hasType(equationItemAtIndex(index - 1), QVCalculatorOperatorTypeParenthesesOpen)) {
+        equation->removeItemAtIndex(index - 1);
+    } else {
+        return;
+    }
+    equation->calculateIntermediateResult();
+    if (!m_isInEditMode)
+        return;
+    tell([&](QVAbacorDelegate& delegate) { delegate.abacorPressedBackspaceInEditMode(*this); });
+    if (!hadValue)
+        setEditingIndex({ index < 2 ? 0 : index - 1, cursorIndex() > 0 ? 1 : 0 });
+}
+
+void QVAbacor::removeOperatorAt(std::int64_t index, std::int64_t maxDigitsVisible)
+{
+    auto item = equationItemAtIndex(index);
+    if (!item)
+        return;
+    if (auto number = asNumberInput(item))
+        performBackspaceOnOperand(number, index, maxDigitsVisible, true);
+    else
+        removeNonNumberOperatorAt(index);
+}
+
+void QVAbacor::performBackspaceOnOperand(const std::shared_ptr<QVCalculatorOperatorNumberInput>& operand,
+    std::int64_t index, std::int64_t maxDigitsVisible, bool allowsDeletionOfNumber)
+{
+    if ((index == 0 || characters(operand->equationDisplayText()) > 1) && !operand->isConstant()) {
+        removeDigitInNumber(operand, index, maxDigitsVisible);
+        return;
+    }
+    auto equation = this->equation();
+    if ((index < 2 && operand->isConstant()) || !allowsDeletionOfNumber) {
+        equation->replaceItem(operand, QVCalculatorOperatorNumberInput::create());
+        return;
+    }
+    equation->removeItem(operand);
+    std::int64_t before = index < 2 ? 0 : index - 1;
+    setEditingIndex({ before, maxOffsetForItemAtIndex(before) });
+}
+
+void QVAbacor::removeDigitInNumber(const std::shared_ptr<QVCalculatorOperatorNumberInput>& operand,
+    std::int64_t, std::int64_t maxDigitsVisible)
+{
+    if (operand->isReadOnly())
+        return;
+    const std::int64_t lengthBefore = characters(operand->currentValue());
+    // The minus sign before the cursor goes with a sign change; so does the sign of a number that
+    // has lost all its digits ("-0"), which otherwise no backspace would ever remove.
+    const bool removesSign = operand->isNegative() && (cursorIndex() == 1 || !operand->hasValue());
+    operand->enterWithDigit(
+        removesSign ? QVCalculatorOperatorTypeDigitNegative : QVCalculatorOperatorTypeBackspace,
+        maxDigitsVisible, adjustedCursorPosition());
+    if (m_isInEditMode) {
+        // Back by what the text lost: the character, and a grouping separator that went with it.
+        setCursorIndex(cursorIndex() - (lengthBefore - characters(operand->currentValue())));
+    }
+    auto equation = this->equation();
+    const auto& repeatable = equation->repeatableOperator();
+    if (operand->number().isZero() && equation->count() < 2 && repeatable) {
+        auto type = repeatable->operatorType();
+        tell([&](QVAbacorDelegate& delegate) { delegate.abacorBinaryOperatorSelected(*this, type); });
+    }
+}
+
+void QVAbacor::removeNonNumberOperatorAt(std::int64_t index)
+{
+    auto equation = this->equation();
+    auto item = equationItemAtIndex(index);
+    if (!item)
+        return;
+    const auto lastIndex = static_cast<std::int64_t>(equation->count()) - 1;
+    if (index == lastIndex) {
+        equation->removeItemAtIndex(index);
+        std::int64_t before = index < 2 ? 0 : index - 1;
+        setEditingIndex({ before, maxOffsetForItemAtIndex(before) });
+        equation->reopen();
+        return;
+    }
+    auto left = equationItemAtIndex(index - 1);
+    auto right = equationItemAtIndex(index + 1);
+    auto leftNumber = asNumberInput(left);
+    auto rightNumber = asNumberInput(right);
+    if (leftNumber && rightNumber) {
+        // The numbers on both sides meet: they become one, the cursor between their digits.
+        auto joined = joinedNumberOperator(*leftNumber, *rightNumber);
+        equation->replaceItemAtIndex(index, joined);
+        equation->removeItem(left);
+        equation->removeItem(right);
+        setCursorIndex(maxOffsetFor(joined.get()) - characters(unsignedText(*rightNumber)));
+    } else if (!left || isNumber(left.get()) || !isNumber(right.get())) {
+        equation->removeItemAtIndex(index);
+    } else {
+        // An operator or parenthesis before it and a number after it: the one before goes too.
+        equation->removeItemAtIndex(index - 1);
+        removeNonNumberOperatorAt(index - 1);
+    }
+    if (editingIndex().itemIndex() >= 1)
+        setEditingIndex(editingIndex().indexByAddingItemIndex(-1));
+    equation->reopen();
+}
+
+std::shared_ptr<QVCalculatorOperatorNumberInput> QVAbacor::joinedNumberOperator(
+    const QVCalculatorOperatorNumberInput& left, const QVCalculatorOperatorNumberInput& right)
+{
+    DecimalNumber leftNumber = left.number();
+    // Only the right number's separator survives.
+    if (left.hasDecimalPart() && right.hasDecimalPart())
+        leftNumber = leftNumber.multiplyingByPowerOf10(
+            static_cast<short>(left.editableNumber().numberOfFractionalDigits()));
+    std::string rightText = right.number().description();
+    if (!rightText.empty() && rightText.front() == '-')
+        rightText.erase(0, 1);
+    std::string text = leftNumber.description() + rightText;
+    return QVCalculatorOperatorNumberInput::create(DecimalNumber(std::string_view { text }));
+}
+
+void QVAbacor::handleDigitClearWithMaxDigitsVisible(std::int64_t maxDigitsVisible)
+{
+    auto equation = this->equation();
+    std::shared_ptr<EquationItem> target = m_isInEditMode ? selectedEquationItem() : nullptr;
+    if (!target)
+        target = equation->topItem();
+    if (!target)
+        return;
+    if (isOperator(target) && itemPrecedence(target.get()) == QVCalculatorOperatorPrecedence::unary) {
+        // Unary operators after the number go one by one, then the number itself is cleared. A
+        // backspace that was refused ends it (C would otherwise try again for ever).
+        auto count = equation->count();
+        handleBackspaceOperatorWithMaxDigitsVisible(maxDigitsVisible);
+        if (this->equation() == equation && equation->count() < count)
+            handleDigitClearWithMaxDigitsVisible(maxDigitsVisible);
+        return;
+    }
+    if (isNumber(target.get())) {
+        equation->replaceItem(target, QVCalculatorOperatorNumberInput::create());
+        if (cursorIndex() > 1)
+            setCursorIndex(1);
+        equation->updateIntermediateResultToLastNumberInput();
+        performDigitClearDelegate();
+        return;
+    }
+    handleBackspaceOperatorWithMaxDigitsVisible(maxDigitsVisible);
+}
+
+} // namespace Abacor

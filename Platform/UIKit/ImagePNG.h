@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Platform/Foundation/Data.h"
+#include "Platform/UIKit/Image.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace UIKit {
+
+// The image's PNG form (the platform's pngData()): 8-bit RGBA, non-interlaced. None for an image
+// without a bitmap, or with one whose pixels do not fill its size.
+std::optional<Foundation::Data> pngData(const Image& image);
+
+// The image in PNG bytes, at the given scale (the platform's UIImage(data:scale:)); its bitmap is
+// 8-bit RGBA in sRGB. None for bytes that are no PNG image, or one too large to decode (more than
+// 2^28 pixels).
+std::shared_ptr<Image> imageWithData(std::span<const std::uint8_t> data, double scale);
+
+} // namespace UIKit

@@ -1,0 +1,98 @@
+#include "QVFrameworkCoreLogic/Cache/CacheWriteLedger.h"
+
+#include <algorithm>
+
+namespace QVFrameworkCoreLogic {
+
+CacheWriteLedger::Sequence CacheWriteLedger::issueForKey(std::string_view key)
+{
+    Sequence sequence = ++m_issued;
+    auto found = m_keyMarks.find(key);
+    if (found == m_keyMarks.end())
+        m_keyMarks.emplace(std::string(key), sequence);
+    else
+        found->second = sequence;
+    m_history.push_back({ sequence, Scope::key, std::string(key) });
+    return sequence;
+}
+
+CacheWriteLedger::Sequence CacheWriteLedger::issueForGroup(std::string_view group)
+{
+    Sequence sequence = ++m_issued;
+    auto found = m_groupMarks.find(group);
+    if (found == m_groupMarks.end())
+        m_groupMarks.emplace(std::string(group), sequence);
+    else
+        found->second = sequence;
+    m_history.push_back({ sequence, Scope::group, std::string(group) });
+    return sequence;
+}
+
+CacheWriteLedger::Sequence CacheWriteLedger::issueForAll()
+{
+    // One number is enough for the whole store: only the latest wipe matters.
+    m_allMark = ++m_issued;
+    return m_allMark;
+}
+
+void CacheWriteLedger::completed(Sequence sequence)
+{
+    m_completed = std::max(m_completed, sequence);
+    prune();
+}
+
+CacheWriteLedger::ReadTicket CacheWriteLedger::beginRead()
+{
+    ReadTicket ticket { m_completed };
+    ++m_reads[ticket.completedAtStart];
+    return ticket;
+}
+
+void CacheWriteLedger::endRead(const ReadTicket& ticket)
+{
+    auto found = m_reads.find(ticket.completedAtStart);
+    if (found == m_reads.end())
+        return;
+    if (--found->second == 0) {
+        bool wasOldest = found == m_reads.begin();
+        m_reads.erase(found);
+        if (wasOldest)
+            prune();
+    }
+}
+
+bool CacheWriteLedger::isCurrent(
+    const ReadTicket& ticket, std::string_view key, const std::optional<std::string>& group) const
+{
+    Sequence since = ticket.completedAtStart;
+    if (m_allMark > since)
+        return false;
+    if (auto found = m_keyMarks.find(key); found != m_keyMarks.end() && found->second > since)
+        return false;
+    if (group) {
+        if (auto found = m_groupMarks.find(*group); found != m_groupMarks.end() && found->second > since)
+            return false;
+    }
+    return true;
+}
+
+void CacheWriteLedger::prune()
+{
+    Sequence horizon = m_reads.empty() ? m_completed : std::min(m_completed, m_reads.begin()->first);
+    while (!m_history.empty() && m_history.front().sequence <= horizon) {
+        const Issued& issued = m_history.front();
+        // A later operation on the same name keeps its own, newer mark.
+        if (issued.scope == Scope::key) {
+            auto found = m_keyMarks.find(issued.name);
+            if (found != m_keyMarks.end() && found->second == issued.sequence)
+                m_keyMarks.erase(found);
+        } else {
+            auto found = m_groupMarks.find(issued.name);
+            if (found != m_groupMarks.end() && found->second == issued.sequence)
+                m_groupMarks.erase(found);
+        }
+        m_history.pop_front();
+    }
+}
+
+} // namespace QVFrameworkCoreLogic

@@ -1,0 +1,403 @@
+// The cache controller beside raw libsqlite3 doing the equivalent work, in the same run, on the same
+// kind of file (the temporary directory) with the same durability: one transaction per write, the
+// same journal mode and sync setting, statements prepared once and reused.
+//
+//   entries: 1 KiB serialized (the value inside the row) and 64 KiB payload (the bytes in a file);
+//   raw:     a row holding the same bytes (the entry's keyed form, or the 64 KiB payload itself);
+//   raw+decode: for serialized entries, the raw select followed by decoding the row's bytes;
+//   raw+file: for payloads, the controller's own layout done by hand: the file written, synced and
+//            renamed, then a small row;
+//   writes:  set, then waiting for the controller's queue (alone, and in batches of 32);
+//   reads:   from the back store (entries not kept in memory) and from memory.
+//
+// Journal: 0 the rollback journal (SQLite's default, full sync), 1 WAL with synchronous=NORMAL.
+#include "OrvaneContracts/Services/Application.h"
+#include "OrvaneContracts/Services/ServiceType.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "QVFrameworkCoreLogic/Cache/CacheController.h"
+#include "QVFrameworkCoreLogic/Extensions/DataExtensions.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <sqlite3.h>
+#include <string>
+#include <unistd.h>
+
+using namespace QVFrameworkCoreLogic;
+
+namespace {
+
+constexpr int keyCount = 64;
+constexpr int batch = 32;
+constexpr std::size_t serializedSize = 1024;
+constexpr std::size_t payloadSize = 64 * 1024;
+
+constexpr const char* schema
+    = "CREATE TABLE cache (id VARCHAR(200) PRIMARY KEY, groupName VARCHAR(200), "
+      "cacheType INTEGER, rollingExpiration INTEGER, autoExpiration INTEGER, data BLOB, "
+      "timestamp INTEGER, maximum_age INTEGER);";
+constexpr const char* insertText
+    = "INSERT OR REPLACE INTO cache (id, cacheType, groupName, rollingExpiration, "
+      "autoExpiration, data, timestamp, maximum_age) VALUES (?, ?, ?, ?, ?, ?, ?, ?);";
+constexpr const char* selectText = "SELECT data FROM cache WHERE id = ?;";
+
+class Scratch {
+public:
+    Scratch()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orvane-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        m_path = pattern;
+    }
+    ~Scratch() { std::filesystem::remove_all(m_path); }
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// The host's application, in the background, so that no sweep or timer runs beside the measurements.
+class BenchApplication final : public OrvaneContracts::Application {
+public:
+    std::shared_ptr<UIKit::Window> applicationWindow() const override { return nullptr; }
+    UIKit::ApplicationState applicationState() const override { return UIKit::ApplicationState::background; }
+    UIKit::InterfaceOrientation statusBarOrientation() const override
+    {
+        return UIKit::InterfaceOrientation::portrait;
+    }
+    CoreGraphics::Rect statusBarFrame() const override { return CoreGraphics::Rect::zero(); }
+    bool isIdleTimerDisabled() const override { return false; }
+    void setIdleTimerDisabled(bool) override { }
+    std::shared_ptr<UIKit::ApplicationDelegate> delegate() const override { return nullptr; }
+    bool canOpenURL(const Foundation::URL&) const override { return false; }
+    using Application::open;
+    void open(const Foundation::URL&, const OpenExternalURLOptions&, OpenCompletionHandler) override { }
+};
+
+bool walFor(const benchmark::State& state)
+{
+    return state.range(1) != 0;
+}
+bool payloadFor(const benchmark::State& state)
+{
+    return state.range(0) != 0;
+}
+
+std::string key(int index)
+{
+    return "key" + std::to_string(index % keyCount);
+}
+
+class Controller {
+public:
+    explicit Controller(bool wal)
+        : m_services(Services::create())
+    {
+        m_services->register_(std::make_shared<BenchApplication>(),
+            OrvaneContracts::ServiceType::of<OrvaneContracts::Application>());
+        CacheController::Environment environment;
+        environment.cachesDirectory = m_scratch.path();
+        environment.databaseOptions.journalMode
+            = wal ? CacheDatabaseJournalMode::wal : CacheDatabaseJournalMode::rollback;
+        environment.notificationCenter = &m_center;
+        environment.services = m_services;
+        m_cache = CacheController::create("centralcache.db", "QVCentralCacheController", environment);
+    }
+    CacheController& operator*() const { return *m_cache; }
+    CacheController* operator->() const { return m_cache.get(); }
+
+private:
+    Scratch m_scratch;
+    Foundation::NotificationCenter m_center;
+    std::shared_ptr<Services> m_services;
+    std::shared_ptr<CacheController> m_cache;
+};
+
+std::shared_ptr<CacheItem> entry(bool payload, bool retainInMemory)
+{
+    auto configuration = CacheItemConfiguration::create(3600);
+    configuration->setRetainInBackStore(true);
+    configuration->setRetainInMemory(retainInMemory);
+    Foundation::Data bytes(payload ? payloadSize : serializedSize, 7);
+    return CacheItem::create(Foundation::ArchiveValue(std::move(bytes)), configuration,
+        payload ? CacheItemType::rawDataToFile : CacheItemType::serialized);
+}
+
+class RawDatabase {
+public:
+    RawDatabase(const std::filesystem::path& path, bool wal)
+    {
+        sqlite3_open_v2(
+            path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_exec(m_db,
+            wal ? "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;" : "PRAGMA journal_mode = DELETE;",
+            nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, schema, nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(m_db, insertText, -1, &m_insert, nullptr);
+        sqlite3_prepare_v2(m_db, selectText, -1, &m_select, nullptr);
+    }
+    ~RawDatabase()
+    {
+        sqlite3_finalize(m_insert);
+        sqlite3_finalize(m_select);
+        sqlite3_close(m_db);
+    }
+
+    void insert(const std::string& id, int type, const Foundation::Data& data)
+    {
+        sqlite3_bind_text(m_insert, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(m_insert, 2, type);
+        sqlite3_bind_null(m_insert, 3);
+        sqlite3_bind_int(m_insert, 4, 0);
+        sqlite3_bind_int(m_insert, 5, 1);
+        sqlite3_bind_blob(m_insert, 6, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(m_insert, 7, 1700000000);
+        sqlite3_bind_int(m_insert, 8, 3600);
+        sqlite3_step(m_insert);
+        sqlite3_reset(m_insert);
+        sqlite3_clear_bindings(m_insert);
+    }
+
+    Foundation::Data select(const std::string& id)
+    {
+        Foundation::Data copy;
+        sqlite3_bind_text(m_select, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(m_select) == SQLITE_ROW) {
+            const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_select, 0));
+            copy.assign(bytes, bytes + sqlite3_column_bytes(m_select, 0));
+        }
+        sqlite3_reset(m_select);
+        sqlite3_clear_bindings(m_select);
+        return copy;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_insert = nullptr;
+    sqlite3_stmt* m_select = nullptr;
+};
+
+// What a raw row holds: a serialized entry's keyed form, or the payload bytes themselves.
+Foundation::Data rawRowBytes(bool payload)
+{
+    auto item = entry(payload, false);
+    return payload ? *item->data() : item->encodedForm();
+}
+
+// The payload file as the file layer writes it: a temporary file, synced, renamed into place.
+void writePayloadFile(
+    const std::filesystem::path& folder, const std::string& id, const Foundation::Data& data)
+{
+    std::string name = hashSha1(std::string_view(id));
+    std::string temporary = (folder / (".tmp." + name + ".XXXXXX")).string();
+    int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
+    if (descriptor < 0)
+        std::abort();
+    if (write(descriptor, data.data(), data.size()) != static_cast<ssize_t>(data.size())
+        || fdatasync(descriptor) != 0)
+        std::abort();
+    close(descriptor);
+    if (rename(temporary.c_str(), (folder / name).c_str()) != 0)
+        std::abort();
+}
+
+Foundation::Data readPayloadFile(const std::filesystem::path& folder, const std::string& id)
+{
+    Foundation::Data data(payloadSize);
+    int descriptor = open((folder / hashSha1(std::string_view(id))).c_str(), O_RDONLY | O_CLOEXEC);
+    ssize_t count = read(descriptor, data.data(), data.size());
+    close(descriptor);
+    data.resize(count < 0 ? 0 : static_cast<std::size_t>(count));
+    return data;
+}
+
+void BM_RawSQLiteWrite(benchmark::State& state)
+{
+    Scratch scratch;
+    RawDatabase raw(scratch.path() / "raw.db", walFor(state));
+    auto data = rawRowBytes(payloadFor(state));
+    int index = 0;
+    for (auto _ : state)
+        raw.insert(key(index++), payloadFor(state) ? 1 : 0, data);
+}
+
+void BM_RawSQLiteAndFileWrite(benchmark::State& state)
+{
+    Scratch scratch;
+    RawDatabase raw(scratch.path() / "raw.db", walFor(state));
+    auto row = entry(true, false)->encodedForm();
+    Foundation::Data payload(payloadSize, 7);
+    int index = 0;
+    for (auto _ : state) {
+        std::string id = key(index++);
+        writePayloadFile(scratch.path(), id, payload);
+        raw.insert(id, 1, row);
+    }
+}
+
+void BM_ControllerWrite(benchmark::State& state)
+{
+    Controller cache(walFor(state));
+    auto item = entry(payloadFor(state), false);
+    int index = 0;
+    for (auto _ : state) {
+        cache->set(item, key(index++));
+        cache->waitForBackgroundTasks();
+    }
+}
+
+void BM_RawSQLiteWriteBatch(benchmark::State& state)
+{
+    Scratch scratch;
+    RawDatabase raw(scratch.path() / "raw.db", walFor(state));
+    auto data = rawRowBytes(payloadFor(state));
+    int index = 0;
+    for (auto _ : state) {
+        for (int count = 0; count < batch; ++count)
+            raw.insert(key(index++), payloadFor(state) ? 1 : 0, data);
+    }
+    state.SetItemsProcessed(state.iterations() * batch);
+}
+
+void BM_RawSQLiteAndFileWriteBatch(benchmark::State& state)
+{
+    Scratch scratch;
+    RawDatabase raw(scratch.path() / "raw.db", walFor(state));
+    auto row = entry(true, false)->encodedForm();
+    Foundation::Data payload(payloadSize, 7);
+    int index = 0;
+    for (auto _ : state) {
+        for (int count = 0; count < batch; ++count) {
+            std::string id = key(index++);
+            writePayloadFile(scratch.path(), id, payload);
+            raw.insert(id, 1, row);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * batch);
+}
+
+void BM_ControllerWriteBatch(benchmark::State& state)
+{
+    Controller cache(walFor(state));
+    auto item = entry(payloadFor(state), false);
+    int index = 0;
+    for (auto _ : state) {
+        for (int count = 0; count < batch; ++count)
+            cache->set(item, key(index++));
+        cache->waitForBackgroundTasks();
+    }
+    state.SetItemsProcessed(state.iterations() * batch);
+}
+
+void BM_RawSQLiteRead(benchmark::State& state)
+{
+    Scratch scratch;
+    RawDatabase raw(scratch.path() / "raw.db", walFor(state));
+    auto data = rawRowBytes(payloadFor(state));
+    for (int index = 0; index < keyCount; ++index)
+        raw.insert(key(index), payloadFor(state) ? 1 : 0, data);
+    int index = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(raw.select(key(index++)));
+}
+
+// The floor under a back-store read of a serialized entry: the raw select, then decoding the stored
+// form (a binary property list holding the value's keyed archive), as any reader of these rows must.
+void BM_RawSQLiteReadAndDecode(benchmark::State& state)
+{
+    Scratch scratch;
+    RawDatabase raw(scratch.path() / "raw.db", walFor(state));
+    auto data = rawRowBytes(false);
+    for (int index = 0; index < keyCount; ++index)
+        raw.insert(key(index), 0, data);
+    int index = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CacheItem::fromEncodedForm(raw.select(key(index++))));
+}
+
+void BM_RawSQLiteAndFileRead(benchmark::State& state)
+{
+    Scratch scratch;
+    RawDatabase raw(scratch.path() / "raw.db", walFor(state));
+    auto row = entry(true, false)->encodedForm();
+    Foundation::Data payload(payloadSize, 7);
+    for (int index = 0; index < keyCount; ++index) {
+        writePayloadFile(scratch.path(), key(index), payload);
+        raw.insert(key(index), 1, row);
+    }
+    int index = 0;
+    for (auto _ : state) {
+        std::string id = key(index++);
+        benchmark::DoNotOptimize(raw.select(id));
+        benchmark::DoNotOptimize(readPayloadFile(scratch.path(), id));
+    }
+}
+
+void BM_ControllerBackStoreRead(benchmark::State& state)
+{
+    Controller cache(walFor(state));
+    auto item = entry(payloadFor(state), false);
+    for (int index = 0; index < keyCount; ++index)
+        cache->set(item, key(index));
+    cache->waitForBackgroundTasks();
+    int index = 0;
+    for (auto _ : state) {
+        auto read = cache->getCacheItem(key(index++));
+        if (!read || !read->hasItem())
+            state.SkipWithError("an entry was not found");
+        benchmark::DoNotOptimize(read);
+    }
+}
+
+void BM_ControllerMemoryRead(benchmark::State& state)
+{
+    Controller cache(walFor(state));
+    auto item = entry(payloadFor(state), true);
+    for (int index = 0; index < keyCount; ++index)
+        cache->set(item, key(index));
+    cache->waitForBackgroundTasks();
+    int index = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cache->getCacheItem(key(index++)));
+}
+
+// payload: 0 a 1 KiB serialized entry, 1 a 64 KiB payload entry; wal: 0 rollback, 1 WAL.
+void entriesAndJournals(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({ "payload", "wal" });
+    for (int wal : { 0, 1 })
+        for (int payload : { 0, 1 })
+            benchmark->Args({ payload, wal });
+}
+
+void payloadJournals(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({ "payload", "wal" });
+    for (int wal : { 0, 1 })
+        benchmark->Args({ 1, wal });
+}
+
+void serializedJournals(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({ "payload", "wal" });
+    for (int wal : { 0, 1 })
+        benchmark->Args({ 0, wal });
+}
+
+} // namespace
+
+BENCHMARK(BM_RawSQLiteWrite)->Apply(entriesAndJournals)->UseRealTime();
+BENCHMARK(BM_RawSQLiteAndFileWrite)->Apply(payloadJournals)->UseRealTime();
+BENCHMARK(BM_ControllerWrite)->Apply(entriesAndJournals)->UseRealTime();
+BENCHMARK(BM_RawSQLiteWriteBatch)->Apply(entriesAndJournals)->UseRealTime();
+BENCHMARK(BM_RawSQLiteAndFileWriteBatch)->Apply(payloadJournals)->UseRealTime();
+BENCHMARK(BM_ControllerWriteBatch)->Apply(entriesAndJournals)->UseRealTime();
+BENCHMARK(BM_RawSQLiteRead)->Apply(entriesAndJournals);
+BENCHMARK(BM_RawSQLiteReadAndDecode)->Apply(serializedJournals);
+BENCHMARK(BM_RawSQLiteAndFileRead)->Apply(payloadJournals);
+BENCHMARK(BM_ControllerBackStoreRead)->Apply(entriesAndJournals);
+BENCHMARK(BM_ControllerMemoryRead)->Apply(entriesAndJournals);
+BENCHMARK_MAIN();

@@ -1,0 +1,231 @@
+// Backspace and the C key, at the cursor in edit mode and at the end of the equation otherwise.
+#include "EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace Abacor;
+using EngineTesting::press;
+using EngineTesting::RecordingDelegate;
+
+namespace {
+
+class QVAbacorBackspaceTests : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_engine = QVAbacor::create();
+        m_delegate = std::make_shared<RecordingDelegate>();
+        m_engine->setDelegate(m_delegate);
+    }
+
+    std::string equationText() const
+    {
+        return m_engine->engineState()->currentEquation()->getStringRepresentation(true);
+    }
+    void editAt(std::string_view keys, AbacorIndex at)
+    {
+        press(*m_engine, keys);
+        m_engine->activateEditMode();
+        m_engine->setEditingIndex(at);
+        m_delegate->clear();
+    }
+    AbacorIndex cursor() const { return m_engine->editingIndex(); }
+
+    EngineTesting::EngineEnvironment m_environment;
+    std::shared_ptr<QVAbacor> m_engine;
+    std::shared_ptr<RecordingDelegate> m_delegate;
+};
+
+struct EditCase {
+    const char* keys;
+    AbacorIndex at;
+    const char* edit;
+    const char* equation;
+    AbacorIndex cursor;
+};
+
+constexpr const char* backspace = "#58";
+constexpr const char* clear = "#59";
+
+} // namespace
+
+TEST_F(QVAbacorBackspaceTests, BackspaceInEditMode)
+{
+    const EditCase cases[] = {
+        // Nothing before the very start.
+        { "12", { 0, 0 }, backspace, "12", { 0, 0 } },
+        // A digit, the cursor staying before the same digit as separators come and go.
+        { "1234", { 0, 5 }, backspace, "123", { 0, 3 } },
+        { "1234", { 0, 3 }, backspace, "134", { 0, 1 } },
+        { "1234", { 0, 2 }, backspace, "234", { 0, 0 } },
+        { "1234567", { 0, 7 }, backspace, "123,467", { 0, 5 } },
+        { "12.5", { 0, 3 }, backspace, "125", { 0, 2 } },
+        { "1234.56", { 0, 8 }, backspace, "1,234.5", { 0, 7 } },
+        // The minus sign, and digits of a negative number.
+        { "12 neg", { 0, 1 }, backspace, "12", { 0, 0 } },
+        { "12 neg", { 0, 3 }, backspace, "-1", { 0, 2 } },
+        { "1234 neg", { 0, 6 }, backspace, "-123", { 0, 4 } },
+        // A one-character number between operators takes the operator before it along.
+        { "2 + 3 x 4", { 2, 1 }, backspace, "2×4", { 0, 1 } },
+        // An operator between two numbers: they are joined, the cursor between their digits.
+        { "12 + 34", { 1, 1 }, backspace, "1,234", { 0, 3 } },
+        { "1.5 + 2.5", { 1, 1 }, backspace, "152.5", { 0, 2 } },
+        { "12 x 3 neg", { 1, 1 }, backspace, "123", { 0, 2 } },
+        // At the start of a number the item before it goes.
+        { "12 + 34", { 2, 0 }, backspace, "1,234", { 0, 3 } },
+        // Before a parenthesis: the operator before it goes too, then the parenthesis itself.
+        { "7 + 2 + ( 5", { 4, 1 }, backspace, "7+25", { 2, 1 } },
+        // The last item.
+        { "2 +", { 1, 1 }, backspace, "2", { 0, 1 } },
+        { "50 %", { 1, 1 }, backspace, "50", { 0, 2 } },
+        // Beside an opening parenthesis a number becomes 0, then the parenthesis goes.
+        { "( 5", { 1, 1 }, backspace, "(0", { 1, 1 } },
+        { "( 5", { 1, 1 }, "#58 #58", "0", { 0, 1 } },
+        // A constant.
+        { "pi", { 0, 1 }, backspace, "0", { 0, 1 } },
+        { "2 + pi", { 2, 1 }, backspace, "2+", { 1, 1 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + " at " + c.at.description() + ", then " + c.edit);
+        SetUp();
+        editAt(c.keys, c.at);
+        press(*m_engine, c.edit);
+        EXPECT_EQ(equationText(), c.equation);
+        EXPECT_EQ(cursor(), c.cursor) << cursor().description();
+        EXPECT_TRUE(m_engine->isInEditMode());
+    }
+}
+
+TEST_F(QVAbacorBackspaceTests, BackspaceInEditModeIsTold)
+{
+    editAt("12", { 0, 2 });
+    press(*m_engine, backspace);
+    EXPECT_EQ(m_delegate->count("editBackspace"), 1u);
+    m_engine->setEditingIndex({ 0, 0 });
+    m_delegate->clear();
+    press(*m_engine, backspace);
+    EXPECT_EQ(m_delegate->count("editBackspace"), 0u);
+}
+
+TEST_F(QVAbacorBackspaceTests, BackspaceAtTheEnd)
+{
+    struct Case {
+        const char* keys;
+        const char* equation;
+        const char* value;
+    };
+    const Case cases[] = {
+        { "123 #58", "12", "12" },
+        { "12 + 3 #58", "12+", "12" },
+        { "12 + #58", "12", "12" },
+        { "1234 #58", "123", "123" },
+        { "5 neg #58", "-0", "-0" },
+        // A minus sign left alone goes with the next backspace.
+        { "5 neg #58 #58", "0", "0" },
+        { "( 5 #58", "(0", "0" },
+        { "( 5 #58 #58", "0", "0" },
+        // After a result a backspace starts afresh.
+        { "2 + 3 = #58", "0", "0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        SetUp();
+        press(*m_engine, c.keys);
+        EXPECT_EQ(equationText(), c.equation);
+        EXPECT_EQ(m_delegate->value, c.value);
+        EXPECT_FALSE(m_engine->isInEditMode());
+    }
+}
+
+TEST_F(QVAbacorBackspaceTests, EmptyingTheOnlyNumberRecallsTheRepeatableOperator)
+{
+    // The square root stays the equation's repeatable operator after it is taken away.
+    press(*m_engine, "9 sqrt #58");
+    EXPECT_EQ(equationText(), "9");
+    m_delegate->clear();
+    press(*m_engine, "#58");
+    EXPECT_EQ(equationText(), "0");
+    EXPECT_EQ(m_delegate->count("binary " + std::to_string(QVCalculatorOperatorTypeSquareRoot)), 1u);
+    // A fresh number has none.
+    SetUp();
+    press(*m_engine, "7 #58");
+    EXPECT_EQ(m_delegate->events.end(),
+        std::find_if(m_delegate->events.begin(), m_delegate->events.end(),
+            [](const std::string& event) { return event.starts_with("binary"); }));
+}
+
+TEST_F(QVAbacorBackspaceTests, ClearSetsTheNumberToZeroOrRemovesTheUnaryOperatorsAfterIt)
+{
+    press(*m_engine, "5 sq sqrt");
+    m_delegate->clear();
+    press(*m_engine, clear);
+    EXPECT_EQ(equationText(), "0");
+    EXPECT_EQ(m_delegate->count("clear"), 1u);
+
+    SetUp();
+    press(*m_engine, "2 + 35");
+    m_delegate->clear();
+    press(*m_engine, clear);
+    EXPECT_EQ(equationText(), "2+0");
+    EXPECT_EQ(m_delegate->value, "0");
+    EXPECT_EQ(m_delegate->count("clear"), 1u);
+    EXPECT_EQ(m_delegate->count("binary " + std::to_string(QVCalculatorOperatorTypeAddition)), 1u);
+
+    SetUp();
+    press(*m_engine, "2 + #59");
+    EXPECT_EQ(equationText(), "2");
+}
+
+TEST_F(QVAbacorBackspaceTests, ClearInEditMode)
+{
+    const EditCase cases[] = {
+        { "123", { 0, 3 }, clear, "0", { 0, 1 } },
+        { "12 + 345", { 0, 1 }, clear, "0+345", { 0, 1 } },
+        { "12 + 345", { 0, 0 }, clear, "0+345", { 0, 0 } },
+        { "2 + pi", { 2, 1 }, clear, "2+0", { 2, 1 } },
+        { "5 sq + 3", { 1, 2 }, clear, "0+3", { 0, 1 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + " at " + c.at.description() + ", then " + c.edit);
+        SetUp();
+        editAt(c.keys, c.at);
+        press(*m_engine, c.edit);
+        EXPECT_EQ(equationText(), c.equation);
+        EXPECT_EQ(cursor(), c.cursor) << cursor().description();
+    }
+}
+
+TEST_F(QVAbacorBackspaceTests, ClearStopsWhenTheBackspaceIsRefused)
+{
+    // A square before a constant: the backspace that would take it is refused.
+    editAt("pi", { 0, 0 });
+    press(*m_engine, "sq");
+    EXPECT_EQ(equationText(), "0x²π");
+    m_engine->setEditingIndex({ 1, 1 });
+    press(*m_engine, clear);
+    EXPECT_EQ(equationText(), "0x²π");
+}
+
+TEST_F(QVAbacorBackspaceTests, JoinedNumbers)
+{
+    struct Case {
+        const char* left;
+        const char* right;
+        const char* joined;
+    };
+    const Case cases[] = {
+        { "12", "34", "1234" },
+        { "1.5", "2.5", "152.5" },
+        { "1.5", "3", "1.53" },
+        { "12", "0.5", "120.5" },
+        { "12", "-3", "123" },
+        { "-12", "3", "-123" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.left) + " and " + c.right);
+        auto joined = QVAbacor::joinedNumberOperator(
+            *QVCalculatorOperatorNumberInput::create(Foundation::DecimalNumber(std::string_view(c.left))),
+            *QVCalculatorOperatorNumberInput::create(Foundation::DecimalNumber(std::string_view(c.right))));
+        EXPECT_EQ(joined->number(), Foundation::DecimalNumber(std::string_view(c.joined)));
+    }
+}
