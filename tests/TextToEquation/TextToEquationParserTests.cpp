@@ -31,17 +31,6 @@ protected:
     }
     std::string current() const { return describe(m_engine->engineState()->currentEquation()->items()); }
 
-    // Joining numbers typed one after another needs the engine's C key, which clears the last
-    // number before the joined digits are typed.
-    bool engineClearsANumber()
-    {
-        auto engine = QVAbacor::create();
-        engine->performOperatorType(QVCalculatorOperatorTypeDigitFive, 25);
-        engine->performOperatorType(QVCalculatorOperatorTypeDigitClear, 25);
-        auto last = engine->engineState()->currentEquation()->topItem();
-        return last && last->operandContract() && last->operandContract()->number() == DecimalNumber::zero();
-    }
-
     EngineTesting::EngineEnvironment m_environment;
     std::shared_ptr<QVAbacor> m_engine;
     std::shared_ptr<EngineTesting::RecordingDelegate> m_delegate;
@@ -121,8 +110,6 @@ TEST_F(TextToEquationParserTests, ASquareRootKeyGoesBeforeItsNumberIsPlaced)
 
 TEST_F(TextToEquationParserTests, NumbersThatFollowANumberAreTypedDigitByDigit)
 {
-    if (!engineClearsANumber())
-        GTEST_SKIP() << "the engine's C key does not clear a number yet";
     const struct Case {
         const char* text;
         const char* items;
@@ -143,8 +130,6 @@ TEST_F(TextToEquationParserTests, NumbersThatFollowANumberAreTypedDigitByDigit)
 
 TEST_F(TextToEquationParserTests, JoinedNumbersAreTheSameInEveryCurrentLocale)
 {
-    if (!engineClearsANumber())
-        GTEST_SKIP() << "the engine's C key does not clear a number yet";
     for (const char* locale : { "sv_SE", "ar_EG", "de_CH", "en_US" }) {
         SCOPED_TRACE(locale);
         Foundation::Locale::setCurrent(Foundation::Locale(locale));
