@@ -10,6 +10,7 @@
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/KeyedUnarchiver.h"
 #include "Platform/Foundation/StringFunctions.h"
+#include "TextToEquation/Parser/TextToEquationParser.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -41,6 +42,7 @@ const char* const StandardSession::helpText
   bs  c                     backspace, clear (at the cursor in edit mode)
   edit  done                edit mode on, off (the cursor is shown as | while it is on)
   #N                        the key of type N (any number)
+  text: ENGLISH             a calculation in words: text: what is two hundred times 4
   help  quit
 )";
 
@@ -167,6 +169,7 @@ private:
 void StandardSession::addOptions(CLI::App& app, Options& options)
 {
     app.add_option("--keys", options.keys);
+    app.add_option("--text", options.text);
 }
 
 int StandardSession::run(const Options& options, const std::optional<std::filesystem::path>& stateDirectory)
@@ -180,9 +183,13 @@ int StandardSession::run(const Options& options, const std::optional<std::filesy
     StandardSession session(QVAbacor::sharedInstance(), file, std::cout, std::cerr);
     bool restored = session.restore();
 
-    if (options.keys) {
-        session.perform(*options.keys);
-        return session.save() ? 0 : 1;
+    if (options.keys || options.text) {
+        bool calculated = true;
+        if (options.keys)
+            session.perform(*options.keys);
+        if (options.text)
+            calculated = session.performText(*options.text);
+        return session.save() && calculated ? 0 : 1;
     }
 
     bool interactive = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
@@ -244,6 +251,23 @@ StandardSession::~StandardSession()
     m_engine->setDelegate({});
 }
 
+bool StandardSession::performText(std::string_view text)
+{
+    if (!m_textParser)
+        m_textParser = std::make_unique<TextToEquationParser>();
+    auto result = m_textParser->parse({ std::string(text), m_engine }, { .isFinalInput = true });
+    if (!result.equation) {
+        // The engine now holds a new, empty equation: show that.
+        m_engine->broadcastCurrentValue();
+        m_err << "abacor: nothing to calculate in \"" << text << "\"\n";
+        show();
+        return false;
+    }
+    m_engine->performOperatorType(QVCalculatorOperatorTypeResult, maxDigitsVisible);
+    show();
+    return true;
+}
+
 bool StandardSession::restore()
 {
     if (!m_stateFile)
@@ -298,6 +322,12 @@ bool StandardSession::save()
 
 bool StandardSession::perform(std::string_view line)
 {
+    constexpr std::string_view textPrefix = "text:";
+    if (auto start = line.find_first_not_of(" \t");
+        start != std::string_view::npos && line.substr(start, textPrefix.size()) == textPrefix) {
+        performText(line.substr(start + textPrefix.size()));
+        return true;
+    }
     std::istringstream stream { std::string(line) };
     bool pressed = false;
     for (std::string token; stream >> token;) {

@@ -15,6 +15,9 @@
 namespace CLI {
 class App;
 }
+namespace Abacor {
+class TextToEquationParser;
+}
 
 namespace CalculatorHost {
 
@@ -28,12 +31,14 @@ public:
     struct Options {
         // One line of keys to run instead of reading standard input.
         std::optional<std::string> keys;
+        // An English text to calculate instead of reading standard input ("two hundred times 4").
+        std::optional<std::string> text;
     };
 
     // The visible-digit budget of this display.
     static constexpr std::int64_t maxDigitsVisible = 16;
 
-    // --keys.
+    // --keys, --text.
     static void addOptions(CLI::App& app, Options& options);
     // The session over standard input, or over the one line of --keys; gives the exit status.
     static int run(const Options& options, const std::optional<std::filesystem::path>& stateDirectory);
@@ -56,8 +61,11 @@ public:
     bool restore();
     // Writes the engine state whole (a new file renamed into place). False, with a message, on failure.
     bool save();
-    // One input line; false when the user asked to quit.
+    // One input line; false when the user asked to quit. A line "text: ..." is an English text.
     bool perform(std::string_view line);
+    // An English text through the text parser into a new equation, then "=", then shown; false,
+    // with a message, when it holds nothing to calculate.
+    bool performText(std::string_view text);
     // The equation and the value last broadcast, the cursor in edit mode, the memory and the modes.
     void show();
     // The equation's items with "|" at the cursor.
@@ -74,6 +82,7 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     std::shared_ptr<Display> m_display;
+    std::unique_ptr<Abacor::TextToEquationParser> m_textParser; // made on the first text
 };
 
 } // namespace CalculatorHost

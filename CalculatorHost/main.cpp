@@ -21,6 +21,8 @@ Options:
   -h, --help       this text
   --version        the framework version
   --keys KEYS      run one line of keys, show the result and exit
+  --text TEXT      calculate an English text ("what is two hundred times 4"),
+                   show the result and exit
   --fraction       the fraction calculator (type help in it for its keys)
   --state-dir DIR  where the calculator keeps its state between runs
                    (default: $XDG_STATE_HOME/abacor, else ~/.local/state/abacor)
@@ -61,8 +63,8 @@ int main(int argc, char** argv)
     }
 
     if (fraction.enabled) {
-        if (standard.keys) {
-            std::cerr << "abacor: --keys is for the standard calculator, not --fraction\n";
+        if (standard.keys || standard.text) {
+            std::cerr << "abacor: --keys and --text are for the standard calculator, not --fraction\n";
             return 2;
         }
         return CalculatorHost::FractionSession::run(fraction);

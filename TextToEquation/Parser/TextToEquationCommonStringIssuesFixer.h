@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Abacor/AbacorExport.h"
+#include "Abacor/Shared/Log.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Abacor {
+
+// Mends what the splitter cannot: "per cent" (which it would keep as two words) becomes
+// "percent". Case-sensitive.
+class ABACOR_EXPORT TextToEquationCommonStringIssuesFixer {
+public:
+    explicit TextToEquationCommonStringIssuesFixer(std::shared_ptr<Log> logger = nullptr);
+
+    std::string fix(std::string_view string) const;
+
+    const std::shared_ptr<Log>& logger() const { return m_logger; }
+
+private:
+    std::shared_ptr<Log> m_logger;
+};
+
+} // namespace Abacor

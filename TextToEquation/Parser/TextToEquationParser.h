@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Abacor/AbacorExport.h"
+#include "Abacor/Shared/Log.h"
+#include "TextToEquation/Parser/InputToEquationHelper.h"
+#include "TextToEquation/Parser/TextToEquationCommonStringIssuesFixer.h"
+#include "TextToEquation/Parser/TokensToEquationItemsParser.h"
+#include "TextToEquation/Sanitizer/EquationTokenSanitizer.h"
+#include "TextToEquation/Sanitizer/EquationTokensMerger.h"
+#include "TextToEquation/Tokens/EquationTextTokenizer.h"
+#include "TextToEquation/Tokens/EquationTokenSplitter.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace Abacor {
+
+class QVAbacor;
+class QVCalculatorEquation;
+
+// Typed, pasted or dictated English ("five plus 3 percent", "two hundred times 4") becomes an
+// equation of the standard engine: the text is cleaned, split into words, tokenized, sanitized
+// and merged, turned into items, and the items are replayed into a new current equation of the
+// given engine as key presses, so that the engine shows, computes and reports it as if typed.
+//
+// Never fails: unreadable words are dropped, and a text without a usable word gives no equation
+// (the engine is left with a new, empty one). Runs on the engine's thread; one parser serves one
+// caller at a time, and keeps its readers (and what words read as) from one text to the next.
+class ABACOR_EXPORT TextToEquationParser {
+public:
+    struct Input {
+        Input(std::string string, std::shared_ptr<QVAbacor> abacor)
+            : string(std::move(string))
+            , abacor(std::move(abacor))
+        { }
+        std::string string;
+        std::shared_ptr<QVAbacor> abacor;
+    };
+    struct Options {
+        // The text is complete: a trailing binary operator is dropped.
+        bool isFinalInput = false;
+    };
+    struct Result {
+        Input input; // as given, not cleaned
+        std::shared_ptr<QVCalculatorEquation> equation; // none when the text gave no item
+    };
+
+    // At most this many words of a text are read; the rest of a longer text is dropped (and
+    // logged). The engine re-solves its whole equation on every key, so an unbounded text would
+    // take time that grows with the square of its length; no dictated calculation comes near it.
+    static constexpr std::size_t maximumWords = 1000;
+
+    explicit TextToEquationParser(std::shared_ptr<Log> logger = nullptr);
+    ~TextToEquationParser();
+    TextToEquationParser(const TextToEquationParser&) = delete;
+    TextToEquationParser& operator=(const TextToEquationParser&) = delete;
+
+    Result parse(const Input& input, Options options);
+
+    const std::shared_ptr<Log>& logger() const { return m_logger; }
+    const TextToEquationCommonStringIssuesFixer& commonStringIssuesFixer() const
+    {
+        return m_commonStringIssuesFixer;
+    }
+    EquationTokenSplitter& equationTokenSplitter() { return m_equationTokenSplitter; }
+    EquationTextTokenizer& equationTextTokenizer() { return m_equationTextTokenizer; }
+    const EquationTokenSanitizer& equationTokenSanitizer() const { return m_equationTokenSanitizer; }
+    EquationTokensMerger& equationTokensMerger() { return m_equationTokensMerger; }
+    const TokensToEquationItemsParser& tokensToEquationItemsParser() const
+    {
+        return m_tokensToEquationItemsParser;
+    }
+    InputToEquationHelper& inputToEquationHelper() { return m_inputToEquationHelper; }
+
+    // Steps 1 to 4 alone: the cleaned, split, tokenized, sanitized and merged tokens of a text.
+    EquationTokens tokens(const std::string& string);
+
+private:
+    std::shared_ptr<Log> m_logger;
+    TextToEquationCommonStringIssuesFixer m_commonStringIssuesFixer;
+    EquationTokenSplitter m_equationTokenSplitter;
+    EquationTextTokenizer m_equationTextTokenizer;
+    EquationTokenSanitizer m_equationTokenSanitizer;
+    EquationTokensMerger m_equationTokensMerger;
+    TokensToEquationItemsParser m_tokensToEquationItemsParser;
+    InputToEquationHelper m_inputToEquationHelper;
+};
+
+} // namespace Abacor

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Abacor/AbacorExport.h"
+#include "Abacor/Shared/Log.h"
+#include "Abacor/Sources/Engine/Core/EquationItem.h"
+#include "TextToEquation/Tokens/EquationToken.h"
+
+#include <memory>
+
+namespace Abacor {
+
+// Turns tokens into standard-engine items: numbers into typed number inputs, binary and unary
+// operator tokens into their operators. Anything else gives no item. A complete text loses a
+// trailing binary operator.
+class ABACOR_EXPORT TokensToEquationItemsParser {
+public:
+    struct Input {
+        EquationTokens tokens;
+        bool isFinalInput = false;
+    };
+    struct Result {
+        Input input;
+        EquationItems items;
+    };
+
+    explicit TokensToEquationItemsParser(std::shared_ptr<Log> logger = nullptr);
+
+    Result parse(const Input& input) const;
+
+    const std::shared_ptr<Log>& logger() const { return m_logger; }
+
+private:
+    std::shared_ptr<Log> m_logger;
+};
+
+} // namespace Abacor

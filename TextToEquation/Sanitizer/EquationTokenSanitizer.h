@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Abacor/AbacorExport.h"
+#include "Abacor/Shared/Log.h"
+#include "Platform/Foundation/RegularExpression.h"
+#include "TextToEquation/Tokens/EquationToken.h"
+
+#include <memory>
+
+namespace Abacor {
+
+// The clean-up passes over a token list: unreadable words out, a minus glued to a number after an
+// operand told apart from a subtraction, left-over scale words made numbers, and doubled or
+// misplaced operators removed. A pass that the rules describe as "start again after each change"
+// is done in one walk with the same result, so that no text, however long, makes it slow.
+class ABACOR_EXPORT EquationTokenSanitizer {
+public:
+    struct Input {
+        EquationTokens tokens;
+    };
+    struct Result {
+        Input input;
+        EquationTokens tokens;
+    };
+
+    explicit EquationTokenSanitizer(std::shared_ptr<Log> logger = nullptr);
+
+    // Removes every unknown token.
+    void sanitizeUnknowns(EquationTokens& tokens) const;
+    // Removes every number token without a value.
+    void sanitizeEmptyNumbers(EquationTokens& tokens) const;
+    // A negative number (or a zero written with a minus) right after a unary operator, a number or
+    // a scale word becomes a subtraction "-" and the number's magnitude: "5 -3" is 5 - 3.
+    EquationTokens sanitizeNegativeNumberOperandsMissingBinaryOperator(const EquationTokens& tokens) const;
+    // Every scale token becomes a number token with the same input and value.
+    Result sanitizeNumberScales(const Input& input) const;
+    // Of a row of binary operators only the last stays.
+    EquationTokens sanitizeDoubleBinaryOperators(const EquationTokens& tokens) const;
+    // A unary operator right after a binary operator is removed.
+    EquationTokens sanitizeBinaryUnaryOperators(const EquationTokens& tokens) const;
+    // A binary operator at the start is removed (one at most).
+    Result removeBinaryOperatorAtStart(const Input& input) const;
+
+    const std::shared_ptr<Log>& logger() const { return m_logger; }
+
+private:
+    std::shared_ptr<Log> m_logger;
+    // Whether a zero was written with a minus; case-sensitive.
+    std::shared_ptr<const Foundation::RegularExpression> m_minusPrefix;
+};
+
+} // namespace Abacor

@@ -1,0 +1,191 @@
+#include "TextToEquation/Tokens/StringToNumberParser.h"
+
+#include "Platform/Foundation/DecimalNumberHandler.h"
+#include "Platform/Foundation/StringFunctions.h"
+#include "TextToEquation/TextToEquationLog.h"
+
+#include <mutex>
+#include <unicode/rbnf.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+#include <unordered_set>
+
+namespace Abacor {
+
+using Foundation::DecimalNumber;
+using Foundation::NumberFormatter;
+
+namespace {
+
+// How many texts each memo keeps before it starts afresh: enough for every word of a session,
+// bounded against a flood of distinct words.
+constexpr std::size_t memoLimit = 8192;
+// Longer texts (a pasted numeral, noise) are read each time rather than kept.
+constexpr std::size_t memoTextLimit = 256;
+
+// Calls `visit` with every maximal run of letters of the text.
+template<class Visit> void forEachLetterRun(std::string_view text, Visit&& visit)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    auto length = static_cast<int32_t>(text.size());
+    int32_t position = 0;
+    int32_t start = -1;
+    while (position < length) {
+        int32_t here = position;
+        UChar32 scalar;
+        U8_NEXT(bytes, position, length, scalar);
+        bool letter = scalar >= 0 && u_hasBinaryProperty(scalar, UCHAR_ALPHABETIC);
+        if (letter && start < 0)
+            start = here;
+        if (!letter && start >= 0) {
+            visit(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(here - start)));
+            start = -1;
+        }
+    }
+    if (start >= 0)
+        visit(text.substr(static_cast<std::size_t>(start)));
+}
+
+bool isLettersAndSpaces(std::string_view text)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    auto length = static_cast<int32_t>(text.size());
+    int32_t position = 0;
+    bool letter = false;
+    while (position < length) {
+        UChar32 scalar;
+        U8_NEXT(bytes, position, length, scalar);
+        if (scalar == ' ')
+            continue;
+        if (scalar < 0 || !u_hasBinaryProperty(scalar, UCHAR_ALPHABETIC))
+            return false;
+        letter = true;
+    }
+    return letter;
+}
+
+// The words the locale's spell-out rules are written with ("one", "hundred", "minus", "point",
+// ...). A text with any other word cannot be read as words, and the lenient reader takes
+// milliseconds to find that out: it is only asked about texts made of these words.
+const std::unordered_set<std::string>& ruleWords(const std::string& identifier)
+{
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::unordered_set<std::string>> words;
+    std::lock_guard guard(lock);
+    if (auto found = words.find(identifier); found != words.end())
+        return found->second;
+    std::unordered_set<std::string> found;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::RuleBasedNumberFormat format(
+        icu::URBNF_SPELLOUT, icu::Locale::createCanonical(identifier.c_str()), status);
+    if (U_SUCCESS(status)) {
+        std::string rules;
+        format.getRules().toLower().toUTF8String(rules);
+        forEachLetterRun(rules, [&](std::string_view word) { found.emplace(word); });
+    }
+    return words.emplace(identifier, std::move(found)).first->second;
+}
+
+bool onlyRuleWords(std::string_view text, const std::unordered_set<std::string>& vocabulary)
+{
+    bool known = true;
+    forEachLetterRun(
+        text, [&](std::string_view word) { known = known && vocabulary.contains(std::string(word)); });
+    return known;
+}
+
+NumberFormatter formatter(const Foundation::Locale& locale, NumberFormatter::Style style, bool lenient)
+{
+    NumberFormatter result;
+    result.setLocale(locale);
+    result.setNumberStyle(style);
+    result.setLenient(lenient);
+    return result;
+}
+
+std::optional<DecimalNumber> decimalFromPlainText(const std::optional<std::string>& text)
+{
+    if (!text)
+        return std::nullopt;
+    return DecimalNumber(*text);
+}
+
+} // namespace
+
+StringToNumberParser::StringToNumberParser(Foundation::Locale locale, std::shared_ptr<Log> logger)
+    : m_locale(std::move(locale))
+    , m_logger(std::move(logger))
+    , m_decimal(formatter(m_locale, NumberFormatter::Style::decimal, false))
+    , m_spellOutStrict(formatter(m_locale, NumberFormatter::Style::spellOut, false))
+    , m_spellOutLenient(formatter(m_locale, NumberFormatter::Style::spellOut, true))
+    , m_ruleWords(&ruleWords(m_locale.identifier()))
+{ }
+
+StringToNumberParser::~StringToNumberParser() = default;
+
+StringToNumberParser::Reading StringToNumberParser::read(const std::string& text)
+{
+    if (auto found = m_readings.find(text); found != m_readings.end())
+        return found->second;
+    Reading reading;
+    if (auto value = decimalFromPlainText(m_decimal.number(text))) {
+        reading.source = Source::decimal;
+        reading.value = value;
+    } else if (text.size() <= maximumSpelledOutLength) {
+        std::string lowered = Foundation::lowercased(text);
+        if (onlyRuleWords(lowered, *m_ruleWords)) {
+            auto& reader = isLettersAndSpaces(lowered) ? m_spellOutLenient : m_spellOutStrict;
+            if (auto spelled = decimalFromPlainText(reader.number(lowered))) {
+                reading.source = Source::spellOut;
+                reading.value = spelled;
+            }
+        }
+    }
+    if (reading.value) {
+        constexpr Foundation::DecimalNumberHandler thirteenDigits(
+            Foundation::RoundingMode::plain, 13, false, false, false, false);
+        reading.rounded = reading.value->rounding(thirteenDigits);
+    }
+    if (text.size() <= memoTextLimit) {
+        if (m_readings.size() >= memoLimit)
+            m_readings.clear();
+        m_readings.emplace(text, reading);
+    }
+    return reading;
+}
+
+StringToNumberParser::Result StringToNumberParser::parse(const Input& input)
+{
+    Reading reading = read(input.text);
+    using TextToEquationLog::Level;
+    switch (reading.source) {
+    case Source::decimal:
+        TextToEquationLog::write(m_logger, Level::debug,
+            [&] { return "Parsed " + input.text + " as number value to " + reading.value->description(); });
+        break;
+    case Source::spellOut:
+        TextToEquationLog::write(m_logger, Level::debug, [&] {
+            return "Parsed " + input.text + " as spell out value to " + reading.value->description();
+        });
+        break;
+    case Source::none:
+        TextToEquationLog::write(
+            m_logger, Level::debug, [&] { return "Could not parse " + input.text + " to a number"; });
+        break;
+    }
+    return { input, reading.rounded };
+}
+
+std::optional<std::string> StringToNumberParser::spelledOut(const DecimalNumber& value)
+{
+    std::string key = value.description();
+    if (auto found = m_spelledOut.find(key); found != m_spelledOut.end())
+        return found->second;
+    auto words = m_spellOutStrict.string(key);
+    if (m_spelledOut.size() >= memoLimit)
+        m_spelledOut.clear();
+    m_spelledOut.emplace(std::move(key), words);
+    return words;
+}
+
+} // namespace Abacor

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Abacor/AbacorExport.h"
+#include "Abacor/Shared/Log.h"
+#include "Platform/Foundation/DecimalNumber.h"
+#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/NumberFormatter.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace Abacor {
+
+// Reads a number written in digits ("1,000,000", "-3", "2.5") or spelled out in English words
+// ("twenty", "one hundred twenty three"), in the locale's way, rounded to 13 fraction digits
+// (halves away from zero). The whole text must be a number: "5abc" is none.
+//
+// Words are read leniently only when the text is made of letters and spaces (so "one hundred
+// twenty three" is 123, not a prefix 120); anything else ("-five") is read strictly.
+//
+// The readers are built once, and what a text reads as is remembered: the spell-out reader costs
+// far more than the rest of a parse. One parser serves one caller at a time.
+class ABACOR_EXPORT StringToNumberParser {
+public:
+    struct Input {
+        std::string text;
+    };
+    struct Result {
+        Input input;
+        std::optional<Foundation::DecimalNumber> number;
+    };
+
+    // Longer texts are never read as spelled-out words: no English number is that long ("nine
+    // hundred ninety-nine trillion ... ninety-nine" has 158 bytes), and the lenient reader's cost
+    // grows steeply with the length. Nor is a text with a word the spell-out rules do not use.
+    static constexpr std::size_t maximumSpelledOutLength = 192;
+
+    explicit StringToNumberParser(Foundation::Locale locale, std::shared_ptr<Log> logger = nullptr);
+    ~StringToNumberParser();
+    StringToNumberParser(const StringToNumberParser&) = delete;
+    StringToNumberParser& operator=(const StringToNumberParser&) = delete;
+
+    Result parse(const Input& input);
+    // The value in English words as the spell-out writer of this locale gives it ("three",
+    // "minus five hundred", "one point five"); none when it writes nothing.
+    std::optional<std::string> spelledOut(const Foundation::DecimalNumber& value);
+
+    const Foundation::Locale& locale() const { return m_locale; }
+    const std::shared_ptr<Log>& logger() const { return m_logger; }
+
+private:
+    enum class Source { decimal, spellOut, none };
+    struct Reading {
+        Source source = Source::none;
+        std::optional<Foundation::DecimalNumber> value; // as read, before rounding
+        std::optional<Foundation::DecimalNumber> rounded;
+    };
+    Reading read(const std::string& text);
+
+    Foundation::Locale m_locale;
+    std::shared_ptr<Log> m_logger;
+    Foundation::NumberFormatter m_decimal;
+    Foundation::NumberFormatter m_spellOutStrict;
+    Foundation::NumberFormatter m_spellOutLenient;
+    const std::unordered_set<std::string>* m_ruleWords; // shared by every parser of the locale
+    std::unordered_map<std::string, Reading> m_readings;
+    std::unordered_map<std::string, std::optional<std::string>> m_spelledOut;
+};
+
+} // namespace Abacor

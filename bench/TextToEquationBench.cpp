@@ -1,0 +1,331 @@
+// What a sentence costs: a corpus of generated English sentences (4 to 12 words, number words and
+// numerals mixed, "what is" and "by" among them) parsed by one TextToEquationParser and replayed
+// into a real engine, then "=" pressed, as a host does with a dictated question. Measured warm
+// (the parser keeps what each word reads as, as it does across a session) and cold (a new parser
+// for one pass over the corpus: the ICU readers built and every reading done afresh).
+//
+// In the same run, `qalc` evaluates the same expressions in numeral form from a file, all in one
+// process, as the peer. qalc's wall time is mostly idle (it waits between lines), so the two are
+// compared on CPU time, qalc's start-up (a run with an empty file) taken off. The summary at the
+// end gives the ratio.
+#include "Abacor/Sources/Engine/Core/QVAbacor.h"
+#include "Abacor/Sources/Engine/Core/QVAbacorState.h"
+#include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
+#include "Platform/Foundation/Locale.h"
+#include "TextToEquation/Parser/TextToEquationParser.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <map>
+#include <random>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace Abacor;
+
+struct Sentence {
+    std::string text; // "what is two hundred times 4"
+    std::string numerals; // "200 * 4"
+};
+
+const char* const units[]
+    = { "zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten", "eleven",
+          "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen" };
+const char* const tens[]
+    = { "", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety" };
+
+// An operand as words and as a numeral: a numeral, a small number word, tens and units, or a
+// number with a scale word ("two hundred", "3 thousand").
+std::pair<std::vector<std::string>, long> operand(std::mt19937& random)
+{
+    std::uniform_int_distribution<int> form(0, 5), small(1, 19), digit(1, 9), numeral(1, 999);
+    switch (form(random)) {
+    case 0:
+    case 1: {
+        long value = numeral(random);
+        return { { std::to_string(value) }, value };
+    }
+    case 2: {
+        int value = small(random);
+        return { { units[value] }, value };
+    }
+    case 3: {
+        int ten = 2 + digit(random) % 8, unit = digit(random);
+        return { { tens[ten], units[unit] }, ten * 10 + unit };
+    }
+    case 4: {
+        int value = digit(random);
+        return { { units[value], "hundred" }, value * 100L };
+    }
+    default: {
+        int value = small(random);
+        bool inWords = random() % 2 == 0;
+        return { { inWords ? units[value] : std::to_string(value), "thousand" }, value * 1000L };
+    }
+    }
+}
+
+std::vector<Sentence> corpus(std::size_t count)
+{
+    const struct {
+        std::vector<std::string> words;
+        const char* numeral;
+    } operators[] = { { { "plus" }, "+" }, { { "minus" }, "-" }, { { "times" }, "*" }, { { "x" }, "*" },
+        { { "divided", "by" }, "/" }, { { "+" }, "+" }, { { "multiplied", "by" }, "*" } };
+    std::mt19937 random(18);
+    std::vector<Sentence> sentences;
+    while (sentences.size() < count) {
+        std::vector<std::string> words;
+        if (random() % 3 == 0)
+            words = { "what", "is" };
+        Sentence sentence;
+        int operands = 2 + static_cast<int>(random() % 3);
+        for (int index = 0; index < operands; ++index) {
+            if (index > 0) {
+                const auto& chosen = operators[random() % std::size(operators)];
+                words.insert(words.end(), chosen.words.begin(), chosen.words.end());
+                sentence.numerals += std::string(" ") + chosen.numeral + " ";
+            }
+            auto [spoken, value] = operand(random);
+            words.insert(words.end(), spoken.begin(), spoken.end());
+            sentence.numerals += std::to_string(value);
+        }
+        if (words.size() < 4 || words.size() > 12)
+            continue;
+        for (const auto& word : words)
+            sentence.text += (sentence.text.empty() ? "" : " ") + word;
+        sentences.push_back(std::move(sentence));
+    }
+    return sentences;
+}
+
+constexpr std::size_t sentenceCount = 3000;
+
+const std::vector<Sentence>& sharedCorpus()
+{
+    static const auto all = corpus(sentenceCount);
+    return all;
+}
+
+std::map<std::string, double>& summary()
+{
+    static std::map<std::string, double> values;
+    return values;
+}
+
+double cpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+void parseAndSolve(
+    TextToEquationParser& parser, const std::shared_ptr<QVAbacor>& engine, const Sentence& sentence)
+{
+    auto result = parser.parse({ sentence.text, engine }, { .isFinalInput = true });
+    engine->performOperatorType(
+        QVCalculatorOperatorTypeResult, InputToEquationHelper::defaultMaxDigitsVisible);
+    benchmark::DoNotOptimize(result.equation);
+}
+
+// Warm: one parser for the whole run, as a host keeps it.
+void ParseSentence(benchmark::State& state)
+{
+    Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
+    const auto& all = sharedCorpus();
+    TextToEquationParser parser;
+    auto engine = QVAbacor::create();
+    for (const auto& sentence : all)
+        parseAndSolve(parser, engine, sentence); // every reading made once
+    std::size_t next = 0;
+    for (auto _ : state) {
+        parseAndSolve(parser, engine, all[next]);
+        next = (next + 1) % all.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+    double start = cpuSeconds();
+    for (const auto& sentence : all)
+        parseAndSolve(parser, engine, sentence);
+    summary()["warm"] = (cpuSeconds() - start) / static_cast<double>(all.size());
+}
+
+// Cold: a new parser (its readers built) and one pass over the corpus with nothing remembered.
+void ParseCorpusCold(benchmark::State& state)
+{
+    Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
+    const auto& all = sharedCorpus();
+    auto engine = QVAbacor::create();
+    double total = 0;
+    for (auto _ : state) {
+        double start = cpuSeconds();
+        TextToEquationParser parser;
+        for (const auto& sentence : all)
+            parseAndSolve(parser, engine, sentence);
+        total += cpuSeconds() - start;
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(all.size()));
+    summary()["cold"] = total / static_cast<double>(state.iterations()) / static_cast<double>(all.size());
+}
+
+// Building a parser alone: its splitter, tokenizer, sanitizer, merger and ICU readers.
+void BuildParser(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TextToEquationParser parser;
+        benchmark::DoNotOptimize(&parser);
+    }
+}
+
+struct ChildTimes {
+    double wall = 0;
+    double cpu = 0;
+    std::string output;
+};
+
+// qalc in terse mode over the given file, its settings kept in a scratch directory; with its wall
+// time and its CPU time (user and system).
+ChildTimes runQalc(const std::string& inputPath, const std::string& home)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::vector<std::string> arguments { "qalc", "-t", "-f", inputPath };
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> variables { "HOME=" + home, "XDG_CONFIG_HOME=" + home, "XDG_DATA_HOME=" + home,
+        "XDG_CACHE_HOME=" + home, "PATH=/usr/bin:/bin", "LANG=C.UTF-8" };
+    std::vector<char*> envp;
+    for (auto& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    int spawned = posix_spawnp(&child, "qalc", &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    ChildTimes times;
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        return times;
+    }
+    char buffer[65536];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        times.output.append(buffer, static_cast<std::size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage {};
+    wait4(child, &status, 0, &usage);
+    times.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    times.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return times;
+}
+
+std::string writeTemporary(const std::string& text)
+{
+    char path[] = "/tmp/abacor-qalc-XXXXXX";
+    int descriptor = mkstemp(path);
+    if (descriptor < 0)
+        return {};
+    auto written = write(descriptor, text.data(), text.size());
+    close(descriptor);
+    return written == static_cast<ssize_t>(text.size()) ? path : std::string();
+}
+
+// qalc waits about 20 ms between lines: a sample of the corpus keeps the run short.
+constexpr std::size_t qalcExpressions = 400;
+
+void QalcExpression(benchmark::State& state)
+{
+    std::string input;
+    const auto& all = sharedCorpus();
+    for (std::size_t index = 0; index < qalcExpressions; ++index)
+        input += all[index].numerals + "\n";
+    auto full = writeTemporary(input);
+    auto empty = writeTemporary("");
+    char homeTemplate[] = "/tmp/abacor-qalc-home-XXXXXX";
+    const char* home = mkdtemp(homeTemplate);
+    if (full.empty() || empty.empty() || !home) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    ChildTimes startup { 1e9, 1e9, {} };
+    for (int run = 0; run < 5; ++run) {
+        auto times = runQalc(empty, home);
+        startup.wall = std::min(startup.wall, times.wall);
+        startup.cpu = std::min(startup.cpu, times.cpu);
+    }
+    double cpu = 0, wall = 0;
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        auto times = runQalc(full, home);
+        lines = static_cast<std::size_t>(std::count(times.output.begin(), times.output.end(), '\n'));
+        double perExpression = std::max(0.0, times.cpu - startup.cpu) / static_cast<double>(qalcExpressions);
+        state.SetIterationTime(perExpression);
+        cpu += perExpression;
+        wall += std::max(0.0, times.wall - startup.wall) / static_cast<double>(qalcExpressions);
+    }
+    std::remove(full.c_str());
+    std::remove(empty.c_str());
+    std::system((std::string("rm -rf '") + home + "'").c_str());
+    if (lines < qalcExpressions) {
+        state.SkipWithError("qalc did not answer every expression (is qalc installed?)");
+        return;
+    }
+    auto runs = static_cast<double>(state.iterations());
+    state.counters["cpu_per_expression_us"] = cpu / runs * 1e6;
+    state.counters["wall_per_expression_us"] = wall / runs * 1e6;
+    summary()["qalc cpu"] = cpu / runs;
+    summary()["qalc wall"] = wall / runs;
+}
+
+BENCHMARK(ParseSentence)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ParseCorpusCold)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildParser)->Unit(benchmark::kMicrosecond);
+BENCHMARK(QalcExpression)->UseManualTime()->Iterations(2)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    auto& values = summary();
+    if (values.count("warm"))
+        std::printf("sentence parsed, replayed and solved: %.2f us CPU warm (%.0f sentences/s)",
+            values["warm"] * 1e6, 1.0 / values["warm"]);
+    if (values.count("cold"))
+        std::printf(", %.2f us CPU cold (a new parser, one pass)", values["cold"] * 1e6);
+    std::printf("\n");
+    if (values.count("warm") && values.count("qalc cpu") && values["warm"] > 0)
+        std::printf(
+            "qalc: %.2f us CPU, %.0f us wall per expression (start-up excluded): the parser is %.1fx faster "
+            "by CPU time warm, %.1fx cold\n",
+            values["qalc cpu"] * 1e6, values["qalc wall"] * 1e6, values["qalc cpu"] / values["warm"],
+            values.count("cold") ? values["qalc cpu"] / values["cold"] : 0.0);
+    return 0;
+}

@@ -1,0 +1,235 @@
+// Texts replayed into the real engine, as key presses.
+#include "Abacor/Sources/Engine/Core/QVAbacor.h"
+#include "Abacor/Sources/Engine/Core/QVAbacorState.h"
+#include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
+#include "Platform/Foundation/Locale.h"
+#include "TextToEquation/Parser/TextToEquationParser.h"
+#include "TextToEquationTestSupport.h"
+#include "tests/Abacor/EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace Abacor;
+using Foundation::DecimalNumber;
+using TextToEquationTesting::describe;
+
+namespace {
+
+class TextToEquationParserTests : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_engine = QVAbacor::create();
+        m_delegate = std::make_shared<EngineTesting::RecordingDelegate>();
+        m_engine->setDelegate(m_delegate);
+    }
+
+    TextToEquationParser::Result parse(const std::string& text, bool isFinalInput = false)
+    {
+        return m_parser.parse({ text, m_engine }, { .isFinalInput = isFinalInput });
+    }
+    std::string current() const { return describe(m_engine->engineState()->currentEquation()->items()); }
+
+    EngineTesting::EngineEnvironment m_environment;
+    std::shared_ptr<QVAbacor> m_engine;
+    std::shared_ptr<EngineTesting::RecordingDelegate> m_delegate;
+    TextToEquationParser m_parser;
+};
+
+TEST_F(TextToEquationParserTests, TextsBecomeTheEnginesNewEquation)
+{
+    const struct Case {
+        const char* text;
+        bool isFinalInput;
+        const char* items;
+    } cases[] = {
+        { "two hundred times 4", false, "200 x 4" }, { "what is two hundred times 4", true, "200 x 4" },
+        { "5 plus", false, "5 +" },
+        { "5 plus", true, "5" }, // a complete text loses its trailing binary operator
+        { "10 percent", false, "10 %" }, { "10 per cent", false, "10 %" },
+        { "10 Per cent", false, "10" }, // "Per" and "cent" are unknown and dropped
+        { "9 squared", false, "9 sq" },
+        { "0 5", false, "5" }, // an equation holding only 0 counts as empty: 5 replaces it
+        { "twenty five divided by 5", false, "25 / 5" }, { "1,000,000 minus 1", false, "1000000 - 1" },
+        { "minus 2.5 times 4", false, "-2.5 x 4" }, { "5 ✖️ 3 ➖ 2 ➗ 4", false, "5 x 3 - 2 / 4" },
+        { "٣ plus ٤", false, "3 + 4" }, // Arabic-Indic digits are read as digits
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.text);
+        auto result = parse(test.text, test.isFinalInput);
+        ASSERT_TRUE(result.equation);
+        EXPECT_EQ(result.equation, m_engine->engineState()->currentEquation());
+        EXPECT_EQ(describe(result.equation->items()), test.items);
+        EXPECT_EQ(result.input.string, test.text); // as given, not cleaned
+        EXPECT_EQ(result.input.abacor, m_engine);
+    }
+}
+
+TEST_F(TextToEquationParserTests, ATextWithoutUsableWordsLeavesANewEmptyEquationAndGivesNone)
+{
+    EngineTesting::press(*m_engine, "1 2 + 3");
+    auto before = m_engine->engineState()->currentEquation();
+    for (const char* text : { "", "   ", "hello there", "+ - × ÷", "plus", "Per cent", "\xFF\xFE" }) {
+        SCOPED_TRACE(text);
+        auto result = parse(text, true);
+        EXPECT_FALSE(result.equation);
+        auto now = m_engine->engineState()->currentEquation();
+        EXPECT_NE(now, before);
+        EXPECT_TRUE(now->isEmpty());
+        before = now;
+    }
+}
+
+TEST_F(TextToEquationParserTests, ReplayedKeysReachTheDelegateAsRealKeyPresses)
+{
+    m_delegate->clear();
+    parse("two hundred times 4");
+    EXPECT_EQ(m_delegate->count("digit 48"), 2u); // one zero key opens each number's slot
+    EXPECT_EQ(m_delegate->count("binary 13"), 1u);
+    // The engine computes from the replayed items.
+    m_engine->performOperatorType(QVCalculatorOperatorTypeResult, 25);
+    EXPECT_EQ(m_engine->result()->number(), DecimalNumber(800));
+}
+
+TEST_F(TextToEquationParserTests, ASquareRootKeyGoesBeforeItsNumberIsPlaced)
+{
+    m_delegate->clear();
+    auto result = parse("square root 9");
+    // The engine puts the key after the 0 of the new equation; the zero key that opens the
+    // number's slot starts over, and "=" gives the lone number its repeatable square root.
+    std::vector<std::string> keys;
+    for (const auto& event : m_delegate->events)
+        if (event.rfind("digit", 0) == 0 || event.rfind("binary", 0) == 0)
+            keys.push_back(event);
+    EXPECT_EQ(keys, std::vector<std::string> { "digit 48" });
+    EXPECT_EQ(describe(result.equation->items()), "9");
+    m_engine->performOperatorType(QVCalculatorOperatorTypeResult, 25);
+    EXPECT_EQ(m_engine->result()->number(), DecimalNumber(3));
+}
+
+TEST_F(TextToEquationParserTests, NumbersThatFollowANumberAreTypedDigitByDigit)
+{
+    const struct Case {
+        const char* text;
+        const char* items;
+    } cases[] = {
+        { "5 3", "53" },
+        { "one two three", "123" },
+        { "minus 5 3", "-53" },
+        { "2.5 5", "2.55" },
+        { "7 plus 1 2", "7 + 12" },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.text);
+        auto result = parse(test.text);
+        ASSERT_TRUE(result.equation);
+        EXPECT_EQ(describe(result.equation->items()), test.items);
+    }
+}
+
+TEST_F(TextToEquationParserTests, JoinedNumbersAreTheSameInEveryCurrentLocale)
+{
+    for (const char* locale : { "sv_SE", "ar_EG", "de_CH", "en_US" }) {
+        SCOPED_TRACE(locale);
+        Foundation::Locale::setCurrent(Foundation::Locale(locale));
+        EXPECT_EQ(describe(parse("5 3").equation->items()), "53");
+        EXPECT_EQ(describe(parse("minus 5 3").equation->items()), "-53");
+    }
+}
+
+TEST_F(TextToEquationParserTests, TheDigitWriterIgnoresTheCurrentLocale)
+{
+    const auto& writer = m_parser.inputToEquationHelper().numberFormatter();
+    for (const char* locale : { "sv_SE", "ar_EG", "de_CH", "fr_FR", "en_US" }) {
+        SCOPED_TRACE(locale);
+        Foundation::Locale::setCurrent(Foundation::Locale(locale));
+        EXPECT_EQ(writer.string("-1234567.25"), "-1234567.25");
+        EXPECT_EQ(writer.string("0.5"), "0.5");
+        EXPECT_EQ(writer.string("NaN"), "");
+        // 20 significant digits, halves to even; no leading digit is ever dropped.
+        EXPECT_EQ(writer.string("123456789012345678925"), "123456789012345678920");
+        EXPECT_EQ(writer.string("1.23456789012345678925"), "1.2345678901234567892");
+        // Significant digits decide, as on the platform: a tiny value keeps its digit.
+        EXPECT_EQ(writer.string("0.000000000000000000001"), "0.000000000000000000001");
+    }
+}
+
+TEST_F(TextToEquationParserTests, AppendingNeedsANumberLastAndAnOperandThatIsANumber)
+{
+    auto& helper = m_parser.inputToEquationHelper();
+    EngineTesting::press(*m_engine, "5 +");
+    m_delegate->clear();
+    helper.appendOperand(*QVCalculatorOperatorNumberInput::create(DecimalNumber(3)), *m_engine);
+    EXPECT_TRUE(m_delegate->events.empty()); // the last item is an operator
+    EngineTesting::press(*m_engine, "2");
+    m_delegate->clear();
+    helper.appendOperand(*QVCalculatorOperatorNumberInput::create(DecimalNumber::notANumber()), *m_engine);
+    EXPECT_TRUE(m_delegate->events.empty());
+}
+
+TEST_F(TextToEquationParserTests, NoInputCrashesHangsOrLeavesTheEngineWithoutAnEquation)
+{
+    std::vector<std::string> texts {
+        std::string(200000, '9'), // one huge numeral
+        std::string("\0\x01\xFF\xFE\xC3\x28\xE2\x82", 8), // binary, ill-formed UTF-8
+        "Zwei plus ٣ τρία 五 times ثلاثة", // mixed scripts
+        "🙂 plus 🙃 ✖️ 👍🏽 5 ✖️ 3 🎉",
+        "+-×÷%√=()^!*/",
+        "++++----",
+        "-",
+        "−−−5",
+        ".",
+        ",,,",
+        "5..3",
+        "1,2,3,4",
+        "square square root root minus minus percent",
+        "hundred thousand million billion trillion",
+        "nine hundred ninety nine trillion nine hundred ninety nine billion",
+        "NaN",
+        "5 divided by 0 plus 1",
+    };
+    std::string huge;
+    for (int i = 0; i < 5000; ++i)
+        huge += "twenty five times minus 3 plus two hundred divided by 7 percent ";
+    texts.push_back(huge);
+    std::string words;
+    std::mt19937 random(7);
+    for (int i = 0; i < 3000; ++i)
+        words += std::string(1 + random() % 6, static_cast<char>('a' + random() % 26)) + " ";
+    texts.push_back(words);
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.substr(0, 60));
+        auto result = parse(text, true);
+        ASSERT_TRUE(m_engine->engineState()->currentEquation());
+        if (result.equation) {
+            EXPECT_LE(result.equation->items().size(), 2 * TextToEquationParser::maximumWords);
+        }
+    }
+}
+
+TEST_F(TextToEquationParserTests, OnlyTheFirstThousandWordsOfATextAreRead)
+{
+    std::string text;
+    for (int i = 0; i < 800; ++i)
+        text += "1 plus ";
+    auto items = parse(text).equation->items();
+    EXPECT_EQ(items.size(), TextToEquationParser::maximumWords);
+    EXPECT_EQ(describe(items).substr(0, 7), "1 + 1 +");
+}
+
+TEST_F(TextToEquationParserTests, LogsThroughTheGivenLogOnly)
+{
+    auto writer = std::make_shared<TextToEquationTesting::RecordingWriter>();
+    TextToEquationParser logged(TextToEquationTesting::recordingLog(writer));
+    logged.parse({ "two hundred plus %d", m_engine }, {});
+    EXPECT_FALSE(writer->lines.empty());
+    EXPECT_NE(std::find(writer->lines.begin(), writer->lines.end(), "debug: Parsed two hundred to 200"),
+        writer->lines.end());
+    // A "%" in a word is written as it stands.
+    EXPECT_NE(
+        std::find(writer->lines.begin(), writer->lines.end(), "warning: Could not parse word `%d` to token"),
+        writer->lines.end());
+}
+
+} // namespace
