@@ -308,16 +308,7 @@ int FractionSession::run(const Options& options)
         std::cout << "abacor fraction calculator: type keys, or help. End with Ctrl-D.\n";
     if (session.restore())
         session.show();
-
-    bool saved = true;
-    LineReader reader("fraction> ");
-    while (auto line = reader.readLine()) {
-        bool goOn = session.perform(*line);
-        saved = session.save();
-        if (!goOn)
-            break;
-    }
-    return saved ? 0 : 1;
+    return runSession(session, "fraction> ");
 }
 
 FractionSession::FractionSession(

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace CalculatorHost {
 
@@ -20,5 +21,20 @@ private:
     std::string m_prompt;
     bool m_interactive;
 };
+
+// Reads lines under `prompt` and gives each to the session, saving its state after every line,
+// until the input ends or a line asks to quit. The exit status: 0 when the last save succeeded.
+template<class Session> int runSession(Session& session, std::string prompt)
+{
+    bool saved = true;
+    LineReader reader(std::move(prompt));
+    while (auto line = reader.readLine()) {
+        bool goOn = session.perform(*line);
+        saved = session.save();
+        if (!goOn)
+            break;
+    }
+    return saved ? 0 : 1;
+}
 
 } // namespace CalculatorHost

@@ -197,15 +197,7 @@ int StandardSession::run(const Options& options, const std::optional<std::filesy
         std::cout << "abacor: type keys, or help. End with Ctrl-D.\n";
     if (restored && interactive)
         session.show();
-    bool saved = true;
-    LineReader reader("abacor> ");
-    while (auto line = reader.readLine()) {
-        bool goOn = session.perform(*line);
-        saved = session.save();
-        if (!goOn)
-            break;
-    }
-    return saved ? 0 : 1;
+    return runSession(session, "abacor> ");
 }
 
 std::optional<QVCalculatorOperatorType> StandardSession::keyNamed(std::string_view word)

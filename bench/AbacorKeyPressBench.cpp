@@ -18,6 +18,7 @@
 #include "Abacor/Text/QVCalculatorTextHelper.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Locale.h"
+#include "bench/ChildProcess.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -25,17 +26,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <map>
 #include <random>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -240,57 +234,12 @@ void SolveExpression(benchmark::State& state)
         / static_cast<double>(all.size());
 }
 
-struct ChildTimes {
-    double wall = 0;
-    double cpu = 0;
-    std::string output;
-};
+using BenchSupport::ChildTimes;
+using BenchSupport::writeTemporary;
 
-// bc -l over the given input file, with its wall time and its CPU time (user and system).
-ChildTimes runBc(const char* inputPath)
+ChildTimes runBc(const std::string& inputPath)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath, O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    char bc[] = "bc", quiet[] = "-q", math[] = "-l";
-    char* argv[] = { bc, quiet, math, nullptr };
-    auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    int spawned = posix_spawnp(&child, "bc", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    ChildTimes times;
-    if (spawned != 0) {
-        close(pipeEnds[0]);
-        return times;
-    }
-    char buffer[65536];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        times.output.append(buffer, static_cast<std::size_t>(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    rusage usage {};
-    wait4(child, &status, 0, &usage);
-    times.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    times.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    return times;
-}
-
-std::string writeTemporary(const std::string& text)
-{
-    char path[] = "/tmp/abacor-bc-XXXXXX";
-    int descriptor = mkstemp(path);
-    if (descriptor < 0)
-        return {};
-    auto written = write(descriptor, text.data(), text.size());
-    close(descriptor);
-    return written == static_cast<ssize_t>(text.size()) ? path : std::string();
+    return BenchSupport::runChild({ "bc", "-q", "-l" }, inputPath.c_str());
 }
 
 // The same expressions through bc -l, all in one process; start-up (an empty input) taken off.
@@ -308,14 +257,14 @@ void BcExpression(benchmark::State& state)
     // Start-up: the fastest of a few runs without an expression.
     ChildTimes startup { 1e9, 1e9, {} };
     for (int run = 0; run < 5; ++run) {
-        auto times = runBc(empty.c_str());
+        auto times = runBc(empty);
         startup.wall = std::min(startup.wall, times.wall);
         startup.cpu = std::min(startup.cpu, times.cpu);
     }
     double wall = 0, cpu = 0;
     std::size_t lines = 0;
     for (auto _ : state) {
-        auto times = runBc(full.c_str());
+        auto times = runBc(full);
         lines = static_cast<std::size_t>(std::count(times.output.begin(), times.output.end(), '\n'));
         double perExpression
             = std::max(0.0, times.wall - startup.wall) / static_cast<double>(expressionCount);

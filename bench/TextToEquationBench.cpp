@@ -13,6 +13,7 @@
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
 #include "Platform/Foundation/Locale.h"
 #include "TextToEquation/Parser/TextToEquationParser.h"
+#include "bench/ChildProcess.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -20,17 +21,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <random>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -190,67 +186,15 @@ void BuildParser(benchmark::State& state)
     }
 }
 
-struct ChildTimes {
-    double wall = 0;
-    double cpu = 0;
-    std::string output;
-};
+using BenchSupport::ChildTimes;
+using BenchSupport::writeTemporary;
 
-// qalc in terse mode over the given file, its settings kept in a scratch directory; with its wall
-// time and its CPU time (user and system).
+// qalc in terse mode over the given file, its settings kept in a scratch directory.
 ChildTimes runQalc(const std::string& inputPath, const std::string& home)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::vector<std::string> arguments { "qalc", "-t", "-f", inputPath };
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> variables { "HOME=" + home, "XDG_CONFIG_HOME=" + home, "XDG_DATA_HOME=" + home,
-        "XDG_CACHE_HOME=" + home, "PATH=/usr/bin:/bin", "LANG=C.UTF-8" };
-    std::vector<char*> envp;
-    for (auto& variable : variables)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    int spawned = posix_spawnp(&child, "qalc", &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    ChildTimes times;
-    if (spawned != 0) {
-        close(pipeEnds[0]);
-        return times;
-    }
-    char buffer[65536];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        times.output.append(buffer, static_cast<std::size_t>(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    rusage usage {};
-    wait4(child, &status, 0, &usage);
-    times.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    times.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    return times;
-}
-
-std::string writeTemporary(const std::string& text)
-{
-    char path[] = "/tmp/abacor-qalc-XXXXXX";
-    int descriptor = mkstemp(path);
-    if (descriptor < 0)
-        return {};
-    auto written = write(descriptor, text.data(), text.size());
-    close(descriptor);
-    return written == static_cast<ssize_t>(text.size()) ? path : std::string();
+    return BenchSupport::runChild({ "qalc", "-t", "-f", inputPath }, "/dev/null",
+        { "HOME=" + home, "XDG_CONFIG_HOME=" + home, "XDG_DATA_HOME=" + home, "XDG_CACHE_HOME=" + home,
+            "PATH=/usr/bin:/bin", "LANG=C.UTF-8" });
 }
 
 // qalc waits about 20 ms between lines: a sample of the corpus keeps the run short.
@@ -288,7 +232,8 @@ void QalcExpression(benchmark::State& state)
     }
     std::remove(full.c_str());
     std::remove(empty.c_str());
-    std::system((std::string("rm -rf '") + home + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
     if (lines < qalcExpressions) {
         state.SkipWithError("qalc did not answer every expression (is qalc installed?)");
         return;

@@ -1,0 +1,81 @@
+#pragma once
+
+// Running a peer program from a benchmark: its output, wall time and CPU time.
+
+#include <chrono>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace BenchSupport {
+
+struct ChildTimes {
+    double wall = 0;
+    double cpu = 0; // user and system
+    std::string output;
+};
+
+// Runs `arguments` (the program looked up on PATH) with standard input from `inputPath` and the
+// given environment (this process's when empty); all zero when it cannot be started.
+inline ChildTimes runChild(
+    std::vector<std::string> arguments, const char* inputPath, std::vector<std::string> environment = {})
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath, O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    int spawned = posix_spawnp(
+        &child, argv[0], &actions, nullptr, argv.data(), environment.empty() ? environ : envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    ChildTimes times;
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        return times;
+    }
+    char buffer[65536];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        times.output.append(buffer, static_cast<std::size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage {};
+    wait4(child, &status, 0, &usage);
+    times.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    times.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return times;
+}
+
+// A new temporary file holding `text`; its path, or empty on failure.
+inline std::string writeTemporary(const std::string& text)
+{
+    char path[] = "/tmp/abacor-bench-XXXXXX";
+    int descriptor = mkstemp(path);
+    if (descriptor < 0)
+        return {};
+    auto written = write(descriptor, text.data(), text.size());
+    close(descriptor);
+    return written == static_cast<ssize_t>(text.size()) ? path : std::string();
+}
+
+} // namespace BenchSupport
