@@ -41,106 +41,10 @@ const std::shared_ptr<IdiomToolsSplitScreen>& IdiomTools::splitScreen()
     return shared;
 }
 
-IdiomToolsScreenDiagonal IdiomTools::screenDiagonal()
-{
-    return device()->screenDiagonal();
-}
-
-UIKit::UserInterfaceIdiom IdiomTools::userInterfaceIdiom()
-{
-    return device()->userInterfaceIdiom();
-}
-
-bool IdiomTools::isPhone()
-{
-    return device()->isPhone();
-}
-
-bool IdiomTools::isPad()
-{
-    return device()->isPad();
-}
-
-bool IdiomTools::isVision()
-{
-    return device()->isVision();
-}
-
-std::string IdiomTools::analyticsDescription()
-{
-    return device()->isPad() ? "iPad" : "iPhone";
-}
-
-double IdiomTools::scale()
-{
-    return window()->scale();
-}
-
-UIKit::InterfaceOrientation IdiomTools::orientation()
-{
-    return window()->orientation();
-}
-
-bool IdiomTools::isPortrait()
-{
-    return window()->isPortrait();
-}
-
-bool IdiomTools::isLandscape()
-{
-    return window()->isLandscape();
-}
-
-UIKit::UserInterfaceSizeClass IdiomTools::horizontalSizeClass()
-{
-    return window()->horizontalSizeClass();
-}
-
-UIKit::UserInterfaceSizeClass IdiomTools::verticalSizeClass()
-{
-    return window()->verticalSizeClass();
-}
-
-bool IdiomTools::isHorizontalCompact()
-{
-    return window()->isHorizontalCompact();
-}
-
-bool IdiomTools::isHorizontalRegular()
-{
-    return window()->isHorizontalRegular();
-}
-
-bool IdiomTools::isVerticalCompact()
-{
-    return window()->isVerticalCompact();
-}
-
-bool IdiomTools::isVerticalRegular()
-{
-    return window()->isVerticalRegular();
-}
-
-UIKit::EdgeInsets IdiomTools::safeAreaInsets()
-{
-    return window()->safeAreaInsets();
-}
-
-IdiomToolsSplitViewMode IdiomTools::splitScreenMode()
-{
-    return splitScreen()->mode();
-}
-
 IdiomToolsSplitViewMode IdiomTools::splitScreenMode(
     const IdiomToolsDeviceType& device, const std::shared_ptr<UIKit::Window>& window, bool isLandscape)
 {
     return splitScreen()->mode(device, window, isLandscape);
-}
-
-IdiomToolsSplitViewMode IdiomTools::splitScreenMode(const IdiomToolsDeviceType& device,
-    const ScreenType& screen, const std::shared_ptr<UIKit::Window>& window, bool isLandscape)
-{
-    return splitScreen()->mode(device, screen, window, isLandscape);
 }
 
 } // namespace QVFrameworkCoreLogic

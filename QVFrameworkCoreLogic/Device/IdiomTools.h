@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Platform/Foundation/Object.h"
 #include "Platform/UIKit/EdgeInsets.h"
 #include "Platform/UIKit/InterfaceOrientation.h"
 #include "Platform/UIKit/TraitCollection.h"
 #include "Platform/UIKit/UserInterfaceIdiom.h"
 #include "Platform/UIKit/Window.h"
+#include "QVFrameworkCoreLogic/Device/BasicIdiomTools.h"
 #include "QVFrameworkCoreLogic/Device/IdiomToolsDeviceType.h"
 #include "QVFrameworkCoreLogic/Device/IdiomToolsOS.h"
 #include "QVFrameworkCoreLogic/Device/IdiomToolsScreenDiagonal.h"
@@ -24,7 +24,7 @@ namespace QVFrameworkCoreLogic {
 // use (from any thread) and kept for the process. The forwarders keep the threading of the member
 // they forward to: orientation, landscape and portrait checks and split-screen members are main-thread
 // code; the rest may be called from any thread.
-class IdiomTools : public Foundation::Object {
+class IdiomTools : public BasicIdiomTools<IdiomTools> {
 public:
     // Instances carry nothing; everything is class-level.
     static std::shared_ptr<IdiomTools> create();
@@ -35,31 +35,9 @@ public:
     static const std::shared_ptr<IdiomToolsDeviceType>& device();
     static const std::shared_ptr<IdiomToolsSplitScreen>& splitScreen();
 
-    static IdiomToolsScreenDiagonal screenDiagonal();
-    static UIKit::UserInterfaceIdiom userInterfaceIdiom();
-    static bool isPhone();
-    static bool isPad();
-    static bool isVision();
-    // "iPad" on a pad, "iPhone" on anything else.
-    static std::string analyticsDescription();
-
-    static double scale();
-    static UIKit::InterfaceOrientation orientation();
-    static bool isPortrait();
-    static bool isLandscape();
-    static UIKit::UserInterfaceSizeClass horizontalSizeClass();
-    static UIKit::UserInterfaceSizeClass verticalSizeClass();
-    static bool isHorizontalCompact();
-    static bool isHorizontalRegular();
-    static bool isVerticalCompact();
-    static bool isVerticalRegular();
-    static UIKit::EdgeInsets safeAreaInsets();
-
-    static IdiomToolsSplitViewMode splitScreenMode();
+    using BasicIdiomTools::splitScreenMode;
     static IdiomToolsSplitViewMode splitScreenMode(
         const IdiomToolsDeviceType& device, const std::shared_ptr<UIKit::Window>& window, bool isLandscape);
-    static IdiomToolsSplitViewMode splitScreenMode(const IdiomToolsDeviceType& device,
-        const ScreenType& screen, const std::shared_ptr<UIKit::Window>& window, bool isLandscape);
 
     // Value pickers: each calls and returns only the chosen alternative.
     // `ipad` on a pad, otherwise `iphone`.
