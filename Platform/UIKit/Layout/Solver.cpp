@@ -253,16 +253,25 @@ private:
 
 // Storage
 
+namespace {
+
+// A slot of `storage`, a freed one first, so that storage grows only to the most ever in use.
+template<class T> Id takeSlot(std::deque<T>& storage, std::vector<Id>& freed)
+{
+    if (freed.empty()) {
+        storage.emplace_back();
+        return static_cast<Id>(storage.size() - 1);
+    }
+    Id id = freed.back();
+    freed.pop_back();
+    return id;
+}
+
+} // namespace
+
 Id Solver::Tableau::newSymbol(Kind kind)
 {
-    Id id;
-    if (!m_freeSymbols.empty()) {
-        id = m_freeSymbols.back();
-        m_freeSymbols.pop_back();
-    } else {
-        id = static_cast<Id>(m_symbols.size());
-        m_symbols.emplace_back();
-    }
+    Id id = takeSlot(m_symbols, m_freeSymbols);
     Symbol& symbol = m_symbols[id];
     symbol.kind = kind;
     symbol.row = none;
@@ -286,14 +295,7 @@ void Solver::Tableau::releaseSymbol(Id id)
 
 Id Solver::Tableau::newRow(bool objective)
 {
-    Id id;
-    if (!m_freeRows.empty()) {
-        id = m_freeRows.back();
-        m_freeRows.pop_back();
-    } else {
-        id = static_cast<Id>(m_rows.size());
-        m_rows.emplace_back();
-    }
+    Id id = takeSlot(m_rows, m_freeRows);
     Row& row = m_rows[id];
     row.basic = none;
     row.objective = objective;
