@@ -1,3 +1,4 @@
+#include "Platform/Testing/GeometryPrinting.h"
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/QuartzCore/Layer.h"
 #include "Platform/QuartzCore/LayerDelegate.h"

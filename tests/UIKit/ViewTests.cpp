@@ -1,3 +1,4 @@
+#include "Platform/Testing/GeometryPrinting.h"
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/Device.h"
