@@ -31,7 +31,10 @@ struct AffineTransform {
     }
 
     constexpr bool isIdentity() const noexcept { return *this == identity(); }
-    constexpr Point apply(Point p) const noexcept { return { a * p.x + c * p.y + tx, b * p.x + d * p.y + ty }; }
+    constexpr Point apply(Point p) const noexcept
+    {
+        return { a * p.x + c * p.y + tx, b * p.x + d * p.y + ty };
+    }
     // This transform followed by `other`.
     constexpr AffineTransform concatenating(const AffineTransform& other) const noexcept
     {

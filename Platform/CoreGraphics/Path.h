@@ -12,7 +12,13 @@ namespace CoreGraphics {
 // of elements a renderer walks. A value: copies are independent.
 class Path {
 public:
-    enum class ElementType { moveToPoint, addLineToPoint, addQuadCurveToPoint, addCurveToPoint, closeSubpath };
+    enum class ElementType {
+        moveToPoint,
+        addLineToPoint,
+        addQuadCurveToPoint,
+        addCurveToPoint,
+        closeSubpath
+    };
     // `points` holds 1 point (move, line), 2 (control point, end) or 3 (two control points, end);
     // none for a close.
     struct Element {

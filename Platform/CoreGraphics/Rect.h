@@ -55,19 +55,23 @@ struct Rect {
         auto r = standardized();
         return { r.origin.x + dx, r.origin.y + dy, r.size.width - 2 * dx, r.size.height - 2 * dy };
     }
-    // The smallest rectangle that holds the four transformed corners.
-    constexpr Rect applying(const AffineTransform& t) const noexcept
+    // The smallest rectangle that holds the points.
+    static constexpr Rect boundingBox(const Point (&points)[4]) noexcept
     {
-        Point corners[] = { t.apply({ minX(), minY() }), t.apply({ maxX(), minY() }),
-            t.apply({ minX(), maxY() }), t.apply({ maxX(), maxY() }) };
-        Float left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
-        for (const auto& p : corners) {
+        Float left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
+        for (const auto& p : points) {
             left = std::min(left, p.x);
             right = std::max(right, p.x);
             top = std::min(top, p.y);
             bottom = std::max(bottom, p.y);
         }
         return { left, top, right - left, bottom - top };
+    }
+    // The smallest rectangle that holds the four transformed corners.
+    constexpr Rect applying(const AffineTransform& t) const noexcept
+    {
+        return boundingBox({ t.apply({ minX(), minY() }), t.apply({ maxX(), minY() }),
+            t.apply({ minX(), maxY() }), t.apply({ maxX(), maxY() }) });
     }
 
     constexpr bool operator==(const Rect&) const = default;

@@ -50,7 +50,8 @@ bool checkIsolated(std::string_view file, std::int64_t line)
 
 UnexpectedExecutorHandler setUnexpectedExecutorHandler(UnexpectedExecutorHandler handler)
 {
-    auto replacement = handler ? std::make_shared<const UnexpectedExecutorHandler>(std::move(handler)) : nullptr;
+    auto replacement
+        = handler ? std::make_shared<const UnexpectedExecutorHandler>(std::move(handler)) : nullptr;
     auto& slot = handlerSlot();
     std::lock_guard lock(slot.mutex);
     auto previous = std::exchange(slot.handler, std::move(replacement));

@@ -19,18 +19,6 @@ namespace {
 // many rounds at one layer rather than spin.
 constexpr int maximumLayoutRounds = 100;
 
-Rect boundingBox(const Point (&corners)[4])
-{
-    Float left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
-    for (const auto& p : corners) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        top = std::min(top, p.y);
-        bottom = std::max(bottom, p.y);
-    }
-    return { left, top, right - left, bottom - top };
-}
-
 } // namespace
 
 std::shared_ptr<Layer> Layer::create()
@@ -67,11 +55,12 @@ Rect Layer::frame() const
     const Size& size = m_bounds.size;
     Point offset { -m_anchorPoint.x * size.width, -m_anchorPoint.y * size.height };
     if (m_transform.isIdentity())
-        return Rect { m_position.x + offset.x, m_position.y + offset.y, size.width, size.height }.standardized();
+        return Rect { m_position.x + offset.x, m_position.y + offset.y, size.width, size.height }
+            .standardized();
     Point corners[4] = { m_transform.apply(offset), m_transform.apply({ offset.x + size.width, offset.y }),
         m_transform.apply({ offset.x, offset.y + size.height }),
         m_transform.apply({ offset.x + size.width, offset.y + size.height }) };
-    return boundingBox(corners).offsetBy(m_position.x, m_position.y);
+    return Rect::boundingBox(corners).offsetBy(m_position.x, m_position.y);
 }
 
 void Layer::setFrame(const Rect& requested)
@@ -93,7 +82,8 @@ void Layer::setFrame(const Rect& requested)
     }
     setBounds({ m_bounds.origin, size });
     // The frame's centre is where the bounds' centre lands.
-    Point centre = m_transform.apply({ (0.5 - m_anchorPoint.x) * size.width, (0.5 - m_anchorPoint.y) * size.height });
+    Point centre
+        = m_transform.apply({ (0.5 - m_anchorPoint.x) * size.width, (0.5 - m_anchorPoint.y) * size.height });
     m_position = { frame.midX() - centre.x, frame.midY() - centre.y };
 }
 
@@ -109,29 +99,28 @@ void Layer::insertSublayer(std::shared_ptr<Layer> layer, std::size_t index)
 
 void Layer::insertSublayerBelow(std::shared_ptr<Layer> layer, const Layer* sibling)
 {
-    auto found = std::find_if(m_sublayers.begin(), m_sublayers.end(),
-        [&](const std::shared_ptr<Layer>& sublayer) { return sublayer.get() == sibling && sibling != layer.get(); });
-    std::size_t index = found == m_sublayers.end() ? m_sublayers.size() + 1 : found - m_sublayers.begin();
-    // Taking the layer out first may move the sibling down by one.
-    if (found != m_sublayers.end() && layer && layer->superlayer().get() == this) {
-        auto current = std::find(m_sublayers.begin(), m_sublayers.end(), layer);
-        if (current < found)
-            --index;
-    }
-    attach(std::move(layer), index);
+    attach(layer, indexBeside(layer.get(), sibling, 0));
 }
 
 void Layer::insertSublayerAbove(std::shared_ptr<Layer> layer, const Layer* sibling)
 {
-    auto found = std::find_if(m_sublayers.begin(), m_sublayers.end(),
-        [&](const std::shared_ptr<Layer>& sublayer) { return sublayer.get() == sibling && sibling != layer.get(); });
-    std::size_t index = found == m_sublayers.end() ? m_sublayers.size() + 1 : found - m_sublayers.begin() + 1;
-    if (found != m_sublayers.end() && layer && layer->superlayer().get() == this) {
-        auto current = std::find(m_sublayers.begin(), m_sublayers.end(), layer);
-        if (current < found)
-            --index;
-    }
-    attach(std::move(layer), index);
+    attach(layer, indexBeside(layer.get(), sibling, 1));
+}
+
+// Where `layer` goes to sit just below (offset 0) or above (offset 1) `sibling`, counted once it has
+// left its place here; the end when `sibling` is not another sublayer.
+std::size_t Layer::indexBeside(const Layer* layer, const Layer* sibling, std::size_t offset) const
+{
+    auto found
+        = std::find_if(m_sublayers.begin(), m_sublayers.end(), [&](const std::shared_ptr<Layer>& sublayer) {
+              return sublayer.get() == sibling && sibling != layer;
+          });
+    if (found == m_sublayers.end())
+        return m_sublayers.size() + 1;
+    std::size_t index = static_cast<std::size_t>(found - m_sublayers.begin()) + offset;
+    bool before = std::any_of(
+        m_sublayers.begin(), found, [&](const auto& sublayer) { return sublayer.get() == layer; });
+    return before ? index - 1 : index;
 }
 
 void Layer::attach(std::shared_ptr<Layer> layer, std::size_t index)
@@ -315,9 +304,10 @@ Point Layer::convertPointFrom(Point point, const Layer* layer) const
 Rect Layer::convertRectTo(const Rect& rect, const Layer* layer) const
 {
     Point corners[4] = { convertPointTo({ rect.minX(), rect.minY() }, layer),
-        convertPointTo({ rect.maxX(), rect.minY() }, layer), convertPointTo({ rect.minX(), rect.maxY() }, layer),
+        convertPointTo({ rect.maxX(), rect.minY() }, layer),
+        convertPointTo({ rect.minX(), rect.maxY() }, layer),
         convertPointTo({ rect.maxX(), rect.maxY() }, layer) };
-    return boundingBox(corners);
+    return Rect::boundingBox(corners);
 }
 
 Rect Layer::convertRectFrom(const Rect& rect, const Layer* layer) const

@@ -143,6 +143,7 @@ private:
     friend class Transaction;
 
     void attach(std::shared_ptr<Layer> layer, std::size_t index);
+    std::size_t indexBeside(const Layer* layer, const Layer* sibling, std::size_t offset) const;
     void markSublayerNeedsLayout();
     void layoutTree();
     const Layer* root() const noexcept;

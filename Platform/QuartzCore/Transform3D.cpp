@@ -30,8 +30,8 @@ Transform3D Transform3D::makeRotation(Float angle, Float x, Float y, Float z) no
 
 Transform3D Transform3D::concatenating(const Transform3D& b) const noexcept
 {
-    const Float a[4][4] = { { m11, m12, m13, m14 }, { m21, m22, m23, m24 }, { m31, m32, m33, m34 },
-        { m41, m42, m43, m44 } };
+    const Float a[4][4]
+        = { { m11, m12, m13, m14 }, { m21, m22, m23, m24 }, { m31, m32, m33, m34 }, { m41, m42, m43, m44 } };
     const Float o[4][4] = { { b.m11, b.m12, b.m13, b.m14 }, { b.m21, b.m22, b.m23, b.m24 },
         { b.m31, b.m32, b.m33, b.m34 }, { b.m41, b.m42, b.m43, b.m44 } };
     Float r[4][4] {};
@@ -41,8 +41,8 @@ Transform3D Transform3D::concatenating(const Transform3D& b) const noexcept
                 r[i][j] += a[i][k] * o[k][j];
         }
     }
-    return { r[0][0], r[0][1], r[0][2], r[0][3], r[1][0], r[1][1], r[1][2], r[1][3], r[2][0], r[2][1], r[2][2],
-        r[2][3], r[3][0], r[3][1], r[3][2], r[3][3] };
+    return { r[0][0], r[0][1], r[0][2], r[0][3], r[1][0], r[1][1], r[1][2], r[1][3], r[2][0], r[2][1],
+        r[2][2], r[2][3], r[3][0], r[3][1], r[3][2], r[3][3] };
 }
 
 CoreGraphics::Point Transform3D::apply(CoreGraphics::Point p) const noexcept

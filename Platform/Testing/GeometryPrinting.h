@@ -29,7 +29,7 @@ inline void PrintTo(const EdgeInsets& i, std::ostream* os)
 }
 inline void PrintTo(const DirectionalEdgeInsets& i, std::ostream* os)
 {
-    *os << "(top " << i.top << ", leading " << i.leading << ", bottom " << i.bottom << ", trailing " << i.trailing
-        << ")";
+    *os << "(top " << i.top << ", leading " << i.leading << ", bottom " << i.bottom << ", trailing "
+        << i.trailing << ")";
 }
 } // namespace UIKit

@@ -33,8 +33,8 @@ std::size_t MainActorReports::count() const
 std::size_t MainActorReports::count(std::string_view file) const
 {
     std::lock_guard lock(m_mutex);
-    return static_cast<std::size_t>(
-        std::count_if(m_reports.begin(), m_reports.end(), [&](const auto& report) { return report.file == file; }));
+    return static_cast<std::size_t>(std::count_if(
+        m_reports.begin(), m_reports.end(), [&](const auto& report) { return report.file == file; }));
 }
 
 void MainActorReports::clear()

@@ -94,40 +94,40 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index)
 
 void View::insertSubviewBelow(std::shared_ptr<View> view, const View* sibling)
 {
-    auto found = std::find_if(m_subviews.begin(), m_subviews.end(),
-        [&](const std::shared_ptr<View>& subview) { return subview.get() == sibling && sibling != view.get(); });
-    if (found == m_subviews.end())
-        return attachSubview(std::move(view), m_subviews.size() + 1);
-    std::size_t index = found - m_subviews.begin();
-    if (view && view->superview().get() == this && std::find(m_subviews.begin(), found, view) != found)
-        --index;
-    attachSubview(std::move(view), index);
+    attachSubview(view, indexBeside(view.get(), sibling, 0));
 }
 
 void View::insertSubviewAbove(std::shared_ptr<View> view, const View* sibling)
 {
+    attachSubview(view, indexBeside(view.get(), sibling, 1));
+}
+
+// Where `view` goes to sit just below (offset 0) or above (offset 1) `sibling`, counted once it has
+// left its place here; the end when `sibling` is not another subview.
+std::size_t View::indexBeside(const View* view, const View* sibling, std::size_t offset) const
+{
     auto found = std::find_if(m_subviews.begin(), m_subviews.end(),
-        [&](const std::shared_ptr<View>& subview) { return subview.get() == sibling && sibling != view.get(); });
+        [&](const std::shared_ptr<View>& subview) { return subview.get() == sibling && sibling != view; });
     if (found == m_subviews.end())
-        return attachSubview(std::move(view), m_subviews.size() + 1);
-    std::size_t index = found - m_subviews.begin() + 1;
-    if (view && view->superview().get() == this && std::find(m_subviews.begin(), found, view) != found)
-        --index;
-    attachSubview(std::move(view), index);
+        return m_subviews.size() + 1;
+    std::size_t index = static_cast<std::size_t>(found - m_subviews.begin()) + offset;
+    bool before
+        = std::any_of(m_subviews.begin(), found, [&](const auto& subview) { return subview.get() == view; });
+    return before ? index - 1 : index;
 }
 
 void View::bringSubviewToFront(const View* view)
 {
-    auto found = std::find_if(
-        m_subviews.begin(), m_subviews.end(), [&](const std::shared_ptr<View>& subview) { return subview.get() == view; });
+    auto found = std::find_if(m_subviews.begin(), m_subviews.end(),
+        [&](const std::shared_ptr<View>& subview) { return subview.get() == view; });
     if (found != m_subviews.end())
         moveSubview(*found, m_subviews.size());
 }
 
 void View::sendSubviewToBack(const View* view)
 {
-    auto found = std::find_if(
-        m_subviews.begin(), m_subviews.end(), [&](const std::shared_ptr<View>& subview) { return subview.get() == view; });
+    auto found = std::find_if(m_subviews.begin(), m_subviews.end(),
+        [&](const std::shared_ptr<View>& subview) { return subview.get() == view; });
     if (found != m_subviews.end())
         moveSubview(*found, 0);
 }
@@ -397,7 +397,8 @@ bool View::pointInside(Point point) const
     return bounds().contains(point);
 }
 
-void View::draw(Rect) { }
+void View::draw(Rect)
+{ }
 
 std::shared_ptr<Responder> View::next() const
 {

@@ -50,7 +50,10 @@ public:
     CoreGraphics::Point center() const noexcept { return m_layer->position(); }
     void setCenter(CoreGraphics::Point center) { m_layer->setPosition(center); }
     CoreGraphics::AffineTransform transform() const noexcept { return m_layer->affineTransform(); }
-    void setTransform(const CoreGraphics::AffineTransform& transform) { m_layer->setAffineTransform(transform); }
+    void setTransform(const CoreGraphics::AffineTransform& transform)
+    {
+        m_layer->setAffineTransform(transform);
+    }
 
     // The hierarchy. Subviews are in back-to-front order; their layers are sublayers of this view's
     // layer in the same order. A view cannot go below itself: adding it, or one of its superviews,
@@ -173,6 +176,7 @@ private:
 
     void attachSubview(std::shared_ptr<View> view, std::size_t index);
     void moveSubview(const std::shared_ptr<View>& view, std::size_t index);
+    std::size_t indexBeside(const View* view, const View* sibling, std::size_t offset) const;
     void placeLayer(const std::shared_ptr<View>& view, std::size_t index);
     void notifyWillMoveToWindow(const std::shared_ptr<Window>& newWindow);
     void notifyDidMoveToWindow();

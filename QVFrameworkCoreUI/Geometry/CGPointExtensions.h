@@ -53,7 +53,8 @@ constexpr CoreGraphics::Point pointWithDictionaryLiteral(
 } // namespace QVFrameworkCoreUI
 
 template<> struct Swift::CaseIterable<QVFrameworkCoreUI::PointAttribute> {
-    static constexpr std::array allCases { QVFrameworkCoreUI::PointAttribute::x, QVFrameworkCoreUI::PointAttribute::y };
+    static constexpr std::array allCases { QVFrameworkCoreUI::PointAttribute::x,
+        QVFrameworkCoreUI::PointAttribute::y };
 };
 template<> struct Swift::StringRawValues<QVFrameworkCoreUI::PointAttribute> {
     static constexpr std::string_view rawValue(QVFrameworkCoreUI::PointAttribute value) noexcept

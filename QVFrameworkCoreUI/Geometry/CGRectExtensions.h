@@ -73,8 +73,8 @@ constexpr void inset(CoreGraphics::Rect& rect, CoreGraphics::Float top, CoreGrap
     rect.size.width -= left + right;
     rect.size.height -= top + bottom;
 }
-constexpr CoreGraphics::Rect insetted(CoreGraphics::Rect rect, CoreGraphics::Float top, CoreGraphics::Float left,
-    CoreGraphics::Float bottom, CoreGraphics::Float right) noexcept
+constexpr CoreGraphics::Rect insetted(CoreGraphics::Rect rect, CoreGraphics::Float top,
+    CoreGraphics::Float left, CoreGraphics::Float bottom, CoreGraphics::Float right) noexcept
 {
     inset(rect, top, left, bottom, right);
     return rect;
@@ -83,7 +83,8 @@ constexpr void inset(CoreGraphics::Rect& rect, const UIKit::EdgeInsets& insets) 
 {
     inset(rect, insets.top, insets.left, insets.bottom, insets.right);
 }
-constexpr CoreGraphics::Rect insetted(const CoreGraphics::Rect& rect, const UIKit::EdgeInsets& insets) noexcept
+constexpr CoreGraphics::Rect insetted(
+    const CoreGraphics::Rect& rect, const UIKit::EdgeInsets& insets) noexcept
 {
     return insetted(rect, insets.top, insets.left, insets.bottom, insets.right);
 }
@@ -135,8 +136,9 @@ constexpr Rect operator-(const Rect& rect, const UIKit::EdgeInsets& insets) noex
 } // namespace CoreGraphics
 
 template<> struct Swift::CaseIterable<QVFrameworkCoreUI::RectAttribute> {
-    static constexpr std::array allCases { QVFrameworkCoreUI::RectAttribute::x, QVFrameworkCoreUI::RectAttribute::y,
-        QVFrameworkCoreUI::RectAttribute::width, QVFrameworkCoreUI::RectAttribute::height };
+    static constexpr std::array allCases { QVFrameworkCoreUI::RectAttribute::x,
+        QVFrameworkCoreUI::RectAttribute::y, QVFrameworkCoreUI::RectAttribute::width,
+        QVFrameworkCoreUI::RectAttribute::height };
 };
 template<> struct Swift::StringRawValues<QVFrameworkCoreUI::RectAttribute> {
     static constexpr std::string_view rawValue(QVFrameworkCoreUI::RectAttribute value) noexcept

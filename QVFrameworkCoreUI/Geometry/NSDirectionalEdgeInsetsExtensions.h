@@ -7,11 +7,13 @@
 // trailing for right.
 namespace UIKit {
 
-constexpr DirectionalEdgeInsets operator+(const DirectionalEdgeInsets& a, const DirectionalEdgeInsets& b) noexcept
+constexpr DirectionalEdgeInsets operator+(
+    const DirectionalEdgeInsets& a, const DirectionalEdgeInsets& b) noexcept
 {
     return { a.top + b.top, a.leading + b.leading, a.bottom + b.bottom, a.trailing + b.trailing };
 }
-constexpr DirectionalEdgeInsets operator-(const DirectionalEdgeInsets& a, const DirectionalEdgeInsets& b) noexcept
+constexpr DirectionalEdgeInsets operator-(
+    const DirectionalEdgeInsets& a, const DirectionalEdgeInsets& b) noexcept
 {
     return { a.top - b.top, a.leading - b.leading, a.bottom - b.bottom, a.trailing - b.trailing };
 }
@@ -62,22 +64,25 @@ constexpr UIKit::DirectionalEdgeInsets directionalEdgeInsetsWithDictionaryLitera
 {
     using A = DirectionalEdgeInsetsAttribute;
     auto literal = InsetsLiteral::Values::collect(elements);
-    return { literal.side(A::top, A::vertical, A::default_), literal.side(A::leading, A::horizontal, A::default_),
-        literal.side(A::bottom, A::vertical, A::default_), literal.side(A::trailing, A::horizontal, A::default_) };
+    return { literal.side(A::top, A::vertical, A::default_),
+        literal.side(A::leading, A::horizontal, A::default_),
+        literal.side(A::bottom, A::vertical, A::default_),
+        literal.side(A::trailing, A::horizontal, A::default_) };
 }
 
 } // namespace QVFrameworkCoreUI
 
 template<> struct Swift::CaseIterable<QVFrameworkCoreUI::DirectionalEdgeInsetsAttribute> {
     using A = QVFrameworkCoreUI::DirectionalEdgeInsetsAttribute;
-    static constexpr std::array allCases { A::top, A::bottom, A::leading, A::trailing, A::horizontal, A::vertical,
-        A::default_ };
+    static constexpr std::array allCases { A::top, A::bottom, A::leading, A::trailing, A::horizontal,
+        A::vertical, A::default_ };
 };
 template<> struct Swift::StringRawValues<QVFrameworkCoreUI::DirectionalEdgeInsetsAttribute> {
-    static constexpr std::string_view rawValue(QVFrameworkCoreUI::DirectionalEdgeInsetsAttribute value) noexcept
+    static constexpr std::string_view rawValue(
+        QVFrameworkCoreUI::DirectionalEdgeInsetsAttribute value) noexcept
     {
-        constexpr std::string_view texts[] = { "top", "bottom", "leading", "trailing", "horizontal", "vertical",
-            "default" };
+        constexpr std::string_view texts[]
+            = { "top", "bottom", "leading", "trailing", "horizontal", "vertical", "default" };
         return texts[static_cast<int>(value)];
     }
 };

@@ -54,25 +54,31 @@ constexpr CoreGraphics::Float verticalInsets(const UIKit::EdgeInsets& insets) no
 }
 // Per side, the receiver's value when it is at least the other's (maxValues) or smaller than it
 // (minValues), else the other's.
-constexpr UIKit::EdgeInsets maxValues(const UIKit::EdgeInsets& insets, const UIKit::EdgeInsets& other) noexcept
+constexpr UIKit::EdgeInsets maxValues(
+    const UIKit::EdgeInsets& insets, const UIKit::EdgeInsets& other) noexcept
 {
-    return { insets.top >= other.top ? insets.top : other.top, insets.left >= other.left ? insets.left : other.left,
+    return { insets.top >= other.top ? insets.top : other.top,
+        insets.left >= other.left ? insets.left : other.left,
         insets.bottom >= other.bottom ? insets.bottom : other.bottom,
         insets.right >= other.right ? insets.right : other.right };
 }
-constexpr UIKit::EdgeInsets minValues(const UIKit::EdgeInsets& insets, const UIKit::EdgeInsets& other) noexcept
+constexpr UIKit::EdgeInsets minValues(
+    const UIKit::EdgeInsets& insets, const UIKit::EdgeInsets& other) noexcept
 {
-    return { insets.top < other.top ? insets.top : other.top, insets.left < other.left ? insets.left : other.left,
+    return { insets.top < other.top ? insets.top : other.top,
+        insets.left < other.left ? insets.left : other.left,
         insets.bottom < other.bottom ? insets.bottom : other.bottom,
         insets.right < other.right ? insets.right : other.right };
 }
 // The given width less left and right (height less top and bottom); may be negative. The names are
 // spelled as the system spells them.
-constexpr CoreGraphics::Float substractWidth(const UIKit::EdgeInsets& insets, CoreGraphics::Float width) noexcept
+constexpr CoreGraphics::Float substractWidth(
+    const UIKit::EdgeInsets& insets, CoreGraphics::Float width) noexcept
 {
     return width - (insets.left + insets.right);
 }
-constexpr CoreGraphics::Float substractHeight(const UIKit::EdgeInsets& insets, CoreGraphics::Float height) noexcept
+constexpr CoreGraphics::Float substractHeight(
+    const UIKit::EdgeInsets& insets, CoreGraphics::Float height) noexcept
 {
     return height - (insets.top + insets.bottom);
 }
@@ -90,7 +96,8 @@ struct Values {
     CoreGraphics::Float values[7] {};
 
     template<class Attribute>
-    static constexpr Values collect(std::initializer_list<std::pair<Attribute, CoreGraphics::Float>> elements) noexcept
+    static constexpr Values collect(
+        std::initializer_list<std::pair<Attribute, CoreGraphics::Float>> elements) noexcept
     {
         Values result;
         for (const auto& [key, value] : elements) {
@@ -99,7 +106,8 @@ struct Values {
         }
         return result;
     }
-    template<class Attribute> constexpr CoreGraphics::Float side(Attribute own, Attribute axis, Attribute fallback) const noexcept
+    template<class Attribute>
+    constexpr CoreGraphics::Float side(Attribute own, Attribute axis, Attribute fallback) const noexcept
     {
         for (Attribute key : { own, axis, fallback }) {
             if (given[static_cast<int>(key)])
@@ -115,8 +123,9 @@ constexpr UIKit::EdgeInsets edgeInsetsWithDictionaryLiteral(
 {
     using A = EdgeInsetsAttribute;
     auto literal = InsetsLiteral::Values::collect(elements);
-    return { literal.side(A::top, A::vertical, A::default_), literal.side(A::left, A::horizontal, A::default_),
-        literal.side(A::bottom, A::vertical, A::default_), literal.side(A::right, A::horizontal, A::default_) };
+    return { literal.side(A::top, A::vertical, A::default_),
+        literal.side(A::left, A::horizontal, A::default_), literal.side(A::bottom, A::vertical, A::default_),
+        literal.side(A::right, A::horizontal, A::default_) };
 }
 
 } // namespace QVFrameworkCoreUI
@@ -129,7 +138,8 @@ template<> struct Swift::CaseIterable<QVFrameworkCoreUI::EdgeInsetsAttribute> {
 template<> struct Swift::StringRawValues<QVFrameworkCoreUI::EdgeInsetsAttribute> {
     static constexpr std::string_view rawValue(QVFrameworkCoreUI::EdgeInsetsAttribute value) noexcept
     {
-        constexpr std::string_view texts[] = { "top", "bottom", "left", "right", "horizontal", "vertical", "default" };
+        constexpr std::string_view texts[]
+            = { "top", "bottom", "left", "right", "horizontal", "vertical", "default" };
         return texts[static_cast<int>(value)];
     }
 };

@@ -27,7 +27,8 @@ UIKit::EdgeInsets UIEdgeInsetsWrapper::screenScaleRoundWithInsets(const UIKit::E
     return screenScaleRound(insets);
 }
 
-CoreGraphics::Float UIEdgeInsetsWrapper::substractWithWidth(CoreGraphics::Float width, const UIKit::EdgeInsets& insets)
+CoreGraphics::Float UIEdgeInsetsWrapper::substractWithWidth(
+    CoreGraphics::Float width, const UIKit::EdgeInsets& insets)
 {
     return substractWidth(insets, width);
 }

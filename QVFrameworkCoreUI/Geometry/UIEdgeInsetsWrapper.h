@@ -19,7 +19,8 @@ public:
     // width - (left + right).
     static CoreGraphics::Float substractWithWidth(CoreGraphics::Float width, const UIKit::EdgeInsets& insets);
     // height - (top + bottom).
-    static CoreGraphics::Float substractWithHeight(CoreGraphics::Float height, const UIKit::EdgeInsets& insets);
+    static CoreGraphics::Float substractWithHeight(
+        CoreGraphics::Float height, const UIKit::EdgeInsets& insets);
 };
 
 } // namespace QVFrameworkCoreUI

@@ -226,7 +226,8 @@ void centerIn(Layer& layer, const View& view)
 {
     auto size = layer.frame().size;
     replace(layer,
-        { .x = rounded((boundsWidth(view) - size.width) / 2), .y = rounded((boundsHeight(view) - size.height) / 2) });
+        { .x = rounded((boundsWidth(view) - size.width) / 2),
+            .y = rounded((boundsHeight(view) - size.height) / 2) });
 }
 void centerHorizontal(Layer& layer, const View& view)
 {
@@ -254,7 +255,8 @@ void fill(Layer& layer, const View& view, Float padding)
 {
     layer.setFrame({ padding, padding, boundsWidth(view) - 2 * padding, boundsHeight(view) - 2 * padding });
 }
-void fill(Layer& layer, const View& view, Float paddingLeft, Float paddingRight, Float paddingTop, Float paddingBottom)
+void fill(Layer& layer, const View& view, Float paddingLeft, Float paddingRight, Float paddingTop,
+    Float paddingBottom)
 {
     layer.setFrame({ paddingLeft, paddingTop, boundsWidth(view) - paddingLeft - paddingRight,
         boundsHeight(view) - paddingTop - paddingBottom });
@@ -271,8 +273,8 @@ void makePadding(Layer& layer, Float paddingLeft, Float paddingRight, Float padd
         frame.size.width - paddingLeft - paddingRight, frame.size.height - paddingTop - paddingBottom });
 }
 
-void putVerticalBetween(
-    Layer& layer, const View& belowView, Float belowViewPadding, const View& aboveView, Float aboveViewPadding)
+void putVerticalBetween(Layer& layer, const View& belowView, Float belowViewPadding, const View& aboveView,
+    Float aboveViewPadding)
 {
     Float top = belowView.frame().maxY() + belowViewPadding;
     setTop(layer, top);
@@ -793,7 +795,8 @@ void qvFillInView(QuartzCore::Layer& layer, const UIKit::View& view, Float paddi
     LayerTools::of(layer).qvFillInView(layer, view, padding);
 }
 
-void qvFillInView(QuartzCore::Layer& layer, const UIKit::View& view, Float paddingLeft, Float paddingRight, Float paddingTop, Float paddingBottom)
+void qvFillInView(QuartzCore::Layer& layer, const UIKit::View& view, Float paddingLeft, Float paddingRight,
+    Float paddingTop, Float paddingBottom)
 {
     check();
     LayerTools::of(layer).qvFillInView(layer, view, paddingLeft, paddingRight, paddingTop, paddingBottom);
@@ -805,19 +808,23 @@ void qvMakePadding(QuartzCore::Layer& layer, Float padding)
     LayerTools::of(layer).qvMakePadding(layer, padding);
 }
 
-void qvMakePaddingLeft(QuartzCore::Layer& layer, Float paddingLeft, Float paddingRight, Float paddingTop, Float paddingBottom)
+void qvMakePaddingLeft(
+    QuartzCore::Layer& layer, Float paddingLeft, Float paddingRight, Float paddingTop, Float paddingBottom)
 {
     check();
     LayerTools::of(layer).qvMakePaddingLeft(layer, paddingLeft, paddingRight, paddingTop, paddingBottom);
 }
 
-void qvPutVerticalBetweenView(QuartzCore::Layer& layer, const UIKit::View& belowView, Float belowViewPadding, const UIKit::View& aboveView, Float aboveViewPadding)
+void qvPutVerticalBetweenView(QuartzCore::Layer& layer, const UIKit::View& belowView, Float belowViewPadding,
+    const UIKit::View& aboveView, Float aboveViewPadding)
 {
     check();
-    LayerTools::of(layer).qvPutVerticalBetweenView(layer, belowView, belowViewPadding, aboveView, aboveViewPadding);
+    LayerTools::of(layer).qvPutVerticalBetweenView(
+        layer, belowView, belowViewPadding, aboveView, aboveViewPadding);
 }
 
-void qvPutVerticalBetweenView(QuartzCore::Layer& layer, const UIKit::View& belowView, const UIKit::View& aboveView)
+void qvPutVerticalBetweenView(
+    QuartzCore::Layer& layer, const UIKit::View& belowView, const UIKit::View& aboveView)
 {
     check();
     LayerTools::of(layer).qvPutVerticalBetweenView(layer, belowView, aboveView);

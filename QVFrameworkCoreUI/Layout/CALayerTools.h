@@ -28,11 +28,11 @@ using ViewList = std::vector<std::shared_ptr<UIKit::View>>;
 // overrides a padded form or a setter changes the composed forms too.
 namespace LayerPlacement {
 
-Float top(const QuartzCore::Layer& layer);    // y
+Float top(const QuartzCore::Layer& layer); // y
 Float bottom(const QuartzCore::Layer& layer); // y + bh
-Float left(const QuartzCore::Layer& layer);   // x
-Float right(const QuartzCore::Layer& layer);  // x + bw
-Float width(const QuartzCore::Layer& layer);  // bw
+Float left(const QuartzCore::Layer& layer); // x
+Float right(const QuartzCore::Layer& layer); // x + bw
+Float width(const QuartzCore::Layer& layer); // bw
 Float height(const QuartzCore::Layer& layer); // bh
 Float middle(const QuartzCore::Layer& layer); // y + bh / 2
 
@@ -53,7 +53,8 @@ void alignRight(QuartzCore::Layer& layer, const UIKit::View& view);
 void alignBottom(QuartzCore::Layer& layer, const UIKit::View& view, Float padding); // y = V.bh - h - padding
 void alignBottom(QuartzCore::Layer& layer, const UIKit::View& view);
 void alignCenter(QuartzCore::Layer& layer, const UIKit::View& view); // x = round((V.bw - w) / 2)
-void alignMiddle(QuartzCore::Layer& layer, const UIKit::View& view, Float padding); // y = round((V.bh - h) / 2) + padding
+void alignMiddle(
+    QuartzCore::Layer& layer, const UIKit::View& view, Float padding); // y = round((V.bh - h) / 2) + padding
 void alignMiddle(QuartzCore::Layer& layer, const UIKit::View& view);
 
 // Beside the view: to the right and below from its far edge, to the left and above less the layer's
@@ -83,8 +84,8 @@ void centerVertical(QuartzCore::Layer& layer, const UIKit::View& view);
 void fillRemainingWidth(QuartzCore::Layer& layer, const UIKit::View& view, const ViewList& views);
 void fillRemainingHeight(QuartzCore::Layer& layer, const UIKit::View& view, const ViewList& views);
 void fill(QuartzCore::Layer& layer, const UIKit::View& view, Float padding);
-void fill(QuartzCore::Layer& layer, const UIKit::View& view, Float paddingLeft, Float paddingRight, Float paddingTop,
-    Float paddingBottom);
+void fill(QuartzCore::Layer& layer, const UIKit::View& view, Float paddingLeft, Float paddingRight,
+    Float paddingTop, Float paddingBottom);
 
 // Shrinks the layer's own frame.
 void makePadding(QuartzCore::Layer& layer, Float padding);
@@ -161,12 +162,12 @@ public:
     virtual void qvFillRemainingHeightInView(
         QuartzCore::Layer& self, const UIKit::View& view, const ViewList& views) const;
     virtual void qvFillInView(QuartzCore::Layer& self, const UIKit::View& view, Float padding) const;
-    virtual void qvFillInView(QuartzCore::Layer& self, const UIKit::View& view, Float paddingLeft, Float paddingRight,
-        Float paddingTop, Float paddingBottom) const;
+    virtual void qvFillInView(QuartzCore::Layer& self, const UIKit::View& view, Float paddingLeft,
+        Float paddingRight, Float paddingTop, Float paddingBottom) const;
 
     virtual void qvMakePadding(QuartzCore::Layer& self, Float padding) const;
-    virtual void qvMakePaddingLeft(
-        QuartzCore::Layer& self, Float paddingLeft, Float paddingRight, Float paddingTop, Float paddingBottom) const;
+    virtual void qvMakePaddingLeft(QuartzCore::Layer& self, Float paddingLeft, Float paddingRight,
+        Float paddingTop, Float paddingBottom) const;
 
     virtual void qvPutVerticalBetweenView(QuartzCore::Layer& self, const UIKit::View& belowView,
         Float belowViewPadding, const UIKit::View& aboveView, Float aboveViewPadding) const;
@@ -238,6 +239,7 @@ void qvMakePaddingLeft(
 
 void qvPutVerticalBetweenView(QuartzCore::Layer& layer, const UIKit::View& belowView, Float belowViewPadding,
     const UIKit::View& aboveView, Float aboveViewPadding);
-void qvPutVerticalBetweenView(QuartzCore::Layer& layer, const UIKit::View& belowView, const UIKit::View& aboveView);
+void qvPutVerticalBetweenView(
+    QuartzCore::Layer& layer, const UIKit::View& belowView, const UIKit::View& aboveView);
 
 } // namespace QVFrameworkCoreUI

@@ -208,8 +208,8 @@ template<Positionable T> void setLeftRight(T& item, CoreGraphics::Float left, Co
     setLeftWidth(item, left, right - left);
 }
 template<Positionable T>
-void setLeftTopWidthHeight(
-    T& item, CoreGraphics::Float left, CoreGraphics::Float top, CoreGraphics::Float width, CoreGraphics::Float height)
+void setLeftTopWidthHeight(T& item, CoreGraphics::Float left, CoreGraphics::Float top,
+    CoreGraphics::Float width, CoreGraphics::Float height)
 {
     setWidthHeight(item, width, height);
     setLeftTop(item, left, top);

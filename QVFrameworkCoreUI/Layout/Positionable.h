@@ -18,7 +18,8 @@ inline CoreGraphics::Point center(const QuartzCore::Layer& layer)
 inline void setCenter(QuartzCore::Layer& layer, CoreGraphics::Point center)
 {
     auto frame = layer.frame();
-    layer.setFrame({ center.x - frame.width() / 2, center.y - frame.height() / 2, frame.size.width, frame.size.height });
+    layer.setFrame(
+        { center.x - frame.width() / 2, center.y - frame.height() / 2, frame.size.width, frame.size.height });
 }
 
 // How a type gives its frame geometry to the frame vocabulary: bounds and frame (Sizeable), and a

@@ -17,7 +17,10 @@ public:
     // Exactly one of the two raw values (case-sensitive, whole text); none otherwise.
     static constexpr std::optional<OrvaneCoreUILogCategory> fromRaw(std::string_view rawValue);
     static constexpr OrvaneCoreUILogCategory default_();
-    constexpr std::string_view rawValue() const noexcept { return m_case == Case::general ? "General" : "OrvaneTooltips"; }
+    constexpr std::string_view rawValue() const noexcept
+    {
+        return m_case == Case::general ? "General" : "OrvaneTooltips";
+    }
 
     constexpr bool operator==(const OrvaneCoreUILogCategory&) const = default;
 

@@ -4,7 +4,8 @@
 
 namespace QVFrameworkCoreUI {
 
-void OrvaneCoreUIOSLogExecutor::log(const OSLog::Logger& logger, OSLog::LogType level, std::string_view message)
+void OrvaneCoreUIOSLogExecutor::log(
+    const OSLog::Logger& logger, OSLog::LogType level, std::string_view message)
 {
     // The type is asked for first, so a disabled one costs nothing more.
     if (logger.isEnabled(level))

@@ -20,8 +20,9 @@ CoreUILoggerSlot& coreUILoggerSlot()
 {
     // Lives for the process: never destroyed, so logging during exit stays safe.
     static auto* slot = new CoreUILoggerSlot { {},
-        QVFrameworkCoreUI::OrvaneCoreUILogger::create(OrvaneOSLogWriter::create("com.orvanelabs.coreui",
-                                                          std::make_shared<QVFrameworkCoreUI::OrvaneCoreUIOSLogExecutor>()),
+        QVFrameworkCoreUI::OrvaneCoreUILogger::create(
+            OrvaneOSLogWriter::create(
+                "com.orvanelabs.coreui", std::make_shared<QVFrameworkCoreUI::OrvaneCoreUIOSLogExecutor>()),
             OrvaneLogLevel::error, true) };
     return *slot;
 }

@@ -124,7 +124,8 @@ TEST(FrameworkLayout, TheFrameVocabularyAndGeometryAreTheUIModulesUnderTheFramew
     CoreGraphics::Rect rect { 0, 10, 20, 30 };
     Abacor::setBottom(rect, 100);
     EXPECT_EQ(Abacor::setWidth(rect, 5), (CoreGraphics::Rect { 0, 70, 5, 30 }));
-    EXPECT_EQ(Abacor::maxValues(CoreGraphics::Size { 1, 9 }, CoreGraphics::Size { 4, 4 }), (CoreGraphics::Size { 4, 9 }));
+    EXPECT_EQ(Abacor::maxValues(CoreGraphics::Size { 1, 9 }, CoreGraphics::Size { 4, 4 }),
+        (CoreGraphics::Size { 4, 9 }));
     EXPECT_EQ((CoreGraphics::Size { 1, 2 } + CoreGraphics::Size { 3, 4 }), (CoreGraphics::Size { 4, 6 }));
     EXPECT_EQ(Abacor::width(Abacor::edgeInsetsWithValue(3)), 6);
     EXPECT_EQ(Abacor::height(UIKit::EdgeInsets { 1, 0, 2, 0 }), 3);

@@ -39,7 +39,7 @@ const auto container = view({ 0, 0, 100, 200 });
 const auto odd = view({ 0, 0, 101, 35 });
 const auto placed = view({ 0, 10, 50, 25 });
 const auto relative = view({ 5, 7, 20, 20 });
-const auto upper = view({ 0, 30, 10, 20 });  // frame maximum y 50
+const auto upper = view({ 0, 30, 10, 20 }); // frame maximum y 50
 const auto lower = view({ 0, 150, 10, 10 }); // frame minimum y 150
 const ViewList narrow { view({ 0, 0, 20, 50 }), view({ 0, 0, 30, 60 }) };
 const ViewList wide { view({ 0, 0, 60, 10 }), view({ 0, 0, 70, 10 }) };
@@ -84,18 +84,18 @@ TEST(CALayerTools, BothFormsOfEveryOperationWriteTheSameFrame)
     } cases[] = {
         { "setWidth", [](Layer& l) { LayerPlacement::setWidth(l, 60); }, [](Layer& l) { qvSetWidth(l, 60); },
             { 10, 20, 60, 40 }, { 10, 20, 60, 40 } },
-        { "setHeight", [](Layer& l) { LayerPlacement::setHeight(l, 60); }, [](Layer& l) { qvSetHeight(l, 60); },
-            { 10, 20, 30, 60 }, { 10, 20, 30, 60 } },
+        { "setHeight", [](Layer& l) { LayerPlacement::setHeight(l, 60); },
+            [](Layer& l) { qvSetHeight(l, 60); }, { 10, 20, 30, 60 }, { 10, 20, 30, 60 } },
         { "setWidthHeight", [](Layer& l) { LayerPlacement::setWidthHeight(l, 5, 6); },
             [](Layer& l) { qvSetWidthHeight(l, 5, 6); }, { 10, 20, 5, 6 }, { 10, 20, 5, 6 } },
         { "setTop", [](Layer& l) { LayerPlacement::setTop(l, 0); }, [](Layer& l) { qvSetTop(l, 0); },
             { 10, 0, 30, 40 }, { 10, 0, 30, 40 } },
-        { "setBottom", [](Layer& l) { LayerPlacement::setBottom(l, 100); }, [](Layer& l) { qvSetBottom(l, 100); },
-            { 10, 60, 30, 40 }, { 10, 60, 30, 40 } },
+        { "setBottom", [](Layer& l) { LayerPlacement::setBottom(l, 100); },
+            [](Layer& l) { qvSetBottom(l, 100); }, { 10, 60, 30, 40 }, { 10, 60, 30, 40 } },
         { "setLeft", [](Layer& l) { LayerPlacement::setLeft(l, 0); }, [](Layer& l) { qvSetLeft(l, 0); },
             { 0, 20, 30, 40 }, { 0, 20, 30, 40 } },
-        { "setRight", [](Layer& l) { LayerPlacement::setRight(l, 100); }, [](Layer& l) { qvSetRight(l, 100); },
-            { 70, 20, 30, 40 }, { 70, 20, 30, 40 } },
+        { "setRight", [](Layer& l) { LayerPlacement::setRight(l, 100); },
+            [](Layer& l) { qvSetRight(l, 100); }, { 70, 20, 30, 40 }, { 70, 20, 30, 40 } },
         { "setLeftTop", [](Layer& l) { LayerPlacement::setLeftTop(l, 1, 2); },
             [](Layer& l) { qvSetLeftTop(l, 1, 2); }, { 1, 2, 30, 40 }, { 1, 2, 30, 40 } },
         { "setLeftWidth", [](Layer& l) { LayerPlacement::setLeftWidth(l, 1, 9); },
@@ -105,8 +105,8 @@ TEST(CALayerTools, BothFormsOfEveryOperationWriteTheSameFrame)
 
         { "alignRight with padding", [&](Layer& l) { LayerPlacement::alignRight(l, V, 5); },
             [&](Layer& l) { qvAlignRight(l, V, 5); }, { 65, 20, 30, 40 }, { 65, 20, 30, 40 } },
-        { "alignRight", [&](Layer& l) { LayerPlacement::alignRight(l, V); }, [&](Layer& l) { qvAlignRight(l, V); },
-            { 70, 20, 30, 40 }, { 70, 20, 30, 40 } },
+        { "alignRight", [&](Layer& l) { LayerPlacement::alignRight(l, V); },
+            [&](Layer& l) { qvAlignRight(l, V); }, { 70, 20, 30, 40 }, { 70, 20, 30, 40 } },
         { "alignBottom with padding", [&](Layer& l) { LayerPlacement::alignBottom(l, V, 5); },
             [&](Layer& l) { qvAlignBottom(l, V, 5); }, { 10, 155, 30, 40 }, { 10, 155, 30, 40 } },
         { "alignBottom", [&](Layer& l) { LayerPlacement::alignBottom(l, V); },
@@ -140,52 +140,64 @@ TEST(CALayerTools, BothFormsOfEveryOperationWriteTheSameFrame)
             [](Layer& l) { qvPutAbove(l, *placed); }, { 10, -30, 30, 40 }, { 10, -10, 30, 40 } },
         { "putRelativelyNextTo", [](Layer& l) { LayerPlacement::putRelativelyNextTo(l, *relative); },
             [](Layer& l) { qvPutRelativelyNextTo(l, *relative); }, { 25, 7, 30, 40 }, { 25, 7, 30, 40 } },
-        { "putRelativelyNextTo with padding", [](Layer& l) { LayerPlacement::putRelativelyNextTo(l, *relative, 3); },
+        { "putRelativelyNextTo with padding",
+            [](Layer& l) { LayerPlacement::putRelativelyNextTo(l, *relative, 3); },
             [](Layer& l) { qvPutRelativelyNextTo(l, *relative, 3); }, { 28, 7, 30, 40 }, { 28, 7, 30, 40 } },
         { "putRelativelyLeftOf", [](Layer& l) { LayerPlacement::putRelativelyLeftOf(l, *relative, 3); },
-            [](Layer& l) { qvPutRelativelyLeftOf(l, *relative, 3); }, { -28, 7, 30, 40 }, { -13, 7, 30, 40 } },
-        { "putRelativelyLeftOf without padding", [](Layer& l) { LayerPlacement::putRelativelyLeftOf(l, *relative); },
+            [](Layer& l) { qvPutRelativelyLeftOf(l, *relative, 3); }, { -28, 7, 30, 40 },
+            { -13, 7, 30, 40 } },
+        { "putRelativelyLeftOf without padding",
+            [](Layer& l) { LayerPlacement::putRelativelyLeftOf(l, *relative); },
             [](Layer& l) { qvPutRelativelyLeftOf(l, *relative); }, { -25, 7, 30, 40 }, { -10, 7, 30, 40 } },
         { "putRelativelyBelow", [](Layer& l) { LayerPlacement::putRelativelyBelow(l, *relative, 3); },
             [](Layer& l) { qvPutRelativelyBelow(l, *relative, 3); }, { 5, 30, 30, 40 }, { 5, 30, 30, 40 } },
-        { "putRelativelyBelow without padding", [](Layer& l) { LayerPlacement::putRelativelyBelow(l, *relative); },
+        { "putRelativelyBelow without padding",
+            [](Layer& l) { LayerPlacement::putRelativelyBelow(l, *relative); },
             [](Layer& l) { qvPutRelativelyBelow(l, *relative); }, { 5, 27, 30, 40 }, { 5, 27, 30, 40 } },
         { "putRelativelyAbove", [](Layer& l) { LayerPlacement::putRelativelyAbove(l, *relative, 3); },
             [](Layer& l) { qvPutRelativelyAbove(l, *relative, 3); }, { 5, -36, 30, 40 }, { 5, -16, 30, 40 } },
-        { "putRelativelyAbove without padding", [](Layer& l) { LayerPlacement::putRelativelyAbove(l, *relative); },
+        { "putRelativelyAbove without padding",
+            [](Layer& l) { LayerPlacement::putRelativelyAbove(l, *relative); },
             [](Layer& l) { qvPutRelativelyAbove(l, *relative); }, { 5, -33, 30, 40 }, { 5, -13, 30, 40 } },
 
-        { "centerIn", [&](Layer& l) { LayerPlacement::centerIn(l, V); }, [&](Layer& l) { qvCenterInView(l, V); },
-            { 35, 80, 30, 40 }, { 35, 80, 30, 40 } },
+        { "centerIn", [&](Layer& l) { LayerPlacement::centerIn(l, V); },
+            [&](Layer& l) { qvCenterInView(l, V); }, { 35, 80, 30, 40 }, { 35, 80, 30, 40 } },
         { "centerHorizontal", [&](Layer& l) { LayerPlacement::centerHorizontal(l, V); },
             [&](Layer& l) { qvCenterHorizontalInView(l, V); }, { 35, 20, 30, 40 }, { 35, 20, 30, 40 } },
         { "centerVertical", [&](Layer& l) { LayerPlacement::centerVertical(l, V); },
             [&](Layer& l) { qvCenterVerticalInView(l, V); }, { 10, 80, 30, 40 }, { 10, 80, 30, 40 } },
         { "fillRemainingWidth", [&](Layer& l) { LayerPlacement::fillRemainingWidth(l, V, narrow); },
-            [&](Layer& l) { qvFillRemainingWidthInView(l, V, narrow); }, { 10, 20, 50, 40 }, { 10, 20, 50, 40 } },
+            [&](Layer& l) { qvFillRemainingWidthInView(l, V, narrow); }, { 10, 20, 50, 40 },
+            { 10, 20, 50, 40 } },
         { "fillRemainingWidth clamps at 0", [&](Layer& l) { LayerPlacement::fillRemainingWidth(l, V, wide); },
             [&](Layer& l) { qvFillRemainingWidthInView(l, V, wide); }, { 10, 20, 0, 40 }, { 10, 20, 0, 40 } },
         { "fillRemainingWidth of no views", [&](Layer& l) { LayerPlacement::fillRemainingWidth(l, V, {}); },
-            [&](Layer& l) { qvFillRemainingWidthInView(l, V, {}); }, { 10, 20, 100, 40 }, { 10, 20, 100, 40 } },
+            [&](Layer& l) { qvFillRemainingWidthInView(l, V, {}); }, { 10, 20, 100, 40 },
+            { 10, 20, 100, 40 } },
         { "fillRemainingHeight", [&](Layer& l) { LayerPlacement::fillRemainingHeight(l, V, narrow); },
-            [&](Layer& l) { qvFillRemainingHeightInView(l, V, narrow); }, { 10, 20, 30, 90 }, { 10, 20, 30, 90 } },
-        { "fillRemainingHeight clamps at 0", [&](Layer& l) { LayerPlacement::fillRemainingHeight(l, *odd, narrow); },
-            [&](Layer& l) { qvFillRemainingHeightInView(l, *odd, narrow); }, { 10, 20, 30, 0 }, { 10, 20, 30, 0 } },
-        { "fill", [&](Layer& l) { LayerPlacement::fill(l, V, 10); }, [&](Layer& l) { qvFillInView(l, V, 10); },
-            { 10, 10, 80, 180 }, { 10, 10, 80, 180 } },
+            [&](Layer& l) { qvFillRemainingHeightInView(l, V, narrow); }, { 10, 20, 30, 90 },
+            { 10, 20, 30, 90 } },
+        { "fillRemainingHeight clamps at 0",
+            [&](Layer& l) { LayerPlacement::fillRemainingHeight(l, *odd, narrow); },
+            [&](Layer& l) { qvFillRemainingHeightInView(l, *odd, narrow); }, { 10, 20, 30, 0 },
+            { 10, 20, 30, 0 } },
+        { "fill", [&](Layer& l) { LayerPlacement::fill(l, V, 10); },
+            [&](Layer& l) { qvFillInView(l, V, 10); }, { 10, 10, 80, 180 }, { 10, 10, 80, 180 } },
         // Not clamped: the layer takes the negative width as the platform's does, standardizing it.
         { "fill with a padding beyond half the width", [&](Layer& l) { LayerPlacement::fill(l, V, 60); },
             [&](Layer& l) { qvFillInView(l, V, 60); }, { 40, 60, 20, 80 }, { 40, 60, 20, 80 } },
         { "fill with four paddings", [&](Layer& l) { LayerPlacement::fill(l, V, 1, 2, 3, 4); },
             [&](Layer& l) { qvFillInView(l, V, 1, 2, 3, 4); }, { 1, 3, 97, 193 }, { 1, 3, 97, 193 } },
-        { "makePadding", [](Layer& l) { LayerPlacement::makePadding(l, 5); }, [](Layer& l) { qvMakePadding(l, 5); },
-            { 15, 25, 20, 30 }, { 15, 25, 20, 30 } },
+        { "makePadding", [](Layer& l) { LayerPlacement::makePadding(l, 5); },
+            [](Layer& l) { qvMakePadding(l, 5); }, { 15, 25, 20, 30 }, { 15, 25, 20, 30 } },
         { "makePadding with four paddings", [](Layer& l) { LayerPlacement::makePadding(l, 1, 2, 3, 4); },
             [](Layer& l) { qvMakePaddingLeft(l, 1, 2, 3, 4); }, { 11, 23, 27, 33 }, { 11, 23, 27, 33 } },
-        { "putVerticalBetween", [](Layer& l) { LayerPlacement::putVerticalBetween(l, *upper, 10, *lower, 20); },
+        { "putVerticalBetween",
+            [](Layer& l) { LayerPlacement::putVerticalBetween(l, *upper, 10, *lower, 20); },
             [](Layer& l) { qvPutVerticalBetweenView(l, *upper, 10, *lower, 20); }, { 10, 60, 30, 70 },
             { 10, 60, 30, 70 } },
-        { "putVerticalBetween without paddings", [](Layer& l) { LayerPlacement::putVerticalBetween(l, *upper, *lower); },
+        { "putVerticalBetween without paddings",
+            [](Layer& l) { LayerPlacement::putVerticalBetween(l, *upper, *lower); },
             [](Layer& l) { qvPutVerticalBetweenView(l, *upper, *lower); }, { 10, 50, 30, 100 },
             { 10, 50, 30, 100 } },
     };
@@ -235,7 +247,8 @@ TEST(CALayerTools, ALayerClassThatOverridesAPaddedFormChangesTheFormsComposedOfI
 
     qvPutVerticalBetweenView(*layer, *upper, *lower);
     EXPECT_EQ(layer->tops, (std::vector<Float> { 50 }));
-    EXPECT_EQ(layer->frame(), (Rect { 70, 150, 30, 100 })) << "the height follows the computed top, not the layer's";
+    EXPECT_EQ(layer->frame(), (Rect { 70, 150, 30, 100 }))
+        << "the height follows the computed top, not the layer's";
 
     auto plain = Layer::create();
     EXPECT_EQ(&LayerTools::of(*plain), &LayerTools::of(*Layer::create())) << "plain layers share the bodies";
@@ -262,7 +275,7 @@ TEST(CALayerTools, RunTimeFormsOffTheMainThreadReportAndGoOnWhilePlainNamesDoNot
     reports.clear();
     std::thread([&] {
         qvFillRemainingWidthInView(*first.anchored, *container, narrow); // the entry, then each listed view
-        qvAlignBottom(*first.anchored, *container);                       // the entry, then the padded entry
+        qvAlignBottom(*first.anchored, *container); // the entry, then the padded entry
     }).join();
     EXPECT_EQ(reports.count("QVFrameworkCoreUI/CALayer+Tools"), 5u);
 

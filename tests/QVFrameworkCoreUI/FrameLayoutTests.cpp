@@ -1,5 +1,5 @@
-#include "Platform/Testing/GeometryPrinting.h"
 #include "Platform/QuartzCore/ShapeLayer.h"
+#include "Platform/Testing/GeometryPrinting.h"
 #include "Platform/UIKit/Window.h"
 #include "QVFrameworkCoreUI/Layout/FrameLayout.h"
 
@@ -175,7 +175,7 @@ TEST(FrameLayout, EveryWriterOnAViewAndOnLayersWhoseFrameAndBoundsDiffer)
     struct Case {
         Operation operation;
         const char* name;
-        Rect frame;       // of the view and of the anchored layer
+        Rect frame; // of the view and of the anchored layer
         Rect scaledFrame; // of the scaled layer
     } cases[] = {
         { Operation::setWidthHeight, "setWidthHeight", { 10, 20, 40, 30 }, { 15, 17.5, 80, 60 } },
@@ -256,5 +256,6 @@ TEST(FrameLayout, VisibleIsNotHidden)
     EXPECT_TRUE(isVisible(*layer));
 }
 
-static_assert(Positionable<UIKit::View> && Positionable<QuartzCore::ShapeLayer> && Positionable<UIKit::Window>);
+static_assert(
+    Positionable<UIKit::View> && Positionable<QuartzCore::ShapeLayer> && Positionable<UIKit::Window>);
 static_assert(!Positionable<Rect> && !Sizeable<int>);

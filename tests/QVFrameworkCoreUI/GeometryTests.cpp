@@ -1,5 +1,5 @@
-#include "Platform/Testing/GeometryPrinting.h"
 #include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Testing/GeometryPrinting.h"
 #include "Platform/UIKit/Screen.h"
 #include "QVFrameworkCoreUI/Geometry/CGContextExtensions.h"
 #include "QVFrameworkCoreUI/Geometry/CGPointExtensions.h"
@@ -38,7 +38,8 @@ TEST(Geometry, LiteralsApplyTheirPairsInOrderFromZero)
     EXPECT_EQ(pointWithDictionaryLiteral({ { P::x, 3 }, { P::y, 4 }, { P::x, 5 } }), (Point { 5, 4 }));
     EXPECT_EQ(pointWithDictionaryLiteral({ { P::y, 2 } }), (Point { 0, 2 }));
     EXPECT_EQ(pointWithDictionaryLiteral({}), Point::zero());
-    EXPECT_EQ(sizeWithDictionaryLiteral({ { S::height, 2 }, { S::width, 1 }, { S::height, 3 } }), (Size { 1, 3 }));
+    EXPECT_EQ(
+        sizeWithDictionaryLiteral({ { S::height, 2 }, { S::width, 1 }, { S::height, 3 } }), (Size { 1, 3 }));
     EXPECT_EQ(rectWithDictionaryLiteral({ { R::width, 10 }, { R::height, 20 } }), (Rect { 0, 0, 10, 20 }));
     EXPECT_EQ(rectWithDictionaryLiteral({ { R::x, 1 }, { R::y, 2 }, { R::width, 3 }, { R::height, 4 } }),
         (Rect { 1, 2, 3, 4 }));
@@ -51,7 +52,8 @@ TEST(Geometry, AttributeKeysReadOnlyTheirExactTexts)
     EXPECT_EQ(Swift::fromRaw<SizeAttribute>("width"), SizeAttribute::width);
     EXPECT_EQ(Swift::fromRaw<RectAttribute>("height"), RectAttribute::height);
     EXPECT_EQ(Swift::fromRaw<EdgeInsetsAttribute>("default"), EdgeInsetsAttribute::default_);
-    EXPECT_EQ(Swift::fromRaw<DirectionalEdgeInsetsAttribute>("trailing"), DirectionalEdgeInsetsAttribute::trailing);
+    EXPECT_EQ(
+        Swift::fromRaw<DirectionalEdgeInsetsAttribute>("trailing"), DirectionalEdgeInsetsAttribute::trailing);
     EXPECT_EQ(Swift::rawValue(EdgeInsetsAttribute::horizontal), "horizontal");
     EXPECT_EQ(Swift::rawValue(DirectionalEdgeInsetsAttribute::leading), "leading");
     EXPECT_FALSE(Swift::fromRaw<PointAttribute>("X"));
@@ -134,8 +136,8 @@ TEST(Geometry, RectsShrinkByInsetsAndGrowByThem)
 TEST(Geometry, ContextColourSettersChain)
 {
     CoreGraphics::Context context;
-    auto& same = setFillColor(setStrokeColor(context, *UIKit::Color::create(1, 0, 0, 1)),
-        *UIKit::Color::create(0, 0, 1, 0.5));
+    auto& same = setFillColor(
+        setStrokeColor(context, *UIKit::Color::create(1, 0, 0, 1)), *UIKit::Color::create(0, 0, 1, 0.5));
     EXPECT_EQ(&same, &context);
     EXPECT_EQ(context.strokeColor(), (CoreGraphics::Color { 1, 0, 0, 1 }));
     EXPECT_EQ(context.fillColor(), (CoreGraphics::Color { 0, 0, 1, 0.5 }));
@@ -149,11 +151,13 @@ TEST(Geometry, InsetLiteralsTakeTheSidesKeyThenTheAxisThenTheDefault)
         std::initializer_list<std::pair<A, CoreGraphics::Float>> literal;
         EdgeInsets insets;
     } cases[] = {
-        { "vertical beats default", { { A::vertical, 10 }, { A::bottom, 0 }, { A::default_, 3 } }, { 10, 3, 0, 3 } },
+        { "vertical beats default", { { A::vertical, 10 }, { A::bottom, 0 }, { A::default_, 3 } },
+            { 10, 3, 0, 3 } },
         { "default and one side", { { A::default_, 8 }, { A::top, 2 } }, { 2, 8, 8, 8 } },
         { "horizontal and left", { { A::horizontal, 4 }, { A::left, 1 } }, { 0, 1, 0, 4 } },
         { "the later key wins", { { A::top, 1 }, { A::top, 7 } }, { 7, 0, 0, 0 } },
-        { "the later axis wins", { { A::horizontal, 1 }, { A::right, 2 }, { A::horizontal, 3 } }, { 0, 3, 0, 2 } },
+        { "the later axis wins", { { A::horizontal, 1 }, { A::right, 2 }, { A::horizontal, 3 } },
+            { 0, 3, 0, 2 } },
         { "empty", {}, { 0, 0, 0, 0 } },
     };
     for (const auto& c : cases) {
@@ -161,7 +165,8 @@ TEST(Geometry, InsetLiteralsTakeTheSidesKeyThenTheAxisThenTheDefault)
         EXPECT_EQ(edgeInsetsWithDictionaryLiteral(c.literal), c.insets);
     }
     using D = DirectionalEdgeInsetsAttribute;
-    EXPECT_EQ(directionalEdgeInsetsWithDictionaryLiteral({ { D::horizontal, 4 }, { D::leading, 1 }, { D::default_, 9 } }),
+    EXPECT_EQ(directionalEdgeInsetsWithDictionaryLiteral(
+                  { { D::horizontal, 4 }, { D::leading, 1 }, { D::default_, 9 } }),
         (DirectionalEdgeInsets { 9, 1, 9, 4 }));
 }
 
@@ -185,8 +190,10 @@ TEST(Geometry, InsetsArithmetic)
     static_assert(width(directional) == 25 && height(directional) == 3);
     static_assert(directional + directionalEdgeInsetsWithValue(1) == DirectionalEdgeInsets { 2, 11, 3, 16 });
     static_assert(directional - directionalEdgeInsetsWithValue(1) == DirectionalEdgeInsets { 0, 9, 1, 14 });
-    EXPECT_EQ(maxValues(directional, directionalEdgeInsetsWithValue(5)), (DirectionalEdgeInsets { 5, 10, 5, 15 }));
-    EXPECT_EQ(minValues(directional, directionalEdgeInsetsWithValue(5)), (DirectionalEdgeInsets { 1, 5, 2, 5 }));
+    EXPECT_EQ(
+        maxValues(directional, directionalEdgeInsetsWithValue(5)), (DirectionalEdgeInsets { 5, 10, 5, 15 }));
+    EXPECT_EQ(
+        minValues(directional, directionalEdgeInsetsWithValue(5)), (DirectionalEdgeInsets { 1, 5, 2, 5 }));
 }
 
 TEST(Geometry, InsetsSnapToThePixelsOfTheMainScreensScale)

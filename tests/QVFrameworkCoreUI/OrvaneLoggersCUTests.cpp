@@ -1,39 +1,17 @@
 #include "Platform/OSLog/Configuration.h"
 #include "Platform/OSLog/Logger.h"
 #include "Platform/OSLog/Sink.h"
+#include "Platform/Testing/RecordingLogSink.h"
 #include "QVFrameworkCoreLogic/Logging/OrvaneOSLogWriter.h"
 #include "QVFrameworkCoreUI/Logging/OrvaneCoreUIOSLogExecutor.h"
 #include "QVFrameworkCoreUI/Logging/OrvaneLoggersCU.h"
 
 #include <gtest/gtest.h>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 using namespace QVFrameworkCoreUI;
 using QVFrameworkCoreLogic::OrvaneLogLevel;
-
-namespace {
-
-class RecordingSink final : public OSLog::Sink {
-public:
-    void write(const OSLog::Entry& entry) override
-    {
-        std::lock_guard lock(m_mutex);
-        m_entries.push_back(entry);
-    }
-    std::vector<OSLog::Entry> entries() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_entries;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<OSLog::Entry> m_entries;
-};
-
-} // namespace
 
 TEST(OrvaneCoreUILogCategory, HasExactlyItsTwoRawValues)
 {
@@ -57,7 +35,8 @@ void readFirstFromTwoThreads()
     std::thread b([&] { second = OrvaneLoggers::CU(); });
     a.join();
     b.join();
-    auto* writer = first ? dynamic_cast<QVFrameworkCoreLogic::OrvaneOSLogWriter*>(first->logWriter().get()) : nullptr;
+    auto* writer
+        = first ? dynamic_cast<QVFrameworkCoreLogic::OrvaneOSLogWriter*>(first->logWriter().get()) : nullptr;
     bool made = first && first == second && first->isEnabled() && first->logLevel() == OrvaneLogLevel::error
         && writer && writer->subsystem() == "com.orvanelabs.coreui"
         && dynamic_cast<OrvaneCoreUIOSLogExecutor*>(writer->logExecutable().get());
@@ -87,7 +66,7 @@ TEST(OrvaneLoggersCUDeathTest, AWriteBeforeAnyReadIsWhatLaterReadsGetAndReleases
 
 TEST(OrvaneCoreUIOSLogExecutor, WritesOnlyTypesTheLogHasEnabledWithTheDefaultPrivacy)
 {
-    auto sink = std::make_shared<RecordingSink>();
+    auto sink = std::make_shared<Testing::RecordingLogSink>();
     auto previousSink = OSLog::Sink::replace(sink);
     auto previousLevel = OSLog::Configuration::level();
     OSLog::Configuration::setLevel(OSLog::Configuration::Level::default_);

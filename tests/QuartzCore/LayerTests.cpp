@@ -1,9 +1,9 @@
-#include "Platform/Testing/GeometryPrinting.h"
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/QuartzCore/Layer.h"
 #include "Platform/QuartzCore/LayerDelegate.h"
 #include "Platform/QuartzCore/ShapeLayer.h"
 #include "Platform/QuartzCore/Transaction.h"
+#include "Platform/Testing/GeometryPrinting.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -212,7 +212,7 @@ TEST(Layer, ALayoutPassRunsTopDownOverTheMarkedLayersOnly)
 
     leaf->setNeedsLayout();
     right->setBounds({ 0, 0, 10, 10 }); // a new size marks the layer
-    right->setPosition({ 50, 50 });     // a move does not
+    right->setPosition({ 50, 50 }); // a move does not
     EXPECT_TRUE(leaf->needsLayout());
     leaf->layoutIfNeeded(); // from the topmost marked layer of its chain: none above the leaf
     EXPECT_EQ(log.entries, (std::vector<std::string> { "leaf" }));

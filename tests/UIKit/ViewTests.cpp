@@ -1,5 +1,5 @@
-#include "Platform/Testing/GeometryPrinting.h"
 #include "Platform/Dispatch/MainLoop.h"
+#include "Platform/Testing/GeometryPrinting.h"
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/Device.h"
 #include "Platform/UIKit/GraphicsContext.h"
@@ -41,7 +41,10 @@ public:
         record(std::string("willMoveToWindow ") + (window ? "window" : "none"));
     }
     void didMoveToWindow() override { record("didMoveToWindow"); }
-    void didAddSubview(const std::shared_ptr<View>& view) override { record("didAddSubview " + nameOf(*view)); }
+    void didAddSubview(const std::shared_ptr<View>& view) override
+    {
+        record("didAddSubview " + nameOf(*view));
+    }
     void willRemoveSubview(const std::shared_ptr<View>& view) override
     {
         record("willRemoveSubview " + nameOf(*view));
@@ -49,8 +52,8 @@ public:
     void layoutSubviews() override { record("layoutSubviews"); }
     void traitCollectionDidChange(const TraitCollection& previous) override
     {
-        record("traitCollectionDidChange " + std::to_string(static_cast<int>(previous.userInterfaceStyle)) + ">"
-            + std::to_string(static_cast<int>(traitCollection().userInterfaceStyle)));
+        record("traitCollectionDidChange " + std::to_string(static_cast<int>(previous.userInterfaceStyle))
+            + ">" + std::to_string(static_cast<int>(traitCollection().userInterfaceStyle)));
     }
     void tintColorDidChange() override { record("tintColorDidChange"); }
     Size sizeThatFits(Size) const override { return fittingSize; }
@@ -80,7 +83,10 @@ public:
     void viewDidLoad() override { log.push_back("viewDidLoad"); }
     void viewWillLayoutSubviews() override { log.push_back("viewWillLayoutSubviews"); }
     void viewDidLayoutSubviews() override { log.push_back("viewDidLayoutSubviews"); }
-    void traitCollectionDidChange(const TraitCollection&) override { log.push_back("traitCollectionDidChange"); }
+    void traitCollectionDidChange(const TraitCollection&) override
+    {
+        log.push_back("traitCollectionDidChange");
+    }
     std::vector<std::string> log;
 };
 
@@ -152,8 +158,8 @@ TEST_F(ViewTest, MovingAViewTellsItAndBothSuperviewsInThePlatformsOrder)
 
     child->removeFromSuperview();
     EXPECT_EQ(log,
-        (std::vector<std::string> {
-            "second: willRemoveSubview child", "child: willMoveToSuperview none", "child: didMoveToSuperview" }));
+        (std::vector<std::string> { "second: willRemoveSubview child", "child: willMoveToSuperview none",
+            "child: didMoveToSuperview" }));
     EXPECT_EQ(child->superview(), nullptr);
     EXPECT_EQ(child->layer()->superlayer(), nullptr);
 }
@@ -246,7 +252,8 @@ TEST_F(ViewTest, TheControllerOfAViewHearsOfItsTraitsAndLayout)
     view->setFrame({ 0, 0, 5, 5 });
     view->layoutIfNeeded();
     EXPECT_EQ(controller->log,
-        (std::vector<std::string> { "traitCollectionDidChange", "viewWillLayoutSubviews", "viewDidLayoutSubviews" }));
+        (std::vector<std::string> {
+            "traitCollectionDidChange", "viewWillLayoutSubviews", "viewDidLayoutSubviews" }));
 
     auto lone = View::create();
     EXPECT_EQ(lone->next(), nullptr);
@@ -278,7 +285,7 @@ TEST_F(ViewTest, ABackgroundColourIsResolvedForTheViewsTraits)
 {
     auto dynamic = Color::createDynamic([](const TraitCollection& traits) {
         return traits.userInterfaceStyle == UserInterfaceStyle::dark ? Color::create(0, 0, 0, 1)
-                                                                        : Color::create(1, 1, 1, 1);
+                                                                     : Color::create(1, 1, 1, 1);
     });
     auto parent = View::create();
     auto view = View::create();
@@ -372,7 +379,8 @@ TEST_F(ViewTest, SizeToFitKeepsTheTopLeftCornerAndIntrinsicSizesReachTheEngine)
     EXPECT_EQ(view->frame().origin, (Point { -10, 5 })) << "the transformed frame's corner stays";
     EXPECT_EQ(view->bounds().size, (Size { 20, 10 }));
 
-    EXPECT_EQ(View::create()->intrinsicContentSize(), (Size { View::noIntrinsicMetric, View::noIntrinsicMetric }));
+    EXPECT_EQ(
+        View::create()->intrinsicContentSize(), (Size { View::noIntrinsicMetric, View::noIntrinsicMetric }));
 
     struct Engine final : LayoutEngine {
         void layoutSubviews(View& view) override { laidOut.push_back(&view); }
