@@ -6,6 +6,8 @@
 #include "Platform/QuartzCore/LayerDelegate.h"
 #include "Platform/UIKit/Color.h"
 #include "Platform/UIKit/EdgeInsets.h"
+#include "Platform/UIKit/LayoutConstraint.h"
+#include "Platform/UIKit/LayoutGuide.h"
 #include "Platform/UIKit/Responder.h"
 #include "Platform/UIKit/TraitCollection.h"
 
@@ -31,7 +33,7 @@ class Window;
 // intrinsicContentSize (what size suits the content), draw (the content), traitCollectionDidChange,
 // tintColorDidChange, and the move hooks (willMoveToSuperview ... willRemoveSubview). A subclass that
 // needs a layer of its own kind (a shape layer, say) passes it to View's constructor.
-class View : public Responder, public QuartzCore::LayerDelegate {
+class View : public Responder, public QuartzCore::LayerDelegate, public LayoutItem {
 public:
     // A view's intrinsic size in a dimension where it has none.
     static constexpr CoreGraphics::Float noIntrinsicMetric = -1;
@@ -125,7 +127,37 @@ public:
 
     // The part of the view that bars, notches and rounded corners leave free, as the host sets it.
     const EdgeInsets& safeAreaInsets() const noexcept { return m_safeAreaInsets; }
-    void setSafeAreaInsets(const EdgeInsets& insets) { m_safeAreaInsets = insets; }
+    void setSafeAreaInsets(const EdgeInsets& insets);
+
+    // Constraint layout. A view that translates its autoresizing mask into constraints (the default)
+    // keeps the frame it is given, and constraints see that frame; one that does not gets its frame
+    // from the active constraints in the layout pass of its superview.
+    bool translatesAutoresizingMaskIntoConstraints() const noexcept { return m_translatesAutoresizingMask; }
+    void setTranslatesAutoresizingMaskIntoConstraints(bool translates);
+    // The active constraints installed on this view (it is their items' nearest common ancestor).
+    const LayoutConstraintList& constraints() const noexcept { return m_constraints; }
+    // The view's own guides, made on first use: the bounds less the safe-area insets, less the layout
+    // margins, and the readable part of the layout margins.
+    const std::shared_ptr<LayoutGuide>& safeAreaLayoutGuide() const;
+    const std::shared_ptr<LayoutGuide>& layoutMarginsGuide() const;
+    const std::shared_ptr<LayoutGuide>& readableContentGuide() const;
+    // 8 points on every side unless set.
+    const EdgeInsets& layoutMargins() const noexcept { return m_layoutMargins; }
+    void setLayoutMargins(const EdgeInsets& margins);
+    // Guides added by code, in the order added. A guide of another view leaves it first.
+    const std::vector<std::shared_ptr<LayoutGuide>>& layoutGuides() const noexcept { return m_layoutGuides; }
+    void addLayoutGuide(const std::shared_ptr<LayoutGuide>& guide);
+    void removeLayoutGuide(const std::shared_ptr<LayoutGuide>& guide);
+    // How strongly the view keeps to its intrinsic content size: hugging against growing (250 by
+    // default), compression resistance against shrinking (750).
+    LayoutPriority contentHuggingPriority(LayoutConstraintAxis axis) const noexcept;
+    void setContentHuggingPriority(LayoutPriority priority, LayoutConstraintAxis axis);
+    LayoutPriority contentCompressionResistancePriority(LayoutConstraintAxis axis) const noexcept;
+    void setContentCompressionResistancePriority(LayoutPriority priority, LayoutConstraintAxis axis);
+
+    std::shared_ptr<View> layoutContainer() const override { return superview(); }
+    const View* layoutView() const noexcept override { return this; }
+    std::string layoutDescription() const override;
 
     // Coordinates: from this view's bounds space to `view`'s and back. A null view stands for the
     // window (or, outside a window, the top of the tree).
@@ -172,6 +204,7 @@ protected:
 
 private:
     friend class ViewController;
+    friend class ConstraintLayoutEngine;
     struct EnvironmentSnapshot;
 
     void attachSubview(std::shared_ptr<View> view, std::size_t index);
@@ -193,6 +226,15 @@ private:
     TraitCollection m_traits;
     EdgeInsets m_safeAreaInsets;
     bool m_isUserInteractionEnabled = true;
+
+    std::shared_ptr<LayoutGuide>& ownGuide(LayoutGuide::Kind kind) const;
+    bool m_translatesAutoresizingMask = true;
+    LayoutConstraintList m_constraints;
+    mutable std::shared_ptr<LayoutGuide> m_ownGuides[3];
+    std::vector<std::shared_ptr<LayoutGuide>> m_layoutGuides;
+    EdgeInsets m_layoutMargins { 8, 8, 8, 8 };
+    LayoutPriority m_contentPriorities[4] { LayoutPriority(250), LayoutPriority(250), LayoutPriority(750),
+        LayoutPriority(750) };
 };
 
 } // namespace UIKit
