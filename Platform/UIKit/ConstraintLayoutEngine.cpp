@@ -211,8 +211,7 @@ std::vector<Constraint> ConstraintLayoutEngine::fixedFor(const Record& record, b
     } else if (record.owner) {
         auto* guide = static_cast<const LayoutGuide*>(record.item);
         const View& owner = *record.owner->item->layoutView();
-        EdgeInsets insets
-            = guide->kind() == LayoutGuide::Kind::safeArea ? owner.safeAreaInsets() : owner.layoutMargins();
+        EdgeInsets insets = guideInsets(owner, guide->kind());
         const Record& o = *record.owner;
         fixed.emplace_back(record.y, Relation::equal, insets.top);
         fixed.emplace_back(record.h, Relation::equal, o.h - (insets.top + insets.bottom));

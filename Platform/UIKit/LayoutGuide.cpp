@@ -6,6 +6,16 @@
 
 namespace UIKit {
 
+EdgeInsets guideInsets(const View& view, LayoutGuide::Kind kind)
+{
+    const EdgeInsets& safe = view.safeAreaInsets();
+    if (kind == LayoutGuide::Kind::safeArea)
+        return safe;
+    const EdgeInsets& margins = view.layoutMargins();
+    return { safe.top + margins.top, safe.left + margins.left, safe.bottom + margins.bottom,
+        safe.right + margins.right };
+}
+
 std::shared_ptr<LayoutGuide> LayoutGuide::create()
 {
     return std::shared_ptr<LayoutGuide>(new LayoutGuide(Kind::custom));
@@ -17,7 +27,7 @@ CoreGraphics::Rect LayoutGuide::layoutFrame() const
     if (m_kind == Kind::custom || !view)
         return m_layoutFrame;
     CoreGraphics::Rect bounds = view->bounds();
-    EdgeInsets insets = m_kind == Kind::safeArea ? view->safeAreaInsets() : view->layoutMargins();
+    EdgeInsets insets = guideInsets(*view, m_kind);
     CoreGraphics::Rect rect { bounds.origin.x + insets.left, bounds.origin.y + insets.top,
         bounds.width() - insets.left - insets.right, bounds.height() - insets.top - insets.bottom };
     if (m_kind == Kind::readableContent && rect.size.width > readableWidth) {

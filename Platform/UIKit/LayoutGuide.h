@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/CoreGraphics/Rect.h"
+#include "Platform/UIKit/EdgeInsets.h"
 #include "Platform/UIKit/LayoutAnchor.h"
 
 #include <memory>
@@ -46,5 +47,9 @@ private:
     CoreGraphics::Rect m_layoutFrame = CoreGraphics::Rect::zero();
     std::string m_identifier;
 };
+
+// How far a view's own guide lies inside its bounds: the safe-area insets, and for the margins and the
+// readable guide the layout margins within them too (as the platform's views do by default).
+EdgeInsets guideInsets(const View& view, LayoutGuide::Kind kind);
 
 } // namespace UIKit

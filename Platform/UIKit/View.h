@@ -136,8 +136,8 @@ public:
     void setTranslatesAutoresizingMaskIntoConstraints(bool translates);
     // The active constraints installed on this view (it is their items' nearest common ancestor).
     const LayoutConstraintList& constraints() const noexcept { return m_constraints; }
-    // The view's own guides, made on first use: the bounds less the safe-area insets, less the layout
-    // margins, and the readable part of the layout margins.
+    // The view's own guides, made on first use: the bounds less the safe-area insets, then less the
+    // layout margins too, and the readable part of the layout margins' guide.
     const std::shared_ptr<LayoutGuide>& safeAreaLayoutGuide() const;
     const std::shared_ptr<LayoutGuide>& layoutMarginsGuide() const;
     const std::shared_ptr<LayoutGuide>& readableContentGuide() const;

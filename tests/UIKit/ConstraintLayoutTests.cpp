@@ -177,6 +177,11 @@ TEST_F(ConstraintLayoutTest, LayoutMarginsAndTheReadableGuide)
     root->setFrame({ 0, 0, 400, 600 });
     layout();
     EXPECT_EQ(readable->frame(), (Rect { 30, 72, 340, 508 })) << "narrower than the readable width";
+
+    root->setSafeAreaInsets({ 0, 44, 0, 44 });
+    layout();
+    EXPECT_EQ(margins->frame(), (Rect { 74, 20, 252, 44 })) << "the margins lie inside the safe area";
+    EXPECT_EQ(guide->layoutFrame(), (Rect { 74, 20, 252, 560 }));
 }
 
 TEST_F(ConstraintLayoutTest, ACentredViewOfAFixedSizeAndAGrandchildPlacedAcrossTwoSpaces)
