@@ -87,12 +87,10 @@ CoreGraphics::Rect untransformedFrame(const View& view)
     return { position.x - anchor.x * size.width, position.y - anchor.y * size.height, size.width, size.height };
 }
 
-double roundToPixel(double value)
+double pixelScale()
 {
     double scale = Screen::main()->scale();
-    if (!(scale > 0))
-        scale = 1;
-    return std::round(value * scale) / scale;
+    return scale > 0 ? scale : 1;
 }
 
 Constraint remade(const Constraint& constraint, double constant, float priority)
@@ -576,11 +574,15 @@ void ConstraintLayoutEngine::layoutSubviews(View& view)
             continue;
         syncFixed(*record);
     }
+    const double scale = pixelScale();
+    auto roundToPixel = [scale](double value) { return std::round(value * scale) / scale; };
     auto solvedFrame = [&](const Record& record) {
-        double left = roundToPixel(m_solver.value(record.x));
-        double top = roundToPixel(m_solver.value(record.y));
-        double right = roundToPixel(m_solver.value(record.x) + m_solver.value(record.w));
-        double bottom = roundToPixel(m_solver.value(record.y) + m_solver.value(record.h));
+        double x = m_solver.value(record.x);
+        double y = m_solver.value(record.y);
+        double left = roundToPixel(x);
+        double top = roundToPixel(y);
+        double right = roundToPixel(x + m_solver.value(record.w));
+        double bottom = roundToPixel(y + m_solver.value(record.h));
         return CoreGraphics::Rect { left, top, std::max(0.0, right - left), std::max(0.0, bottom - top) };
     };
     if (m_valuesChanged) {
