@@ -12,7 +12,7 @@ export CCACHE_NOHASHDIR := true
 CONFIGURE = cmake -S . -G Ninja -Wno-dev -DORVANE_WERROR=ON $(CMAKE_FLAGS)
 CONSUMER_DIR ?= build-consumer
 
-.PHONY: all deps build run test test-main test-asan test-tsan test-consumer bench fuzz format tidy clean
+.PHONY: all deps build run test test-main test-asan test-tsan test-consumer test-repeat bench fuzz format tidy clean
 
 all: build
 
@@ -63,6 +63,12 @@ test-tsan: deps $(TSAN_DIR)/build.ninja
 # while the build tree is out of reach.
 test-consumer: build
 	scripts/test-consumer $(BUILD_DIR) $(CONSUMER_DIR)
+
+# Every test binary of the main build three times over in one process: no test may lean on what an
+# earlier run left (by hand; not part of `make test`).
+test-repeat: build
+	@status=0; for t in $$(find $(BUILD_DIR)/tests -name '*Tests' -type f -executable | sort); do \
+	  echo "== $$t"; $$t --gtest_repeat=3 --gtest_brief=1 || status=1; done; exit $$status
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*Bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
