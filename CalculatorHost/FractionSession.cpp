@@ -146,7 +146,7 @@ std::string findingText(const FractionEquationValidatorError& error)
     if (!error.relatedIndices().empty()) {
         text += " (item";
         for (const auto& index : error.relatedIndices())
-            text += " " + std::to_string(index.index());
+            text.append(" ").append(std::to_string(index.index()));
         text += ")";
     }
     return text;

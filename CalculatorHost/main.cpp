@@ -7,7 +7,9 @@
 #include "QVFrameworkCoreLogic/Services/Services.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -27,6 +29,24 @@ Options:
   --state-dir DIR  where the calculator keeps its state between runs
                    (default: $XDG_STATE_HOME/abacor, else ~/.local/state/abacor)
 )";
+
+// The run's exit status, once everything it wrote has left: output that could not be written (a
+// full disk, a closed pipe) fails the run, whatever the session made of it.
+int finish(int status)
+{
+    errno = 0;
+    std::cout.flush();
+    bool failed = std::fflush(stdout) != 0;
+    int error = errno;
+    failed = failed || std::ferror(stdout) || !std::cout;
+    if (!failed)
+        return status;
+    std::cerr << "abacor: the output could not be written";
+    if (error)
+        std::cerr << ": " << std::strerror(error);
+    std::cerr << '\n';
+    return status == 0 ? 1 : status;
+}
 
 } // namespace
 
@@ -55,11 +75,11 @@ int main(int argc, char** argv)
     }
     if (showHelp) {
         std::cout << usage;
-        return 0;
+        return finish(0);
     }
     if (showVersion) {
         std::cout << "abacor " << Abacor::frameworkVersion() << '\n';
-        return 0;
+        return finish(0);
     }
 
     if (fraction.enabled) {
@@ -67,8 +87,8 @@ int main(int argc, char** argv)
             std::cerr << "abacor: --keys and --text are for the standard calculator, not --fraction\n";
             return 2;
         }
-        return CalculatorHost::FractionSession::run(fraction);
+        return finish(CalculatorHost::FractionSession::run(fraction));
     }
-    return CalculatorHost::StandardSession::run(
-        standard, CalculatorHost::stateDirectory(fraction.stateDirectory));
+    return finish(CalculatorHost::StandardSession::run(
+        standard, CalculatorHost::stateDirectory(fraction.stateDirectory)));
 }

@@ -153,7 +153,7 @@ std::optional<std::string> plainDecimalText(std::string_view text)
     std::string fraction = digits.substr(static_cast<std::size_t>(pointPosition));
     integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size()));
     if (integer.empty())
-        integer = "0";
+        integer.assign(1, '0');
     fraction.erase(std::min(fraction.find_last_not_of('0') + 1, fraction.size()));
     // The platform's decimals have no negative zero.
     bool zero = integer == "0" && fraction.empty();

@@ -515,7 +515,7 @@ void UserDefaults::setURL(const std::optional<URL>& url, const std::string& key)
     if (auto path = filePath(*url)) {
         std::string home = homeDirectory().string();
         if (home != "/" && (*path == home || path->rfind(home + "/", 0) == 0))
-            *path = "~" + path->substr(home.size());
+            path->replace(0, home.size(), 1, '~');
         set(std::optional<AnyValue>(*path), key);
         return;
     }

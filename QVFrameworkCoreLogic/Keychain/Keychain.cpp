@@ -1,6 +1,7 @@
 #include "QVFrameworkCoreLogic/Keychain/Keychain.h"
 
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/RuntimeClass.h"
 #include "Platform/Foundation/StringFunctions.h"
 #include "QVFrameworkCoreLogic/Logging/OrvaneLoggers.h"
 
@@ -10,6 +11,9 @@
 namespace QVFrameworkCoreLogic {
 
 namespace {
+
+const Foundation::RuntimeClassRegistration s_runtimeClass(
+    "QVFrameworkCoreLogic.Keychain", [] { return Keychain::create(); });
 
 // Statuses only: a key or a value never reaches the log.
 void logStatus(const char* operation, Security::OSStatus status)

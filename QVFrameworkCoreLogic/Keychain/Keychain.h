@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/Object.h"
 #include "Platform/Security/GenericPassword.h"
 #include "Platform/Security/ItemStore.h"
 #include "QVFrameworkCoreLogic/Keychain/KeychainStorable.h"
@@ -16,7 +17,7 @@ namespace QVFrameworkCoreLogic {
 // {"v": value}, raw data its bytes. A write adds the item and, when it exists, updates it; failed
 // writes are logged with their status, never with a key or a value. No state changes after
 // construction and there is no lock: any thread may use it.
-class Keychain final : public KeychainStorable {
+class Keychain final : public KeychainStorable, public Foundation::Object {
 public:
     static constexpr const char* unknownAppService = "OrvaneLabs-Keychain-Unknown-App";
 

@@ -596,15 +596,18 @@ TEST_F(CacheControllerTest, TheSharedInstanceIsTheOneOfTheRunTimeName)
 {
     auto application = Fakes::FakeApplication::create();
     application->setState(UIKit::ApplicationState::background);
-    CachesDirectory::setOverride(m_directory.path());
+    // The shared instance is made once for the process, so every run of this test (repeats too)
+    // gives it the same folder.
+    static const TemporaryDirectory sharedFolder;
+    CachesDirectory::setOverride(sharedFolder.path());
     Fakes::withApplication(application, [&] {
         const auto& shared = CacheController::sharedInstance();
         EXPECT_EQ(CacheController::sharedInstance(), shared);
         auto byName = Foundation::classFromString("QVCacheController");
         ASSERT_TRUE(byName);
         EXPECT_EQ(std::dynamic_pointer_cast<CacheController>(byName->createInstance()), shared);
-        EXPECT_EQ(shared->database()->databasePath(), databasePath());
-        EXPECT_TRUE(std::filesystem::is_directory(basePath()));
+        EXPECT_EQ(shared->database()->databasePath(), sharedFolder.path() / "centralcache.db");
+        EXPECT_TRUE(std::filesystem::is_directory(sharedFolder.path() / "QVCentralCacheController"));
         EXPECT_EQ(shared->maximumCacheSizeInBytes(), 367001600u);
         EXPECT_EQ(shared->cleanUpInterval(), 900);
     });

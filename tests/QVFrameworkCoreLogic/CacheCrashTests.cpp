@@ -9,6 +9,7 @@
 // it kills, so the kill lands anywhere inside a step (or while the child is still opening).
 
 #include "CacheTestSupport.h"
+#include "Platform/Testing/Sanitizers.h"
 #include "QVFrameworkCoreLogic/Extensions/DataExtensions.h"
 
 #include <chrono>
@@ -30,11 +31,7 @@ using Group = std::optional<std::string>;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
+constexpr bool sanitized = Testing::sanitized;
 
 // What the child's log says it completed, or began.
 struct Log {

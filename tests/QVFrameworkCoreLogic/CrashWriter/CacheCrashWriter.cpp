@@ -73,7 +73,9 @@ int main(int argc, char** argv)
         live.emplace(row.key, row.groupName);
     std::vector<std::string> groups;
     int nextGroup = 0;
-    auto newGroup = [&] { groups.push_back("g" + std::to_string(seed) + "-" + std::to_string(nextGroup++)); };
+    auto newGroup = [&] {
+        groups.push_back(std::string("g").append(std::to_string(seed)).append("-").append(std::to_string(nextGroup++)));
+    };
     newGroup();
 
     auto pickLive = [&]() -> std::map<std::string, std::optional<std::string>>::iterator {
@@ -103,7 +105,7 @@ int main(int argc, char** argv)
         if (live.size() > 100)
             choice = 70 + choice % 30;
         if (choice < 50 || live.empty()) {
-            std::string key = "k" + std::to_string(seed) + "-" + std::to_string(step);
+            std::string key = std::string("k").append(std::to_string(seed)).append("-").append(std::to_string(step));
             std::optional<std::string> group;
             switch (random() % 3) {
             case 0:
