@@ -3,6 +3,10 @@
 #include "CalculatorHost/FractionSession.h"
 #include "CalculatorHost/StandardSession.h"
 #include "CalculatorHost/StateDirectory.h"
+#include "Platform/Dispatch/MainLoop.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/MemoryPressureMonitor.h"
 #include "QVFrameworkCoreLogic/Services/CoreLogicServiceProvider.h"
 #include "QVFrameworkCoreLogic/Services/Services.h"
 
@@ -27,6 +31,30 @@ Options:
   --state-dir DIR  where the calculator keeps its state between runs
                    (default: $XDG_STATE_HOME/abacor, else ~/.local/state/abacor)
 )";
+
+// What the system does for an app around its run: it becomes active as it starts, receives memory
+// warnings when the kernel reports memory pressure, and resigns active as it stops. The notifications
+// reach whatever the host's services observe (the cache drops what it may on a memory warning).
+class ApplicationLifecycle {
+public:
+    ApplicationLifecycle()
+        : m_memoryPressure(UIKit::MemoryPressureMonitor::start())
+    {
+        UIKit::Application::shared()->becomeActive();
+    }
+    ~ApplicationLifecycle()
+    {
+        m_memoryPressure.reset();
+        Dispatch::MainLoop::runUntilIdle();
+        UIKit::Application::shared()->resignActive();
+        Dispatch::MainLoop::runUntilIdle();
+    }
+    ApplicationLifecycle(const ApplicationLifecycle&) = delete;
+    ApplicationLifecycle& operator=(const ApplicationLifecycle&) = delete;
+
+private:
+    std::unique_ptr<UIKit::MemoryPressureMonitor> m_memoryPressure;
+};
 
 } // namespace
 
@@ -62,6 +90,15 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // The host's settings live in its state directory, as an app's live in its own container; one
+    // that cannot be used is reported, and the start goes on.
+    auto stateFolder = CalculatorHost::stateDirectory(fraction.stateDirectory);
+    if (stateFolder)
+        Foundation::UserDefaults::setPreferencesDirectory(*stateFolder / "Preferences");
+    if (auto problem = Foundation::UserDefaults::standard()->storageProblem())
+        std::cerr << "abacor: " << *problem << '\n';
+    ApplicationLifecycle lifecycle;
+
     if (fraction.enabled) {
         if (standard.keys || standard.text) {
             std::cerr << "abacor: --keys and --text are for the standard calculator, not --fraction\n";
@@ -69,6 +106,5 @@ int main(int argc, char** argv)
         }
         return CalculatorHost::FractionSession::run(fraction);
     }
-    return CalculatorHost::StandardSession::run(
-        standard, CalculatorHost::stateDirectory(fraction.stateDirectory));
+    return CalculatorHost::StandardSession::run(standard, stateFolder);
 }
