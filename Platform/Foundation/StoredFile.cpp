@@ -195,13 +195,13 @@ std::optional<std::string> writeProblem(const std::filesystem::path& path)
     return std::nullopt;
 }
 
-std::optional<Lock> Lock::acquire(const std::filesystem::path& path)
+std::optional<Lock> Lock::acquire(const std::filesystem::path& path, Mode mode)
 {
     std::filesystem::path lockPath = path.parent_path() / ("." + path.filename().string() + ".lock");
     int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return std::nullopt;
-    while (::flock(fd, LOCK_EX) != 0) {
+    while (::flock(fd, mode == Mode::shared ? LOCK_SH : LOCK_EX) != 0) {
         if (errno != EINTR) {
             ::close(fd);
             return std::nullopt;

@@ -63,13 +63,17 @@ std::optional<std::filesystem::path> setAside(const std::filesystem::path& path)
 // when the folder does not exist.
 void removeAbandonedTemporaryFiles(const std::filesystem::path& path);
 
-// The exclusive lock of one stored file, held while the object lives: every writer of the file takes
-// it, so the holder may change the file, and any temporary file of it is abandoned.
+// The lock of one stored file, held while the object lives: every writer of the file takes it
+// exclusively, so the holder may change the file, and any temporary file of it is abandoned. Work that
+// may run beside other such work, but not beside a holder of the exclusive lock, takes it shared.
 class Lock {
 public:
+    enum class Mode { exclusive, shared };
+
     // Takes the lock of the file at `path` (no link is followed: callers pass resolved paths),
-    // waiting for another holder. None when the lock file cannot be made (no folder, no right).
-    static std::optional<Lock> acquire(const std::filesystem::path& path);
+    // waiting for holders it conflicts with. None when the lock file cannot be made (no folder, no
+    // right).
+    static std::optional<Lock> acquire(const std::filesystem::path& path, Mode mode = Mode::exclusive);
 
     Lock(Lock&& other) noexcept;
     Lock& operator=(Lock&& other) noexcept;

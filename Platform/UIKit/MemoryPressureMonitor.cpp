@@ -1,5 +1,6 @@
 #include "Platform/UIKit/MemoryPressureMonitor.h"
 
+#include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/UIKit/Application.h"
 
@@ -45,7 +46,7 @@ std::optional<std::string> readText(const std::filesystem::path& path)
 struct MemoryPressureMonitor::State : std::enable_shared_from_this<MemoryPressureMonitor::State> {
     explicit State(Options options)
         : options(std::move(options))
-        , queue(Dispatch::Queue::create("uikit.memorypressure"))
+        , queue(this->options.queue ? this->options.queue : Dispatch::Queue::create("uikit.memorypressure"))
     { }
 
     void scheduleNext()
@@ -85,7 +86,11 @@ struct MemoryPressureMonitor::State : std::enable_shared_from_this<MemoryPressur
 std::unique_ptr<MemoryPressureMonitor> MemoryPressureMonitor::start(Options options)
 {
     auto state = std::make_shared<State>(std::move(options));
-    state->queue->async([state] { state->sample(); });
+    // The first reading is the base the next is compared with.
+    if (state->queue == Dispatch::Queue::main() && Dispatch::MainLoop::isMainThread())
+        state->sample();
+    else
+        state->queue->sync([&] { state->sample(); });
     return std::unique_ptr<MemoryPressureMonitor>(new MemoryPressureMonitor(std::move(state)));
 }
 
@@ -97,7 +102,8 @@ MemoryPressureMonitor::~MemoryPressureMonitor()
 {
     m_state->stopped.store(true);
     // A reading under way finishes before the monitor is gone; none starts after.
-    m_state->queue->sync([] {});
+    if (!(m_state->queue == Dispatch::Queue::main() && Dispatch::MainLoop::isMainThread()))
+        m_state->queue->sync([] {});
 }
 
 std::optional<std::uint64_t> MemoryPressureMonitor::stalledMicroseconds(std::string_view text)

@@ -9,6 +9,10 @@
 #include <optional>
 #include <string_view>
 
+namespace Dispatch {
+class Queue;
+}
+
 namespace UIKit {
 
 // Where the platform's memory warnings come from on Linux: the kernel's pressure stall information.
@@ -23,9 +27,11 @@ public:
         std::filesystem::path path = "/proc/pressure/memory";
         Dispatch::Duration interval = std::chrono::seconds(2);
         double stalledShare = 0.1;
+        // Where the readings run (none: a serial queue of the monitor's own).
+        std::shared_ptr<Dispatch::Queue> queue;
     };
 
-    // Starts reading at once; stops when the object goes.
+    // Takes the first reading before it returns; stops when the object goes.
     static std::unique_ptr<MemoryPressureMonitor> start(Options options);
     static std::unique_ptr<MemoryPressureMonitor> start() { return start(Options {}); }
     ~MemoryPressureMonitor();
