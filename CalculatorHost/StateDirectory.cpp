@@ -21,24 +21,17 @@ using Foundation::StoredFile::Reading;
 void removeEarlierTemporaryFiles(const std::filesystem::path& file)
 {
     std::string prefix = file.filename().string() + ".tmp.";
-    std::error_code error;
-    std::filesystem::directory_iterator entries(file.parent_path(), error);
-    if (error)
-        return;
-    std::vector<std::filesystem::path> abandoned;
-    for (auto it = entries; it != std::filesystem::directory_iterator(); it.increment(error)) {
-        if (error)
-            break;
-        std::string name = it->path().filename().string();
+    for (const auto& entry : Foundation::StoredFile::entriesOf(file.parent_path())) {
+        std::string name = entry.filename().string();
         if (!name.starts_with(prefix) || name.size() == prefix.size() || name.size() > prefix.size() + 9
             || name.find_first_not_of("0123456789", prefix.size()) != std::string::npos)
             continue;
         auto process = static_cast<pid_t>(std::strtol(name.c_str() + prefix.size(), nullptr, 10));
-        if (process > 0 && ::kill(process, 0) != 0 && errno == ESRCH && it->is_regular_file(error) && !error)
-            abandoned.push_back(it->path());
+        std::error_code error;
+        if (process > 0 && ::kill(process, 0) != 0 && errno == ESRCH
+            && std::filesystem::is_regular_file(std::filesystem::symlink_status(entry, error)))
+            std::filesystem::remove(entry, error);
     }
-    for (const auto& path : abandoned)
-        std::filesystem::remove(path, error);
 }
 
 } // namespace

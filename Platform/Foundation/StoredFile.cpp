@@ -1,6 +1,7 @@
 #include "Platform/Foundation/StoredFile.h"
 
 #include "Platform/Foundation/CocoaError.h"
+#include "Platform/Foundation/FileDescriptor.h"
 
 #include <cerrno>
 #include <cstring>
@@ -20,24 +21,7 @@ constexpr int maximumLinks = 40;
 // A temporary file is ".<name>." followed by mkostemp's six characters.
 constexpr std::size_t temporarySuffixLength = 6;
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) noexcept
-        : m_fd(fd)
-    { }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const noexcept { return m_fd; }
-    explicit operator bool() const noexcept { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
+using Descriptor = FileDescriptor;
 
 [[noreturn]] void fail(std::string text)
 {
@@ -234,24 +218,31 @@ Lock::~Lock()
         ::close(m_descriptor);
 }
 
+std::vector<std::filesystem::path> entriesOf(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> entries;
+    std::error_code error;
+    std::filesystem::directory_iterator listing(folder, error);
+    if (error)
+        return entries;
+    for (auto it = listing; it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (error)
+            break;
+        entries.push_back(it->path());
+    }
+    return entries;
+}
+
 void removeAbandonedTemporaryFilesWhileLocked(const std::filesystem::path& path)
 {
     std::string prefix = temporaryPrefix(path);
-    std::error_code error;
-    std::filesystem::directory_iterator entries(path.parent_path(), error);
-    if (error)
-        return;
-    std::vector<std::filesystem::path> abandoned;
-    for (auto it = entries; it != std::filesystem::directory_iterator(); it.increment(error)) {
-        if (error)
-            break;
-        std::string name = it->path().filename().string();
+    for (const auto& entry : entriesOf(path.parent_path())) {
+        std::string name = entry.filename().string();
+        std::error_code error;
         if (name.size() == prefix.size() + temporarySuffixLength && name.starts_with(prefix)
             && name.compare(prefix.size(), std::string::npos, "lock") != 0)
-            abandoned.push_back(it->path());
+            std::filesystem::remove(entry, error);
     }
-    for (const auto& file : abandoned)
-        std::filesystem::remove(file, error);
 }
 
 void removeAbandonedTemporaryFiles(const std::filesystem::path& path)

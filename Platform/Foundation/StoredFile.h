@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace Foundation {
 
@@ -92,6 +93,10 @@ private:
 // file durably (see write). Throws Foundation::Error.
 void removeAbandonedTemporaryFilesWhileLocked(const std::filesystem::path& path);
 void replaceWhileLocked(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// The entries directly inside a folder; none when it cannot be listed (a listing cut short by an
+// error gives what it read).
+std::vector<std::filesystem::path> entriesOf(const std::filesystem::path& folder);
 
 // Syncs a folder, so that renames and new names in it survive a power loss.
 bool syncFolder(const std::filesystem::path& folder);

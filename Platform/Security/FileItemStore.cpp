@@ -1,5 +1,6 @@
 #include "Platform/Security/FileItemStore.h"
 
+#include "Platform/Foundation/FileDescriptor.h"
 #include "Platform/Foundation/StoredFile.h"
 #include "Platform/OSLog/Logger.h"
 #include "Platform/Security/ItemSeal.h"
@@ -36,24 +37,7 @@ constexpr const char* s_keyCheckText = "orvane-keychain-key-check";
 constexpr const char* s_matching
     = " WHERE service = ?1 AND account = ?2 AND synchronizable = ?3 AND (?4 IS NULL OR access_group = ?4)";
 
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    { }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
+using Descriptor = Foundation::FileDescriptor;
 
 // Makes the folder (and missing parents) with mode 0700 and checks that it is a folder of ours.
 bool prepareDirectory(const std::filesystem::path& directory)
