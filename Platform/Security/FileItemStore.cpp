@@ -295,7 +295,8 @@ void FileItemStore::openStore()
     // The item file first: whether it holds items decides whether a missing key may be made anew.
     // Made here, so that SQLite finds it 0600 (its journals take the file's mode).
     std::filesystem::path itemPath = m_directory / itemFileName;
-    bool madeItemFile = !std::filesystem::exists(std::filesystem::symlink_status(itemPath));
+    std::error_code error;
+    bool madeItemFile = !std::filesystem::exists(std::filesystem::symlink_status(itemPath, error));
     {
         Descriptor file(openOwnedFile(itemPath, O_RDWR | O_CREAT));
         if (file.get() < 0)

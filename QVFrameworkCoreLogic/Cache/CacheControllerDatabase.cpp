@@ -236,6 +236,8 @@ void CacheControllerDatabase::openDatabase()
     if (!m_databasePath || !CachesDirectory::createIfNeeded(*m_cachesDirectory))
         return;
 
+    // Processes starting together make or rebuild the file one at a time.
+    auto fileLock = Foundation::StoredFile::Lock::acquire(*m_databasePath);
     std::error_code error;
     bool exists = std::filesystem::exists(*m_databasePath, error);
     if (error)

@@ -77,12 +77,11 @@ expect 'result (mixed): 3/4'
 # A damaged suite file is set aside and the settings start empty.
 rm -rf "$state/Preferences/abacor.plist"
 printf 'not a property list' > "$state/Preferences/abacor.plist"
-run "$state" --keys '1 + 1 ='
+# The chosen mode is a setting: it outlives the state file.
+runFraction "$state" 'mode improper'
 expectStatus 0
 expectError 'is no property list'
 test -f "$state/Preferences/abacor.plist.unreadable"
-# The chosen mode is a setting: it outlives the state file.
-runFraction "$state" 'mode improper'
 rm "$state/fraction.json"
 runFraction "$state" '1_1/4 ='
 expect 'result (improper): 5/4'
