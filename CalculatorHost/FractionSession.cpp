@@ -8,13 +8,12 @@
 #include "Platform/Foundation/JSONDecoder.h"
 #include "Platform/Foundation/JSONEncoder.h"
 #include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/UserDefaults.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <sstream>
-#include <system_error>
 #include <unistd.h>
 
 namespace CalculatorHost {
@@ -44,24 +43,37 @@ constexpr const char* stateFileName = "fraction.json";
 constexpr const char* resultModeKey = "resultMode";
 constexpr const char* controllerKey = "controller";
 
-// What the state file holds: the display mode and the controller's own saved state.
+// What the state file holds: the controller's own saved state. Files of earlier hosts also hold the
+// display mode, which is read when the settings have none yet.
 struct SessionFile {
-    FractionResultMode mode;
+    std::optional<FractionResultMode> mode;
     std::optional<FractionEngineControllerState> controller;
 
     void encode(Foundation::Encoder& encoder) const
     {
         encoder.beginObject();
-        encoder.encode(resultModeKey, mode);
+        encoder.encodeIfPresent(resultModeKey, mode);
         encoder.encodeIfPresent(controllerKey, controller);
     }
     static SessionFile decode(const Foundation::Decoder& decoder)
     {
         auto mode = decoder.decodeIfPresent<FractionResultMode>(resultModeKey);
         auto controller = decoder.decodeIfPresent<FractionEngineControllerState>(controllerKey);
-        return { mode.value_or(FractionResultMode::mixed), std::move(controller) };
+        return { mode, std::move(controller) };
     }
 };
+
+// The mode kept in the settings, when there is a valid one.
+std::optional<FractionResultMode> storedMode(const Foundation::UserDefaults* settings)
+{
+    if (!settings)
+        return std::nullopt;
+    auto value = settings->object(FractionSession::resultModeSettingKey);
+    auto raw = value ? value->get<std::int64_t>() : nullptr;
+    if (!raw || *raw < 0 || *raw > 2)
+        return std::nullopt;
+    return Swift::fromRaw<FractionResultMode>(static_cast<int>(*raw));
+}
 
 std::string partText(const std::optional<Foundation::DecimalNumber>& part)
 {
@@ -299,7 +311,7 @@ std::optional<std::filesystem::path> FractionSession::stateFile(const Options& o
 int FractionSession::run(const Options& options)
 {
     auto file = stateFile(options);
-    FractionSession session(file, std::cout, std::cerr);
+    FractionSession session(file, Foundation::UserDefaults::standard(), std::cout, std::cerr);
     if (!file)
         std::cerr
             << "abacor: no state directory (neither --state-dir, XDG_STATE_HOME nor HOME); nothing is kept\n";
@@ -311,9 +323,10 @@ int FractionSession::run(const Options& options)
     return runSession(session, "fraction> ");
 }
 
-FractionSession::FractionSession(
-    std::optional<std::filesystem::path> stateFile, std::ostream& out, std::ostream& err)
-    : m_stateFile(std::move(stateFile))
+FractionSession::FractionSession(std::optional<std::filesystem::path> stateFile,
+    std::shared_ptr<Foundation::UserDefaults> settings, std::ostream& out, std::ostream& err)
+    : m_state(std::move(stateFile), "saved fraction state", err)
+    , m_settings(std::move(settings))
     , m_out(out)
     , m_err(err)
     , m_controller(FractionEngineController::create())
@@ -326,66 +339,41 @@ FractionSession::~FractionSession() = default;
 
 bool FractionSession::restore()
 {
-    if (!m_stateFile)
+    auto settingsMode = storedMode(m_settings.get());
+    if (settingsMode)
+        m_mode = m_settingsMode = *settingsMode;
+    auto bytes = m_state.load();
+    if (!bytes)
         return false;
-    std::error_code error;
-    if (!std::filesystem::exists(*m_stateFile, error))
-        return false;
-    std::string reason;
     try {
-        std::ifstream stream(*m_stateFile, std::ios::binary);
-        if (!stream)
-            throw std::runtime_error("cannot open it");
-        std::ostringstream bytes;
-        bytes << stream.rdbuf();
-        SessionFile file
-            = Foundation::JSONDecoder().decode<SessionFile>(Foundation::dataFromString(bytes.str()));
-        m_mode = file.mode;
+        SessionFile file = Foundation::JSONDecoder().decode<SessionFile>(*bytes);
+        if (!settingsMode && file.mode)
+            m_mode = *file.mode;
         if (file.controller)
             m_controller->setState(*file.controller);
         return true;
     } catch (const std::exception& failure) {
-        reason = failure.what();
+        // Kept for the user to look at; the next save starts a new file.
+        m_state.refuse(failure.what());
+        return false;
     }
-    // Keep what could not be read for the user to look at; the next save starts a new file.
-    std::filesystem::path aside = m_stateFile->string() + ".unreadable";
-    for (int attempt = 2; std::filesystem::exists(aside, error) && attempt < 100; ++attempt)
-        aside = m_stateFile->string() + ".unreadable." + std::to_string(attempt);
-    std::filesystem::rename(*m_stateFile, aside, error);
-    m_err << "abacor: the saved fraction state " << *m_stateFile << " cannot be read (" << reason << "); "
-          << (error ? "it is left where it is" : "it is kept as " + aside.string())
-          << " and a new calculation starts\n";
-    if (error)
-        m_stateFile.reset();
-    return false;
 }
 
 bool FractionSession::save()
 {
-    if (!m_stateFile)
+    // A setting that cannot be written stays in memory; the settings said why at start.
+    if (m_settings && m_mode != m_settingsMode) {
+        m_settings->set(static_cast<std::int64_t>(Swift::rawValue(m_mode)), resultModeSettingKey);
+        m_settingsMode = m_mode;
+    }
+    if (!m_state.savesAreOn())
         return true;
-    std::error_code error;
-    std::filesystem::create_directories(m_stateFile->parent_path(), error);
-    std::filesystem::path temporary = m_stateFile->string() + ".tmp." + std::to_string(getpid());
     try {
-        if (error)
-            throw std::system_error(error);
         Foundation::Data data
-            = Foundation::JSONEncoder().encode(SessionFile { m_mode, m_controller->state() });
-        {
-            std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-            stream.write(
-                reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-            stream.close();
-            if (!stream)
-                throw std::runtime_error("cannot write " + temporary.string());
-        }
-        std::filesystem::rename(temporary, *m_stateFile);
-        return true;
+            = Foundation::JSONEncoder().encode(SessionFile { std::nullopt, m_controller->state() });
+        return m_state.save(data);
     } catch (const std::exception& failure) {
-        std::filesystem::remove(temporary, error);
-        m_err << "abacor: the fraction state cannot be saved in " << *m_stateFile << ": " << failure.what()
-              << '\n';
+        m_err << "abacor: the fraction state cannot be saved: " << failure.what() << '\n';
         return false;
     }
 }

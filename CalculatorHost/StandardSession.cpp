@@ -15,9 +15,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <unistd.h>
@@ -134,14 +132,6 @@ std::optional<QVCalculatorOperatorType> rawKey(std::string_view token)
     return static_cast<QVCalculatorOperatorType>(negative ? -value : value);
 }
 
-std::optional<std::vector<char>> readFile(const std::filesystem::path& file)
-{
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
-        return std::nullopt;
-    return std::vector<char>(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
-
 } // namespace
 
 // What the host shows: the texts of the last equation and value the engine broadcast.
@@ -230,7 +220,7 @@ std::optional<std::vector<QVCalculatorOperatorType>> StandardSession::keysOfToke
 StandardSession::StandardSession(std::shared_ptr<QVAbacor> engine,
     std::optional<std::filesystem::path> stateFile, std::ostream& out, std::ostream& err)
     : m_engine(std::move(engine))
-    , m_stateFile(std::move(stateFile))
+    , m_state(std::move(stateFile), "saved state", err)
     , m_out(out)
     , m_err(err)
     , m_display(std::make_shared<Display>())
@@ -262,20 +252,13 @@ bool StandardSession::performText(std::string_view text)
 
 bool StandardSession::restore()
 {
-    if (!m_stateFile)
-        return false;
-    std::error_code error;
-    if (!std::filesystem::exists(*m_stateFile, error))
+    auto bytes = m_state.load();
+    if (!bytes)
         return false;
     std::string reason;
     try {
-        auto bytes = readFile(*m_stateFile);
-        if (!bytes)
-            throw std::runtime_error("cannot open it");
-        std::span<const std::uint8_t> data(
-            reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
         // Only the framework's own classes are ever built from the file.
-        auto root = Foundation::KeyedUnarchiver::safeUnarchiveObject(data);
+        auto root = Foundation::KeyedUnarchiver::safeUnarchiveObject(*bytes);
         std::shared_ptr<QVAbacorState> state = root.objectOfClass<QVAbacorState>();
         if (!state && root.dictionary())
             state = QVAbacorState::initWithDictionary(*root.dictionary());
@@ -289,25 +272,19 @@ bool StandardSession::restore()
     } catch (const std::exception& failure) {
         reason = failure.what();
     }
-    auto aside = setAside(*m_stateFile);
-    m_err << "abacor: the saved state " << *m_stateFile << " cannot be used (" << reason << "); "
-          << (aside ? "it is kept as " + aside->string() : std::string("it is left where it is"))
-          << " and a new calculation starts\n";
-    if (!aside)
-        m_stateFile.reset();
+    m_state.refuse(reason);
     return false;
 }
 
 bool StandardSession::save()
 {
-    if (!m_stateFile)
+    if (!m_state.savesAreOn())
         return true;
     try {
         Foundation::Data data = Foundation::KeyedArchiver::archivedData(m_engine->engineState());
-        writeFileAtomically(*m_stateFile, data.data(), data.size());
-        return true;
+        return m_state.save(data);
     } catch (const std::exception& failure) {
-        m_err << "abacor: the state cannot be saved in " << *m_stateFile << ": " << failure.what() << '\n';
+        m_err << "abacor: the state cannot be saved: " << failure.what() << '\n';
         return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorOperatorType.h"
+#include "CalculatorHost/StateDirectory.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -57,9 +58,10 @@ public:
     StandardSession& operator=(const StandardSession&) = delete;
 
     // Gives the saved state to the engine. A file that cannot be read, or that the engine refuses, is
-    // set aside (never overwritten) and the session starts afresh; gives whether a state was restored.
+    // set aside (never overwritten) and the session starts afresh; a state path that is no regular
+    // file is left alone and this run saves nothing (StateFile). Gives whether a state was restored.
     bool restore();
-    // Writes the engine state whole (a new file renamed into place). False, with a message, on failure.
+    // Writes the engine state whole and durably. False, with a message, on failure.
     bool save();
     // One input line; false when the user asked to quit. A line "text: ..." is an English text.
     bool perform(std::string_view line);
@@ -78,7 +80,7 @@ private:
     class Display;
 
     std::shared_ptr<Abacor::QVAbacor> m_engine;
-    std::optional<std::filesystem::path> m_stateFile;
+    StateFile m_state;
     std::ostream& m_out;
     std::ostream& m_err;
     std::shared_ptr<Display> m_display;

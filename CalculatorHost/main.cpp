@@ -3,6 +3,10 @@
 #include "CalculatorHost/FractionSession.h"
 #include "CalculatorHost/StandardSession.h"
 #include "CalculatorHost/StateDirectory.h"
+#include "Platform/Dispatch/MainLoop.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/MemoryPressureMonitor.h"
 #include "QVFrameworkCoreLogic/Services/CoreLogicServiceProvider.h"
 #include "QVFrameworkCoreLogic/Services/Services.h"
 
@@ -48,6 +52,30 @@ int finish(int status)
     return status == 0 ? 1 : status;
 }
 
+// What the system does for an app around its run: it becomes active as it starts, receives memory
+// warnings when the kernel reports memory pressure, and resigns active as it stops. The notifications
+// reach whatever the host's services observe (the cache drops what it may on a memory warning).
+class ApplicationLifecycle {
+public:
+    ApplicationLifecycle()
+        : m_memoryPressure(UIKit::MemoryPressureMonitor::start())
+    {
+        UIKit::Application::shared()->becomeActive();
+    }
+    ~ApplicationLifecycle()
+    {
+        m_memoryPressure.reset();
+        Dispatch::MainLoop::runUntilIdle();
+        UIKit::Application::shared()->resignActive();
+        Dispatch::MainLoop::runUntilIdle();
+    }
+    ApplicationLifecycle(const ApplicationLifecycle&) = delete;
+    ApplicationLifecycle& operator=(const ApplicationLifecycle&) = delete;
+
+private:
+    std::unique_ptr<UIKit::MemoryPressureMonitor> m_memoryPressure;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -82,6 +110,15 @@ int main(int argc, char** argv)
         return finish(0);
     }
 
+    // The host's settings live in its state directory, as an app's live in its own container; one
+    // that cannot be used is reported, and the start goes on.
+    auto stateFolder = CalculatorHost::stateDirectory(fraction.stateDirectory);
+    if (stateFolder)
+        Foundation::UserDefaults::setPreferencesDirectory(*stateFolder / "Preferences");
+    if (auto problem = Foundation::UserDefaults::standard()->storageProblem())
+        std::cerr << "abacor: " << *problem << '\n';
+    ApplicationLifecycle lifecycle;
+
     if (fraction.enabled) {
         if (standard.keys || standard.text) {
             std::cerr << "abacor: --keys and --text are for the standard calculator, not --fraction\n";
@@ -89,6 +126,5 @@ int main(int argc, char** argv)
         }
         return finish(CalculatorHost::FractionSession::run(fraction));
     }
-    return finish(CalculatorHost::StandardSession::run(
-        standard, CalculatorHost::stateDirectory(fraction.stateDirectory)));
+    return finish(CalculatorHost::StandardSession::run(standard, stateFolder));
 }

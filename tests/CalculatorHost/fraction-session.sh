@@ -58,7 +58,7 @@ expect 'result (mixed): 5'
 # A state file that cannot be read is kept aside, and the calculator starts afresh.
 printf 'not json' > "$state/fraction.json"
 run '1/3 =\n'
-expectError 'cannot be read'
+expectError 'cannot be used'
 test "$(cat "$state/fraction.json.unreadable")" = 'not json'
 expect 'result (mixed): 1/3'
 run ''
