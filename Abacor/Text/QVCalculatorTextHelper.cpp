@@ -272,6 +272,8 @@ QVCalculatorTextHelper::getNumberOfIntegerAndFractionalDigitsInDecimalNumber(
 std::string QVCalculatorTextHelper::getFormattedDecimalNumber(const DecimalNumber& number,
     std::int64_t minNumberOfFractionalDigits, std::int64_t maxNumberOfFractionalDigits)
 {
+    if (number.isNaN())
+        return Localization::calculationErrorResult();
     NumberFormatter& formatter = sharedFormatters().decimal;
     formatter.resetSettings();
     formatter.setNumberStyle(NumberFormatter::Style::decimal);
@@ -301,6 +303,8 @@ std::string QVCalculatorTextHelper::getFormattedScientificDecimalNumber(const De
     std::int64_t minNumberOfFractionalDigits, std::int64_t maxNumberOfFractionalDigits,
     bool forceScientificNotation)
 {
+    if (number.isNaN())
+        return Localization::calculationErrorResult();
     NumberFormatter& formatter = sharedFormatters().scientific;
     formatter.resetSettings();
     configureNumberFormatter(formatter);
@@ -376,6 +380,9 @@ std::string QVCalculatorTextHelper::getConversionResultTextFor(const DecimalNumb
     std::string_view fromCurrencyAbbreviation, const DecimalNumber& convertedValue,
     std::string_view toCurrencyAbbreviation)
 {
+    // A conversion of an error is an error, not "NaN" in a currency.
+    if (number.isNaN() || convertedValue.isNaN())
+        return Localization::calculationErrorResult();
     return currencyText(number, fromCurrencyAbbreviation) + "="
         + currencyText(convertedValue, toCurrencyAbbreviation);
 }
@@ -384,6 +391,8 @@ std::string QVCalculatorTextHelper::conversionEquationText(std::string equationT
     const DecimalNumber& originalValue, std::string_view fromCurrencyAbbreviation,
     const DecimalNumber& convertedValue, std::string_view toCurrencyAbbreviation)
 {
+    if (originalValue.isNaN() || convertedValue.isNaN())
+        return Localization::calculationErrorResult();
     return equationText + "=" + currencyText(originalValue, fromCurrencyAbbreviation)
         + " (=" + currencyText(convertedValue, toCurrencyAbbreviation) + ")";
 }

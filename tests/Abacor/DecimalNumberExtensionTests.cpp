@@ -59,7 +59,8 @@ TEST(DecimalNumberExtensionTest, RemainderAgreesWithPythonsDecimalModule)
         int digits = std::uniform_int_distribution<int>(1, 38)(random);
         std::string mantissa;
         for (int digit = 0; digit < digits; ++digit)
-            mantissa += static_cast<char>('0' + std::uniform_int_distribution<int>(digit == 0 ? 1 : 0, 9)(random));
+            mantissa
+                += static_cast<char>('0' + std::uniform_int_distribution<int>(digit == 0 ? 1 : 0, 9)(random));
         // Mostly exponents near each other, some across the whole range.
         int exponent = random() % 4 == 0 ? std::uniform_int_distribution<int>(-128, 127 - digits + 1)(random)
                                          : std::uniform_int_distribution<int>(-12, 12)(random);
