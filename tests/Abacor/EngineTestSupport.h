@@ -53,6 +53,7 @@ inline std::vector<QVCalculatorOperatorType> keys(std::string_view text)
         { "e", QVCalculatorOperatorTypeConstantNaturalExponent },
         { "rand", QVCalculatorOperatorTypeConstantRandom },
         { "000", QVCalculatorOperatorTypeTripleZero },
+        { "ee", QVCalculatorOperatorTypeEngineeringExponent },
     };
     std::vector<QVCalculatorOperatorType> result;
     std::size_t position = 0;

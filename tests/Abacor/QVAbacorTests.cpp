@@ -351,6 +351,47 @@ TEST_F(QVAbacorTests, AStateArchivedMidCalculationGoesOnToTheSameResult)
     EXPECT_EQ(otherDelegate->equation, m_delegate->equation);
 }
 
+// A number being typed is stored as typed, whether the host keeps the state or the watch receives it:
+// typing goes on where it stopped.
+TEST_F(QVAbacorTests, ANumberTypedGoesOnAsTypedAfterTheArchive)
+{
+    struct Case {
+        const char* before;
+        const char* after;
+        const char* equation;
+    };
+    const Case cases[] = {
+        { "3 + 2.", "5 =", "3+2.5=5.5" },
+        { "3 + 2.50", "1 =", "3+2.501=5.501" },
+        { "0.00", "7", "0.007" },
+        { "7 + .", "0 0 4 =", "7+0.004=7.004" },
+        { "5 neg .", "5", "-5.5" },
+        { "neg", "8 =", "-8=-8" },
+        { "2.50 ee", "3 =", "2.50EE3=2,500" },
+        { "1.20", "ee 2 =", "1.20EE2=120" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        SetUp();
+        press(*m_engine, c.before);
+        const auto& data = m_synchronizer->pushed.back();
+        // As the watch reads it, and as the host reads its state file.
+        auto sent = Foundation::KeyedUnarchiver::unarchivedObjectOfClass<QVAbacorState>(
+            data, QVAbacorState::archiveClasses());
+        auto kept = Foundation::KeyedUnarchiver::safeUnarchiveObject(data).objectOfClass<QVAbacorState>();
+        for (const auto& state : { sent, kept }) {
+            ASSERT_TRUE(state);
+            auto other = QVAbacor::create();
+            auto otherDelegate = std::make_shared<RecordingDelegate>();
+            other->setDelegate(otherDelegate);
+            other->setEngineState(state);
+            EXPECT_EQ(otherDelegate->equation, m_delegate->equation);
+            press(*other, c.after);
+            EXPECT_EQ(otherDelegate->equation, c.equation);
+        }
+    }
+}
+
 TEST_F(QVAbacorTests, EveryKeyStampsTheStateSoTheLatestWins)
 {
     auto before = Date::now();
