@@ -86,8 +86,10 @@ TEST_F(QVAbacorTests, KeySequencesShowTheirValuesAndEquations)
         { "the memory adds results and recalls them unrounded",
             { { "2 + 3 = m+", "5", "2+3=5" }, { "4", "4", "4" }, { "mr", "5", "5" },
                 { "ac 1 / 4 = m- mr", "4.75", "4.75" }, { "mc mr", "0", "0" } } },
-        { "a digit right after M+ starts a new number",
-            { { "5 m+ 3", "3", "53" }, { "+ mr =", "8", "53+5=8" } } },
+        { "a digit right after M+ starts a new number in place of the one M+ took",
+            { { "5 m+ 3", "3", "3" }, { "+ mr =", "8", "3+5=8" } } },
+        { "so does a constant", { { "5 m+ pi", "3.1415926535897932385", "π" } } },
+        { "the memory keeps what M+ added", { { "2 + 5 m+ 3 =", "5", "2+3=5" }, { "ac mr", "5", "5" } } },
         { "degrees and radians", { { "deg 90 sin", "1", "90sin" }, { "rad 0 sin", "0", "0sin" } } },
         { "all clear", { { "12 + 3 ac", "0", "0" } } },
     };
@@ -320,7 +322,8 @@ TEST_F(QVAbacorTests, RestoredStatesAreAdoptedUnlessInvalidOrOlder)
     m_engine->setEngineState(tie);
     EXPECT_EQ(m_engine->engineState(), tie);
     EXPECT_EQ(tie->currentEquation()->abacor(), m_engine);
-    EXPECT_EQ(m_delegate->events, (std::vector<std::string> { "equation " }));
+    // An equation without items starts afresh.
+    EXPECT_EQ(m_delegate->events, (std::vector<std::string> { "value 0", "equation 0" }));
 
     auto newer = stateDated(Date(5000));
     newer->setCurrentEquation(nullptr);
@@ -449,7 +452,7 @@ TEST_F(QVAbacorTests, TheEnginePassesItsStateToAndFromTheWatchSynchronizer)
     EXPECT_EQ(m_engine->engineState(), state);
     m_delegate->clear();
     EXPECT_TRUE(m_engine->watchStateSynchronizerBroadcastCurrentValue(*m_synchronizer));
-    EXPECT_EQ(m_delegate->events, (std::vector<std::string> { "equation " }));
+    EXPECT_EQ(m_delegate->events, (std::vector<std::string> { "value 0", "equation 0" }));
 
     // An engine without a synchronizer of its own has one that sends nothing.
     auto plain = QVAbacor::create();

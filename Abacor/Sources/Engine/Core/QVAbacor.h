@@ -217,6 +217,16 @@ private:
     }
 
     void handleConstantOperatorInEditMode(QVCalculatorOperatorType type);
+    // The number a digit-entry key goes to when the key meets a number: that number, or a new one
+    // in place of (or, after a constant outside edit mode, multiplied with) a read-only one.
+    std::shared_ptr<QVCalculatorOperatorNumberInput> digitTargetInNumber(
+        QVCalculatorOperatorType type, const std::shared_ptr<EquationItem>& number);
+    // In edit mode with the cursor on an operator or a parenthesis: the number right before the
+    // cursor, the number right after it, or a new number at the cursor (multiplied with a ")"
+    // before it and a "(" or constant after it: `startsNumber`); none when the key has nothing to
+    // act on.
+    std::shared_ptr<QVCalculatorOperatorNumberInput> digitTargetBesideItemInEditMode(
+        QVCalculatorOperatorType type, bool& startsNumber);
 
     AbacorIndex m_editingIndex { 0, 0 };
     std::shared_ptr<OperatorFactory> m_operatorFactory;

@@ -340,9 +340,17 @@ void QVAbacor::insertPercentageCurrentOperator(const std::shared_ptr<EquationIte
 
 void QVAbacor::handleConstantOperatorInEditMode(QVCalculatorOperatorType type)
 {
-    if (!isNumber(selectedEquationItem().get()))
+    auto selected = selectedEquationItem();
+    if (!isNumber(selected.get()))
         return;
     auto constant = QVCalculatorOperatorNumberInput::createWithConstantOperatorType(type);
+    // The number M+ or M- took gives way to the constant.
+    if (auto number = asNumberInput(selected); number && number->isReadOnly() && !number->isConstant()) {
+        auto index = selectedEquationItemIndex();
+        equation()->replaceItem(selected, constant);
+        setEditingIndex({ index, maxOffsetFor(constant.get()) });
+        return;
+    }
     if (isCursorAtTheOperatorEnd()) {
         insertOperatorAfterCurrentOperator(MultiplicationOperator::create());
         insertOperatorAfterCurrentOperator(constant);
