@@ -2,6 +2,7 @@
 
 #include "Abacor/Decimal/DecimalNumberExtension.h"
 #include "Abacor/Resources/FrameworkBundle.h"
+#include "Abacor/Sources/Engine/Core/SaturatingArithmetic.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Locale.h"
 #include "Platform/Foundation/RuntimeClass.h"
@@ -18,17 +19,11 @@ using Foundation::NumberFormatter;
 namespace {
 
 using Int = std::int64_t;
-constexpr Int kMaximumInt = std::numeric_limits<Int>::max();
-constexpr Int kMinimumInt = std::numeric_limits<Int>::min();
 
-// Budgets come from callers and preferences (no limit is the largest integer): arithmetic on them
-// saturates instead of overflowing.
-Int add(Int a, Int b)
+// Budgets come from callers and preferences (no limit is the largest integer).
+constexpr Int add(Int a, Int b)
 {
-    Int result;
-    if (__builtin_add_overflow(a, b, &result))
-        return b > 0 ? kMaximumInt : kMinimumInt;
-    return result;
+    return saturatingAdd(a, b);
 }
 
 Int atLeastZero(Int value)

@@ -4,6 +4,8 @@
 #include "Platform/Foundation/KeyedUnarchiver.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <optional>
 
 using namespace Abacor;
 using EngineTesting::press;
@@ -398,6 +400,37 @@ TEST_F(QVAbacorTests, ANumberTypedGoesOnAsTypedAfterTheArchive)
             EXPECT_EQ(otherDelegate->equation, m_delegate->equation);
             press(*other, c.after);
             EXPECT_EQ(otherDelegate->equation, c.equation);
+        }
+    }
+}
+
+// Budgets and cursors come from the host: the smallest and the largest integers are values like any
+// other, never an overflow (the sanitizer build checks), and every key still leaves an honest
+// equation.
+TEST_F(QVAbacorTests, ExtremeBudgetsAndCursorsAreSafe)
+{
+    constexpr std::int64_t minimum = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t maximum = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t budgets[] = { minimum, -1, 0, maximum };
+    const std::optional<AbacorIndex> cursors[] = { std::nullopt, AbacorIndex(maximum, maximum),
+        AbacorIndex(0, maximum), AbacorIndex(4, maximum), AbacorIndex(maximum, 0) };
+    for (auto budget : budgets) {
+        for (const auto& cursor : cursors) {
+            for (std::int64_t key = -1; key <= 71; ++key) {
+                SCOPED_TRACE(testing::Message() << "budget " << budget << ", key " << key << ", cursor "
+                                                << (cursor ? cursor->description() : "none"));
+                auto engine = QVAbacor::create();
+                press(*engine, "1234.5 + ( 3 sq");
+                if (cursor) {
+                    engine->activateEditMode();
+                    engine->setEditingIndex(*cursor);
+                }
+                for (int twice = 0; twice < 2; ++twice) {
+                    engine->performOperatorType(static_cast<QVCalculatorOperatorType>(key), budget);
+                    EngineTesting::expectEquationIntegrity(
+                        *engine, static_cast<QVCalculatorOperatorType>(key));
+                }
+            }
         }
     }
 }

@@ -323,6 +323,14 @@ void QVCalculatorEquation::removeItemAtIndex(std::int64_t index)
         m_items.erase(m_items.begin() + index);
 }
 
+void QVCalculatorEquation::removeItemsInRange(std::int64_t first, std::int64_t end)
+{
+    auto size = static_cast<std::int64_t>(m_items.size());
+    first = std::clamp<std::int64_t>(first, 0, size);
+    end = std::clamp<std::int64_t>(end, first, size);
+    m_items.erase(m_items.begin() + first, m_items.begin() + end);
+}
+
 void QVCalculatorEquation::removeLastItem()
 {
     if (!m_items.empty())

@@ -145,6 +145,8 @@ public:
     void removeOperation(const std::shared_ptr<EquationItem>& item) { removeItem(item); }
     // Removes the item at an index of the list (nothing outside it).
     void removeItemAtIndex(std::int64_t index);
+    // The items from `first` up to, not including, `end` (clamped to the list), in one step.
+    void removeItemsInRange(std::int64_t first, std::int64_t end);
     void removeLastItem();
     void removeAllItems();
     // With k the index of the last number item: inserts the item at k - 1 (0 when k is 0) and
