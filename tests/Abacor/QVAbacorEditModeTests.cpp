@@ -290,6 +290,9 @@ TEST_F(QVAbacorEditModeTests, EditsThenEqualsGiveTheResultOfWhatIsShown)
         { "50 + 10 %", { 1, 0 }, "- =", "50-10%=45", { 1, 0 } },
         { "50 + 10 %", { 1, 0 }, "x =", "50×10%=5", { 1, 0 } },
         { "50 x 10 %", { 1, 0 }, "+ =", "50+10%=55", { 1, 0 } },
+        // A ")" in front of a number is refused.
+        { "( 2 + 3", { 3, 0 }, ") =", "(2+3)=5", { 3, 0 } },
+        { "( 2 + 34", { 3, 1 }, ") =", "(2+34)=36", { 4, 1 } },
         // The number M+ took gives way to a digit or a constant typed at it.
         { "2 + 5 m+", { 2, 1 }, "3 =", "2+3=5", { 2, 1 } },
         { "25 m+", { 0, 0 }, "3 =", "3=3", { 0, 1 } },

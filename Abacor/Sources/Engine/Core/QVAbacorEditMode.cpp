@@ -249,6 +249,10 @@ void QVAbacor::addOperatorInEditMode(QVCalculatorOperatorType type)
         return;
 
     if (isNumber(selected.get())) {
+        // A ")" in front of a number would leave the number right after it, where nothing
+        // multiplies it and the solver would drop what stands before.
+        if (type == QVCalculatorOperatorTypeParenthesesClose && isCursorAtTheOperatorStart())
+            return;
         if (type == QVCalculatorOperatorTypeParenthesesOpen || isCursorAtTheOperatorStart())
             insertOperatorBeforeCurrentOperator(item);
         else if (type == QVCalculatorOperatorTypeParenthesesClose || isCursorAtTheOperatorEnd())
