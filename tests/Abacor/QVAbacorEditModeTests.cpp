@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <span>
 
 using namespace Abacor;
 using EngineTesting::press;
@@ -22,8 +23,29 @@ public:
     }
 };
 
+struct EditCase {
+    const char* keys; // typed first, outside edit mode
+    AbacorIndex at; // the cursor then
+    const char* edit; // typed in edit mode
+    const char* equation;
+    AbacorIndex cursor;
+};
+
 class QVAbacorEditModeTests : public testing::Test {
 protected:
+    // Each case on a fresh engine: the equation and the cursor after the edit.
+    void expectEdits(std::span<const EditCase> cases)
+    {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.keys) + " at " + c.at.description() + ", then " + c.edit);
+            SetUp();
+            editAt(c.keys, c.at.itemIndex(), c.at.offset());
+            press(*m_engine, c.edit);
+            EXPECT_EQ(equationText(), c.equation);
+            EXPECT_EQ(cursor(), c.cursor) << cursor().description();
+        }
+    }
+
     void SetUp() override
     {
         m_engine = QVAbacor::create();
@@ -48,14 +70,6 @@ protected:
     EngineTesting::EngineEnvironment m_environment;
     std::shared_ptr<QVAbacor> m_engine;
     std::shared_ptr<CursorDelegate> m_delegate;
-};
-
-struct EditCase {
-    const char* keys; // typed first, outside edit mode
-    AbacorIndex at; // the cursor then
-    const char* edit; // typed in edit mode
-    const char* equation;
-    AbacorIndex cursor;
 };
 
 } // namespace
@@ -209,14 +223,7 @@ TEST_F(QVAbacorEditModeTests, DigitsGoInAtTheCursorAndTheCursorStaysBeforeTheSam
         // On an operator: the digit starts the number after it.
         { "2 + 3", { 1, 1 }, "4", "2+43", { 2, 1 } },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.keys) + " at " + c.at.description() + ", then " + c.edit);
-        SetUp();
-        editAt(c.keys, c.at.itemIndex(), c.at.offset());
-        press(*m_engine, c.edit);
-        EXPECT_EQ(equationText(), c.equation);
-        EXPECT_EQ(cursor(), c.cursor) << cursor().description();
-    }
+    expectEdits(cases);
 }
 
 TEST_F(QVAbacorEditModeTests, ADigitInANumberIsToldWithTheNumberBeforeAndAfter)
@@ -240,14 +247,7 @@ TEST_F(QVAbacorEditModeTests, ConstantsMultiplyTheNumberAtTheCursor)
         // Not on an operator.
         { "2 + 3", { 1, 1 }, "pi", "2+3", { 1, 1 } },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.keys) + " at " + c.at.description() + ", then " + c.edit);
-        SetUp();
-        editAt(c.keys, c.at.itemIndex(), c.at.offset());
-        press(*m_engine, c.edit);
-        EXPECT_EQ(equationText(), c.equation);
-        EXPECT_EQ(cursor(), c.cursor) << cursor().description();
-    }
+    expectEdits(cases);
 }
 
 TEST_F(QVAbacorEditModeTests, EqualsSolvesTheEditedEquationAndStaysInEditMode)
@@ -298,14 +298,7 @@ TEST_F(QVAbacorEditModeTests, EditsThenEqualsGiveTheResultOfWhatIsShown)
         { "25 m+", { 0, 0 }, "3 =", "3=3", { 0, 1 } },
         { "5 m+", { 0, 1 }, "pi =", "π=3.1415926535897932385", { 0, 1 } },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.keys) + " at " + c.at.description() + ", then " + c.edit);
-        SetUp();
-        editAt(c.keys, c.at.itemIndex(), c.at.offset());
-        press(*m_engine, c.edit);
-        EXPECT_EQ(equationText(), c.equation);
-        EXPECT_EQ(cursor(), c.cursor) << cursor().description();
-    }
+    expectEdits(cases);
 }
 
 // Leaving edit mode without "=" and typing on shows what the equation now holds, not its old
