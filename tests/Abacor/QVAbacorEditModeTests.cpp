@@ -282,6 +282,10 @@ TEST_F(QVAbacorEditModeTests, EditsThenEqualsGiveTheResultOfWhatIsShown)
         { "( 2 ) + 3", { 2, 1 }, "4 =", "(2)×4+3=11", { 4, 1 } },
         { "( 2 ) + 3", { 2, 1 }, ". 5 =", "(2)×0.5+3=4", { 4, 3 } },
         { "( 2 ) + 3", { 2, 1 }, "neg =", "(2)+3=5", { 2, 1 } },
+        // So after a unary operator, which ends its operand as ")" does.
+        { "5 sq + 3", { 1, 2 }, "4 =", "5x²×4+3=103", { 3, 1 } },
+        // Beside a percentage a digit has no place.
+        { "50 + 10 %", { 3, 1 }, "4 =", "50+10%=55", { 3, 1 } },
         // In front of a constant: a new number, multiplied.
         { "2 + pi", { 1, 1 }, "4 =", "2+4×π=14.566370614359172954", { 2, 1 } },
         // Percentages follow the edited numbers and operators.

@@ -255,8 +255,12 @@ void QVAbacor::handleDigitOperator(QVCalculatorOperatorType type, std::int64_t m
             equation->addItem(target);
         }
     } else if (m_isInEditMode) {
-        if (current->operatorType() == QVCalculatorOperatorTypePercentage && cursorIndex() <= 1
-            && isNumericDigitOperator(type)) {
+        // Beside a percentage (of either kind: the reducer makes most of them additive) a digit has
+        // no place.
+        auto currentType = current->operatorType();
+        if ((currentType == QVCalculatorOperatorTypePercentage
+                || currentType == QVCalculatorOperatorTypeAdditivePercentage)
+            && cursorIndex() <= 1 && isNumericDigitOperator(type)) {
             performDigitOperatorDelegate(type);
             return;
         }
@@ -343,12 +347,15 @@ std::shared_ptr<QVCalculatorOperatorNumberInput> QVAbacor::digitTargetBesideItem
         startsNumber = true;
         return fresh;
     }
-    if (type == QVCalculatorOperatorTypeDigitNegative && isClosingParenthesis(before))
+    // A ")" and a unary operator end what stands before them: a new number after them is multiplied.
+    const bool endsOperand
+        = isClosingParenthesis(before) || (isOperator(before) && !itemIsBinaryOperator(before.get()));
+    if (type == QVCalculatorOperatorTypeDigitNegative && endsOperand)
         return nullptr;
-    // A new number, multiplied with a ")" before it and a "(" or a constant after it.
+    // A new number, multiplied with what ends an operand before it and a "(" or a constant after it.
     auto fresh = QVCalculatorOperatorNumberInput::create();
     std::int64_t position = at;
-    if (isClosingParenthesis(before))
+    if (endsOperand)
         equation->insertItem(MultiplicationOperator::create(), position++);
     equation->insertItem(fresh, position);
     if (isOpeningParenthesis(after) || isOperand(after))

@@ -228,9 +228,9 @@ private:
     std::shared_ptr<QVCalculatorOperatorNumberInput> digitTargetInNumber(
         QVCalculatorOperatorType type, const std::shared_ptr<EquationItem>& number);
     // In edit mode with the cursor on an operator or a parenthesis: the number right before the
-    // cursor, the number right after it, or a new number at the cursor (multiplied with a ")"
-    // before it and a "(" or constant after it: `startsNumber`); none when the key has nothing to
-    // act on.
+    // cursor, the number right after it, or a new number at the cursor (multiplied with a ")" or
+    // unary operator before it and a "(" or constant after it: `startsNumber`); none when the key
+    // has nothing to act on.
     std::shared_ptr<QVCalculatorOperatorNumberInput> digitTargetBesideItemInEditMode(
         QVCalculatorOperatorType type, bool& startsNumber);
 
