@@ -288,6 +288,8 @@ TEST_F(QVAbacorEditModeTests, EditsThenEqualsGiveTheResultOfWhatIsShown)
         { "50 + 10 %", { 3, 1 }, "4 =", "50+10%=55", { 3, 1 } },
         // In front of a constant: a new number, multiplied.
         { "2 + pi", { 1, 1 }, "4 =", "2+4×π=14.566370614359172954", { 2, 1 } },
+        { "pi + 3", { 1, 0 }, "4 =", "π×4+3=15.566370614359172954", { 2, 1 } },
+        { "pi + 3", { 1, 0 }, "neg =", "-π+3=-0.1415926535897932385", { 0, 2 } },
         // Percentages follow the edited numbers and operators.
         { "50 + 10 %", { 0, 2 }, "0 =", "500+10%=550", { 0, 3 } },
         { "50 + 10 %", { 2, 2 }, "0 =", "50+100%=100", { 2, 3 } },

@@ -333,8 +333,9 @@ std::shared_ptr<QVCalculatorOperatorNumberInput> QVAbacor::digitTargetBesideItem
     const std::int64_t at = cursorIndex() == 0 ? index : index + 1;
     auto before = equationItemAtIndex(at - 1);
     auto after = equationItemAtIndex(at);
-    if (isOperand(before)) {
-        // At the start of an operator the cursor stands right behind the number before it.
+    if (isOperand(before) && (!isConstantItem(before) || type == QVCalculatorOperatorTypeDigitNegative)) {
+        // At the start of an operator the cursor stands right behind the number before it (a
+        // constant takes only the sign there; a digit after it starts a number of its own).
         setEditingIndex({ at - 1, maxOffsetFor(before.get()) });
         return digitTargetInNumber(type, before);
     }
@@ -347,9 +348,9 @@ std::shared_ptr<QVCalculatorOperatorNumberInput> QVAbacor::digitTargetBesideItem
         startsNumber = true;
         return fresh;
     }
-    // A ")" and a unary operator end what stands before them: a new number after them is multiplied.
-    const bool endsOperand
-        = isClosingParenthesis(before) || (isOperator(before) && !itemIsBinaryOperator(before.get()));
+    // A ")", a constant and a unary operator end an operand: a new number after them is multiplied.
+    const bool endsOperand = isClosingParenthesis(before) || isOperand(before)
+        || (isOperator(before) && !itemIsBinaryOperator(before.get()));
     if (type == QVCalculatorOperatorTypeDigitNegative && endsOperand)
         return nullptr;
     // A new number, multiplied with what ends an operand before it and a "(" or a constant after it.
