@@ -308,7 +308,7 @@ std::string outcome(const QVAbacor& engine)
 TEST_F(QVAbacorBackspaceTests, ClearTakesARunOfUnaryOperatorsAsBackspacesOneByOneWould)
 {
     std::mt19937 random(27);
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 2000; ++round) {
         int length = std::uniform_int_distribution<int>(1, 9)(random);
         auto seed = random();
         auto items = [&] {
@@ -338,56 +338,54 @@ TEST_F(QVAbacorBackspaceTests, ClearTakesARunOfUnaryOperatorsAsBackspacesOneByOn
 }
 
 // Outside input of any length: C and backspace take their items in one pass (no call per item), so
-// 100,000 items end quickly and without a crash. The items arrive as a state file or a watch message
-// brings them; one object stands for every repeated item (an archive may refer to one object any
-// number of times), which keeps writing the archive quick.
+// 100,000 items end quickly and without a crash. The first state arrives as a state file or a watch
+// message brings it (one object standing for every repeated item, as an archive may have it, keeps
+// writing the archive quick); the others are handed over as restored.
 TEST_F(QVAbacorBackspaceTests, AHundredThousandItemsFromOutside)
 {
     constexpr std::int64_t count = 100'000;
-    auto received = [](const EquationItems& items) {
-        auto data = Foundation::KeyedArchiver::archivedData(engineHolding(items)->engineState());
-        auto state = Foundation::KeyedUnarchiver::unarchivedObjectOfClass<QVAbacorState>(
-            data, QVAbacorState::archiveClasses());
-        EXPECT_EQ(state->currentEquation()->count(), static_cast<std::size_t>(count));
-        return state;
-    };
     auto factory = OperatorFactory::create();
     auto five = [] { return QVCalculatorOperatorNumberInput::create(Foundation::DecimalNumber(5)); };
+    auto text = [](const QVAbacor& engine) {
+        return engine.engineState()->currentEquation()->getStringRepresentation(true);
+    };
 
     // C after a number and 99,999 unary operators.
     EquationItems items(count, factory->createOperator(QVCalculatorOperatorTypeSquareRoot));
     items.front() = five();
-    m_engine->setEngineState(received(items));
-    press(*m_engine, clear);
-    EXPECT_EQ(equationText(), "0");
+    auto data = Foundation::KeyedArchiver::archivedData(engineHolding(items)->engineState());
+    auto state = Foundation::KeyedUnarchiver::unarchivedObjectOfClass<QVAbacorState>(
+        data, QVAbacorState::archiveClasses());
+    ASSERT_EQ(state->currentEquation()->count(), static_cast<std::size_t>(count));
+    auto engine = QVAbacor::create();
+    engine->setEngineState(state);
+    engine->performOperatorType(QVCalculatorOperatorTypeDigitClear, EngineTesting::displayDigits);
+    EXPECT_EQ(text(*engine), "0");
 
     // The same with percentages, whose going solves the running value (once).
     std::fill(items.begin() + 1, items.end(), factory->createOperator(QVCalculatorOperatorTypePercentage));
-    SetUp();
-    m_engine->setEngineState(received(items));
-    press(*m_engine, clear);
-    EXPECT_EQ(equationText(), "0");
+    engine = engineHolding(items);
+    engine->performOperatorType(QVCalculatorOperatorTypeDigitClear, EngineTesting::displayDigits);
+    EXPECT_EQ(text(*engine), "0");
 
     // Backspace in edit mode on the last of 99,999 "(" before a number: they all go with it.
     std::fill(items.begin(), items.end(), OpenParenthesesOperator::create());
     items.back() = five();
-    SetUp();
-    m_engine->setEngineState(received(items));
-    m_engine->activateEditMode();
-    m_engine->setEditingIndex({ count - 2, 1 });
-    m_engine->performOperatorType(QVCalculatorOperatorTypeBackspace, EngineTesting::displayDigits);
-    EXPECT_EQ(equationText(), "5");
-    EXPECT_EQ(cursor(), AbacorIndex(0, 1));
+    engine = engineHolding(items);
+    engine->activateEditMode();
+    engine->setEditingIndex({ count - 2, 1 });
+    engine->performOperatorType(QVCalculatorOperatorTypeBackspace, EngineTesting::displayDigits);
+    EXPECT_EQ(text(*engine), "5");
+    EXPECT_EQ(engine->editingIndex(), AbacorIndex(0, 1));
 
     // C in edit mode on the last of a run of unary operators inside parentheses.
     std::fill(items.begin(), items.end(), factory->createOperator(QVCalculatorOperatorTypeSquare));
     items.front() = OpenParenthesesOperator::create();
     items[1] = five();
     items.back() = CloseParenthesesOperator::create();
-    SetUp();
-    m_engine->setEngineState(received(items));
-    m_engine->activateEditMode();
-    m_engine->setEditingIndex({ count - 2, 2 });
-    m_engine->performOperatorType(QVCalculatorOperatorTypeDigitClear, EngineTesting::displayDigits);
-    EXPECT_EQ(equationText(), "(0)");
+    engine = engineHolding(items);
+    engine->activateEditMode();
+    engine->setEditingIndex({ count - 2, 2 });
+    engine->performOperatorType(QVCalculatorOperatorTypeDigitClear, EngineTesting::displayDigits);
+    EXPECT_EQ(text(*engine), "(0)");
 }

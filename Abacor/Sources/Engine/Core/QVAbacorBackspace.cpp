@@ -8,6 +8,8 @@
 #include "Abacor/Sources/Engine/Core/SaturatingArithmetic.h"
 #include "Platform/Foundation/StringFunctions.h"
 
+#include <map>
+
 namespace Abacor {
 
 using Foundation::DecimalNumber;
@@ -333,10 +335,19 @@ bool QVAbacor::removeUnaryOperatorsForClear(std::int64_t maxDigitsVisible)
         return equationItemAtIndex(index < at ? index : index + last - at + 1);
     };
     AbacorIndex cursor = editingIndex();
-    std::int64_t lastWhole = -1; // outside edit mode the running value is solved after such an item
+    // Outside edit mode the running value is solved after an item whose text is one character. An
+    // operator's text is that of its type: looked up once per type.
+    std::int64_t lastWhole = -1;
+    std::map<QVCalculatorOperatorType, bool> wholeByType;
+    auto isWhole = [&](const EquationItem& item) {
+        auto [found, added] = wholeByType.try_emplace(item.operatorType(), false);
+        if (added)
+            found->second = characters(item.equationDisplayText()) == 1;
+        return found->second;
+    };
     for (std::int64_t at = last; at >= first; --at) {
         auto item = equationItemAtIndex(at);
-        if (characters(item->equationDisplayText()) == 1)
+        if (!m_isInEditMode && isWhole(*item))
             lastWhole = at;
         if (!right) {
             std::int64_t before = at < 2 ? 0 : at - 1;
