@@ -309,16 +309,16 @@ std::shared_ptr<QVCalculatorOperatorNumberInput> QVAbacor::digitTargetInNumber(
     auto equation = this->equation();
     auto fresh = QVCalculatorOperatorNumberInput::create();
     if (m_isInEditMode) {
+        // By position: a list read from outside may hold one object in several places.
         std::int64_t index = selectedEquationItemIndex();
-        equation->removeItem(number);
-        equation->insertItem(fresh, index);
+        equation->replaceItemAtIndex(index, fresh);
         if (!isConstantItem(number))
             setEditingIndex({ index, maxOffsetFor(fresh.get()) });
     } else if (isConstantItem(number)) {
         equation->insertItem(MultiplicationOperator::create(), static_cast<std::int64_t>(equation->count()));
         equation->addItem(fresh);
     } else {
-        equation->removeItem(number);
+        equation->removeLastItem();
         equation->addItem(fresh);
     }
     return fresh;
@@ -343,8 +343,7 @@ std::shared_ptr<QVCalculatorOperatorNumberInput> QVAbacor::digitTargetBesideItem
         if (!isReadOnlyItem(after) || type == QVCalculatorOperatorTypeDigitNegative)
             return asNumberInput(after); // the digit goes in front of it
         auto fresh = QVCalculatorOperatorNumberInput::create();
-        equation->removeItem(after);
-        equation->insertItem(fresh, at);
+        equation->replaceItemAtIndex(at, fresh);
         startsNumber = true;
         return fresh;
     }
@@ -489,7 +488,7 @@ void QVAbacor::handleConstantOperator(QVCalculatorOperatorType type)
     // The constant replaces a shown "0" and the number M+ or M- took; it multiplies a number or a
     // ")" before it.
     if ((last && last->equationDisplayText() == "0") || isMemoryTakenNumber(last))
-        equation->removeItem(last);
+        equation->removeLastItem();
     else if (isOperand(last) || isClosingParenthesis(last))
         equation->addItem(MultiplicationOperator::create());
     equation->addItem(constant);

@@ -352,7 +352,7 @@ void QVAbacor::handleConstantOperatorInEditMode(QVCalculatorOperatorType type)
     // The number M+ or M- took gives way to the constant.
     if (auto number = asNumberInput(selected); number && number->isReadOnly() && !number->isConstant()) {
         auto index = selectedEquationItemIndex();
-        equation()->replaceItem(selected, constant);
+        equation()->replaceItemAtIndex(index, constant);
         setEditingIndex({ index, maxOffsetFor(constant.get()) });
         return;
     }
