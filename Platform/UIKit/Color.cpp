@@ -110,4 +110,12 @@ std::optional<Color::HSBA> Color::hsba() const
     return hsba;
 }
 
+CoreGraphics::Color Color::cgColor() const
+{
+    auto components = rgba();
+    if (!components)
+        return CoreGraphics::Color::clear();
+    return { components->red, components->green, components->blue, components->alpha };
+}
+
 } // namespace UIKit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/CoreGraphics/Color.h"
 #include "Platform/UIKit/TraitCollection.h"
 
 #include <functional>
@@ -49,6 +50,9 @@ public:
     // The colour for those traits: a dynamic colour asks its provider, any other colour is itself.
     std::shared_ptr<Color> resolvedColor(const TraitCollection& traits) const;
     const std::shared_ptr<Image>& patternImage() const { return m_patternImage; }
+    // The colour as drawing takes it, resolved for the current traits; a pattern colour, which has
+    // no components, gives clear.
+    CoreGraphics::Color cgColor() const;
 
 private:
     struct Token {

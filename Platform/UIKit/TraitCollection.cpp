@@ -17,3 +17,23 @@ void TraitCollection::setCurrent(const TraitCollection& traits)
 }
 
 } // namespace UIKit
+
+namespace UIKit {
+
+TraitCollection TraitCollection::overriding(const TraitCollection& base) const noexcept
+{
+    TraitCollection result = base;
+    if (userInterfaceStyle != UserInterfaceStyle::unspecified)
+        result.userInterfaceStyle = userInterfaceStyle;
+    if (horizontalSizeClass != UserInterfaceSizeClass::unspecified)
+        result.horizontalSizeClass = horizontalSizeClass;
+    if (verticalSizeClass != UserInterfaceSizeClass::unspecified)
+        result.verticalSizeClass = verticalSizeClass;
+    if (userInterfaceIdiom != UserInterfaceIdiom::unspecified)
+        result.userInterfaceIdiom = userInterfaceIdiom;
+    if (displayScale != 0)
+        result.displayScale = displayScale;
+    return result;
+}
+
+} // namespace UIKit

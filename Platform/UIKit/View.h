@@ -1,46 +1,198 @@
 #pragma once
 
+#include "Platform/CoreGraphics/AffineTransform.h"
 #include "Platform/CoreGraphics/Rect.h"
+#include "Platform/QuartzCore/Layer.h"
+#include "Platform/QuartzCore/LayerDelegate.h"
+#include "Platform/UIKit/Color.h"
 #include "Platform/UIKit/EdgeInsets.h"
+#include "Platform/UIKit/Responder.h"
 #include "Platform/UIKit/TraitCollection.h"
 
+#include <cstddef>
 #include <memory>
+#include <vector>
+
+namespace Foundation {
+class KeyedUnarchiver;
+}
 
 namespace UIKit {
 
-// A rectangle of the interface. Nothing is drawn here: a view keeps the facts layout code reads, and
-// the host (or a test) sets them. Reference type, used on the main thread.
-class View {
+class ViewController;
+class Window;
+
+// A rectangle of the interface, as the platform's view: backed by a layer, which holds its geometry
+// and appearance and is what a renderer draws. Reference type (made by `create()` or a subclass's
+// factory, always shared), main thread only, unlocked. Reads of a view's facts from other threads
+// (the device facts do so) are safe only while nothing changes the view.
+//
+// Subclasses customise through the virtual hooks: layoutSubviews (place subviews), sizeThatFits and
+// intrinsicContentSize (what size suits the content), draw (the content), traitCollectionDidChange,
+// tintColorDidChange, and the move hooks (willMoveToSuperview ... willRemoveSubview). A subclass that
+// needs a layer of its own kind (a shape layer, say) passes it to View's constructor.
+class View : public Responder, public QuartzCore::LayerDelegate {
 public:
-    static std::shared_ptr<View> create(CoreGraphics::Rect frame = CoreGraphics::Rect::zero())
+    // A view's intrinsic size in a dimension where it has none.
+    static constexpr CoreGraphics::Float noIntrinsicMetric = -1;
+
+    static std::shared_ptr<View> create(CoreGraphics::Rect frame = CoreGraphics::Rect::zero());
+    ~View() override;
+
+    const std::shared_ptr<QuartzCore::Layer>& layer() const noexcept { return m_layer; }
+
+    // Geometry, kept by the layer: the centre is the layer's position and the transform its 2-D
+    // transform, so frame, bounds, centre, anchor point and transform stay one description.
+    CoreGraphics::Rect frame() const { return m_layer->frame(); }
+    void setFrame(const CoreGraphics::Rect& frame) { m_layer->setFrame(frame); }
+    const CoreGraphics::Rect& bounds() const noexcept { return m_layer->bounds(); }
+    void setBounds(const CoreGraphics::Rect& bounds) { m_layer->setBounds(bounds); }
+    CoreGraphics::Point center() const noexcept { return m_layer->position(); }
+    void setCenter(CoreGraphics::Point center) { m_layer->setPosition(center); }
+    CoreGraphics::AffineTransform transform() const noexcept { return m_layer->affineTransform(); }
+    void setTransform(const CoreGraphics::AffineTransform& transform)
     {
-        return std::shared_ptr<View>(new View(frame));
+        m_layer->setAffineTransform(transform);
     }
 
-    virtual ~View() = default;
-    View(const View&) = delete;
-    View& operator=(const View&) = delete;
+    // The hierarchy. Subviews are in back-to-front order; their layers are sublayers of this view's
+    // layer in the same order. A view cannot go below itself: adding it, or one of its superviews,
+    // to itself stops the program.
+    std::shared_ptr<View> superview() const { return m_superview.lock(); }
+    const std::vector<std::shared_ptr<View>>& subviews() const noexcept { return m_subviews; }
+    // The window at the top of the view's tree (the view itself when it is one); none when the tree
+    // has no window at its top.
+    std::shared_ptr<Window> window() const;
+    // At the end (frontmost); a subview already here moves to the end. A view of another superview
+    // leaves it first.
+    void addSubview(std::shared_ptr<View> view);
+    // At that position among the subviews (past the end: at the end).
+    void insertSubview(std::shared_ptr<View> view, std::size_t index);
+    // Just below (behind) or above `sibling`; at the end when `sibling` is not a subview.
+    void insertSubviewBelow(std::shared_ptr<View> view, const View* sibling);
+    void insertSubviewAbove(std::shared_ptr<View> view, const View* sibling);
+    void bringSubviewToFront(const View* view);
+    void sendSubviewToBack(const View* view);
+    void removeFromSuperview();
+    // Whether this view is `view` or lies below it.
+    bool isDescendant(const View* view) const noexcept;
 
-    // In the view's own coordinates (origin zero unless set otherwise).
-    const CoreGraphics::Rect& bounds() const noexcept { return m_bounds; }
-    void setBounds(const CoreGraphics::Rect& bounds) { m_bounds = bounds; }
+    // Appearance. Hidden and alpha are the layer's; the background colour is resolved for the view's
+    // traits into the layer (again whenever they change).
+    bool isHidden() const noexcept { return m_layer->isHidden(); }
+    virtual void setHidden(bool hidden) { m_layer->setHidden(hidden); }
+    CoreGraphics::Float alpha() const noexcept { return m_layer->opacity(); }
+    void setAlpha(CoreGraphics::Float alpha) { m_layer->setOpacity(alpha); }
+    const std::shared_ptr<Color>& backgroundColor() const noexcept { return m_backgroundColor; }
+    void setBackgroundColor(std::shared_ptr<Color> color);
+    // The view's own tint, else its superview's, else the system's blue.
+    std::shared_ptr<Color> tintColor() const;
+    // Null: inherit again.
+    void setTintColor(std::shared_ptr<Color> color);
+    bool clipsToBounds() const noexcept { return m_layer->masksToBounds(); }
+    void setClipsToBounds(bool clips) { m_layer->setMasksToBounds(clips); }
+    bool isUserInteractionEnabled() const noexcept { return m_isUserInteractionEnabled; }
+    void setUserInteractionEnabled(bool enabled) noexcept { m_isUserInteractionEnabled = enabled; }
 
-    // The part of the view that bars, notches and rounded corners leave free.
+    // Layout: a view marked as needing layout has layoutSubviews called by the next layout pass
+    // (layoutIfNeeded, or the end of the main-loop turn when it is in a visible window). A change of
+    // the bounds' size marks the view; adding or removing a subview marks both views.
+    void setNeedsLayout() { m_layer->setNeedsLayout(); }
+    bool needsLayout() const noexcept { return m_layer->needsLayout(); }
+    void layoutIfNeeded() { m_layer->layoutIfNeeded(); }
+    // Places the subviews. The base hands them to the installed layout engine, if any.
+    virtual void layoutSubviews();
+
+    // The size that suits the content within `size`; the base answers the current size.
+    virtual CoreGraphics::Size sizeThatFits(CoreGraphics::Size size) const;
+    // Resizes to sizeThatFits(current size), keeping the frame's top-left corner.
+    void sizeToFit();
+    // The content's own size; noIntrinsicMetric in a dimension without one (the base, in both).
+    virtual CoreGraphics::Size intrinsicContentSize() const;
+    // Subclasses call it when their intrinsic content size changed.
+    void invalidateIntrinsicContentSize();
+
+    // Traits: the view's own (set) traits where they are specified, else those of its superview, or
+    // at the top of a tree those of the environment (the device's idiom and the main screen's scale).
+    TraitCollection traitCollection() const;
+    void setTraitCollection(const TraitCollection& traits);
+    // The traits set on this view itself.
+    const TraitCollection& ownTraitCollection() const noexcept { return m_traits; }
+    // After the traits of this view changed, with the ones before.
+    virtual void traitCollectionDidChange(const TraitCollection& /*previous*/) { }
+    // After tintColor() changed.
+    virtual void tintColorDidChange() { }
+
+    // The part of the view that bars, notches and rounded corners leave free, as the host sets it.
     const EdgeInsets& safeAreaInsets() const noexcept { return m_safeAreaInsets; }
     void setSafeAreaInsets(const EdgeInsets& insets) { m_safeAreaInsets = insets; }
 
-    const TraitCollection& traitCollection() const noexcept { return m_traitCollection; }
-    void setTraitCollection(const TraitCollection& traits) { m_traitCollection = traits; }
+    // Coordinates: from this view's bounds space to `view`'s and back. A null view stands for the
+    // window (or, outside a window, the top of the tree).
+    CoreGraphics::Point convertPointTo(CoreGraphics::Point point, const View* view) const;
+    CoreGraphics::Point convertPointFrom(CoreGraphics::Point point, const View* view) const;
+    CoreGraphics::Rect convertRectTo(const CoreGraphics::Rect& rect, const View* view) const;
+    CoreGraphics::Rect convertRectFrom(const CoreGraphics::Rect& rect, const View* view) const;
+
+    // The frontmost visible, interactive view at the point (in this view's space), this view
+    // included; none when the point is outside or the view takes no touches.
+    virtual std::shared_ptr<View> hitTest(CoreGraphics::Point point);
+    virtual bool pointInside(CoreGraphics::Point point) const;
+
+    // Draws the content in the current graphics context, in the bounds space; the base draws
+    // nothing (background and border are the layer's).
+    virtual void draw(CoreGraphics::Rect rect);
+    void setNeedsDisplay() noexcept { m_layer->setNeedsDisplay(); }
+
+    // The owning view controller when this is a controller's view, else the superview.
+    std::shared_ptr<Responder> next() const override;
+
+    // Move hooks, in the platform's order: willMoveToSuperview, willMoveToWindow (for every view of
+    // the moving tree), the move, didMoveToWindow (likewise), didMoveToSuperview, then the new
+    // superview's didAddSubview. The old superview's willRemoveSubview comes first.
+    virtual void willMoveToSuperview(const std::shared_ptr<View>& /*newSuperview*/) { }
+    virtual void didMoveToSuperview() { }
+    virtual void willMoveToWindow(const std::shared_ptr<Window>& /*newWindow*/) { }
+    virtual void didMoveToWindow() { }
+    virtual void didAddSubview(const std::shared_ptr<View>& /*subview*/) { }
+    virtual void willRemoveSubview(const std::shared_ptr<View>& /*subview*/) { }
+
+    // The layer's delegate: its layout runs layoutSubviews (with the owning controller's will- and
+    // did-layout hooks around it); its drawing runs draw with the context made current.
+    void layoutSublayersOfLayer(QuartzCore::Layer& layer) override;
+    void drawLayerInContext(QuartzCore::Layer& layer, CoreGraphics::Context& context) override;
 
 protected:
-    explicit View(CoreGraphics::Rect frame)
-        : m_bounds(CoreGraphics::Point::zero(), frame.size)
-    { }
+    // `layer` null: a plain layer.
+    explicit View(CoreGraphics::Rect frame, std::shared_ptr<QuartzCore::Layer> layer = nullptr);
+    // A view made from an archive starts as a view with a zero frame; subclasses read their keys.
+    explicit View(Foundation::KeyedUnarchiver& coder);
+
+    std::shared_ptr<View> sharedView() const;
 
 private:
-    CoreGraphics::Rect m_bounds;
+    friend class ViewController;
+    struct EnvironmentSnapshot;
+
+    void attachSubview(std::shared_ptr<View> view, std::size_t index);
+    void moveSubview(const std::shared_ptr<View>& view, std::size_t index);
+    std::size_t indexBeside(const View* view, const View* sibling, std::size_t offset) const;
+    void placeLayer(const std::shared_ptr<View>& view, std::size_t index);
+    void notifyWillMoveToWindow(const std::shared_ptr<Window>& newWindow);
+    void notifyDidMoveToWindow();
+    std::vector<EnvironmentSnapshot> environment() const;
+    static void environmentDidChange(const std::vector<EnvironmentSnapshot>& before);
+    void applyBackgroundColor();
+
+    std::shared_ptr<QuartzCore::Layer> m_layer;
+    std::weak_ptr<View> m_superview;
+    std::vector<std::shared_ptr<View>> m_subviews;
+    std::weak_ptr<ViewController> m_viewController;
+    std::shared_ptr<Color> m_backgroundColor;
+    std::shared_ptr<Color> m_tintColor;
+    TraitCollection m_traits;
     EdgeInsets m_safeAreaInsets;
-    TraitCollection m_traitCollection;
+    bool m_isUserInteractionEnabled = true;
 };
 
 } // namespace UIKit

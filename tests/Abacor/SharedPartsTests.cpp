@@ -1,3 +1,5 @@
+#include "Abacor/Shared/FrameLayout.h"
+#include "Abacor/Shared/Geometry.h"
 #include "Abacor/Shared/Log.h"
 #include "Abacor/Shared/LogBridge.h"
 #include "Abacor/Shared/OrvaneLoggers.h"
@@ -108,4 +110,23 @@ TEST(FrameworkOrvaneLoggers, TheFrameworkHasItsOwnCoreLogicLoggerWithTheSameSett
     auto* writer = dynamic_cast<Abacor::OrvaneOSLogWriter*>(framework->logWriter().get());
     ASSERT_NE(writer, nullptr);
     EXPECT_EQ(writer->subsystem(), "com.orvanelabs.corelogic");
+}
+
+TEST(FrameworkLayout, TheFrameVocabularyAndGeometryAreTheUIModulesUnderTheFrameworksName)
+{
+    auto view = UIKit::View::create({ 10, 20, 100, 50 });
+    Abacor::setWidthHeight(*view, 40, 30);
+    Abacor::putBelow(*view, *UIKit::View::create({ 0, 0, 30, 30 }), 5);
+    EXPECT_EQ(view->frame(), (CoreGraphics::Rect { 10, 35, 40, 30 }));
+    EXPECT_EQ(Abacor::bottom(*view), 65);
+    static_assert(Abacor::Positionable<QuartzCore::Layer>);
+
+    CoreGraphics::Rect rect { 0, 10, 20, 30 };
+    Abacor::setBottom(rect, 100);
+    EXPECT_EQ(Abacor::setWidth(rect, 5), (CoreGraphics::Rect { 0, 70, 5, 30 }));
+    EXPECT_EQ(Abacor::maxValues(CoreGraphics::Size { 1, 9 }, CoreGraphics::Size { 4, 4 }),
+        (CoreGraphics::Size { 4, 9 }));
+    EXPECT_EQ((CoreGraphics::Size { 1, 2 } + CoreGraphics::Size { 3, 4 }), (CoreGraphics::Size { 4, 6 }));
+    EXPECT_EQ(Abacor::width(Abacor::edgeInsetsWithValue(3)), 6);
+    EXPECT_EQ(Abacor::height(UIKit::EdgeInsets { 1, 0, 2, 0 }), 3);
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Platform/CoreGraphics/Color.h"
+#include "Platform/CoreGraphics/Point.h"
+
+#include <vector>
+
+namespace CoreGraphics {
+
+// A drawing context's graphics state: what later drawing uses, saved and restored as a stack, as on
+// the platform. Drawing surfaces derive from it.
+class Context {
+public:
+    struct GraphicsState {
+        Color fillColor = Color::black();
+        Color strokeColor = Color::black();
+        Float lineWidth = 1;
+        bool operator==(const GraphicsState&) const = default;
+    };
+
+    Context() = default;
+    virtual ~Context() = default;
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    const GraphicsState& graphicsState() const noexcept { return m_state; }
+    Color fillColor() const noexcept { return m_state.fillColor; }
+    void setFillColor(Color color) noexcept { m_state.fillColor = color; }
+    Color strokeColor() const noexcept { return m_state.strokeColor; }
+    void setStrokeColor(Color color) noexcept { m_state.strokeColor = color; }
+    Float lineWidth() const noexcept { return m_state.lineWidth; }
+    void setLineWidth(Float width) noexcept { m_state.lineWidth = width; }
+
+    void saveGState() { m_saved.push_back(m_state); }
+    // Without a matching save, nothing changes.
+    void restoreGState()
+    {
+        if (m_saved.empty())
+            return;
+        m_state = m_saved.back();
+        m_saved.pop_back();
+    }
+
+private:
+    GraphicsState m_state;
+    std::vector<GraphicsState> m_saved;
+};
+
+} // namespace CoreGraphics

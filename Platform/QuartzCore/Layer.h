@@ -1,0 +1,179 @@
+#pragma once
+
+#include "Platform/CoreGraphics/Color.h"
+#include "Platform/CoreGraphics/Rect.h"
+#include "Platform/Foundation/Object.h"
+#include "Platform/QuartzCore/Transform3D.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace CoreGraphics {
+class Context;
+}
+
+namespace QuartzCore {
+
+class LayerDelegate;
+
+// A rectangle of content in a tree of layers, as the platform's Core Animation layer: the model a
+// renderer walks. Reference type (made by `create()`), used on the main thread, without locks.
+//
+// Geometry: `bounds` is the layer's own coordinate space, `position` is where its anchor point sits
+// in the superlayer's space, `anchorPoint` is in unit coordinates of the bounds (0.5, 0.5 by default)
+// and `transform` applies about the anchor point. `frame` is derived from them: the box that holds
+// the transformed bounds in the superlayer's space. Setting `frame` sets the bounds' size and the
+// position; with a transform, the bounds' size is the new frame's size taken back through the
+// transform's 2-D part (unchanged when that part cannot be inverted, or when the frame keeps its
+// size), and the position is chosen so that the frame's centre lands on the new one's.
+class Layer : public Foundation::Object, public std::enable_shared_from_this<Layer> {
+public:
+    static std::shared_ptr<Layer> create();
+    ~Layer() override;
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+
+    // Geometry.
+    const CoreGraphics::Rect& bounds() const noexcept { return m_bounds; }
+    // A change of size marks the layer as needing layout.
+    void setBounds(const CoreGraphics::Rect& bounds);
+    CoreGraphics::Point position() const noexcept { return m_position; }
+    void setPosition(CoreGraphics::Point position) { m_position = position; }
+    CoreGraphics::Point anchorPoint() const noexcept { return m_anchorPoint; }
+    // The position stays, so the frame moves.
+    void setAnchorPoint(CoreGraphics::Point anchorPoint) { m_anchorPoint = anchorPoint; }
+    const Transform3D& transform() const noexcept { return m_transform; }
+    void setTransform(const Transform3D& transform) { m_transform = transform; }
+    CoreGraphics::AffineTransform affineTransform() const noexcept { return m_transform.affineTransform(); }
+    void setAffineTransform(const CoreGraphics::AffineTransform& transform)
+    {
+        m_transform = Transform3D::makeAffineTransform(transform);
+    }
+    CoreGraphics::Rect frame() const;
+    void setFrame(const CoreGraphics::Rect& frame);
+
+    // The tree. A layer has at most one superlayer; adding it elsewhere takes it from there first.
+    std::shared_ptr<Layer> superlayer() const { return m_superlayer.lock(); }
+    const std::vector<std::shared_ptr<Layer>>& sublayers() const noexcept { return m_sublayers; }
+    // At the end (frontmost). A layer cannot go below itself: adding it, or one of its superlayers,
+    // to itself stops the program.
+    void addSublayer(std::shared_ptr<Layer> layer);
+    // At that position among the sublayers (past the end: at the end).
+    void insertSublayer(std::shared_ptr<Layer> layer, std::size_t index);
+    // Just below (behind) or above `sibling`; at the end when `sibling` is not a sublayer.
+    void insertSublayerBelow(std::shared_ptr<Layer> layer, const Layer* sibling);
+    void insertSublayerAbove(std::shared_ptr<Layer> layer, const Layer* sibling);
+    void removeFromSuperlayer();
+    // Whether this layer is `ancestor` or lies below it.
+    bool isDescendant(const Layer* ancestor) const noexcept;
+
+    // Appearance, as the renderer reads it.
+    bool isHidden() const noexcept { return m_isHidden; }
+    void setHidden(bool hidden) { m_isHidden = hidden; }
+    Float opacity() const noexcept { return m_opacity; }
+    void setOpacity(Float opacity) { m_opacity = opacity; }
+    const std::optional<CoreGraphics::Color>& backgroundColor() const noexcept { return m_backgroundColor; }
+    void setBackgroundColor(std::optional<CoreGraphics::Color> color) { m_backgroundColor = color; }
+    Float cornerRadius() const noexcept { return m_cornerRadius; }
+    void setCornerRadius(Float radius) { m_cornerRadius = radius; }
+    bool masksToBounds() const noexcept { return m_masksToBounds; }
+    void setMasksToBounds(bool masks) { m_masksToBounds = masks; }
+    Float borderWidth() const noexcept { return m_borderWidth; }
+    void setBorderWidth(Float width) { m_borderWidth = width; }
+    // Opaque black unless set.
+    CoreGraphics::Color borderColor() const noexcept { return m_borderColor; }
+    void setBorderColor(CoreGraphics::Color color) { m_borderColor = color; }
+    // A layer whose alpha decides where this one shows, in this layer's bounds space. It belongs to
+    // no tree: a layer given as a mask leaves its superlayer.
+    const std::shared_ptr<Layer>& mask() const noexcept { return m_mask; }
+    void setMask(std::shared_ptr<Layer> mask);
+    // Pixels per point of the layer's content (1 unless set; views set their screen's).
+    Float contentsScale() const noexcept { return m_contentsScale; }
+    void setContentsScale(Float scale) { m_contentsScale = scale; }
+    const std::string& name() const noexcept { return m_name; }
+    void setName(std::string name) { m_name = std::move(name); }
+
+    // Not owned (see LayerDelegate). Views set themselves.
+    LayerDelegate* delegate() const noexcept { return m_delegate; }
+    void setDelegate(LayerDelegate* delegate) noexcept { m_delegate = delegate; }
+
+    // Layout. A layer marked as needing layout is laid out by layoutIfNeeded, or at the end of the
+    // current main-loop turn when its tree is shown in a window (see Transaction).
+    void setNeedsLayout();
+    bool needsLayout() const noexcept { return m_needsLayout; }
+    // Lays out the topmost of this layer and its superlayers that needs layout, then, top down,
+    // every layer below it that needs layout.
+    void layoutIfNeeded();
+    // Places the sublayers: the default asks the delegate.
+    virtual void layoutSublayers();
+
+    // Drawing. The renderer draws a layer's own content through drawInContext.
+    void setNeedsDisplay() noexcept { m_needsDisplay = true; }
+    bool needsDisplay() const noexcept { return m_needsDisplay; }
+    void displayIfNeeded();
+    // Brings the content up to date: the default only clears the mark, since content is drawn when
+    // the tree is rendered.
+    virtual void display();
+    // Draws the content in the layer's bounds space: the default asks the delegate.
+    virtual void drawInContext(CoreGraphics::Context& context);
+
+    // Coordinates. A null layer stands for the root of this layer's tree. Layers of different trees
+    // meet in the space their roots' positions are given in.
+    CoreGraphics::Point convertPointTo(CoreGraphics::Point point, const Layer* layer) const;
+    CoreGraphics::Point convertPointFrom(CoreGraphics::Point point, const Layer* layer) const;
+    // The box that holds the converted corners.
+    CoreGraphics::Rect convertRectTo(const CoreGraphics::Rect& rect, const Layer* layer) const;
+    CoreGraphics::Rect convertRectFrom(const CoreGraphics::Rect& rect, const Layer* layer) const;
+    CoreGraphics::Point convertPointToSuperlayerSpace(CoreGraphics::Point point) const;
+    CoreGraphics::Point convertPointFromSuperlayerSpace(CoreGraphics::Point point) const;
+    // Whether the point (in the layer's own space) lies in its bounds.
+    bool contains(CoreGraphics::Point point) const noexcept { return m_bounds.contains(point); }
+
+    // Whether this layer is the root of a tree shown on screen (a visible window's layer): its
+    // layout then happens at the end of each main-loop turn that marked some layer of it.
+    bool isContextRoot() const noexcept { return m_isContextRoot; }
+    void setContextRoot(bool isRoot);
+
+protected:
+    Layer();
+
+private:
+    friend class Transaction;
+
+    void attach(std::shared_ptr<Layer> layer, std::size_t index);
+    std::size_t indexBeside(const Layer* layer, const Layer* sibling, std::size_t offset) const;
+    void markSublayerNeedsLayout();
+    void layoutTree();
+    const Layer* root() const noexcept;
+    CoreGraphics::Point anchorInBounds() const noexcept;
+
+    CoreGraphics::Rect m_bounds;
+    CoreGraphics::Point m_position;
+    CoreGraphics::Point m_anchorPoint { 0.5, 0.5 };
+    Transform3D m_transform;
+
+    std::weak_ptr<Layer> m_superlayer;
+    std::vector<std::shared_ptr<Layer>> m_sublayers;
+
+    bool m_isHidden = false;
+    Float m_opacity = 1;
+    std::optional<CoreGraphics::Color> m_backgroundColor;
+    Float m_cornerRadius = 0;
+    bool m_masksToBounds = false;
+    Float m_borderWidth = 0;
+    CoreGraphics::Color m_borderColor = CoreGraphics::Color::black();
+    std::shared_ptr<Layer> m_mask;
+    Float m_contentsScale = 1;
+    std::string m_name;
+    LayerDelegate* m_delegate = nullptr;
+
+    bool m_needsLayout = false;
+    // Some layer below needs layout: a layout pass looks below this one.
+    bool m_sublayerNeedsLayout = false;
+    bool m_needsDisplay = false;
+    bool m_isContextRoot = false;
+};
+
+} // namespace QuartzCore

@@ -1,0 +1,432 @@
+#include "Platform/UIKit/View.h"
+
+#include "Platform/Swift/FatalError.h"
+#include "Platform/UIKit/Device.h"
+#include "Platform/UIKit/GraphicsContext.h"
+#include "Platform/UIKit/LayoutEngine.h"
+#include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/ViewController.h"
+#include "Platform/UIKit/Window.h"
+
+#include <algorithm>
+
+namespace UIKit {
+
+using CoreGraphics::Point;
+using CoreGraphics::Rect;
+using CoreGraphics::Size;
+
+namespace {
+
+// The system's blue, the tint of views that set none anywhere above them.
+const std::shared_ptr<Color>& defaultTintColor()
+{
+    static const std::shared_ptr<Color> color = Color::create(0, 122.0 / 255, 1, 1);
+    return color;
+}
+
+// What a view outside any superview inherits.
+TraitCollection environmentTraits()
+{
+    TraitCollection traits;
+    traits.userInterfaceIdiom = Device::current()->userInterfaceIdiom();
+    traits.displayScale = Screen::main()->scale();
+    return traits;
+}
+
+} // namespace
+
+// A view's inherited facts before a change of the hierarchy or of what it inherits.
+struct View::EnvironmentSnapshot {
+    std::shared_ptr<View> view;
+    TraitCollection traits;
+    std::shared_ptr<Color> tint;
+};
+
+std::shared_ptr<View> View::create(Rect frame)
+{
+    return std::shared_ptr<View>(new View(frame));
+}
+
+View::View(Rect frame, std::shared_ptr<QuartzCore::Layer> layer)
+    : m_layer(layer ? std::move(layer) : QuartzCore::Layer::create())
+{
+    m_layer->setDelegate(this);
+    m_layer->setContentsScale(Screen::main()->scale());
+    m_layer->setFrame(frame);
+}
+
+View::View(Foundation::KeyedUnarchiver&)
+    : View(Rect::zero())
+{ }
+
+View::~View()
+{
+    for (const auto& subview : m_subviews)
+        subview->m_superview.reset();
+    if (m_layer->delegate() == this)
+        m_layer->setDelegate(nullptr);
+}
+
+std::shared_ptr<View> View::sharedView() const
+{
+    return std::static_pointer_cast<View>(std::const_pointer_cast<Responder>(weak_from_this().lock()));
+}
+
+std::shared_ptr<Window> View::window() const
+{
+    for (auto view = sharedView(); view; view = view->superview()) {
+        if (auto window = std::dynamic_pointer_cast<Window>(view))
+            return window;
+    }
+    return nullptr;
+}
+
+void View::addSubview(std::shared_ptr<View> view)
+{
+    attachSubview(std::move(view), m_subviews.size() + 1);
+}
+
+void View::insertSubview(std::shared_ptr<View> view, std::size_t index)
+{
+    attachSubview(std::move(view), index);
+}
+
+void View::insertSubviewBelow(std::shared_ptr<View> view, const View* sibling)
+{
+    attachSubview(view, indexBeside(view.get(), sibling, 0));
+}
+
+void View::insertSubviewAbove(std::shared_ptr<View> view, const View* sibling)
+{
+    attachSubview(view, indexBeside(view.get(), sibling, 1));
+}
+
+// Where `view` goes to sit just below (offset 0) or above (offset 1) `sibling`, counted once it has
+// left its place here; the end when `sibling` is not another subview.
+std::size_t View::indexBeside(const View* view, const View* sibling, std::size_t offset) const
+{
+    auto found = std::find_if(m_subviews.begin(), m_subviews.end(),
+        [&](const std::shared_ptr<View>& subview) { return subview.get() == sibling && sibling != view; });
+    if (found == m_subviews.end())
+        return m_subviews.size() + 1;
+    std::size_t index = static_cast<std::size_t>(found - m_subviews.begin()) + offset;
+    bool before
+        = std::any_of(m_subviews.begin(), found, [&](const auto& subview) { return subview.get() == view; });
+    return before ? index - 1 : index;
+}
+
+void View::bringSubviewToFront(const View* view)
+{
+    auto found = std::find_if(m_subviews.begin(), m_subviews.end(),
+        [&](const std::shared_ptr<View>& subview) { return subview.get() == view; });
+    if (found != m_subviews.end())
+        moveSubview(*found, m_subviews.size());
+}
+
+void View::sendSubviewToBack(const View* view)
+{
+    auto found = std::find_if(m_subviews.begin(), m_subviews.end(),
+        [&](const std::shared_ptr<View>& subview) { return subview.get() == view; });
+    if (found != m_subviews.end())
+        moveSubview(*found, 0);
+}
+
+void View::attachSubview(std::shared_ptr<View> view, std::size_t index)
+{
+    if (!view)
+        return;
+    if (isDescendant(view.get()))
+        Swift::fatalError("A view cannot be added below itself or below one of its own subviews");
+    auto self = sharedView();
+    auto oldSuperview = view->superview();
+    if (oldSuperview.get() == this)
+        return moveSubview(view, index);
+
+    auto before = view->environment();
+    auto oldWindow = view->window();
+    auto newWindow = window();
+    view->willMoveToSuperview(self);
+    if (oldWindow != newWindow)
+        view->notifyWillMoveToWindow(newWindow);
+    if (oldSuperview) {
+        oldSuperview->willRemoveSubview(view);
+        std::erase(oldSuperview->m_subviews, view);
+        oldSuperview->setNeedsLayout();
+    }
+    index = std::min(index, m_subviews.size());
+    m_subviews.insert(m_subviews.begin() + static_cast<std::ptrdiff_t>(index), view);
+    view->m_superview = self;
+    placeLayer(view, index);
+    if (oldWindow != newWindow)
+        view->notifyDidMoveToWindow();
+    view->didMoveToSuperview();
+    didAddSubview(view);
+    environmentDidChange(before);
+    setNeedsLayout();
+    view->setNeedsLayout();
+}
+
+void View::moveSubview(const std::shared_ptr<View>& view, std::size_t index)
+{
+    auto keep = view;
+    std::erase(m_subviews, keep);
+    index = std::min(index, m_subviews.size());
+    m_subviews.insert(m_subviews.begin() + static_cast<std::ptrdiff_t>(index), keep);
+    placeLayer(keep, index);
+    setNeedsLayout();
+}
+
+// The subview's layer goes just below the layer of the subview that follows it, or, for the last
+// subview, to the top of this view's sublayers (above any plain sublayers).
+void View::placeLayer(const std::shared_ptr<View>& view, std::size_t index)
+{
+    if (index + 1 < m_subviews.size())
+        m_layer->insertSublayerBelow(view->m_layer, m_subviews[index + 1]->m_layer.get());
+    else
+        m_layer->addSublayer(view->m_layer);
+}
+
+void View::removeFromSuperview()
+{
+    auto superview = this->superview();
+    if (!superview)
+        return;
+    auto self = sharedView();
+    auto before = environment();
+    auto oldWindow = window();
+    superview->willRemoveSubview(self);
+    willMoveToSuperview(nullptr);
+    if (oldWindow)
+        notifyWillMoveToWindow(nullptr);
+    std::erase(superview->m_subviews, self);
+    m_superview.reset();
+    m_layer->removeFromSuperlayer();
+    if (oldWindow)
+        notifyDidMoveToWindow();
+    didMoveToSuperview();
+    environmentDidChange(before);
+    superview->setNeedsLayout();
+}
+
+bool View::isDescendant(const View* view) const noexcept
+{
+    for (const View* v = this; v; v = v->m_superview.lock().get()) {
+        if (v == view)
+            return true;
+    }
+    return false;
+}
+
+void View::notifyWillMoveToWindow(const std::shared_ptr<Window>& newWindow)
+{
+    willMoveToWindow(newWindow);
+    auto subviews = m_subviews;
+    for (const auto& subview : subviews)
+        subview->notifyWillMoveToWindow(newWindow);
+}
+
+void View::notifyDidMoveToWindow()
+{
+    didMoveToWindow();
+    auto subviews = m_subviews;
+    for (const auto& subview : subviews)
+        subview->notifyDidMoveToWindow();
+}
+
+std::vector<View::EnvironmentSnapshot> View::environment() const
+{
+    std::vector<EnvironmentSnapshot> snapshot;
+    std::vector<std::shared_ptr<View>> pending { sharedView() };
+    while (!pending.empty()) {
+        auto view = std::move(pending.back());
+        pending.pop_back();
+        if (!view)
+            continue;
+        for (auto it = view->m_subviews.rbegin(); it != view->m_subviews.rend(); ++it)
+            pending.push_back(*it);
+        auto traits = view->traitCollection();
+        auto tint = view->tintColor();
+        snapshot.push_back({ std::move(view), traits, std::move(tint) });
+    }
+    return snapshot;
+}
+
+void View::environmentDidChange(const std::vector<EnvironmentSnapshot>& before)
+{
+    for (const auto& [view, traits, tint] : before) {
+        auto now = view->traitCollection();
+        if (now != traits) {
+            if (now.displayScale != 0)
+                view->m_layer->setContentsScale(now.displayScale);
+            view->applyBackgroundColor();
+            view->traitCollectionDidChange(traits);
+            if (auto controller = view->m_viewController.lock())
+                controller->traitCollectionDidChange(traits);
+        }
+        if (view->tintColor() != tint)
+            view->tintColorDidChange();
+    }
+}
+
+void View::setBackgroundColor(std::shared_ptr<Color> color)
+{
+    m_backgroundColor = std::move(color);
+    applyBackgroundColor();
+}
+
+void View::applyBackgroundColor()
+{
+    if (!m_backgroundColor)
+        return m_layer->setBackgroundColor(std::nullopt);
+    auto resolved = m_backgroundColor->resolvedColor(traitCollection());
+    m_layer->setBackgroundColor(resolved ? std::optional(resolved->cgColor()) : std::nullopt);
+}
+
+std::shared_ptr<Color> View::tintColor() const
+{
+    for (const View* view = this; view; view = view->m_superview.lock().get()) {
+        if (view->m_tintColor)
+            return view->m_tintColor;
+    }
+    return defaultTintColor();
+}
+
+void View::setTintColor(std::shared_ptr<Color> color)
+{
+    auto before = environment();
+    m_tintColor = std::move(color);
+    environmentDidChange(before);
+}
+
+TraitCollection View::traitCollection() const
+{
+    std::vector<const TraitCollection*> chain;
+    for (const View* view = this; view; view = view->m_superview.lock().get())
+        chain.push_back(&view->m_traits);
+    TraitCollection traits = environmentTraits();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        traits = (*it)->overriding(traits);
+    return traits;
+}
+
+void View::setTraitCollection(const TraitCollection& traits)
+{
+    auto before = environment();
+    m_traits = traits;
+    environmentDidChange(before);
+}
+
+void View::layoutSubviews()
+{
+    if (const auto& engine = LayoutEngine::installed())
+        engine->layoutSubviews(*this);
+}
+
+Size View::sizeThatFits(Size) const
+{
+    return bounds().size;
+}
+
+void View::sizeToFit()
+{
+    Size fitted = sizeThatFits(bounds().size);
+    Rect before = frame();
+    setBounds({ bounds().origin, fitted });
+    Rect after = frame();
+    Point c = center();
+    setCenter({ c.x + before.minX() - after.minX(), c.y + before.minY() - after.minY() });
+}
+
+Size View::intrinsicContentSize() const
+{
+    return { noIntrinsicMetric, noIntrinsicMetric };
+}
+
+void View::invalidateIntrinsicContentSize()
+{
+    if (const auto& engine = LayoutEngine::installed())
+        engine->intrinsicContentSizeDidChange(*this);
+}
+
+namespace {
+const QuartzCore::Layer* targetLayer(const View& from, const View* view)
+{
+    if (view)
+        return view->layer().get();
+    if (auto window = from.window())
+        return window->layer().get();
+    return nullptr; // the top of the tree
+}
+} // namespace
+
+Point View::convertPointTo(Point point, const View* view) const
+{
+    return m_layer->convertPointTo(point, targetLayer(*this, view));
+}
+
+Point View::convertPointFrom(Point point, const View* view) const
+{
+    return m_layer->convertPointFrom(point, targetLayer(*this, view));
+}
+
+Rect View::convertRectTo(const Rect& rect, const View* view) const
+{
+    return m_layer->convertRectTo(rect, targetLayer(*this, view));
+}
+
+Rect View::convertRectFrom(const Rect& rect, const View* view) const
+{
+    return m_layer->convertRectFrom(rect, targetLayer(*this, view));
+}
+
+std::shared_ptr<View> View::hitTest(Point point)
+{
+    if (isHidden() || !m_isUserInteractionEnabled || alpha() < 0.01 || !pointInside(point))
+        return nullptr;
+    auto subviews = m_subviews;
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+        if (auto hit = (*it)->hitTest((*it)->convertPointFrom(point, this)))
+            return hit;
+    }
+    return sharedView();
+}
+
+bool View::pointInside(Point point) const
+{
+    return bounds().contains(point);
+}
+
+void View::draw(Rect)
+{ }
+
+std::shared_ptr<Responder> View::next() const
+{
+    if (auto controller = m_viewController.lock())
+        return controller;
+    return superview();
+}
+
+void View::layoutSublayersOfLayer(QuartzCore::Layer& layer)
+{
+    if (&layer != m_layer.get())
+        return;
+    auto self = sharedView();
+    auto controller = m_viewController.lock();
+    if (controller)
+        controller->viewWillLayoutSubviews();
+    layoutSubviews();
+    if (controller)
+        controller->viewDidLayoutSubviews();
+}
+
+void View::drawLayerInContext(QuartzCore::Layer& layer, CoreGraphics::Context& context)
+{
+    if (&layer != m_layer.get())
+        return;
+    graphicsPushContext(context);
+    draw(bounds());
+    graphicsPopContext();
+}
+
+} // namespace UIKit

@@ -1,0 +1,448 @@
+#include "Platform/Dispatch/MainLoop.h"
+#include "Platform/Testing/GeometryPrinting.h"
+#include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/Device.h"
+#include "Platform/UIKit/GraphicsContext.h"
+#include "Platform/UIKit/LayoutEngine.h"
+#include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/ViewCoding.h"
+#include "Platform/UIKit/ViewController.h"
+#include "Platform/UIKit/Window.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+using CoreGraphics::Point;
+using CoreGraphics::Rect;
+using CoreGraphics::Size;
+using namespace UIKit;
+
+namespace {
+
+// A view that writes down what it is told, by name, into one shared list.
+class RecordingView : public View {
+public:
+    static std::shared_ptr<RecordingView> create(std::string name, std::vector<std::string>& log)
+    {
+        return std::shared_ptr<RecordingView>(new RecordingView(std::move(name), log));
+    }
+
+    void willMoveToSuperview(const std::shared_ptr<View>& view) override
+    {
+        record(std::string("willMoveToSuperview ") + (view ? nameOf(*view) : "none"));
+    }
+    void didMoveToSuperview() override { record("didMoveToSuperview"); }
+    void willMoveToWindow(const std::shared_ptr<Window>& window) override
+    {
+        record(std::string("willMoveToWindow ") + (window ? "window" : "none"));
+    }
+    void didMoveToWindow() override { record("didMoveToWindow"); }
+    void didAddSubview(const std::shared_ptr<View>& view) override
+    {
+        record("didAddSubview " + nameOf(*view));
+    }
+    void willRemoveSubview(const std::shared_ptr<View>& view) override
+    {
+        record("willRemoveSubview " + nameOf(*view));
+    }
+    void layoutSubviews() override { record("layoutSubviews"); }
+    void traitCollectionDidChange(const TraitCollection& previous) override
+    {
+        record("traitCollectionDidChange " + std::to_string(static_cast<int>(previous.userInterfaceStyle))
+            + ">" + std::to_string(static_cast<int>(traitCollection().userInterfaceStyle)));
+    }
+    void tintColorDidChange() override { record("tintColorDidChange"); }
+    Size sizeThatFits(Size) const override { return fittingSize; }
+
+    static std::string nameOf(const View& view)
+    {
+        auto recording = dynamic_cast<const RecordingView*>(&view);
+        return recording ? recording->m_name : "view";
+    }
+
+    Size fittingSize;
+
+private:
+    RecordingView(std::string name, std::vector<std::string>& log)
+        : View(Rect::zero())
+        , m_name(std::move(name))
+        , m_log(log)
+    { }
+    void record(const std::string& event) { m_log.push_back(m_name + ": " + event); }
+
+    std::string m_name;
+    std::vector<std::string>& m_log;
+};
+
+class RecordingController final : public ViewController {
+public:
+    void viewDidLoad() override { log.push_back("viewDidLoad"); }
+    void viewWillLayoutSubviews() override { log.push_back("viewWillLayoutSubviews"); }
+    void viewDidLayoutSubviews() override { log.push_back("viewDidLayoutSubviews"); }
+    void traitCollectionDidChange(const TraitCollection&) override
+    {
+        log.push_back("traitCollectionDidChange");
+    }
+    std::vector<std::string> log;
+};
+
+class ViewTest : public testing::Test {
+protected:
+    void SetUp() override { Dispatch::MainLoop::runUntilIdle(); }
+    void TearDown() override
+    {
+        Dispatch::MainLoop::runUntilIdle();
+        Application::shared()->reset();
+        Screen::main()->setScale(3);
+        Device::current()->setUserInterfaceIdiom(UserInterfaceIdiom::phone);
+    }
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+TEST_F(ViewTest, FrameBoundsCentreAndTransformAreOneDescription)
+{
+    auto view = View::create({ 10, 20, 100, 50 });
+    EXPECT_EQ(view->bounds(), (Rect { 0, 0, 100, 50 }));
+    EXPECT_EQ(view->center(), (Point { 60, 45 }));
+    EXPECT_EQ(view->layer()->position(), view->center());
+    EXPECT_EQ(view->layer()->delegate(), view.get());
+
+    view->setTransform(CoreGraphics::AffineTransform::makeScale(2, 2));
+    EXPECT_EQ(view->frame(), (Rect { -40, -5, 200, 100 })) << "scaled about the centre";
+    EXPECT_EQ(view->bounds(), (Rect { 0, 0, 100, 50 }));
+    view->setTransform(CoreGraphics::AffineTransform::identity());
+
+    view->layer()->setAnchorPoint({ 0, 0 });
+    EXPECT_EQ(view->frame(), (Rect { 60, 45, 100, 50 })) << "the centre stays the layer's position";
+    view->setBounds({ 5, 5, 40, 30 });
+    EXPECT_EQ(view->frame(), (Rect { 60, 45, 40, 30 }));
+    view->setCenter({ 0, 0 });
+    EXPECT_EQ(view->frame(), (Rect { 0, 0, 40, 30 }));
+}
+
+TEST_F(ViewTest, MovingAViewTellsItAndBothSuperviewsInThePlatformsOrder)
+{
+    auto window = Window::create({ 0, 0, 320, 480 });
+    auto first = RecordingView::create("first", log);
+    auto second = RecordingView::create("second", log);
+    auto child = RecordingView::create("child", log);
+    auto grandchild = RecordingView::create("grandchild", log);
+    window->addSubview(first);
+    child->addSubview(grandchild);
+    log.clear();
+
+    first->addSubview(child);
+    EXPECT_EQ(log,
+        (std::vector<std::string> { "child: willMoveToSuperview first", "child: willMoveToWindow window",
+            "grandchild: willMoveToWindow window", "child: didMoveToWindow", "grandchild: didMoveToWindow",
+            "child: didMoveToSuperview", "first: didAddSubview child" }));
+    EXPECT_EQ(child->window(), window);
+    EXPECT_EQ(grandchild->window(), window);
+    log.clear();
+
+    second->addSubview(child); // second is in no window
+    EXPECT_EQ(log,
+        (std::vector<std::string> { "child: willMoveToSuperview second", "child: willMoveToWindow none",
+            "grandchild: willMoveToWindow none", "first: willRemoveSubview child", "child: didMoveToWindow",
+            "grandchild: didMoveToWindow", "child: didMoveToSuperview", "second: didAddSubview child" }));
+    EXPECT_TRUE(first->subviews().empty());
+    EXPECT_EQ(child->superview(), second);
+    EXPECT_EQ(child->layer()->superlayer(), second->layer());
+    log.clear();
+
+    child->removeFromSuperview();
+    EXPECT_EQ(log,
+        (std::vector<std::string> { "second: willRemoveSubview child", "child: willMoveToSuperview none",
+            "child: didMoveToSuperview" }));
+    EXPECT_EQ(child->superview(), nullptr);
+    EXPECT_EQ(child->layer()->superlayer(), nullptr);
+}
+
+TEST_F(ViewTest, SubviewsAndTheirLayersKeepOneOrder)
+{
+    auto parent = View::create({ 0, 0, 100, 100 });
+    auto a = View::create(), b = View::create(), c = View::create();
+    auto plain = QuartzCore::Layer::create();
+    parent->addSubview(a);
+    parent->layer()->addSublayer(plain); // a sublayer of the layer only
+    parent->addSubview(b);
+    parent->insertSubview(c, 0);
+    parent->bringSubviewToFront(a.get());
+    EXPECT_EQ(parent->subviews(), (std::vector<std::shared_ptr<View>> { c, b, a }));
+    parent->insertSubviewBelow(a, c.get());
+    parent->sendSubviewToBack(b.get());
+    EXPECT_EQ(parent->subviews(), (std::vector<std::shared_ptr<View>> { b, a, c }));
+    parent->insertSubviewAbove(b, c.get());
+    EXPECT_EQ(parent->subviews(), (std::vector<std::shared_ptr<View>> { a, c, b }));
+
+    // The views' layers keep the views' order among the layer's sublayers.
+    std::vector<const QuartzCore::Layer*> viewLayers;
+    for (const auto& layer : parent->layer()->sublayers()) {
+        if (layer != plain)
+            viewLayers.push_back(layer.get());
+    }
+    EXPECT_EQ(viewLayers,
+        (std::vector<const QuartzCore::Layer*> { a->layer().get(), c->layer().get(), b->layer().get() }));
+    EXPECT_TRUE(c->isDescendant(parent.get()));
+    EXPECT_FALSE(parent->isDescendant(c.get()));
+}
+
+TEST(ViewDeathTest, AViewCannotGoBelowItself)
+{
+    auto parent = View::create();
+    auto child = View::create();
+    parent->addSubview(child);
+    EXPECT_DEATH(parent->addSubview(parent), "cannot be added below itself");
+    EXPECT_DEATH(child->addSubview(parent), "cannot be added below itself");
+    EXPECT_DEATH(UIKit::initWithCoderNotImplemented(), "init\\(coder:\\) has not been implemented");
+}
+
+TEST_F(ViewTest, TraitsAreInheritedAndEachChangeIsToldOnce)
+{
+    Screen::main()->setScale(2);
+    auto parent = RecordingView::create("parent", log);
+    auto child = RecordingView::create("child", log);
+    EXPECT_EQ(child->traitCollection(),
+        (TraitCollection { .userInterfaceIdiom = UserInterfaceIdiom::phone, .displayScale = 2 }))
+        << "the environment's idiom and scale at the top of a tree";
+
+    parent->setTraitCollection({ .userInterfaceStyle = UserInterfaceStyle::dark });
+    EXPECT_EQ(log, (std::vector<std::string> { "parent: traitCollectionDidChange 0>2" }));
+    log.clear();
+    parent->addSubview(child);
+    EXPECT_EQ(child->traitCollection().userInterfaceStyle, UserInterfaceStyle::dark);
+    EXPECT_EQ(child->traitCollection().displayScale, 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "child: traitCollectionDidChange 0>2"), 1);
+    log.clear();
+
+    child->setTraitCollection({ .userInterfaceStyle = UserInterfaceStyle::light,
+        .horizontalSizeClass = UserInterfaceSizeClass::compact });
+    EXPECT_EQ(child->traitCollection().horizontalSizeClass, UserInterfaceSizeClass::compact);
+    log.clear();
+    parent->setTraitCollection({ .userInterfaceStyle = UserInterfaceStyle::light });
+    EXPECT_EQ(log, (std::vector<std::string> { "parent: traitCollectionDidChange 2>1" }))
+        << "the child sets its own style, so its traits did not change";
+    log.clear();
+    parent->setTraitCollection({ .userInterfaceStyle = UserInterfaceStyle::light });
+    EXPECT_TRUE(log.empty()) << "setting the same traits changes nothing";
+
+    child->removeFromSuperview();
+    EXPECT_EQ(child->traitCollection().displayScale, 2);
+}
+
+TEST_F(ViewTest, TheControllerOfAViewHearsOfItsTraitsAndLayout)
+{
+    auto controller = std::make_shared<RecordingController>();
+    const auto& view = controller->view();
+    EXPECT_EQ(controller->log, (std::vector<std::string> { "viewDidLoad" }));
+    EXPECT_EQ(view->next(), controller);
+    auto parent = View::create({ 0, 0, 10, 10 });
+    parent->addSubview(view);
+    EXPECT_EQ(controller->next(), parent);
+    controller->log.clear();
+
+    parent->setTraitCollection({ .verticalSizeClass = UserInterfaceSizeClass::regular });
+    EXPECT_EQ(controller->traitCollection().verticalSizeClass, UserInterfaceSizeClass::regular);
+    view->setFrame({ 0, 0, 5, 5 });
+    view->layoutIfNeeded();
+    EXPECT_EQ(controller->log,
+        (std::vector<std::string> {
+            "traitCollectionDidChange", "viewWillLayoutSubviews", "viewDidLayoutSubviews" }));
+
+    auto lone = View::create();
+    EXPECT_EQ(lone->next(), nullptr);
+    parent->addSubview(lone);
+    EXPECT_EQ(lone->next(), parent);
+}
+
+TEST_F(ViewTest, TheTintIsInheritedUntilAViewSetsItsOwn)
+{
+    auto parent = RecordingView::create("parent", log);
+    auto child = RecordingView::create("child", log);
+    parent->addSubview(child);
+    auto blue = child->tintColor();
+    EXPECT_EQ(blue->rgba(), (Color::RGBA { 0, 122.0 / 255, 1, 1 }));
+    log.clear();
+
+    auto red = Color::create(1, 0, 0, 1);
+    parent->setTintColor(red);
+    EXPECT_EQ(child->tintColor(), red);
+    EXPECT_EQ(log, (std::vector<std::string> { "parent: tintColorDidChange", "child: tintColorDidChange" }));
+    log.clear();
+    child->setTintColor(Color::create(0, 1, 0, 1));
+    parent->setTintColor(nullptr);
+    EXPECT_EQ(log, (std::vector<std::string> { "child: tintColorDidChange", "parent: tintColorDidChange" }));
+    EXPECT_EQ(parent->tintColor(), blue);
+}
+
+TEST_F(ViewTest, ABackgroundColourIsResolvedForTheViewsTraits)
+{
+    auto dynamic = Color::createDynamic([](const TraitCollection& traits) {
+        return traits.userInterfaceStyle == UserInterfaceStyle::dark ? Color::create(0, 0, 0, 1)
+                                                                     : Color::create(1, 1, 1, 1);
+    });
+    auto parent = View::create();
+    auto view = View::create();
+    view->setBackgroundColor(dynamic);
+    EXPECT_EQ(view->layer()->backgroundColor(), (CoreGraphics::Color { 1, 1, 1, 1 }));
+    parent->setTraitCollection({ .userInterfaceStyle = UserInterfaceStyle::dark });
+    parent->addSubview(view);
+    EXPECT_EQ(view->layer()->backgroundColor(), (CoreGraphics::Color { 0, 0, 0, 1 }));
+    view->setBackgroundColor(nullptr);
+    EXPECT_EQ(view->layer()->backgroundColor(), std::nullopt);
+    view->setAlpha(0.5);
+    view->setHidden(true);
+    view->setClipsToBounds(true);
+    EXPECT_EQ(view->layer()->opacity(), 0.5);
+    EXPECT_TRUE(view->layer()->isHidden());
+    EXPECT_TRUE(view->layer()->masksToBounds());
+}
+
+TEST_F(ViewTest, LayoutRunsOncePerPassForTheMarkedViews)
+{
+    auto parent = RecordingView::create("parent", log);
+    auto child = RecordingView::create("child", log);
+    parent->addSubview(child);
+    parent->layoutIfNeeded();
+    EXPECT_EQ(log.back(), "child: layoutSubviews");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "parent: layoutSubviews"), 1);
+    log.clear();
+
+    child->setCenter({ 40, 40 });
+    parent->layoutIfNeeded();
+    EXPECT_TRUE(log.empty()) << "a move lays nothing out";
+    child->setFrame({ 0, 0, 30, 30 });
+    child->setNeedsLayout();
+    parent->layoutIfNeeded();
+    EXPECT_EQ(log, (std::vector<std::string> { "child: layoutSubviews" }));
+    log.clear();
+    parent->setNeedsLayout();
+    child->layoutIfNeeded(); // lays out from the marked superview
+    EXPECT_EQ(log, (std::vector<std::string> { "parent: layoutSubviews" }));
+}
+
+TEST_F(ViewTest, AVisibleWindowIsLaidOutAtTheEndOfTheMainLoopTurn)
+{
+    auto window = Window::create({ 0, 0, 320, 480 });
+    auto view = RecordingView::create("view", log);
+    window->addSubview(view);
+    log.clear();
+    EXPECT_EQ(Dispatch::MainLoop::runUntilIdle(), 0u) << "a hidden window waits for layoutIfNeeded";
+    EXPECT_TRUE(log.empty());
+
+    window->makeKeyAndVisible();
+    EXPECT_TRUE(window->isKeyWindow());
+    view->setFrame({ 0, 0, 50, 50 });
+    EXPECT_TRUE(log.empty());
+    Dispatch::MainLoop::runUntilIdle();
+    EXPECT_EQ(log, (std::vector<std::string> { "view: layoutSubviews" }));
+}
+
+TEST_F(ViewTest, AShownWindowShowsItsRootControllersViewFillingIt)
+{
+    auto window = Window::create({ 0, 0, 320, 480 });
+    auto controller = std::make_shared<RecordingController>();
+    window->setRootViewController(controller);
+    EXPECT_FALSE(controller->isViewLoaded()) << "a hidden window loads nothing";
+    EXPECT_TRUE(window->isHidden());
+
+    window->setHidden(false);
+    ASSERT_TRUE(controller->isViewLoaded());
+    EXPECT_EQ(controller->view()->superview(), window);
+    EXPECT_EQ(controller->view()->frame(), (Rect { 0, 0, 320, 480 }));
+    window->setFrame({ 0, 0, 480, 320 });
+    window->layoutIfNeeded();
+    EXPECT_EQ(controller->view()->frame(), (Rect { 0, 0, 480, 320 }));
+
+    auto next = std::make_shared<ViewController>();
+    window->setRootViewController(next);
+    EXPECT_EQ(controller->view()->superview(), nullptr);
+    EXPECT_EQ(next->view()->superview(), window);
+}
+
+TEST_F(ViewTest, SizeToFitKeepsTheTopLeftCornerAndIntrinsicSizesReachTheEngine)
+{
+    auto view = RecordingView::create("view", log);
+    view->setFrame({ 10, 20, 5, 5 });
+    view->fittingSize = { 40, 30 };
+    view->sizeToFit();
+    EXPECT_EQ(view->frame(), (Rect { 10, 20, 40, 30 }));
+    view->setTransform(CoreGraphics::AffineTransform::makeScale(2, 2));
+    view->fittingSize = { 20, 10 };
+    view->sizeToFit();
+    EXPECT_EQ(view->frame().origin, (Point { -10, 5 })) << "the transformed frame's corner stays";
+    EXPECT_EQ(view->bounds().size, (Size { 20, 10 }));
+
+    EXPECT_EQ(
+        View::create()->intrinsicContentSize(), (Size { View::noIntrinsicMetric, View::noIntrinsicMetric }));
+
+    struct Engine final : LayoutEngine {
+        void layoutSubviews(View& view) override { laidOut.push_back(&view); }
+        void intrinsicContentSizeDidChange(View& view) override { invalidated.push_back(&view); }
+        std::vector<View*> laidOut, invalidated;
+    };
+    auto engine = std::make_shared<Engine>();
+    auto previous = LayoutEngine::install(engine);
+    auto plain = View::create({ 0, 0, 10, 10 });
+    plain->invalidateIntrinsicContentSize();
+    plain->layoutIfNeeded();
+    LayoutEngine::install(previous);
+    EXPECT_EQ(engine->invalidated, (std::vector<View*> { plain.get() }));
+    EXPECT_EQ(engine->laidOut, (std::vector<View*> { plain.get() }));
+}
+
+TEST_F(ViewTest, PointsConvertBetweenViewsAndTouchesFindTheFrontmostView)
+{
+    auto window = Window::create({ 0, 0, 320, 480 });
+    auto container = View::create({ 20, 40, 200, 200 });
+    auto scaled = View::create({ 0, 0, 50, 50 });
+    scaled->layer()->setAnchorPoint({ 0, 0 });
+    scaled->setCenter({ 10, 10 });
+    scaled->setTransform(CoreGraphics::AffineTransform::makeScale(2, 2));
+    auto cover = View::create({ 0, 0, 100, 100 });
+    window->addSubview(container);
+    container->addSubview(scaled);
+    container->addSubview(cover);
+    window->setHidden(false);
+
+    EXPECT_EQ(scaled->convertPointTo({ 5, 5 }, nullptr), (Point { 40, 60 })) << "null: the window";
+    EXPECT_EQ(scaled->convertPointTo({ 5, 5 }, cover.get()), (Point { 20, 20 }));
+    EXPECT_EQ(cover->convertPointFrom({ 5, 5 }, scaled.get()), (Point { 20, 20 }));
+    EXPECT_EQ(window->convertRectFrom({ 0, 0, 10, 10 }, scaled.get()), (Rect { 30, 50, 20, 20 }));
+
+    EXPECT_EQ(window->hitTest({ 30, 50 }), cover) << "the frontmost subview";
+    cover->setUserInteractionEnabled(false);
+    EXPECT_EQ(window->hitTest({ 30, 50 }), scaled);
+    scaled->setHidden(true);
+    EXPECT_EQ(window->hitTest({ 30, 50 }), container);
+    EXPECT_EQ(window->hitTest({ 300, 400 }), window);
+    EXPECT_EQ(window->hitTest({ -1, 0 }), nullptr);
+}
+
+TEST_F(ViewTest, TheLayersDrawingRunsTheViewsDrawWithItsContextCurrent)
+{
+    struct DrawingView final : View {
+        DrawingView()
+            : View({ 0, 0, 30, 20 })
+        { }
+        void draw(Rect rect) override
+        {
+            drawnRect = rect;
+            drawnContext = graphicsGetCurrentContext();
+        }
+        Rect drawnRect;
+        CoreGraphics::Context* drawnContext = nullptr;
+    };
+    auto view = std::make_shared<DrawingView>();
+    CoreGraphics::Context context;
+    view->layer()->drawInContext(context);
+    EXPECT_EQ(view->drawnRect, (Rect { 0, 0, 30, 20 }));
+    EXPECT_EQ(view->drawnContext, &context);
+    EXPECT_EQ(graphicsGetCurrentContext(), nullptr);
+}
