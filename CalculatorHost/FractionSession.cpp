@@ -2,6 +2,7 @@
 
 #include "CalculatorHost/LineReader.h"
 #include "CalculatorHost/StateDirectory.h"
+#include "CalculatorHost/TerminalText.h"
 #include "FractionAbacor/Model/FractionError.h"
 #include "FractionAbacor/Model/FractionOperator.h"
 #include "Platform/Foundation/Data.h"
@@ -468,7 +469,7 @@ bool FractionSession::performToken(
     } else if (literal(token)) {
         typeOperand(token);
     } else {
-        m_err << "abacor: unknown key \"" << token << "\"; type help for the keys\n";
+        m_err << "abacor: unknown key \"" << escapedForTerminal(token) << "\"; type help for the keys\n";
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "Abacor/Text/QVCalculatorTextHelper.h"
 #include "CalculatorHost/LineReader.h"
 #include "CalculatorHost/StateDirectory.h"
+#include "CalculatorHost/TerminalText.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/KeyedUnarchiver.h"
 #include "Platform/Foundation/StringFunctions.h"
@@ -140,6 +141,8 @@ public:
     bool abacorCurrentValueHasChanged(QVAbacor&, const std::shared_ptr<Operand>& value, bool) override
     {
         m_value = QVCalculatorTextHelper::sharedInstance()->formatNumberInput(value.get(), maxDigitsVisible);
+        if (value && value->isNotANumber())
+            m_showedError = true;
         return true;
     }
     bool abacorCurrentEquationHasChanged(QVAbacor&, QVCalculatorEquation& equation) override
@@ -150,10 +153,14 @@ public:
 
     const std::string& equation() const { return m_equation; }
     const std::string& value() const { return m_value; }
+    // Whether a value shown since the last reset was the error text.
+    bool showedError() const { return m_showedError; }
+    void resetShowedError() { m_showedError = false; }
 
 private:
     std::string m_equation;
     std::string m_value;
+    bool m_showedError = false;
 };
 
 void StandardSession::addOptions(CLI::App& app, Options& options)
@@ -175,11 +182,17 @@ int StandardSession::run(const Options& options, const std::optional<std::filesy
 
     if (options.keys || options.text) {
         bool calculated = true;
-        if (options.keys)
+        bool stoppedAtError = false;
+        if (options.keys) {
             session.perform(*options.keys);
+            stoppedAtError = session.stoppedAtError();
+        }
         if (options.text)
             calculated = session.performText(*options.text);
-        return session.save() && calculated ? 0 : 1;
+        bool saved = session.save();
+        if (stoppedAtError)
+            return errorExitStatus;
+        return saved && calculated ? 0 : 1;
     }
 
     bool interactive = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
@@ -241,7 +254,7 @@ bool StandardSession::performText(std::string_view text)
     if (!result.equation) {
         // The engine now holds a new, empty equation: show that.
         m_engine->broadcastCurrentValue();
-        m_err << "abacor: nothing to calculate in \"" << text << "\"\n";
+        m_err << "abacor: nothing to calculate in \"" << escapedForTerminal(text) << "\"\n";
         show();
         return false;
     }
@@ -299,7 +312,8 @@ bool StandardSession::perform(std::string_view line)
     }
     std::istringstream stream { std::string(line) };
     bool pressed = false;
-    for (std::string token; stream >> token;) {
+    m_stoppedAtError = false;
+    for (std::string token; stream >> token && !m_stoppedAtError;) {
         auto word = lowercased(token);
         if (word == "quit" || word == "exit") {
             if (pressed)
@@ -321,12 +335,27 @@ bool StandardSession::perform(std::string_view line)
         }
         auto keys = keysOfToken(token);
         if (!keys) {
-            m_err << "abacor: unknown key \"" << token << "\"; type help for the keys\n";
+            m_err << "abacor: unknown key \"" << escapedForTerminal(token) << "\"; type help for the keys\n";
             continue;
         }
-        for (auto key : *keys)
-            m_engine->performOperatorType(key, maxDigitsVisible);
         pressed = true;
+        for (std::size_t index = 0; index < keys->size(); ++index) {
+            m_display->resetShowedError();
+            m_engine->performOperatorType((*keys)[index], maxDigitsVisible);
+            if (!m_display->showedError())
+                continue;
+            // An error is the end of the line: what follows would build on a calculation that failed.
+            m_stoppedAtError = true;
+            std::string rest = keys->size() > 1 ? token.substr(index + 1) : std::string();
+            std::string after;
+            std::getline(stream, after);
+            if (auto start = after.find_first_not_of(" \t"); start != std::string::npos)
+                rest += (rest.empty() ? "" : " ") + after.substr(start);
+            if (!rest.empty())
+                m_err << "abacor: the calculation ends in an error; not run: \"" << escapedForTerminal(rest)
+                      << "\"\n";
+            break;
+        }
     }
     if (pressed)
         show();

@@ -63,8 +63,11 @@ public:
     bool restore();
     // Writes the engine state whole and durably. False, with a message, on failure.
     bool save();
-    // One input line; false when the user asked to quit. A line "text: ..." is an English text.
+    // One input line; false when the user asked to quit. A line "text: ..." is an English text. The
+    // keys after one that shows the error text are not run (the rest of the line is reported).
     bool perform(std::string_view line);
+    // Whether the last line stopped at a key that showed the error text.
+    bool stoppedAtError() const { return m_stoppedAtError; }
     // An English text through the text parser into a new equation, then "=", then shown; false,
     // with a message, when it holds nothing to calculate.
     bool performText(std::string_view text);
@@ -75,6 +78,8 @@ public:
 
     static const char* const helpText;
     static constexpr const char* stateFileName = "standard.archive";
+    // The exit status of --keys when a key showed the error text.
+    static constexpr int errorExitStatus = 3;
 
 private:
     class Display;
@@ -85,6 +90,7 @@ private:
     std::ostream& m_err;
     std::shared_ptr<Display> m_display;
     std::unique_ptr<Abacor::TextToEquationParser> m_textParser; // made on the first text
+    bool m_stoppedAtError = false;
 };
 
 } // namespace CalculatorHost

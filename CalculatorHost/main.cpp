@@ -3,6 +3,7 @@
 #include "CalculatorHost/FractionSession.h"
 #include "CalculatorHost/StandardSession.h"
 #include "CalculatorHost/StateDirectory.h"
+#include "CalculatorHost/TerminalText.h"
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/Application.h"
@@ -98,7 +99,7 @@ int main(int argc, char** argv)
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        std::cerr << "abacor: " << error.what() << "\n\n" << usage;
+        std::cerr << "abacor: " << CalculatorHost::escapedForTerminal(error.what()) << "\n\n" << usage;
         return 2;
     }
     if (showHelp) {

@@ -187,8 +187,9 @@ TEST(StringToNumberParserTests, VeryLongTextsAreNeverSpelledOutNumbers)
     while (words.size() <= StringToNumberParser::maximumSpelledOutLength)
         words += "one ";
     EXPECT_FALSE(parser.parse({ words }).number);
-    // Digits of any length are still read.
-    EXPECT_EQ(parser.parse({ std::string(300, '1') }).number.has_value(), true);
+    // Digits of any length are still read, as far as a decimal holds them.
+    EXPECT_EQ(parser.parse({ std::string(160, '1') }).number.has_value(), true);
+    EXPECT_EQ(parser.parse({ std::string(300, '1') }).number.has_value(), false);
 }
 
 } // namespace
