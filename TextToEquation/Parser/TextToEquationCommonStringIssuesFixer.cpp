@@ -1,5 +1,7 @@
 #include "TextToEquation/Parser/TextToEquationCommonStringIssuesFixer.h"
 
+#include "TextToEquation/Tokens/NumberWords.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -7,11 +9,6 @@
 namespace Abacor {
 
 namespace {
-
-constexpr std::array<std::string_view, 8> tensWords
-    = { "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety" };
-constexpr std::array<std::string_view, 9> unitsWords
-    = { "one", "two", "three", "four", "five", "six", "seven", "eight", "nine" };
 
 bool isAsciiLetter(char character)
 {
@@ -59,8 +56,8 @@ void unhyphenatingCompoundNumbers(std::string& text)
         // word begin one ("twenty-fifth" stays).
         bool wholeBefore = start == 0 || static_cast<unsigned char>(text[start - 1]) < 0x80;
         bool wholeAfter = end == text.size() || static_cast<unsigned char>(text[end]) < 0x80;
-        if (wholeBefore && wholeAfter && isOneOf(tensWords, std::string_view(text).substr(start, hyphen - start))
-            && isOneOf(unitsWords, std::string_view(text).substr(hyphen + 1, end - hyphen - 1)))
+        if (wholeBefore && wholeAfter && isOneOf(NumberWords::tens, std::string_view(text).substr(start, hyphen - start))
+            && isOneOf(NumberWords::units, std::string_view(text).substr(hyphen + 1, end - hyphen - 1)))
             text[hyphen] = ' ';
     }
 }

@@ -4,6 +4,7 @@
 #include "Abacor/Decimal/NSExceptionCatcher.h"
 #include "Platform/Foundation/StringFunctions.h"
 #include "TextToEquation/TextToEquationLog.h"
+#include "TextToEquation/Tokens/NumberWords.h"
 
 #include <array>
 #include <string_view>
@@ -16,10 +17,6 @@ using TextToEquationLog::Level;
 
 namespace {
 
-constexpr std::array<std::string_view, 8> tensWords
-    = { "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety" };
-constexpr std::array<std::string_view, 9> unitsWords
-    = { "one", "two", "three", "four", "five", "six", "seven", "eight", "nine" };
 
 // The index of the word in the list, compared without case; -1 when it is not there.
 template<std::size_t N> int indexOf(const std::array<std::string_view, N>& list, std::string_view word)
@@ -42,7 +39,7 @@ bool isSpelledTens(const EquationToken& token)
     std::string_view input = token.input();
     auto space = input.rfind(' ');
     std::string_view last = space == std::string_view::npos ? input : input.substr(space + 1);
-    int index = indexOf(tensWords, last);
+    int index = indexOf(NumberWords::tens, last);
     return index >= 0 && absoluteValue(*token.value()) == DecimalNumber(20 + 10 * index);
 }
 
@@ -51,7 +48,7 @@ bool isSpelledUnit(const EquationToken& token)
 {
     if (!token.item().isNumber() || !token.value())
         return false;
-    int index = indexOf(unitsWords, token.input());
+    int index = indexOf(NumberWords::units, token.input());
     return index >= 0 && *token.value() == DecimalNumber(1 + index);
 }
 
