@@ -12,6 +12,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -27,6 +28,7 @@ const char* const FractionSession::helpText
     = R"(Fraction keys, separated by blanks (several on one line are fine):
   3/4  2_1/3  5  -1/2   an operand (whole part, "_", numerator, "/", denominator)
   w12  n3  d4           digits aimed at the whole part, the numerator or the denominator
+                        (a part takes at most 38 digits)
   +  -  x  /            operators (also * : and the signs − × ÷)
   =                     solve; again: repeat the last operation on the result
   neg                   change the sign of the operand (also ±)
@@ -245,6 +247,12 @@ std::optional<Literal> literal(std::string_view token)
     return result;
 }
 
+// The digits of the longest part of a literal.
+std::size_t longestPart(const Literal& value)
+{
+    return std::max({ value.whole.size(), value.numerator.size(), value.denominator.size() });
+}
+
 std::optional<Foundation::DecimalNumber> optionalPart(std::string_view digits)
 {
     if (digits.empty())
@@ -334,6 +342,7 @@ FractionSession::FractionSession(std::optional<std::filesystem::path> stateFile,
     , m_listener(std::make_shared<Listener>(out))
 {
     m_controller->addResultDelegate(m_listener);
+    m_controller->setOperandPartLimit(maximumPartDigits);
 }
 
 FractionSession::~FractionSession() = default;
@@ -352,6 +361,9 @@ bool FractionSession::restore()
             m_mode = *file.mode;
         if (file.controller)
             m_controller->setState(*file.controller);
+        // A state saved without a limit gets this display's.
+        if (!m_controller->operandPartLimit())
+            m_controller->setOperandPartLimit(maximumPartDigits);
         return true;
     } catch (const std::exception& failure) {
         // Kept for the user to look at; the next save starts a new file.
@@ -428,6 +440,8 @@ bool FractionSession::performToken(
                                                : FractionOperandPart::denominator));
     } else if (token.size() > 1 && (token[0] == 'w' || token[0] == 'n' || token[0] == 'd')
         && allDigits(std::string_view(token).substr(1))) {
+        if (!withinPartLimit(token, token.size() - 1))
+            return false;
         for (char character : std::string_view(token).substr(1)) {
             auto digit = static_cast<Digit>(character - '0');
             perform(Input::operand(token[0] == 'w' ? FractionOperandInput::integer(digit)
@@ -458,6 +472,8 @@ bool FractionSession::performToken(
         if (text && isDecimalText(*text)) {
             pasted = m_controller->paste(Foundation::DecimalNumber(*text));
         } else if (auto value = text ? literal(*text) : std::nullopt) {
+            if (!withinPartLimit(*text, longestPart(*value)))
+                return false;
             pasted = m_controller->paste(FractionOperand(optionalPart(value->whole),
                 optionalPart(value->numerator), optionalPart(value->denominator), value->isNegative));
         } else {
@@ -466,13 +482,26 @@ bool FractionSession::performToken(
         }
         if (!pasted)
             m_out << "nothing pasted: no operand at the cursor\n";
-    } else if (literal(token)) {
+    } else if (auto value = literal(token)) {
+        if (!withinPartLimit(token, longestPart(*value)))
+            return false;
         typeOperand(token);
     } else {
         m_err << "abacor: unknown key \"" << escapedForTerminal(token) << "\"; type help for the keys\n";
         return false;
     }
     return true;
+}
+
+bool FractionSession::withinPartLimit(std::string_view token, std::size_t digits)
+{
+    auto limit = m_controller->operandPartLimit();
+    if (!limit || *limit < 1 || digits <= static_cast<std::size_t>(*limit))
+        return true;
+    std::string shown = token.size() > 24 ? std::string(token.substr(0, 20)) + "..." : std::string(token);
+    m_err << "abacor: \"" << shown << "\" has " << digits << " digits in one part; a part takes at most "
+          << *limit << "\n";
+    return false;
 }
 
 void FractionSession::typeOperand(std::string_view text)
@@ -501,6 +530,9 @@ std::string FractionSession::resultText()
         return {};
     if (result->result().isNotANumber())
         return "not a number";
+    // In every mode: a zero result may have no parts at all (an empty operand, or only its sign).
+    if (result->result().isZero())
+        return "0";
     Foundation::Locale locale = Foundation::Locale::current();
     FractionResultFormatConfiguration configuration(
         m_mode, locale.decimalSeparator(), locale.groupingSeparator(), false, 12, 6);

@@ -5,6 +5,7 @@
 #include "FractionAbacor/Equation/Formatter/FractionResultFormatter.h"
 #include "FractionAbacor/Equation/Formatter/FractionResultMode.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -67,11 +68,16 @@ public:
     Abacor::FractionEngineController& controller() { return *m_controller; }
 
     static const char* const helpText;
+    // The most digits one part of an operand takes here: as many as a decimal holds exactly. (A
+    // longer part would be rounded, and the composer rereads a part's digits on every key.)
+    static constexpr std::int64_t maximumPartDigits = 38;
 
 private:
     class Listener;
 
     bool performToken(const std::string& token, std::vector<std::string>& tokens, std::size_t& position);
+    // False, with a message, when a token's part has more digits than the controller's limit.
+    bool withinPartLimit(std::string_view token, std::size_t digits);
     void typeOperand(std::string_view literal);
     void perform(const Abacor::FractionEquationComposerInput& input);
     std::string resultText();

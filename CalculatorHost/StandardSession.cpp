@@ -251,6 +251,9 @@ bool StandardSession::performText(std::string_view text)
     if (!m_textParser)
         m_textParser = std::make_unique<TextToEquationParser>();
     auto result = m_textParser->parse({ std::string(text), m_engine }, { .isFinalInput = true });
+    if (result.droppedWords > 0)
+        m_err << "abacor: the text was cut: only its first " << TextToEquationParser::maximumWords
+              << " words were read, " << result.droppedWords << " more were dropped\n";
     if (!result.equation) {
         // The engine now holds a new, empty equation: show that.
         m_engine->broadcastCurrentValue();
