@@ -59,6 +59,7 @@ struct Bundle::Tables {
     // By localization, then table name; a table known to be missing is held as none.
     std::map<std::string, std::map<std::string, std::optional<Table>, std::less<>>, std::less<>>
         byLocalization;
+    AnyValue::Dictionary info;
 };
 
 Bundle::Bundle(std::string identifier, std::filesystem::path resourcePath)
@@ -164,6 +165,27 @@ void Bundle::setStrings(
     std::lock_guard lock(m_tables->mutex);
     m_tables->byLocalization[std::move(localization)][std::move(table)]
         = Table(strings.begin(), strings.end());
+}
+
+AnyValue::Dictionary Bundle::infoDictionary() const
+{
+    std::lock_guard lock(m_tables->mutex);
+    return m_tables->info;
+}
+
+void Bundle::setInfoDictionary(AnyValue::Dictionary dictionary)
+{
+    std::lock_guard lock(m_tables->mutex);
+    m_tables->info = std::move(dictionary);
+}
+
+std::optional<AnyValue> Bundle::objectForInfoDictionaryKey(std::string_view key) const
+{
+    std::lock_guard lock(m_tables->mutex);
+    auto found = m_tables->info.find(key);
+    if (found == m_tables->info.end())
+        return std::nullopt;
+    return found->second;
 }
 
 std::string localizedString(std::string_view key, std::string_view table, const Bundle& bundle,

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Platform/Foundation/AnyValue.h"
+
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +41,13 @@ public:
 
     // A table set in code stands in for the file of that localization and name.
     void setStrings(std::string localization, std::string table, std::map<std::string, std::string> strings);
+
+    // The information dictionary (the bundle's Info property list): empty until the host, or the
+    // program that reads an Info file, sets it.
+    AnyValue::Dictionary infoDictionary() const;
+    void setInfoDictionary(AnyValue::Dictionary dictionary);
+    // The entry under key; none when absent.
+    std::optional<AnyValue> objectForInfoDictionaryKey(std::string_view key) const;
 
     // The localizations to look in, most wanted first, for the current locale.
     static std::vector<std::string> preferredLocalizations();

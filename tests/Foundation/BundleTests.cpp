@@ -157,3 +157,15 @@ TEST_F(BundleTests, LookupsFromSeveralThreads)
         thread.join();
     EXPECT_EQ(wrong, 0);
 }
+
+TEST_F(BundleTests, TheInformationDictionaryIsWhatWasSet)
+{
+    auto bundle = Bundle::create("com.example.info", m_folder);
+    EXPECT_TRUE(bundle->infoDictionary().empty());
+    EXPECT_EQ(bundle->objectForInfoDictionaryKey("engagementAccountId"), std::nullopt);
+    bundle->setInfoDictionary({ { "engagementAccountId", "TEST-000-001" }, { "TimeBudgetSeconds", 30 } });
+    EXPECT_EQ(
+        bundle->objectForInfoDictionaryKey("engagementAccountId"), Foundation::AnyValue("TEST-000-001"));
+    EXPECT_EQ(bundle->objectForInfoDictionaryKey("TimeBudgetSeconds"), Foundation::AnyValue(30));
+    EXPECT_EQ(bundle->infoDictionary().size(), 2u);
+}
