@@ -12,7 +12,7 @@ namespace Sumora_Notification_Service {
 namespace {
 const OSLog::Logger& logger()
 {
-    static const OSLog::Logger shared("Sumora_Notification_Service", "Runner");
+    static const auto& shared = *new OSLog::Logger("Sumora_Notification_Service", "Runner");
     return shared;
 }
 } // namespace

@@ -38,7 +38,7 @@ void NotificationService::didReceiveNotificationRequest(
     };
     auto handedOn = Service::didReceive(
         request, setting("engagementAccountId"), setting("engagementAccountToken"), forward);
-    NotificationServiceExtension::didReceiveNotificationRequest(
+    MediaNotificationServiceExtension::didReceiveNotificationRequest(
         std::move(handedOn), [forward](std::shared_ptr<UserNotifications::NotificationContent> content) {
             forward(std::move(content));
         });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/UserNotifications/NotificationServiceExtension.h"
+#include "Vendor/RichMediaNotificationService/MediaNotificationServiceExtension.h"
 
 #include <memory>
 #include <string_view>
@@ -9,8 +9,8 @@ namespace Sumora_Notification_Service {
 
 // The extension's principal class, found by its run-time name "NotificationService": the system makes
 // one for each incoming request. It reports the notification as viewed to the engagement service
-// and hands the request to its base class, which delivers the content.
-class NotificationService : public UserNotifications::NotificationServiceExtension {
+// and hands the request to its base class, which attaches the media and delivers the content.
+class NotificationService : public RichMediaNotificationService::MediaNotificationServiceExtension {
 public:
     static constexpr std::string_view className = "NotificationService";
 

@@ -12,6 +12,7 @@
 #include "Sumora_Notification_Service/ExtensionRunner.h"
 #include "Sumora_Notification_Service/InputLineReader.h"
 #include "Vendor/CleverTapSDK/CleverTap.h"
+#include "Vendor/RichMediaNotificationService/MediaNotificationServiceExtension.h"
 
 #include <CLI/CLI.hpp>
 #include <csignal>
@@ -120,6 +121,14 @@ int main(int argc, char** argv)
     if (info.engagementEventsFile && !CleverTapSDK::CleverTap::setEventsFile(info.engagementEventsFile))
         return fail(infoPath + ": EngagementEventsFile cannot be opened for appending: "
             + info.engagementEventsFile->string());
+    if (info.mediaTrustedCertificatesFile && access(info.mediaTrustedCertificatesFile->c_str(), R_OK) != 0)
+        return fail(infoPath + ": MediaTrustedCertificatesFile cannot be read: "
+            + info.mediaTrustedCertificatesFile->string());
+    RichMediaNotificationService::MediaDownloadPolicy policy;
+    policy.trustedCertificatesFile = info.mediaTrustedCertificatesFile;
+    policy.allowLoopbackHTTP = info.mediaAllowLoopbackHTTP;
+    policy.timeBudget = info.timeBudget;
+    RichMediaNotificationService::MediaNotificationServiceExtension::setDefaultDownloadPolicy(policy);
     Foundation::Bundle::main()->setInfoDictionary(info.dictionary);
     OSLog::Sink::replace(std::make_shared<StandardErrorSink>());
 
@@ -151,5 +160,7 @@ int main(int argc, char** argv)
     });
     Dispatch::MainLoop::run();
     reader.join();
+    // Downloads of requests answered without their media were cancelled; they end before the process does.
+    RichMediaNotificationService::MediaNotificationServiceExtension::waitUntilDownloadsEnd();
     return outputFailed ? 1 : 0;
 }

@@ -1,9 +1,12 @@
 #include "Platform/Foundation/PropertyListSerialization.h"
+#include "Platform/Foundation/URL.h"
+#include "Platform/Testing/LoopbackServer.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 #include "tests/Sumora_Notification_Service/ExtensionProcess.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <nlohmann/json.hpp>
 
 using ExtensionTesting::ExtensionProcess;
@@ -23,6 +26,13 @@ std::string readAll(const std::filesystem::path& path)
 // The built program with an Info file of the test's making.
 class ExtensionProgramTest : public testing::Test {
 protected:
+    // What the program said on standard error explains most failures.
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cerr << "The program's standard error:\n" << readAll(errorPath()) << '\n';
+    }
+
     PropertyList::Dictionary info() const
     {
         return { { "NSExtensionPrincipalClass", "NotificationService" },
@@ -94,6 +104,65 @@ TEST_F(ExtensionProgramTest, AnswersEveryRequestInOrderAndEachMalformedLineAtOnc
     EXPECT_EQ(readAll(errorPath()).find(kToken), std::string::npos);
 }
 
+TEST_F(ExtensionProgramTest, AttachesLoopbackMediaAndDeliversAStalledRequestWhenItExpires)
+{
+    Testing::TestCertificate certificate;
+    certificate.writeCertificate(m_folder.path() / "trusted.pem");
+    Testing::LoopbackServer server(Testing::LoopbackServer::Scheme::https, &certificate);
+    std::string image = "\x89PNG\r\n\x1a\n" + std::string(20000, 'i');
+    Testing::LoopbackServer::Response ok { 200, { { "Content-Type", "image/png" } }, image };
+    server.route("/image.png", ok);
+    auto stalled = ok;
+    stalled.stall = true;
+    server.route("/stall.png", stalled);
+    auto top = info();
+    top["MediaTrustedCertificatesFile"] = "trusted.pem";
+    auto process = start(writeInfo(top));
+
+    auto media = [&](const char* identifier, const std::string& path) {
+        return json {
+            { "identifier", identifier },
+            { "content",
+                { { "userInfo", { { "ct_mediaUrl", server.url(path) }, { "ct_mediaType", "image" } } } } }
+        }.dump();
+    };
+    process->writeLine(media("image", "/image.png"));
+    process->writeLine(R"({"identifier":"plain","content":{"title":"No media"}})");
+    process->writeLine("{malformed");
+    process->writeLine(media("stalled", "/stall.png"));
+    // Two answers and the error, which comes at once, wherever it falls among them.
+    std::vector<json> answers;
+    std::vector<json> errors;
+    while (answers.size() + errors.size() < 3) {
+        auto line = json::parse(*process->readLine());
+        (line.contains("error") ? errors : answers).push_back(line);
+    }
+    // The stalled request runs now; once its download is under way, it is expired by name.
+    server.waitForRequests("/stall.png");
+    process->writeLine(R"({"expire":"stalled"})");
+    answers.push_back(json::parse(*process->readLine()));
+    std::vector<std::string> rest;
+    EXPECT_EQ(process->finish(rest), 0);
+    EXPECT_TRUE(rest.empty());
+
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], (json { { "error", "the line is not a JSON object" } }));
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[0]["identifier"], "image");
+    EXPECT_EQ(answers[1]["identifier"], "plain");
+    EXPECT_EQ(answers[2]["identifier"], "stalled");
+    const auto& attachments = answers[0]["content"]["attachments"];
+    ASSERT_EQ(attachments.size(), 1u);
+    EXPECT_EQ(attachments[0]["identifier"], "");
+    EXPECT_EQ(attachments[0]["type"], "public.png");
+    auto file = Foundation::URL::fromString(attachments[0]["url"].get<std::string>())->filePath();
+    ASSERT_TRUE(file);
+    EXPECT_EQ(readAll(*file), image);
+    EXPECT_EQ(answers[1]["content"]["attachments"], json::array());
+    EXPECT_EQ(answers[2]["content"]["attachments"], json::array());
+    EXPECT_EQ(answers[2]["content"]["userInfo"]["ct_mediaUrl"], server.url("/stall.png"));
+}
+
 TEST_F(ExtensionProgramTest, ABadInfoFileStopsTheProgramWithStatus2AndAReasonWithoutTheToken)
 {
     struct Case {
@@ -132,6 +201,12 @@ TEST_F(ExtensionProgramTest, ABadInfoFileStopsTheProgramWithStatus2AndAReasonWit
                 return top;
             },
             "TimeBudgetSeconds must be a number above 0" },
+        { "certificates file that cannot be read",
+            [this](auto top) {
+                top["MediaTrustedCertificatesFile"] = (m_folder.path() / "missing.pem").string();
+                return top;
+            },
+            "MediaTrustedCertificatesFile cannot be read" },
         { "events file that cannot be opened",
             [this](auto top) {
                 top["EngagementEventsFile"] = (m_folder.path() / "no folder" / "events.jsonl").string();
