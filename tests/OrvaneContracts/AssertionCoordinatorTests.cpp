@@ -1,4 +1,5 @@
 #include "OrvaneContracts/Assertions/AssertionCoordinator.h"
+#include "tests/OrvaneContracts/RecordingAssertionStrategy.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -7,42 +8,9 @@
 
 using namespace OrvaneContracts;
 
-namespace {
-
-struct Call {
-    std::string kind;
-    bool condition;
-    std::string message;
-    std::string file;
-    std::uint64_t line;
-    bool operator==(const Call&) const = default;
-};
-
-class RecordingStrategy : public AssertionStrategy {
-public:
-    void strategiseAssertionFailure(std::string_view message, StaticString file, std::uint64_t line) override
-    {
-        calls.push_back({ "failure", false, std::string(message), std::string(file.view()), line });
-    }
-    void strategiseAssert(
-        bool condition, std::string_view message, StaticString file, std::uint64_t line) override
-    {
-        calls.push_back({ "assert", condition, std::string(message), std::string(file.view()), line });
-    }
-    std::vector<Call> calls;
-};
-
-// Puts the shared coordinator's strategy back after each test.
-class SharedCoordinatorTest : public testing::Test {
-protected:
-    void SetUp() override { m_previous = AssertionCoordinator::default_()->assertionStrategy(); }
-    void TearDown() override { AssertionCoordinator::default_()->setAssertionStrategy(m_previous); }
-
-private:
-    std::shared_ptr<AssertionStrategy> m_previous;
-};
-
-} // namespace
+using OrvaneContractsTesting::SharedCoordinatorTest;
+using Call = OrvaneContractsTesting::AssertionCall;
+using OrvaneContractsTesting::RecordingStrategy;
 
 TEST_F(SharedCoordinatorTest, StartsWithTheDefaultStrategyWhichDoesNothing)
 {
