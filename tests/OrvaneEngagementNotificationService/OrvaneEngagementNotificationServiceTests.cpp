@@ -1,7 +1,7 @@
-#include "OrvaneContracts/Assertions/AssertionCoordinator.h"
 #include "OrvaneEngagementNotificationService/OrvaneEngagementNotificationService.h"
 #include "Platform/UserNotifications/MutableNotificationContent.h"
 #include "Vendor/CleverTapSDK/CleverTap.h"
+#include "tests/OrvaneContracts/RecordingAssertionStrategy.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,29 +13,19 @@ using Service = OrvaneEngagementNotificationService::OrvaneEngagementNotificatio
 
 namespace {
 
-class RecordingStrategy : public OrvaneContracts::AssertionStrategy {
-public:
-    void strategiseAssertionFailure(
-        std::string_view message, OrvaneContracts::StaticString, std::uint64_t) override
-    {
-        failures.emplace_back(message);
-    }
-    void strategiseAssert(bool, std::string_view, OrvaneContracts::StaticString, std::uint64_t) override { }
-    std::vector<std::string> failures;
-};
-
-class DidReceiveTest : public testing::Test {
+// The non-fatal report reaches the shared assertion coordinator, which records it here.
+class DidReceiveTest : public OrvaneContractsTesting::SharedCoordinatorTest {
 protected:
     void SetUp() override
     {
+        SharedCoordinatorTest::SetUp();
         CleverTap::reset();
-        m_previous = OrvaneContracts::AssertionCoordinator::default_()->assertionStrategy();
-        OrvaneContracts::AssertionCoordinator::default_()->setAssertionStrategy(m_strategy);
+        m_strategy = record();
     }
     void TearDown() override
     {
-        OrvaneContracts::AssertionCoordinator::default_()->setAssertionStrategy(m_previous);
         CleverTap::reset();
+        SharedCoordinatorTest::TearDown();
     }
 
     static std::shared_ptr<UserNotifications::NotificationRequest> request(
@@ -55,13 +45,10 @@ protected:
         return names;
     }
 
-    std::shared_ptr<RecordingStrategy> m_strategy = std::make_shared<RecordingStrategy>();
+    std::shared_ptr<OrvaneContractsTesting::RecordingStrategy> m_strategy;
     int m_handlerCalls = 0;
     UserNotifications::NotificationServiceExtension::ContentHandler m_handler
         = [this](auto) { ++m_handlerCalls; };
-
-private:
-    std::shared_ptr<OrvaneContracts::AssertionStrategy> m_previous;
 };
 
 } // namespace
@@ -83,7 +70,7 @@ TEST_F(DidReceiveTest, RecordsTheWholeUserInfoAsViewedAndReturnsTheSameRequest)
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].name, "Notification Viewed");
     EXPECT_EQ(events[0].data, userInfo);
-    EXPECT_TRUE(m_strategy->failures.empty());
+    EXPECT_TRUE(m_strategy->calls.empty());
 }
 
 TEST_F(DidReceiveTest, WithoutASharedInstanceItReportsTheNonFatalExceptionAndRecordsNothing)
@@ -93,9 +80,10 @@ TEST_F(DidReceiveTest, WithoutASharedInstanceItReportsTheNonFatalExceptionAndRec
     auto returned = Service::didReceive(given, "TEST-ACC-001", "tok-123", m_handler);
     EXPECT_EQ(returned, given);
     EXPECT_EQ(m_handlerCalls, 0);
-    EXPECT_EQ(m_strategy->failures,
-        (std::vector<std::string> {
-            "Description:\n  - Failed to initialize CleverTap from OrvaneEngagementNotificationService" }));
+    ASSERT_EQ(m_strategy->calls.size(), 1u);
+    EXPECT_EQ(m_strategy->calls[0].kind, "failure");
+    EXPECT_EQ(m_strategy->calls[0].message,
+        "Description:\n  - Failed to initialize CleverTap from OrvaneEngagementNotificationService");
     EXPECT_TRUE(CleverTap::recordedEvents().empty());
     EXPECT_EQ(operations(),
         (std::vector<std::string> {
