@@ -261,6 +261,17 @@ void Bundle::setStrings(
         = Table(strings.begin(), strings.end());
 }
 
+std::optional<AnyValue> Bundle::objectForInfoDictionaryKey(std::string_view key) const
+{
+    auto info = infoDictionary();
+    if (!info)
+        return std::nullopt;
+    auto found = info->find(key);
+    if (found == info->end())
+        return std::nullopt;
+    return found->second;
+}
+
 std::string localizedString(std::string_view key, std::string_view table, const Bundle& bundle,
     std::string_view value, std::string_view)
 {

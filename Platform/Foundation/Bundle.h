@@ -55,6 +55,8 @@ public:
     std::optional<InfoDictionary> localizedInfoDictionary() const;
     // Stands in for Info.plist (hosts and tests).
     void setInfoDictionary(std::optional<InfoDictionary> infoDictionary);
+    // The entry under key of the information dictionary; none when absent.
+    std::optional<AnyValue> objectForInfoDictionaryKey(std::string_view key) const;
 
     // The localizations to look in, most wanted first, for the current locale.
     static std::vector<std::string> preferredLocalizations();

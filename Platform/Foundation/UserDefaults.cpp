@@ -158,27 +158,6 @@ std::string numberText(const AnyValue& value)
     return value.number()->stringValue();
 }
 
-// The path of a file URL, none for another URL.
-std::optional<std::string> filePath(const URL& url)
-{
-    auto scheme = url.scheme();
-    if (!scheme || !equalsIgnoringCase(*scheme, "file"))
-        return std::nullopt;
-    return removingPercentEncoding(url.path());
-}
-
-std::optional<URL> fileURL(const std::string& path)
-{
-    auto isAllowed = [](char32_t c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-            || std::u32string_view(U"-._~!$&'()*+,;=:@/").find(c) != std::u32string_view::npos;
-    };
-    auto encoded = addingPercentEncoding(path, isAllowed);
-    if (!encoded)
-        return std::nullopt;
-    return URL::fromString("file://" + *encoded);
-}
-
 std::optional<Data> archivedURL(const URL& url)
 {
     try {
@@ -500,7 +479,7 @@ void UserDefaults::setURL(const std::optional<URL>& url, const std::string& key)
         removeObject(key);
         return;
     }
-    if (auto path = filePath(*url)) {
+    if (auto path = url->filePath()) {
         std::string home = homeDirectory().string();
         if (home != "/" && (*path == home || path->rfind(home + "/", 0) == 0))
             path->replace(0, home.size(), 1, '~');
@@ -561,7 +540,7 @@ std::optional<URL> UserDefaults::url(const std::string& key) const
         std::string expanded = *path;
         if (expanded == "~" || expanded.rfind("~/", 0) == 0)
             expanded = homeDirectory().string() + expanded.substr(1);
-        return fileURL(expanded);
+        return URL::fileURLWithPath(expanded);
     }
     if (auto* bytes = value->get<Data>())
         return unarchivedURL(*bytes);

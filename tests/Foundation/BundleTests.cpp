@@ -195,3 +195,16 @@ TEST_F(BundleTests, TheLocalizedInformationDictionaryIsTheInfoPlistTableOfTheLoc
     ASSERT_TRUE(localized);
     EXPECT_EQ(localized->at("CFBundleDisplayName").as<std::string>(), "Rechner");
 }
+
+TEST_F(BundleTests, TheInformationDictionaryIsWhatWasSet)
+{
+    auto bundle = Bundle::create("com.example.info", m_folder);
+    EXPECT_EQ(bundle->infoDictionary()->size(), 1u) << "the identifier alone";
+    EXPECT_EQ(bundle->objectForInfoDictionaryKey("engagementAccountId"), std::nullopt);
+    bundle->setInfoDictionary(
+        Bundle::InfoDictionary { { "engagementAccountId", "TEST-000-001" }, { "TimeBudgetSeconds", 30 } });
+    EXPECT_EQ(
+        bundle->objectForInfoDictionaryKey("engagementAccountId"), Foundation::AnyValue("TEST-000-001"));
+    EXPECT_EQ(bundle->objectForInfoDictionaryKey("TimeBudgetSeconds"), Foundation::AnyValue(30));
+    EXPECT_EQ(bundle->infoDictionary()->size(), 2u);
+}
