@@ -92,9 +92,19 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes)
     return true;
 }
 
+// A hidden name beside the file: ".<name><suffix>". Appended piece by piece: GCC 12 at -O3 reports a
+// false overlap for "." + std::string.
+std::string hiddenName(const std::filesystem::path& path, std::string_view suffix)
+{
+    std::string name = ".";
+    name += path.filename().string();
+    name += suffix;
+    return name;
+}
+
 std::string temporaryPrefix(const std::filesystem::path& path)
 {
-    return "." + path.filename().string() + ".";
+    return hiddenName(path, ".");
 }
 
 } // namespace
@@ -181,7 +191,7 @@ std::optional<std::string> writeProblem(const std::filesystem::path& path)
 
 std::optional<Lock> Lock::acquire(const std::filesystem::path& path, Mode mode)
 {
-    std::filesystem::path lockPath = path.parent_path() / ("." + path.filename().string() + ".lock");
+    std::filesystem::path lockPath = path.parent_path() / hiddenName(path, ".lock");
     int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return std::nullopt;

@@ -197,7 +197,7 @@ TEST(FractionExactnessTest, GreatestCommonDivisorsAreExactBeyondThirtyEightDigit
         { "1e100", "7", "1" },
         { "1e50", "12345678901234567890123", "1" }, // quotients of 15 digits at a time
         { "2e100", "4e99", "4e99" },
-        { "5e127", nullptr, "NaN" }, // by 38 nines, no quotient digit leaves an exact product
+        { "5e127", nullptr, "1" }, // by 38 nines: a quotient of 90 digits
         { "1e127", nullptr, "1" },
     };
     for (const auto& c : cases) {

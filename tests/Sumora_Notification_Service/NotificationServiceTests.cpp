@@ -49,7 +49,7 @@ protected:
         = [this](auto content) { m_delivered.push_back(std::move(content)); };
 
 private:
-    Foundation::AnyValue::Dictionary m_previousInfo;
+    std::optional<Foundation::Bundle::InfoDictionary> m_previousInfo;
 };
 
 } // namespace

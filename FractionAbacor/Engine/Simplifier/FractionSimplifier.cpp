@@ -10,50 +10,6 @@ namespace Abacor {
 using Foundation::DecimalNumber;
 using FractionOperandArithmetic::exactly;
 
-namespace {
-
-// x - q * y, with q = x / y truncated to a whole number, computed exactly: the value the decimal
-// remainder gives whenever its steps need no rounding. Where they would (a quotient beyond 38
-// digits, or a product q * y beyond 38 digits) that remainder is a wrong number. Here the
-// quotient keeps only as many leading digits as leave the product exact, and the rest of x is
-// reduced again, pass by pass (each takes at least a digit off); none when no digit can be kept
-// or a step cannot be exact.
-std::optional<DecimalNumber> exactRemainder(DecimalNumber x, const DecimalNumber& y)
-{
-    using Foundation::DecimalNumberHandler;
-    using Foundation::RoundingMode;
-    DecimalNumber magnitude = absoluteValue(y);
-    for (int pass = 0; pass < FractionSimplifier::maximumSteps; ++pass) {
-        // Truncation toward zero: rounding up for a negative quotient, down for a positive one.
-        RoundingMode towardZero
-            = Abacor::isNegative(x) != Abacor::isNegative(y) ? RoundingMode::up : RoundingMode::down;
-        DecimalNumber quotient = x.dividing(y, DecimalNumberHandler(towardZero, 0, false, false, false, false));
-        if (isNotANumber(quotient))
-            return std::nullopt;
-        std::optional<DecimalNumber> product;
-        while (!product) {
-            try {
-                product = NSExceptionCatcher::catch_([&] { return quotient.multiplying(y, exactly); });
-            } catch (const std::exception&) {
-                // One digit fewer: rounded toward zero to the next power of ten.
-                auto scale = static_cast<short>(-(quotient.exponent() + 1));
-                quotient = quotient.rounding(DecimalNumberHandler(towardZero, scale, false, false, false, false));
-                if (quotient.isZero() || isNotANumber(quotient))
-                    return std::nullopt;
-            }
-        }
-        try {
-            x = NSExceptionCatcher::catch_([&] { return x.subtracting(*product, exactly); });
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-        if (absoluteValue(x) < magnitude)
-            return x;
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 FractionOperand FractionSimplifier::Result::fractionOperand() const
 {
@@ -120,13 +76,14 @@ DecimalNumber FractionSimplifier::greatestCommonDivisor(const DecimalNumber& x, 
             return DecimalNumber::notANumber();
         if (divisor.isZero())
             return absoluteValue(dividend);
-        std::optional<DecimalNumber> remainder = exactRemainder(dividend, divisor);
-        if (!remainder)
+        // The decimal remainder is exact whatever the quotient's size.
+        DecimalNumber remainder = dividend % divisor;
+        if (isNotANumber(remainder))
             return DecimalNumber::notANumber();
-        if (remainder->isZero())
+        if (remainder.isZero())
             return divisor;
         dividend = divisor;
-        divisor = *remainder;
+        divisor = remainder;
     }
     return divisor;
 }
