@@ -294,8 +294,7 @@ TEST_F(ConstraintLayoutTest, TranslatingViewsKeepTheirFramesAndAnchorTheRest)
     EXPECT_EQ(follower->frame(), (Rect { 20, 85, 100, 20 }));
     EXPECT_EQ(reports.count(LayoutConstraintReport::Kind::unsatisfiable), 1u);
 
-    fixed->setFrame({ 0, 0, 60, 60 });
-    root->setNeedsLayout();
+    fixed->setFrame({ 0, 0, 60, 60 }); // marks only the resized view; its pass finds who moves
     layout();
     EXPECT_EQ(follower->frame(), (Rect { 0, 65, 60, 20 })) << "constraints see the new frame";
 
