@@ -150,8 +150,12 @@ void Transaction::setCompletionBlock(std::function<void(bool finished)> completi
 
 bool Transaction::isAnimating()
 {
+    // Transactions belong to the main thread; a layer changed elsewhere never animates (and must not
+    // read the main thread's stack).
+    if (!Dispatch::MainLoop::isMainThread())
+        return false;
     auto* frame = innermost();
-    return frame && frame->duration > 0 && !frame->disableActions && Dispatch::MainLoop::isMainThread();
+    return frame && frame->duration > 0 && !frame->disableActions;
 }
 
 void Transaction::addImplicitAnimation(Layer& layer, const char* keyPath, AnimatableValue from, AnimatableValue to)
