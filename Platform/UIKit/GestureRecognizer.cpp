@@ -110,14 +110,20 @@ void GestureRecognizer::setState(GestureRecognizerState state)
         sendActions();
         return;
     }
-    if (state == GestureRecognizerState::changed && !isRunning(m_state))
+    if (state == GestureRecognizerState::possible) {
+        m_state = state;
         return;
-    if (state == GestureRecognizerState::cancelled && !isRunning(m_state))
+    }
+    // Otherwise only a possible gesture may fail, and only a running one may change or finish.
+    if (m_state == GestureRecognizerState::possible) {
+        if (state == GestureRecognizerState::failed)
+            m_state = state;
         return;
-    if (state == GestureRecognizerState::ended && !isRunning(m_state))
+    }
+    if (!isRunning(m_state) || state == GestureRecognizerState::began)
         return;
     m_state = state;
-    if (state != GestureRecognizerState::failed && state != GestureRecognizerState::possible)
+    if (state != GestureRecognizerState::failed)
         sendActions();
 }
 

@@ -69,7 +69,9 @@ public:
     GestureRecognizer& operator=(const GestureRecognizer&) = delete;
 
     GestureRecognizerState state() const noexcept { return m_state; }
-    // For subclasses and tests: moves the state machine (see the class comment for what it refuses).
+    // For subclasses and tests: moves the state machine. From possible: to began or ended (once the
+    // delegate and the sequence's other recognizers let it) or to failed; from began or changed: to
+    // changed, ended, cancelled or failed; to possible from anywhere. Other moves are ignored.
     void setState(GestureRecognizerState state);
 
     TargetID addTarget(Action action);
