@@ -70,6 +70,16 @@ public:
     bool showsHorizontalScrollIndicator() const noexcept { return m_showsHorizontalScrollIndicator; }
     void setShowsHorizontalScrollIndicator(bool shows) noexcept { m_showsHorizontalScrollIndicator = shows; }
 
+    // Where the indicators run, inset from the view's edges; setScrollIndicatorInsets sets both.
+    const EdgeInsets& horizontalScrollIndicatorInsets() const noexcept { return m_horizontalIndicatorInsets; }
+    void setHorizontalScrollIndicatorInsets(const EdgeInsets& insets) { m_horizontalIndicatorInsets = insets; }
+    const EdgeInsets& verticalScrollIndicatorInsets() const noexcept { return m_verticalIndicatorInsets; }
+    void setVerticalScrollIndicatorInsets(const EdgeInsets& insets) { m_verticalIndicatorInsets = insets; }
+    void setScrollIndicatorInsets(const EdgeInsets& insets)
+    {
+        m_horizontalIndicatorInsets = m_verticalIndicatorInsets = insets;
+    }
+
     bool isTracking() const noexcept { return m_isTracking; }
     bool isDragging() const noexcept { return m_isDragging; }
     bool isDecelerating() const noexcept { return m_isDecelerating; }
@@ -95,6 +105,8 @@ private:
 
     CoreGraphics::Size m_contentSize;
     EdgeInsets m_contentInset;
+    EdgeInsets m_horizontalIndicatorInsets;
+    EdgeInsets m_verticalIndicatorInsets;
     bool m_bounces = true;
     bool m_alwaysBounceVertical = false;
     bool m_alwaysBounceHorizontal = false;
