@@ -19,10 +19,12 @@ struct CommitState {
     bool isQueued = false;
 };
 
+// Never destroyed: a shown window that outlives main (the application's key window) still
+// unregisters its layer during exit.
 CommitState& commitState()
 {
-    static CommitState state;
-    return state;
+    static auto* state = new CommitState;
+    return *state;
 }
 
 // The completion of one explicit transaction: it runs when the transaction was committed and the
@@ -60,8 +62,8 @@ struct Frame {
 
 std::vector<Frame>& frames()
 {
-    static std::vector<Frame> stack;
-    return stack;
+    static auto* stack = new std::vector<Frame>;
+    return *stack;
 }
 
 Frame* innermost()
