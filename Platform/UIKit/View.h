@@ -12,6 +12,7 @@
 #include "Platform/UIKit/TraitCollection.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,8 +22,26 @@ class KeyedUnarchiver;
 
 namespace UIKit {
 
+class GestureRecognizer;
 class ViewController;
 class Window;
+
+// Raw values as the platform's (a bit set).
+enum class ViewAnimationOptions : unsigned {
+    none = 0,
+    allowUserInteraction = 1u << 1,
+    beginFromCurrentState = 1u << 2,
+    repeat = 1u << 3,
+    autoreverse = 1u << 4,
+    curveEaseInOut = 0u << 16,
+    curveEaseIn = 1u << 16,
+    curveEaseOut = 2u << 16,
+    curveLinear = 3u << 16,
+};
+constexpr ViewAnimationOptions operator|(ViewAnimationOptions a, ViewAnimationOptions b) noexcept
+{
+    return static_cast<ViewAnimationOptions>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
 
 // A rectangle of the interface, as the platform's view: backed by a layer, which holds its geometry
 // and appearance and is what a renderer draws. Reference type (made by `create()` or a subclass's
@@ -171,6 +190,27 @@ public:
     virtual std::shared_ptr<View> hitTest(CoreGraphics::Point point);
     virtual bool pointInside(CoreGraphics::Point point) const;
 
+    // Gesture recognizers see the touches that hit this view or a view below it (see
+    // GestureRecognizer). A recognizer of another view leaves it first.
+    void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+    void removeGestureRecognizer(const GestureRecognizer* recognizer);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const noexcept
+    {
+        return m_gestureRecognizers;
+    }
+
+    // Block animations on the main loop's clock: `animations` runs at once, so every model value it
+    // sets is in place on return; each animatable layer property it changed (frame, bounds, centre,
+    // transform, alpha, background colour) shows its way there over the duration. `completion` runs
+    // on the main thread once all of them stopped: true when they ran to their end, false when one
+    // was removed first; a repeating animation never completes by itself. Without a change (or a
+    // duration of 0) the completion runs on the next main-loop turn, finished.
+    static void animate(double duration, double delay, ViewAnimationOptions options,
+        const std::function<void()>& animations, std::function<void(bool finished)> completion = nullptr);
+    static void animate(double duration, const std::function<void()>& animations,
+        std::function<void(bool finished)> completion = nullptr);
+    static void performWithoutAnimation(const std::function<void()>& actions);
+
     // Draws the content in the current graphics context, in the bounds space; the base draws
     // nothing (background and border are the layer's).
     virtual void draw(CoreGraphics::Rect rect);
@@ -225,6 +265,7 @@ private:
     std::shared_ptr<Color> m_tintColor;
     TraitCollection m_traits;
     EdgeInsets m_safeAreaInsets;
+    std::vector<std::shared_ptr<GestureRecognizer>> m_gestureRecognizers;
     bool m_isUserInteractionEnabled = true;
 
     std::shared_ptr<LayoutGuide>& ownGuide(LayoutGuide::Kind kind) const;
