@@ -19,13 +19,6 @@ const std::shared_ptr<Font>& defaultLabelFont()
     return font;
 }
 
-std::optional<double> bound(double length)
-{
-    if (std::isfinite(length) && length > 0 && length < TextSystem::maximumLength)
-        return length;
-    return std::nullopt;
-}
-
 // Label sizes are whole points, rounded up, as the platform's.
 Size roundedUp(Size size)
 {
@@ -176,7 +169,7 @@ AttributedString Label::displayedText() const
 Size Label::sizeThatFits(Size size) const
 {
     TextLayout layout(displayedText(),
-        { .width = bound(size.width),
+        { .width = TextSystem::boundedLength(size.width),
             .lineBreakMode = m_lineBreakMode,
             .wrapsAlways = true,
             .maximumNumberOfLines = m_numberOfLines });
@@ -196,11 +189,12 @@ double Label::fontScaleToFitBounds() const
     const Rect& bounds = this->bounds();
     auto fits = [&](double scale) {
         TextLayout layout(text,
-            { .width = bound(bounds.width()),
+            { .width = TextSystem::boundedLength(bounds.width()),
                 .lineBreakMode = m_lineBreakMode,
                 .wrapsAlways = true,
                 .maximumNumberOfLines = m_numberOfLines,
-                .maximumHeight = m_numberOfLines == 1 ? std::nullopt : bound(bounds.height()),
+                .maximumHeight
+                = m_numberOfLines == 1 ? std::nullopt : TextSystem::boundedLength(bounds.height()),
                 .fontScale = scale });
         return !layout.isTruncated();
     };
@@ -231,11 +225,11 @@ std::shared_ptr<Font> Label::displayedFont() const
 Rect Label::textRect(const Rect& bounds, int numberOfLines) const
 {
     TextLayout layout(displayedText(),
-        { .width = bound(bounds.width()),
+        { .width = TextSystem::boundedLength(bounds.width()),
             .lineBreakMode = m_lineBreakMode,
             .wrapsAlways = true,
             .maximumNumberOfLines = std::max(numberOfLines, 0),
-            .maximumHeight = bound(bounds.height()),
+            .maximumHeight = TextSystem::boundedLength(bounds.height()),
             .fontScale = fontScaleToFitBounds() });
     Size size = roundedUp(layout.size());
     return { bounds.minX(), bounds.minY(), size.width, size.height };
@@ -248,11 +242,11 @@ void Label::draw(Rect)
         return;
     const Rect& bounds = this->bounds();
     TextLayout layout(displayedText(),
-        { .width = bound(bounds.width()),
+        { .width = TextSystem::boundedLength(bounds.width()),
             .lineBreakMode = m_lineBreakMode,
             .wrapsAlways = true,
             .maximumNumberOfLines = m_numberOfLines,
-            .maximumHeight = bound(bounds.height()),
+            .maximumHeight = TextSystem::boundedLength(bounds.height()),
             .fontScale = fontScaleToFitBounds() });
     double top = bounds.minY() + (bounds.height() - layout.size().height) / 2;
     layout.draw(*context, { bounds.minX(), top, bounds.width(), layout.size().height });

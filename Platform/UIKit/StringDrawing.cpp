@@ -9,13 +9,6 @@ namespace UIKit {
 
 namespace {
 
-std::optional<double> bound(double length)
-{
-    if (std::isfinite(length) && length > 0 && length < TextSystem::maximumLength)
-        return length;
-    return std::nullopt;
-}
-
 LineBreakMode lineBreakModeOf(const AttributedString& text)
 {
     if (text.runs().empty())
@@ -51,9 +44,9 @@ CoreGraphics::Rect boundingRect(
 {
     bool fragments = contains(options, StringDrawingOptions::usesLineFragmentOrigin);
     TextLayout::Options layoutOptions {
-        .width = bound(size.width),
+        .width = TextSystem::boundedLength(size.width),
         .lineBreakMode = fragments ? lineBreakModeOf(text) : LineBreakMode::byClipping,
-        .maximumHeight = bound(size.height),
+        .maximumHeight = TextSystem::boundedLength(size.height),
         .usesFontLeading = contains(options, StringDrawingOptions::usesFontLeading),
     };
     TextLayout layout(text, layoutOptions);
@@ -81,9 +74,9 @@ void draw(const AttributedString& text, const CoreGraphics::Rect& rect)
     if (!context)
         return;
     TextLayout layout(text,
-        { .width = bound(rect.size.width),
+        { .width = TextSystem::boundedLength(rect.size.width),
             .lineBreakMode = lineBreakModeOf(text),
-            .maximumHeight = bound(rect.size.height) });
+            .maximumHeight = TextSystem::boundedLength(rect.size.height) });
     layout.draw(*context, rect);
 }
 

@@ -91,7 +91,7 @@ double clampedFontSize(double size)
 
 bool isBounded(const std::optional<double>& length)
 {
-    return length && *length > 0 && *length < TextSystem::maximumLength;
+    return length && TextSystem::boundedLength(*length);
 }
 
 PangoFontDescription* fontDescription(const Font& font, double scale)
@@ -131,6 +131,13 @@ PangoAlignment pangoAlignment(TextAlignment alignment)
 }
 
 } // namespace
+
+std::optional<double> TextSystem::boundedLength(double length)
+{
+    if (std::isfinite(length) && length > 0 && length < maximumLength)
+        return length;
+    return std::nullopt;
+}
 
 const char* TextSystem::fontDirectory()
 {

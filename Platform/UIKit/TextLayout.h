@@ -28,6 +28,9 @@ namespace TextSystem {
 // Lengths at or above this many points, and non-finite ones, count as unbounded: Pango's units
 // overflow a little past two million points.
 inline constexpr double maximumLength = 1'000'000;
+// The length when it bounds anything: none when it is not positive, not finite or not below
+// maximumLength.
+std::optional<double> boundedLength(double length);
 // Font sizes are clamped to 0 ... this before they reach Pango (a larger size overflows it at once).
 inline constexpr double maximumFontSize = 10'000;
 // The folder the two faces are read from.
