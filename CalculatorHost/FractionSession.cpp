@@ -2,19 +2,20 @@
 
 #include "CalculatorHost/LineReader.h"
 #include "CalculatorHost/StateDirectory.h"
+#include "CalculatorHost/TerminalText.h"
 #include "FractionAbacor/Model/FractionError.h"
 #include "FractionAbacor/Model/FractionOperator.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/JSONDecoder.h"
 #include "Platform/Foundation/JSONEncoder.h"
 #include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/UserDefaults.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <sstream>
-#include <system_error>
 #include <unistd.h>
 
 namespace CalculatorHost {
@@ -27,6 +28,7 @@ const char* const FractionSession::helpText
     = R"(Fraction keys, separated by blanks (several on one line are fine):
   3/4  2_1/3  5  -1/2   an operand (whole part, "_", numerator, "/", denominator)
   w12  n3  d4           digits aimed at the whole part, the numerator or the denominator
+                        (a part takes at most 38 digits)
   +  -  x  /            operators (also * : and the signs − × ÷)
   =                     solve; again: repeat the last operation on the result
   neg                   change the sign of the operand (also ±)
@@ -44,24 +46,37 @@ constexpr const char* stateFileName = "fraction.json";
 constexpr const char* resultModeKey = "resultMode";
 constexpr const char* controllerKey = "controller";
 
-// What the state file holds: the display mode and the controller's own saved state.
+// What the state file holds: the controller's own saved state. Files of earlier hosts also hold the
+// display mode, which is read when the settings have none yet.
 struct SessionFile {
-    FractionResultMode mode;
+    std::optional<FractionResultMode> mode;
     std::optional<FractionEngineControllerState> controller;
 
     void encode(Foundation::Encoder& encoder) const
     {
         encoder.beginObject();
-        encoder.encode(resultModeKey, mode);
+        encoder.encodeIfPresent(resultModeKey, mode);
         encoder.encodeIfPresent(controllerKey, controller);
     }
     static SessionFile decode(const Foundation::Decoder& decoder)
     {
         auto mode = decoder.decodeIfPresent<FractionResultMode>(resultModeKey);
         auto controller = decoder.decodeIfPresent<FractionEngineControllerState>(controllerKey);
-        return { mode.value_or(FractionResultMode::mixed), std::move(controller) };
+        return { mode, std::move(controller) };
     }
 };
+
+// The mode kept in the settings, when there is a valid one.
+std::optional<FractionResultMode> storedMode(const Foundation::UserDefaults* settings)
+{
+    if (!settings)
+        return std::nullopt;
+    auto value = settings->object(FractionSession::resultModeSettingKey);
+    auto raw = value ? value->get<std::int64_t>() : nullptr;
+    if (!raw || *raw < 0 || *raw > 2)
+        return std::nullopt;
+    return Swift::fromRaw<FractionResultMode>(static_cast<int>(*raw));
+}
 
 std::string partText(const std::optional<Foundation::DecimalNumber>& part)
 {
@@ -146,7 +161,7 @@ std::string findingText(const FractionEquationValidatorError& error)
     if (!error.relatedIndices().empty()) {
         text += " (item";
         for (const auto& index : error.relatedIndices())
-            text += " " + std::to_string(index.index());
+            text.append(" ").append(std::to_string(index.index()));
         text += ")";
     }
     return text;
@@ -232,6 +247,12 @@ std::optional<Literal> literal(std::string_view token)
     return result;
 }
 
+// The digits of the longest part of a literal.
+std::size_t longestPart(const Literal& value)
+{
+    return std::max({ value.whole.size(), value.numerator.size(), value.denominator.size() });
+}
+
 std::optional<Foundation::DecimalNumber> optionalPart(std::string_view digits)
 {
     if (digits.empty())
@@ -299,7 +320,7 @@ std::optional<std::filesystem::path> FractionSession::stateFile(const Options& o
 int FractionSession::run(const Options& options)
 {
     auto file = stateFile(options);
-    FractionSession session(file, std::cout, std::cerr);
+    FractionSession session(file, Foundation::UserDefaults::standard(), std::cout, std::cerr);
     if (!file)
         std::cerr
             << "abacor: no state directory (neither --state-dir, XDG_STATE_HOME nor HOME); nothing is kept\n";
@@ -311,81 +332,61 @@ int FractionSession::run(const Options& options)
     return runSession(session, "fraction> ");
 }
 
-FractionSession::FractionSession(
-    std::optional<std::filesystem::path> stateFile, std::ostream& out, std::ostream& err)
-    : m_stateFile(std::move(stateFile))
+FractionSession::FractionSession(std::optional<std::filesystem::path> stateFile,
+    std::shared_ptr<Foundation::UserDefaults> settings, std::ostream& out, std::ostream& err)
+    : m_state(std::move(stateFile), "saved fraction state", err)
+    , m_settings(std::move(settings))
     , m_out(out)
     , m_err(err)
     , m_controller(FractionEngineController::create())
     , m_listener(std::make_shared<Listener>(out))
 {
     m_controller->addResultDelegate(m_listener);
+    m_controller->setOperandPartLimit(maximumPartDigits);
 }
 
 FractionSession::~FractionSession() = default;
 
 bool FractionSession::restore()
 {
-    if (!m_stateFile)
+    auto settingsMode = storedMode(m_settings.get());
+    if (settingsMode)
+        m_mode = m_settingsMode = *settingsMode;
+    auto bytes = m_state.load();
+    if (!bytes)
         return false;
-    std::error_code error;
-    if (!std::filesystem::exists(*m_stateFile, error))
-        return false;
-    std::string reason;
     try {
-        std::ifstream stream(*m_stateFile, std::ios::binary);
-        if (!stream)
-            throw std::runtime_error("cannot open it");
-        std::ostringstream bytes;
-        bytes << stream.rdbuf();
-        SessionFile file
-            = Foundation::JSONDecoder().decode<SessionFile>(Foundation::dataFromString(bytes.str()));
-        m_mode = file.mode;
+        SessionFile file = Foundation::JSONDecoder().decode<SessionFile>(*bytes);
+        if (!settingsMode && file.mode)
+            m_mode = *file.mode;
         if (file.controller)
             m_controller->setState(*file.controller);
+        // A state saved without a limit gets this display's.
+        if (!m_controller->operandPartLimit())
+            m_controller->setOperandPartLimit(maximumPartDigits);
         return true;
     } catch (const std::exception& failure) {
-        reason = failure.what();
+        // Kept for the user to look at; the next save starts a new file.
+        m_state.refuse(failure.what());
+        return false;
     }
-    // Keep what could not be read for the user to look at; the next save starts a new file.
-    std::filesystem::path aside = m_stateFile->string() + ".unreadable";
-    for (int attempt = 2; std::filesystem::exists(aside, error) && attempt < 100; ++attempt)
-        aside = m_stateFile->string() + ".unreadable." + std::to_string(attempt);
-    std::filesystem::rename(*m_stateFile, aside, error);
-    m_err << "abacor: the saved fraction state " << *m_stateFile << " cannot be read (" << reason << "); "
-          << (error ? "it is left where it is" : "it is kept as " + aside.string())
-          << " and a new calculation starts\n";
-    if (error)
-        m_stateFile.reset();
-    return false;
 }
 
 bool FractionSession::save()
 {
-    if (!m_stateFile)
+    // A setting that cannot be written stays in memory; the settings said why at start.
+    if (m_settings && m_mode != m_settingsMode) {
+        m_settings->set(static_cast<std::int64_t>(Swift::rawValue(m_mode)), resultModeSettingKey);
+        m_settingsMode = m_mode;
+    }
+    if (!m_state.savesAreOn())
         return true;
-    std::error_code error;
-    std::filesystem::create_directories(m_stateFile->parent_path(), error);
-    std::filesystem::path temporary = m_stateFile->string() + ".tmp." + std::to_string(getpid());
     try {
-        if (error)
-            throw std::system_error(error);
         Foundation::Data data
-            = Foundation::JSONEncoder().encode(SessionFile { m_mode, m_controller->state() });
-        {
-            std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-            stream.write(
-                reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-            stream.close();
-            if (!stream)
-                throw std::runtime_error("cannot write " + temporary.string());
-        }
-        std::filesystem::rename(temporary, *m_stateFile);
-        return true;
+            = Foundation::JSONEncoder().encode(SessionFile { std::nullopt, m_controller->state() });
+        return m_state.save(data);
     } catch (const std::exception& failure) {
-        std::filesystem::remove(temporary, error);
-        m_err << "abacor: the fraction state cannot be saved in " << *m_stateFile << ": " << failure.what()
-              << '\n';
+        m_err << "abacor: the fraction state cannot be saved: " << failure.what() << '\n';
         return false;
     }
 }
@@ -439,6 +440,8 @@ bool FractionSession::performToken(
                                                : FractionOperandPart::denominator));
     } else if (token.size() > 1 && (token[0] == 'w' || token[0] == 'n' || token[0] == 'd')
         && allDigits(std::string_view(token).substr(1))) {
+        if (!withinPartLimit(token, token.size() - 1))
+            return false;
         for (char character : std::string_view(token).substr(1)) {
             auto digit = static_cast<Digit>(character - '0');
             perform(Input::operand(token[0] == 'w' ? FractionOperandInput::integer(digit)
@@ -469,6 +472,8 @@ bool FractionSession::performToken(
         if (text && isDecimalText(*text)) {
             pasted = m_controller->paste(Foundation::DecimalNumber(*text));
         } else if (auto value = text ? literal(*text) : std::nullopt) {
+            if (!withinPartLimit(*text, longestPart(*value)))
+                return false;
             pasted = m_controller->paste(FractionOperand(optionalPart(value->whole),
                 optionalPart(value->numerator), optionalPart(value->denominator), value->isNegative));
         } else {
@@ -477,13 +482,26 @@ bool FractionSession::performToken(
         }
         if (!pasted)
             m_out << "nothing pasted: no operand at the cursor\n";
-    } else if (literal(token)) {
+    } else if (auto value = literal(token)) {
+        if (!withinPartLimit(token, longestPart(*value)))
+            return false;
         typeOperand(token);
     } else {
-        m_err << "abacor: unknown key \"" << token << "\"; type help for the keys\n";
+        m_err << "abacor: unknown key \"" << escapedForTerminal(token) << "\"; type help for the keys\n";
         return false;
     }
     return true;
+}
+
+bool FractionSession::withinPartLimit(std::string_view token, std::size_t digits)
+{
+    auto limit = m_controller->operandPartLimit();
+    if (!limit || *limit < 1 || digits <= static_cast<std::size_t>(*limit))
+        return true;
+    std::string shown = token.size() > 24 ? std::string(token.substr(0, 20)) + "..." : std::string(token);
+    m_err << "abacor: \"" << shown << "\" has " << digits << " digits in one part; a part takes at most "
+          << *limit << "\n";
+    return false;
 }
 
 void FractionSession::typeOperand(std::string_view text)
@@ -512,6 +530,9 @@ std::string FractionSession::resultText()
         return {};
     if (result->result().isNotANumber())
         return "not a number";
+    // In every mode: a zero result may have no parts at all (an empty operand, or only its sign).
+    if (result->result().isZero())
+        return "0";
     Foundation::Locale locale = Foundation::Locale::current();
     FractionResultFormatConfiguration configuration(
         m_mode, locale.decimalSeparator(), locale.groupingSeparator(), false, 12, 6);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "CalculatorHost/StateDirectory.h"
 #include "FractionAbacor/Controller/FractionEngineController.h"
 #include "FractionAbacor/Equation/Formatter/FractionResultFormatter.h"
 #include "FractionAbacor/Equation/Formatter/FractionResultMode.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -15,13 +17,16 @@
 namespace CLI {
 class App;
 }
+namespace Foundation {
+class UserDefaults;
+}
 
 namespace CalculatorHost {
 
 // The host's fraction calculator: keys typed as words, one line at a time, over one fraction engine
 // controller. After each line it shows the equation, the result in the chosen mode and the steps
-// that led to it, and keeps the controller's state (and the mode) in a file, so the next run goes
-// on where this one stopped.
+// that led to it, and keeps the controller's state in a file, so the next run goes on where this one
+// stopped. The chosen mode is a setting: it lives in the host's user defaults.
 class FractionSession {
 public:
     struct Options {
@@ -38,41 +43,55 @@ public:
     // The state file in the directory of the options; none when there is no home to put it in.
     static std::optional<std::filesystem::path> stateFile(const Options& options);
 
-    // With no state file the session keeps nothing.
-    FractionSession(std::optional<std::filesystem::path> stateFile, std::ostream& out, std::ostream& err);
+    // With no state file the session keeps nothing; the mode is kept in `settings` (none: not kept).
+    FractionSession(std::optional<std::filesystem::path> stateFile,
+        std::shared_ptr<Foundation::UserDefaults> settings, std::ostream& out, std::ostream& err);
     ~FractionSession();
     FractionSession(const FractionSession&) = delete;
     FractionSession& operator=(const FractionSession&) = delete;
 
     // Reads the saved state, if any. A file that cannot be read is set aside (never overwritten) and
-    // the session starts afresh; gives whether a state was restored.
+    // the session starts afresh; a state path that is no regular file is left alone and this run saves
+    // nothing (StateFile). Gives whether a state was restored.
     bool restore();
     // One input line; false when the user asked to quit.
     bool perform(std::string_view line);
-    // Writes the state file whole (a new file renamed into place). False, with a message, on failure.
+    // Writes the state file whole and durably, and the mode when it changed. False, with a message, on
+    // failure.
     bool save();
+
+    // The user-defaults key of the chosen mode (its raw value).
+    static constexpr const char* resultModeSettingKey = "fractionResultMode";
     // The equation, the cursor, the result and its steps.
     void show();
 
     Abacor::FractionEngineController& controller() { return *m_controller; }
 
     static const char* const helpText;
+    // The most digits one part of an operand takes here: as many as a decimal holds exactly. (A
+    // longer part would be rounded, and the composer rereads a part's digits on every key.)
+    static constexpr std::int64_t maximumPartDigits = 38;
 
 private:
     class Listener;
 
     bool performToken(const std::string& token, std::vector<std::string>& tokens, std::size_t& position);
+    // False, with a message, when a token's part has more digits than the controller's limit.
+    bool withinPartLimit(std::string_view token, std::size_t digits);
     void typeOperand(std::string_view literal);
     void perform(const Abacor::FractionEquationComposerInput& input);
     std::string resultText();
 
-    std::optional<std::filesystem::path> m_stateFile;
+    StateFile m_state;
+    std::shared_ptr<Foundation::UserDefaults> m_settings;
     std::ostream& m_out;
     std::ostream& m_err;
     std::shared_ptr<Abacor::FractionEngineController> m_controller;
     std::shared_ptr<Listener> m_listener;
     Abacor::FractionResultFormatter m_formatter;
     Abacor::FractionResultMode m_mode = Abacor::FractionResultMode::mixed;
+    // The mode as the settings hold it (mixed when they hold none).
+    Abacor::FractionResultMode m_settingsMode = Abacor::FractionResultMode::mixed;
 };
 
 } // namespace CalculatorHost

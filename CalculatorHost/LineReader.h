@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Dispatch/MainLoop.h"
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,7 +25,8 @@ private:
 };
 
 // Reads lines under `prompt` and gives each to the session, saving its state after every line,
-// until the input ends or a line asks to quit. The exit status: 0 when the last save succeeded.
+// until the input ends or a line asks to quit. Between lines the main queue's blocks run (what
+// services and the system posted meanwhile). The exit status: 0 when the last save succeeded.
 template<class Session> int runSession(Session& session, std::string prompt)
 {
     bool saved = true;
@@ -31,6 +34,7 @@ template<class Session> int runSession(Session& session, std::string prompt)
     while (auto line = reader.readLine()) {
         bool goOn = session.perform(*line);
         saved = session.save();
+        Dispatch::MainLoop::runUntilIdle();
         if (!goOn)
             break;
     }

@@ -7,6 +7,7 @@
 #include "Abacor/Text/QVCalculatorTextHelper.h"
 #include "CalculatorHost/LineReader.h"
 #include "CalculatorHost/StateDirectory.h"
+#include "CalculatorHost/TerminalText.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/KeyedUnarchiver.h"
 #include "Platform/Foundation/StringFunctions.h"
@@ -15,9 +16,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <unistd.h>
@@ -134,14 +133,6 @@ std::optional<QVCalculatorOperatorType> rawKey(std::string_view token)
     return static_cast<QVCalculatorOperatorType>(negative ? -value : value);
 }
 
-std::optional<std::vector<char>> readFile(const std::filesystem::path& file)
-{
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
-        return std::nullopt;
-    return std::vector<char>(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
-
 } // namespace
 
 // What the host shows: the texts of the last equation and value the engine broadcast.
@@ -150,6 +141,8 @@ public:
     bool abacorCurrentValueHasChanged(QVAbacor&, const std::shared_ptr<Operand>& value, bool) override
     {
         m_value = QVCalculatorTextHelper::sharedInstance()->formatNumberInput(value.get(), maxDigitsVisible);
+        if (value && value->isNotANumber())
+            m_showedError = true;
         return true;
     }
     bool abacorCurrentEquationHasChanged(QVAbacor&, QVCalculatorEquation& equation) override
@@ -160,10 +153,14 @@ public:
 
     const std::string& equation() const { return m_equation; }
     const std::string& value() const { return m_value; }
+    // Whether a value shown since the last reset was the error text.
+    bool showedError() const { return m_showedError; }
+    void resetShowedError() { m_showedError = false; }
 
 private:
     std::string m_equation;
     std::string m_value;
+    bool m_showedError = false;
 };
 
 void StandardSession::addOptions(CLI::App& app, Options& options)
@@ -185,11 +182,17 @@ int StandardSession::run(const Options& options, const std::optional<std::filesy
 
     if (options.keys || options.text) {
         bool calculated = true;
-        if (options.keys)
+        bool stoppedAtError = false;
+        if (options.keys) {
             session.perform(*options.keys);
+            stoppedAtError = session.stoppedAtError();
+        }
         if (options.text)
             calculated = session.performText(*options.text);
-        return session.save() && calculated ? 0 : 1;
+        bool saved = session.save();
+        if (stoppedAtError)
+            return errorExitStatus;
+        return saved && calculated ? 0 : 1;
     }
 
     bool interactive = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
@@ -230,7 +233,7 @@ std::optional<std::vector<QVCalculatorOperatorType>> StandardSession::keysOfToke
 StandardSession::StandardSession(std::shared_ptr<QVAbacor> engine,
     std::optional<std::filesystem::path> stateFile, std::ostream& out, std::ostream& err)
     : m_engine(std::move(engine))
-    , m_stateFile(std::move(stateFile))
+    , m_state(std::move(stateFile), "saved state", err)
     , m_out(out)
     , m_err(err)
     , m_display(std::make_shared<Display>())
@@ -248,10 +251,13 @@ bool StandardSession::performText(std::string_view text)
     if (!m_textParser)
         m_textParser = std::make_unique<TextToEquationParser>();
     auto result = m_textParser->parse({ std::string(text), m_engine }, { .isFinalInput = true });
+    if (result.droppedWords > 0)
+        m_err << "abacor: the text was cut: only its first " << TextToEquationParser::maximumWords
+              << " words were read, " << result.droppedWords << " more were dropped\n";
     if (!result.equation) {
         // The engine now holds a new, empty equation: show that.
         m_engine->broadcastCurrentValue();
-        m_err << "abacor: nothing to calculate in \"" << text << "\"\n";
+        m_err << "abacor: nothing to calculate in \"" << escapedForTerminal(text) << "\"\n";
         show();
         return false;
     }
@@ -262,20 +268,13 @@ bool StandardSession::performText(std::string_view text)
 
 bool StandardSession::restore()
 {
-    if (!m_stateFile)
-        return false;
-    std::error_code error;
-    if (!std::filesystem::exists(*m_stateFile, error))
+    auto bytes = m_state.load();
+    if (!bytes)
         return false;
     std::string reason;
     try {
-        auto bytes = readFile(*m_stateFile);
-        if (!bytes)
-            throw std::runtime_error("cannot open it");
-        std::span<const std::uint8_t> data(
-            reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
         // Only the framework's own classes are ever built from the file.
-        auto root = Foundation::KeyedUnarchiver::safeUnarchiveObject(data);
+        auto root = Foundation::KeyedUnarchiver::safeUnarchiveObject(*bytes);
         std::shared_ptr<QVAbacorState> state = root.objectOfClass<QVAbacorState>();
         if (!state && root.dictionary())
             state = QVAbacorState::initWithDictionary(*root.dictionary());
@@ -289,25 +288,19 @@ bool StandardSession::restore()
     } catch (const std::exception& failure) {
         reason = failure.what();
     }
-    auto aside = setAside(*m_stateFile);
-    m_err << "abacor: the saved state " << *m_stateFile << " cannot be used (" << reason << "); "
-          << (aside ? "it is kept as " + aside->string() : std::string("it is left where it is"))
-          << " and a new calculation starts\n";
-    if (!aside)
-        m_stateFile.reset();
+    m_state.refuse(reason);
     return false;
 }
 
 bool StandardSession::save()
 {
-    if (!m_stateFile)
+    if (!m_state.savesAreOn())
         return true;
     try {
         Foundation::Data data = Foundation::KeyedArchiver::archivedData(m_engine->engineState());
-        writeFileAtomically(*m_stateFile, data.data(), data.size());
-        return true;
+        return m_state.save(data);
     } catch (const std::exception& failure) {
-        m_err << "abacor: the state cannot be saved in " << *m_stateFile << ": " << failure.what() << '\n';
+        m_err << "abacor: the state cannot be saved: " << failure.what() << '\n';
         return false;
     }
 }
@@ -322,7 +315,8 @@ bool StandardSession::perform(std::string_view line)
     }
     std::istringstream stream { std::string(line) };
     bool pressed = false;
-    for (std::string token; stream >> token;) {
+    m_stoppedAtError = false;
+    for (std::string token; stream >> token && !m_stoppedAtError;) {
         auto word = lowercased(token);
         if (word == "quit" || word == "exit") {
             if (pressed)
@@ -344,12 +338,27 @@ bool StandardSession::perform(std::string_view line)
         }
         auto keys = keysOfToken(token);
         if (!keys) {
-            m_err << "abacor: unknown key \"" << token << "\"; type help for the keys\n";
+            m_err << "abacor: unknown key \"" << escapedForTerminal(token) << "\"; type help for the keys\n";
             continue;
         }
-        for (auto key : *keys)
-            m_engine->performOperatorType(key, maxDigitsVisible);
         pressed = true;
+        for (std::size_t index = 0; index < keys->size(); ++index) {
+            m_display->resetShowedError();
+            m_engine->performOperatorType((*keys)[index], maxDigitsVisible);
+            if (!m_display->showedError())
+                continue;
+            // An error is the end of the line: what follows would build on a calculation that failed.
+            m_stoppedAtError = true;
+            std::string rest = keys->size() > 1 ? token.substr(index + 1) : std::string();
+            std::string after;
+            std::getline(stream, after);
+            if (auto start = after.find_first_not_of(" \t"); start != std::string::npos)
+                rest += (rest.empty() ? "" : " ") + after.substr(start);
+            if (!rest.empty())
+                m_err << "abacor: the calculation ends in an error; not run: \"" << escapedForTerminal(rest)
+                      << "\"\n";
+            break;
+        }
     }
     if (pressed)
         show();

@@ -2,6 +2,7 @@
 
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorOperatorType.h"
+#include "CalculatorHost/StateDirectory.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -57,12 +58,16 @@ public:
     StandardSession& operator=(const StandardSession&) = delete;
 
     // Gives the saved state to the engine. A file that cannot be read, or that the engine refuses, is
-    // set aside (never overwritten) and the session starts afresh; gives whether a state was restored.
+    // set aside (never overwritten) and the session starts afresh; a state path that is no regular
+    // file is left alone and this run saves nothing (StateFile). Gives whether a state was restored.
     bool restore();
-    // Writes the engine state whole (a new file renamed into place). False, with a message, on failure.
+    // Writes the engine state whole and durably. False, with a message, on failure.
     bool save();
-    // One input line; false when the user asked to quit. A line "text: ..." is an English text.
+    // One input line; false when the user asked to quit. A line "text: ..." is an English text. The
+    // keys after one that shows the error text are not run (the rest of the line is reported).
     bool perform(std::string_view line);
+    // Whether the last line stopped at a key that showed the error text.
+    bool stoppedAtError() const { return m_stoppedAtError; }
     // An English text through the text parser into a new equation, then "=", then shown; false,
     // with a message, when it holds nothing to calculate.
     bool performText(std::string_view text);
@@ -73,16 +78,19 @@ public:
 
     static const char* const helpText;
     static constexpr const char* stateFileName = "standard.archive";
+    // The exit status of --keys when a key showed the error text.
+    static constexpr int errorExitStatus = 3;
 
 private:
     class Display;
 
     std::shared_ptr<Abacor::QVAbacor> m_engine;
-    std::optional<std::filesystem::path> m_stateFile;
+    StateFile m_state;
     std::ostream& m_out;
     std::ostream& m_err;
     std::shared_ptr<Display> m_display;
     std::unique_ptr<Abacor::TextToEquationParser> m_textParser; // made on the first text
+    bool m_stoppedAtError = false;
 };
 
 } // namespace CalculatorHost

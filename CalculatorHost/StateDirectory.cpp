@@ -1,12 +1,40 @@
 #include "CalculatorHost/StateDirectory.h"
 
+#include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/StoredFile.h"
+
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <stdexcept>
+#include <ostream>
 #include <system_error>
-#include <unistd.h>
+#include <vector>
 
 namespace CalculatorHost {
+
+namespace {
+
+using Foundation::StoredFile::Reading;
+
+// Earlier hosts wrote "<name>.tmp.<process id>" beside the file; one whose writer is gone was left
+// by a writer that was killed.
+void removeEarlierTemporaryFiles(const std::filesystem::path& file)
+{
+    std::string prefix = file.filename().string() + ".tmp.";
+    for (const auto& entry : Foundation::StoredFile::entriesOf(file.parent_path())) {
+        std::string name = entry.filename().string();
+        if (!name.starts_with(prefix) || name.size() == prefix.size() || name.size() > prefix.size() + 9
+            || name.find_first_not_of("0123456789", prefix.size()) != std::string::npos)
+            continue;
+        auto process = static_cast<pid_t>(std::strtol(name.c_str() + prefix.size(), nullptr, 10));
+        std::error_code error;
+        if (process > 0 && ::kill(process, 0) != 0 && errno == ESRCH
+            && std::filesystem::is_regular_file(std::filesystem::symlink_status(entry, error)))
+            std::filesystem::remove(entry, error);
+    }
+}
+
+} // namespace
 
 std::optional<std::filesystem::path> stateDirectory(const std::string& option)
 {
@@ -20,38 +48,70 @@ std::optional<std::filesystem::path> stateDirectory(const std::string& option)
     return std::nullopt;
 }
 
-void writeFileAtomically(const std::filesystem::path& file, const void* bytes, std::size_t size)
+StateFile::StateFile(std::optional<std::filesystem::path> path, std::string description, std::ostream& err)
+    : m_path(std::move(path))
+    , m_description(std::move(description))
+    , m_err(err)
+{ }
+
+std::optional<Foundation::Data> StateFile::load()
 {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    if (error)
-        throw std::system_error(error, "cannot make " + file.parent_path().string());
-    std::filesystem::path temporary = file.string() + ".tmp." + std::to_string(getpid());
-    try {
-        {
-            std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-            stream.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-            stream.close();
-            if (!stream)
-                throw std::runtime_error("cannot write " + temporary.string());
-        }
-        std::filesystem::rename(temporary, file);
-    } catch (...) {
-        std::filesystem::remove(temporary, error);
-        throw;
+    if (!m_path)
+        return std::nullopt;
+    std::filesystem::path target = Foundation::StoredFile::resolved(*m_path);
+    Foundation::StoredFile::removeAbandonedTemporaryFiles(target);
+    removeEarlierTemporaryFiles(target);
+
+    Reading reading = Foundation::StoredFile::read(*m_path, maximumSize);
+    switch (reading.outcome) {
+    case Reading::Outcome::missing:
+        return std::nullopt;
+    case Reading::Outcome::contents:
+        return std::move(reading.bytes);
+    case Reading::Outcome::tooLarge:
+        refuse("it " + reading.problem);
+        return std::nullopt;
+    case Reading::Outcome::notAFile:
+    case Reading::Outcome::inaccessible:
+        turnSavesOff(reading.problem);
+        return std::nullopt;
     }
+    return std::nullopt;
 }
 
-std::optional<std::filesystem::path> setAside(const std::filesystem::path& file)
+void StateFile::refuse(const std::string& reason)
 {
-    std::error_code error;
-    std::filesystem::path aside = file.string() + ".unreadable";
-    for (int attempt = 2; std::filesystem::exists(aside, error) && attempt < 100; ++attempt)
-        aside = file.string() + ".unreadable." + std::to_string(attempt);
-    std::filesystem::rename(file, aside, error);
-    if (error)
-        return std::nullopt;
-    return aside;
+    if (!m_path)
+        return;
+    auto aside = Foundation::StoredFile::setAside(*m_path);
+    m_err << "abacor: the " << m_description << " " << *m_path << " cannot be used (" << reason << "); "
+          << (aside ? "it is kept as " + aside->string() + " and a new calculation starts"
+                    : std::string("it cannot be moved aside, so a new calculation starts and nothing is "
+                                  "saved in this run"))
+          << '\n';
+    if (!aside)
+        m_path.reset();
+}
+
+void StateFile::turnSavesOff(const std::string& problem)
+{
+    m_err << "abacor: the " << m_description << " " << *m_path << " " << problem
+          << "; it is neither read nor replaced: a new calculation starts and nothing is saved in this run\n";
+    m_path.reset();
+}
+
+bool StateFile::save(std::span<const std::uint8_t> bytes)
+{
+    if (!m_path)
+        return true;
+    try {
+        Foundation::StoredFile::write(*m_path, bytes);
+        return true;
+    } catch (const Foundation::Error& failure) {
+        m_err << "abacor: the " << m_description << " cannot be saved in " << *m_path << ": "
+              << failure.what() << '\n';
+        return false;
+    }
 }
 
 } // namespace CalculatorHost

@@ -3,11 +3,18 @@
 #include "CalculatorHost/FractionSession.h"
 #include "CalculatorHost/StandardSession.h"
 #include "CalculatorHost/StateDirectory.h"
+#include "CalculatorHost/TerminalText.h"
+#include "Platform/Dispatch/MainLoop.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/MemoryPressureMonitor.h"
 #include "QVFrameworkCoreLogic/Services/CoreLogicServiceProvider.h"
 #include "QVFrameworkCoreLogic/Services/Services.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -27,6 +34,48 @@ Options:
   --state-dir DIR  where the calculator keeps its state between runs
                    (default: $XDG_STATE_HOME/abacor, else ~/.local/state/abacor)
 )";
+
+// The run's exit status, once everything it wrote has left: output that could not be written (a
+// full disk, a closed pipe) fails the run, whatever the session made of it.
+int finish(int status)
+{
+    errno = 0;
+    std::cout.flush();
+    bool failed = std::fflush(stdout) != 0;
+    int error = errno;
+    failed = failed || std::ferror(stdout) || !std::cout;
+    if (!failed)
+        return status;
+    std::cerr << "abacor: the output could not be written";
+    if (error)
+        std::cerr << ": " << std::strerror(error);
+    std::cerr << '\n';
+    return status == 0 ? 1 : status;
+}
+
+// What the system does for an app around its run: it becomes active as it starts, receives memory
+// warnings when the kernel reports memory pressure, and resigns active as it stops. The notifications
+// reach whatever the host's services observe (the cache drops what it may on a memory warning).
+class ApplicationLifecycle {
+public:
+    ApplicationLifecycle()
+        : m_memoryPressure(UIKit::MemoryPressureMonitor::start())
+    {
+        UIKit::Application::shared()->becomeActive();
+    }
+    ~ApplicationLifecycle()
+    {
+        m_memoryPressure.reset();
+        Dispatch::MainLoop::runUntilIdle();
+        UIKit::Application::shared()->resignActive();
+        Dispatch::MainLoop::runUntilIdle();
+    }
+    ApplicationLifecycle(const ApplicationLifecycle&) = delete;
+    ApplicationLifecycle& operator=(const ApplicationLifecycle&) = delete;
+
+private:
+    std::unique_ptr<UIKit::MemoryPressureMonitor> m_memoryPressure;
+};
 
 } // namespace
 
@@ -50,25 +99,33 @@ int main(int argc, char** argv)
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        std::cerr << "abacor: " << error.what() << "\n\n" << usage;
+        std::cerr << "abacor: " << CalculatorHost::escapedForTerminal(error.what()) << "\n\n" << usage;
         return 2;
     }
     if (showHelp) {
         std::cout << usage;
-        return 0;
+        return finish(0);
     }
     if (showVersion) {
         std::cout << "abacor " << Abacor::frameworkVersion() << '\n';
-        return 0;
+        return finish(0);
     }
+
+    // The host's settings live in its state directory, as an app's live in its own container; one
+    // that cannot be used is reported, and the start goes on.
+    auto stateFolder = CalculatorHost::stateDirectory(fraction.stateDirectory);
+    if (stateFolder)
+        Foundation::UserDefaults::setPreferencesDirectory(*stateFolder / "Preferences");
+    if (auto problem = Foundation::UserDefaults::standard()->storageProblem())
+        std::cerr << "abacor: " << *problem << '\n';
+    ApplicationLifecycle lifecycle;
 
     if (fraction.enabled) {
         if (standard.keys || standard.text) {
             std::cerr << "abacor: --keys and --text are for the standard calculator, not --fraction\n";
             return 2;
         }
-        return CalculatorHost::FractionSession::run(fraction);
+        return finish(CalculatorHost::FractionSession::run(fraction));
     }
-    return CalculatorHost::StandardSession::run(
-        standard, CalculatorHost::stateDirectory(fraction.stateDirectory));
+    return finish(CalculatorHost::StandardSession::run(standard, stateFolder));
 }

@@ -186,7 +186,7 @@ std::vector<Expression> expressions(std::size_t count)
             }
             std::string text = std::to_string(whole(random));
             if (operand % 3 == 1)
-                text += "." + std::to_string(cents(random));
+                text.append(".").append(std::to_string(cents(random)));
             expression.items.push_back(QVCalculatorOperatorNumberInput::create(DecimalNumber(text)));
             if (operand == square) {
                 expression.items.push_back(factory->createOperator(QVCalculatorOperatorTypeSquare));

@@ -1,19 +1,25 @@
 // Decimal arithmetic, parsing and printing: Foundation::DecimalNumber side by side with GCC's
 // built-in decimal128 (BID, in libgcc) on short operands (a few digits) and long ones (30 to 34
-// digits, as many as decimal128 holds). Run with --benchmark_repetitions=10 for medians.
+// digits, as many as decimal128 holds). Run with --benchmark_repetitions=10 for medians. decimal128
+// is GCC's own (clang cannot compile <decimal/decimal>): built with clang, only our side runs.
 #include "Platform/Foundation/DecimalNumber.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstring>
-#include <decimal/decimal>
 #include <string>
 #include <string_view>
+
+#if defined(__GNUC__) && !defined(__clang__)
+#define DECIMAL_BENCH_PEER 1
+#include <decimal/decimal>
+#else
+#define DECIMAL_BENCH_PEER 0
+#endif
 
 namespace {
 
 using Foundation::DecimalNumber;
-using Peer = std::decimal::decimal128;
 
 struct Operands {
     const char* left;
@@ -25,6 +31,9 @@ struct Operands {
 constexpr Operands shortOperands { "12.5", "3.75" };
 constexpr Operands longOperands { "1234567890123456.789012345678901234",
     "98765432109876543210.1234567890123" };
+
+#if DECIMAL_BENCH_PEER
+using Peer = std::decimal::decimal128;
 
 // decimal128 has no text conversions: a plain reader over its own arithmetic (two integer chunks,
 // scaled once), and a writer that reads the BID encoding.
@@ -83,16 +92,6 @@ std::string peerPrint(Peer value)
     return text;
 }
 
-template<typename Op> void ours(benchmark::State& state, Operands operands, Op op)
-{
-    DecimalNumber a(operands.left), b(operands.right);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(a);
-        benchmark::DoNotOptimize(b);
-        benchmark::DoNotOptimize(op(a, b));
-    }
-}
-
 template<typename Op> void peer(benchmark::State& state, Operands operands, Op op)
 {
     Peer a = peerParse(operands.left), b = peerParse(operands.right);
@@ -101,6 +100,36 @@ template<typename Op> void peer(benchmark::State& state, Operands operands, Op o
         benchmark::DoNotOptimize(b);
         Peer r = op(a, b);
         benchmark::DoNotOptimize(r);
+    }
+}
+
+void peerParseBench(benchmark::State& state, Operands operands)
+{
+    std::string text = operands.left;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(text.data());
+        Peer value = peerParse(text);
+        benchmark::DoNotOptimize(value);
+    }
+}
+
+void peerPrintBench(benchmark::State& state, Operands operands)
+{
+    Peer value = peerParse(operands.left);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(value);
+        benchmark::DoNotOptimize(peerPrint(value));
+    }
+}
+#endif
+
+template<typename Op> void ours(benchmark::State& state, Operands operands, Op op)
+{
+    DecimalNumber a(operands.left), b(operands.right);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+        benchmark::DoNotOptimize(op(a, b));
     }
 }
 
@@ -132,16 +161,6 @@ void oursParse(benchmark::State& state, Operands operands)
     }
 }
 
-void peerParseBench(benchmark::State& state, Operands operands)
-{
-    std::string text = operands.left;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(text.data());
-        Peer value = peerParse(text);
-        benchmark::DoNotOptimize(value);
-    }
-}
-
 void oursPrint(benchmark::State& state, Operands operands)
 {
     DecimalNumber value(operands.left);
@@ -151,32 +170,29 @@ void oursPrint(benchmark::State& state, Operands operands)
     }
 }
 
-void peerPrintBench(benchmark::State& state, Operands operands)
-{
-    Peer value = peerParse(operands.left);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(value);
-        benchmark::DoNotOptimize(peerPrint(value));
-    }
-}
-
+#if DECIMAL_BENCH_PEER
 #define DECIMAL_PAIR(name, op)                                                                               \
     BENCHMARK_CAPTURE(ours, name##_short, shortOperands, op);                                                \
     BENCHMARK_CAPTURE(peer, name##_short, shortOperands, op);                                                \
     BENCHMARK_CAPTURE(ours, name##_long, longOperands, op);                                                  \
     BENCHMARK_CAPTURE(peer, name##_long, longOperands, op)
+BENCHMARK_CAPTURE(peerParseBench, short, shortOperands);
+BENCHMARK_CAPTURE(peerParseBench, long, longOperands);
+BENCHMARK_CAPTURE(peerPrintBench, short, shortOperands);
+BENCHMARK_CAPTURE(peerPrintBench, long, longOperands);
+#else
+#define DECIMAL_PAIR(name, op)                                                                               \
+    BENCHMARK_CAPTURE(ours, name##_short, shortOperands, op);                                                \
+    BENCHMARK_CAPTURE(ours, name##_long, longOperands, op)
+#endif
 
 DECIMAL_PAIR(add, add);
 DECIMAL_PAIR(multiply, multiply);
 DECIMAL_PAIR(divide, divide);
 BENCHMARK_CAPTURE(oursParse, short, shortOperands);
-BENCHMARK_CAPTURE(peerParseBench, short, shortOperands);
 BENCHMARK_CAPTURE(oursParse, long, longOperands);
-BENCHMARK_CAPTURE(peerParseBench, long, longOperands);
 BENCHMARK_CAPTURE(oursPrint, short, shortOperands);
-BENCHMARK_CAPTURE(peerPrintBench, short, shortOperands);
 BENCHMARK_CAPTURE(oursPrint, long, longOperands);
-BENCHMARK_CAPTURE(peerPrintBench, long, longOperands);
 
 } // namespace
 

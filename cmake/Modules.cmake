@@ -22,9 +22,17 @@ function(orvane_module target)
   endforeach()
   set(compiled ${sources})
   list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+  set(headers ${sources})
+  list(FILTER headers INCLUDE REGEX "\\.h$")
+  # What the package installs when a deliverable needs this module (cmake/Package.cmake).
+  set_property(GLOBAL APPEND PROPERTY ORVANE_MODULES ${target})
+  # Headers are included by their path from the source root, in the tree and once installed.
+  set(include_dirs $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   if(NOT compiled)
     add_library(${target} INTERFACE ${sources})
-    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    set_target_properties(${target} PROPERTIES ORVANE_HEADERS "${headers}")
+    target_include_directories(${target} INTERFACE ${include_dirs})
+    target_compile_features(${target} INTERFACE cxx_std_20)
     target_link_libraries(${target} INTERFACE ${M_DEPS})
     return()
   endif()
@@ -36,8 +44,40 @@ function(orvane_module target)
   else()
     add_library(${target} STATIC ${sources})
   endif()
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${target} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS} orvane_warnings)
+  set_target_properties(${target} PROPERTIES ORVANE_HEADERS "${headers}")
+  target_include_directories(${target} PUBLIC ${include_dirs})
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  # The project's warnings are for building it, not part of what its users link.
+  target_link_libraries(${target} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS} $<BUILD_INTERFACE:orvane_warnings>)
+endfunction()
+
+# A module's bundle of resources: the files below <folder> that match the patterns (default: every
+# file of its <localization>.lproj folders), copied into the build's resources root
+# (${ORVANE_RESOURCES_BUILD_DIR}/<bundle>, kept up to date by <target>'s build) and installed with
+# the package when a deliverable needs <target>. Foundation::Bundle finds the root beside the
+# libraries, in the build tree as once installed.
+#   orvane_resources(<target> <bundle> <folder> [PATTERNS <globs>...])
+function(orvane_resources target bundle folder)
+  cmake_parse_arguments(R "" "" "PATTERNS" ${ARGN})
+  if(NOT R_PATTERNS)
+    set(R_PATTERNS "*.lproj/*")
+  endif()
+  set(globs "")
+  foreach(pattern IN LISTS R_PATTERNS)
+    list(APPEND globs ${folder}/${pattern})
+  endforeach()
+  file(GLOB_RECURSE resources CONFIGURE_DEPENDS RELATIVE ${folder} ${globs})
+  set(copied "")
+  foreach(resource IN LISTS resources)
+    set(copy ${ORVANE_RESOURCES_BUILD_DIR}/${bundle}/${resource})
+    add_custom_command(OUTPUT ${copy}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${folder}/${resource} ${copy}
+      DEPENDS ${folder}/${resource})
+    list(APPEND copied ${copy})
+  endforeach()
+  add_custom_target(${bundle}Resources ALL DEPENDS ${copied})
+  add_dependencies(${target} ${bundle}Resources)
+  set_property(TARGET ${target} APPEND PROPERTY ORVANE_RESOURCE_BUNDLES ${bundle})
 endfunction()
 
 # One GoogleTest binary per module: tests/<name>/*.cpp.

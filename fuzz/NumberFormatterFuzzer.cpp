@@ -1,5 +1,6 @@
-// Outside text (pasted, dictated, dropped) read as a number and written back: never a crash, and
-// what was read writes and reads back to the same value.
+// Outside text (pasted, dictated, dropped) read as a number and written back: never a crash, what
+// was read is a value the decimal holds, and it writes and reads back to the same value.
+#include "Platform/Foundation/DecimalNumber.h"
 #include "Platform/Foundation/NumberFormatter.h"
 
 #include <cstdint>
@@ -30,8 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(reinterpret_cast<const char*>(data), size);
     (void)writer.string(std::string_view(text));
     auto value = reader.number(text);
-    if (!value || *value == "NaN" || value->find('E') != std::string::npos)
+    if (!value || *value == "NaN")
         return 0;
+    if (Foundation::DecimalNumber(std::string_view(*value)).isNaN())
+        std::abort();
     auto written = writer.string(std::string_view(*value));
     if (!written)
         std::abort();

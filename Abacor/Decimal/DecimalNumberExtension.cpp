@@ -2,10 +2,12 @@
 
 #include "Abacor/Decimal/NSExceptionCatcher.h"
 
+#include <algorithm>
+
 namespace Abacor {
 
 using Foundation::DecimalNumber;
-using Foundation::DecimalNumberHandler;
+using Foundation::UInt128;
 using Ordering = DecimalNumber::ComparisonResult;
 
 namespace {
@@ -18,6 +20,34 @@ DecimalNumber negated(const DecimalNumber& number)
     } catch (const std::exception&) {
         return DecimalNumber::notANumber();
     }
+}
+
+// (x + y) mod m for x, y below m < 2^127, so that the sum cannot wrap.
+UInt128 addModulo(UInt128 x, UInt128 y, UInt128 m)
+{
+    UInt128 sum = x + y;
+    return sum >= m ? sum - m : sum;
+}
+
+// 10x mod m for x below m.
+UInt128 timesTenModulo(UInt128 x, UInt128 m)
+{
+    UInt128 result = 0;
+    for (int step = 0; step < 10; ++step)
+        result = addModulo(result, x, m);
+    return result;
+}
+
+// x y mod m for x, y below m < 2^127, by doubling and adding: no 256-bit product needed.
+UInt128 multiplyModulo(UInt128 x, UInt128 y, UInt128 m)
+{
+    UInt128 result = 0;
+    for (int bit = 127; bit >= 0; --bit) {
+        result = addModulo(result, result, m);
+        if ((y >> bit) & 1)
+            result = addModulo(result, x, m);
+    }
+    return result;
 }
 
 } // namespace
@@ -62,26 +92,39 @@ bool operator<(const DecimalNumber& left, const DecimalNumber& right)
 
 DecimalNumber operator%(const DecimalNumber& dividend, const DecimalNumber& divisor)
 {
-    // Quotient rounded toward zero: up when exactly one operand is below zero, else down.
-    bool oneNegative = isNegative(dividend) != isNegative(divisor);
-    DecimalNumberHandler truncating(
-        oneNegative ? Foundation::RoundingMode::up : Foundation::RoundingMode::down, 0, false, false, false,
-        false);
-    DecimalNumber product;
-    try {
-        DecimalNumber quotient
-            = NSExceptionCatcher::catch_([&] { return dividend.dividing(divisor, truncating); });
-        product = NSExceptionCatcher::catch_([&] { return quotient.multiplying(divisor); });
-    } catch (const std::exception&) {
+    // Computed on the integer mantissas, not through a rounded quotient: with both operands scaled to
+    // the smaller exponent, a % b is (A mod B) x 10^e, and A mod B is below B and below A, so it
+    // always has a mantissa of at most 38 digits. (A quotient of 39 digits or more would be rounded,
+    // and 1e40 % 97 would come out as 800 instead of 91.)
+    if (dividend.isNaN() || divisor.isNaN() || divisor.isZero())
         return DecimalNumber::notANumber();
+    if (dividend.isZero())
+        return DecimalNumber::zero();
+    const UInt128 a = dividend.mantissa();
+    const UInt128 b = divisor.mantissa();
+    const int exponent = std::min(dividend.exponent(), divisor.exponent());
+    UInt128 remainder;
+    if (dividend.exponent() >= divisor.exponent()) {
+        // A = a x 10^k, B = b.
+        int k = dividend.exponent() - divisor.exponent();
+        UInt128 power = 1 % b;
+        for (int step = 0; step < k; ++step)
+            power = timesTenModulo(power, b);
+        remainder = multiplyModulo(a % b, power, b);
+    } else {
+        // A = a, B = b x 10^k; once B exceeds A the remainder is A itself.
+        int k = divisor.exponent() - dividend.exponent();
+        UInt128 scaled = b;
+        bool beyond = false;
+        for (int step = 0; step < k && !beyond; ++step) {
+            if (scaled > a / 10)
+                beyond = true;
+            else
+                scaled *= 10;
+        }
+        remainder = beyond ? a : a % scaled;
     }
-    // The product has the dividend's sign and at most its size, so the difference can neither
-    // overflow nor underflow; the guard only keeps the promise that nothing escapes.
-    try {
-        return dividend.subtracting(product);
-    } catch (const Foundation::Exception&) {
-        return DecimalNumber::notANumber();
-    }
+    return DecimalNumber(remainder, exponent, dividend.isSignMinus());
 }
 
 } // namespace Abacor

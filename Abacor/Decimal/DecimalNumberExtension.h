@@ -36,7 +36,8 @@ inline bool operator>=(const Foundation::DecimalNumber& left, const Foundation::
 }
 
 // The remainder of the division truncated toward zero: its sign follows the dividend (-7 % 2 is
-// -1). A zero divisor or a not-a-number operand gives not-a-number.
+// -1), and it is exact: always smaller than the divisor in magnitude, whatever the operands' sizes
+// (1e40 % 97 is 91). A zero divisor or a not-a-number operand gives not-a-number.
 ABACOR_EXPORT Foundation::DecimalNumber operator%(
     const Foundation::DecimalNumber& dividend, const Foundation::DecimalNumber& divisor);
 

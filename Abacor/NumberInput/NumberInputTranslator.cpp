@@ -1,6 +1,7 @@
 #include "Abacor/NumberInput/NumberInputTranslator.h"
 
 #include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
+#include "Abacor/Sources/Engine/Core/SaturatingArithmetic.h"
 
 #include <algorithm>
 #include <optional>
@@ -28,7 +29,8 @@ struct Shape {
     // The division truncates toward zero, so up to three integer digits count no separator.
     std::int64_t budget(std::int64_t maxDigitsVisible) const
     {
-        return maxDigitsVisible - (integerDigits - 1) / 3 - (separatorEntered ? 1 : 0);
+        return saturatingSubtract(
+            saturatingSubtract(maxDigitsVisible, (integerDigits - 1) / 3), separatorEntered ? 1 : 0);
     }
     bool isFull(std::int64_t maxDigitsVisible) const
     {
@@ -112,7 +114,7 @@ void enterSeparator(std::int64_t position, const Shape& shape, EditableDecimal& 
         separatorEntered = true;
     } else if (position > L) {
         // The cursor stands in the fractional digits: the separator goes where it is.
-        model.moveDecimalSeparator(c + position - L - 1);
+        model.moveDecimalSeparator(saturatingAdd(c, position - L - 1));
     } else if (position < c) {
         separatorEntered = true;
         model.moveDecimalSeparator(position);
@@ -157,7 +159,7 @@ void NumberInputTranslator::enter(QVCalculatorOperatorType digit, std::int64_t m
 
     std::int64_t position = atTheEnd;
     if (insertAt != atTheEnd)
-        position = std::max<std::int64_t>(insertAt - shape.signWidth, 0);
+        position = std::max<std::int64_t>(saturatingSubtract(insertAt, shape.signWidth), 0);
 
     if (digit >= QVCalculatorOperatorTypeDigitZero && digit <= QVCalculatorOperatorTypeDigitNine) {
         if (!shape.isFull(maxDigitsVisible))

@@ -12,6 +12,7 @@
 #include "Platform/Foundation/PropertyListEncoder.h"
 #include "Platform/Foundation/RuntimeClass.h"
 
+#include <algorithm>
 #include <mutex>
 #include <random>
 
@@ -291,6 +292,17 @@ void QVCalculatorOperatorNumberInput::encodeWithCoder(Foundation::KeyedArchiver&
         coder.encodeObject(Foundation::ArchiveValue(), numberKey);
     }
     coder.encodeInteger(Swift::rawValue(m_operandType), operandTypeKey);
+    // The stored value drops what was typed after its last significant digit.
+    if (m_editableNumber.isValid()) {
+        const auto& fractional = m_editableNumber.fractionalDigits();
+        auto significant
+            = std::find_if(fractional.rbegin(), fractional.rend(), [](auto d) { return d != 0; });
+        auto zeros = static_cast<std::int64_t>(std::distance(fractional.rbegin(), significant));
+        if (zeros > 0)
+            coder.encodeInteger(zeros, trailingFractionalZerosKey);
+        else if (m_decimalSeparatorEntered && fractional.empty())
+            coder.encodeBool(true, decimalSeparatorEnteredKey);
+    }
 }
 
 std::shared_ptr<QVCalculatorOperatorNumberInput> QVCalculatorOperatorNumberInput::initWithCoder(
@@ -330,6 +342,17 @@ std::shared_ptr<QVCalculatorOperatorNumberInput> QVCalculatorOperatorNumberInput
         }
     }
     input->m_decimalSeparatorEntered = input->m_editableNumber.hasFractionalDigits();
+    if (version == codingVersion && input->m_editableNumber.isValid()) {
+        // What was typed beyond the value; a count out of bounds reads as none.
+        std::int64_t zeros = coder.decodeInteger(trailingFractionalZerosKey);
+        if (zeros > 0 && zeros <= maximumTrailingFractionalZeros) {
+            for (std::int64_t zero = 0; zero < zeros; ++zero)
+                input->m_editableNumber.appendFractional(0);
+            input->m_decimalSeparatorEntered = true;
+        }
+        if (coder.decodeBool(decimalSeparatorEnteredKey))
+            input->m_decimalSeparatorEntered = true;
+    }
     return input;
 }
 

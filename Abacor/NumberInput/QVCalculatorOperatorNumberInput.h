@@ -44,6 +44,13 @@ public:
     static constexpr std::string_view numberTypeKey = "numberType";
     static constexpr std::string_view numberKey = "number";
     static constexpr std::string_view operandTypeKey = "operandType";
+    // Optional keys, written only when the digit model's stored value loses what was typed: a
+    // separator without fractional digits ("2."), and fractional zeros at the end ("2.50"). Readers
+    // that do not know them read the number as the value alone.
+    static constexpr std::string_view decimalSeparatorEnteredKey = "decimalSeparatorEntered";
+    static constexpr std::string_view trailingFractionalZerosKey = "trailingFractionalZeros";
+    // The most fractional zeros a stored number may add to its digits; more reads as none.
+    static constexpr std::int64_t maximumTrailingFractionalZeros = 100;
     // The archive version written; versions 0 up to it are read.
     static constexpr std::int64_t codingVersion = 2;
 
@@ -132,11 +139,13 @@ public:
     static const Foundation::ArchiveClass& archiveClass();
     const Foundation::ArchiveClass& classForCoder() const override { return archiveClass(); }
     // Version 2: "codingVersion", "isReadOnly", "numberType", "number" (the digit model as a binary
-    // property list), "operandType". The separator flag is not stored.
+    // property list), "operandType"; and, when the value alone would lose them, the entered separator
+    // and the typed fractional zeros, so that a restored number is the number as typed.
     void encodeWithCoder(Foundation::KeyedArchiver& coder) const override;
     // Versions 0 (the value as a decimal number object, no operand type), 1 (the property list,
     // operand type derived from numberType) and 2. No object for any other version, for a "number"
-    // of the wrong kind, or for a property list that does not decode.
+    // of the wrong kind, or for a property list that does not decode. Without the optional keys the
+    // separator counts as entered exactly when there are fractional digits.
     static std::shared_ptr<QVCalculatorOperatorNumberInput> initWithCoder(Foundation::KeyedUnarchiver& coder);
 
 private:

@@ -11,9 +11,10 @@ namespace Abacor {
 inline constexpr const char* kFrameworkBundleIdentifier = "Abacor";
 
 // The framework's own bundle: the one registered under kFrameworkBundleIdentifier, or the one that
-// $ORVANE_RESOURCES/Abacor holds, and otherwise the resources the build puts next to the
-// framework (<build>/Resources/Abacor), so the framework finds its string tables in the build tree
-// and in tests without any setting. Any thread.
+// $ORVANE_RESOURCES/Abacor holds, and otherwise the bundle "Abacor" of the resources root beside the
+// libraries, where the build and the installation put it (Foundation::Bundle::forIdentifier), so
+// the framework finds its string tables in the build tree, in tests and once installed without any
+// setting. Any thread.
 std::shared_ptr<Foundation::Bundle> frameworkBundle();
 
 } // namespace Abacor

@@ -9,13 +9,14 @@ namespace {
 template<class Value>
 void layOver(DefaultServiceContainer::Table<Value>& base, const DefaultServiceContainer::Table<Value>& top)
 {
-    for (const auto& [key, value] : top) {
+    // Not a structured binding: clang 14 cannot capture one in the lambda.
+    for (const auto& row : top) {
         auto entry
-            = std::find_if(base.begin(), base.end(), [&](const auto& each) { return each.first == key; });
+            = std::find_if(base.begin(), base.end(), [&](const auto& each) { return each.first == row.first; });
         if (entry == base.end())
-            base.emplace_back(key, value);
+            base.emplace_back(row.first, row.second);
         else
-            entry->second = value;
+            entry->second = row.second;
     }
 }
 

@@ -115,8 +115,7 @@ void NSDecimalNumberTextFormatter::setNumberStyle(
     std::string absoluteText = absolute.description();
     std::string_view integer = integerPart(absoluteText);
     bool notBelowOne = integer != "0";
-    if (notBelowOne
-        && static_cast<std::int64_t>(integer.size()) > std::max<std::int64_t>(decimalDigits, 0)) {
+    if (notBelowOne && static_cast<std::int64_t>(integer.size()) > std::max<std::int64_t>(decimalDigits, 0)) {
         scientificStyle();
         return;
     }

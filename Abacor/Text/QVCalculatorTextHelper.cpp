@@ -2,6 +2,7 @@
 
 #include "Abacor/Decimal/DecimalNumberExtension.h"
 #include "Abacor/Resources/FrameworkBundle.h"
+#include "Abacor/Sources/Engine/Core/SaturatingArithmetic.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Locale.h"
 #include "Platform/Foundation/RuntimeClass.h"
@@ -18,17 +19,11 @@ using Foundation::NumberFormatter;
 namespace {
 
 using Int = std::int64_t;
-constexpr Int kMaximumInt = std::numeric_limits<Int>::max();
-constexpr Int kMinimumInt = std::numeric_limits<Int>::min();
 
-// Budgets come from callers and preferences (no limit is the largest integer): arithmetic on them
-// saturates instead of overflowing.
-Int add(Int a, Int b)
+// Budgets come from callers and preferences (no limit is the largest integer).
+constexpr Int add(Int a, Int b)
 {
-    Int result;
-    if (__builtin_add_overflow(a, b, &result))
-        return b > 0 ? kMaximumInt : kMinimumInt;
-    return result;
+    return saturatingAdd(a, b);
 }
 
 Int atLeastZero(Int value)
@@ -272,6 +267,8 @@ QVCalculatorTextHelper::getNumberOfIntegerAndFractionalDigitsInDecimalNumber(
 std::string QVCalculatorTextHelper::getFormattedDecimalNumber(const DecimalNumber& number,
     std::int64_t minNumberOfFractionalDigits, std::int64_t maxNumberOfFractionalDigits)
 {
+    if (number.isNaN())
+        return Localization::calculationErrorResult();
     NumberFormatter& formatter = sharedFormatters().decimal;
     formatter.resetSettings();
     formatter.setNumberStyle(NumberFormatter::Style::decimal);
@@ -301,6 +298,8 @@ std::string QVCalculatorTextHelper::getFormattedScientificDecimalNumber(const De
     std::int64_t minNumberOfFractionalDigits, std::int64_t maxNumberOfFractionalDigits,
     bool forceScientificNotation)
 {
+    if (number.isNaN())
+        return Localization::calculationErrorResult();
     NumberFormatter& formatter = sharedFormatters().scientific;
     formatter.resetSettings();
     configureNumberFormatter(formatter);
@@ -376,6 +375,9 @@ std::string QVCalculatorTextHelper::getConversionResultTextFor(const DecimalNumb
     std::string_view fromCurrencyAbbreviation, const DecimalNumber& convertedValue,
     std::string_view toCurrencyAbbreviation)
 {
+    // A conversion of an error is an error, not "NaN" in a currency.
+    if (number.isNaN() || convertedValue.isNaN())
+        return Localization::calculationErrorResult();
     return currencyText(number, fromCurrencyAbbreviation) + "="
         + currencyText(convertedValue, toCurrencyAbbreviation);
 }
@@ -384,6 +386,8 @@ std::string QVCalculatorTextHelper::conversionEquationText(std::string equationT
     const DecimalNumber& originalValue, std::string_view fromCurrencyAbbreviation,
     const DecimalNumber& convertedValue, std::string_view toCurrencyAbbreviation)
 {
+    if (originalValue.isNaN() || convertedValue.isNaN())
+        return Localization::calculationErrorResult();
     return equationText + "=" + currencyText(originalValue, fromCurrencyAbbreviation)
         + " (=" + currencyText(convertedValue, toCurrencyAbbreviation) + ")";
 }

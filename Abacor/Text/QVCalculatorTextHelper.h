@@ -107,7 +107,8 @@ public:
     DigitCounts getNumberOfIntegerAndFractionalDigitsInDecimalNumber(
         const Foundation::DecimalNumber& number, std::int64_t fractionalPosition);
     // Decimal text with the configured separators and the locale's grouping, between min and max
-    // fraction digits, rounded half to even.
+    // fraction digits, rounded half to even. Not-a-number is the error text, here and in every text
+    // operation below.
     std::string getFormattedDecimalNumber(const Foundation::DecimalNumber& number,
         std::int64_t minNumberOfFractionalDigits, std::int64_t maxNumberOfFractionalDigits);
     // Scientific text ("1.23e-9"), or for a magnitude below one that does not call for it, decimal

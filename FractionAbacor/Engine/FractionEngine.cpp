@@ -44,9 +44,9 @@ FractionOperand perform(
 FractionEngineResult FractionEngine::solve(const FractionEquation& equation) const
 {
     // The engine's own immutable copy: steps share its items, and nobody else can change them.
-    Components components = FractionEngineStep::frozenCopies(equation.components());
+    Components components = std::make_shared<const Items>(FractionEngineStep::frozenCopies(equation.components()));
     Steps steps;
-    if (components.empty())
+    if (components->empty())
         return FractionEngineResult(FractionOperand::notANumber(), std::move(steps));
 
     solveMultiplyDivide(components, steps);
@@ -74,86 +74,78 @@ void FractionEngine::solveAddSubtract(Components& components, Steps& steps)
 void FractionEngine::solve(Level level, Components& components, Steps& steps)
 {
     bool multiplyDivide = level == Level::multiplyDivide;
-    // Everything before a replaced operator holds no operator of this level any more, so the scan
-    // goes on where the replacement landed: the same steps as a scan from the front each time.
-    std::int64_t position = 0;
-    while (position < static_cast<std::int64_t>(components.size())) {
-        auto* fractionOperator = dynamic_cast<const FractionOperator*>(components[position].get());
+    const Components source = components;
+    // The stage's output so far: what lies before the walk's position, replacements included.
+    // Steps point into it only below its last item, the one an operation may still replace.
+    auto laid = std::make_shared<Items>();
+    laid->reserve(source->size());
+    for (std::size_t index = 0; index < source->size(); ++index) {
+        const auto& item = (*source)[index];
+        auto* fractionOperator = dynamic_cast<const FractionOperator*>(item.get());
         if (!fractionOperator || !belongsTo(fractionOperator->operatorInput(), multiplyDivide)) {
-            ++position;
+            laid->push_back(item);
             continue;
         }
         FractionOperatorInput input = fractionOperator->operatorInput();
-        auto neighbours = operands(position, components);
-        if (!neighbours) {
-            steps.push_back(FractionEngineStep(FractionEngineStep::Frozen {}, components,
-                { position - 1, position }, FractionEngineStepAction::error(missingOperandMessage),
-                FractionOperand::notANumber(), std::nullopt));
+        auto position = static_cast<std::int64_t>(laid->size());
+        auto* left = laid->empty() ? nullptr : dynamic_cast<const FractionOperandType*>(laid->back().get());
+        auto* right = index + 1 < source->size()
+            ? dynamic_cast<const FractionOperandType*>((*source)[index + 1].get())
+            : nullptr;
+        if (!left || !right) {
+            steps.push_back(FractionEngineStep(FractionEngineStep::Frozen {},
+                Layout { laid, laid->size(), nullptr, source, index }, { position - 1, position },
+                FractionEngineStepAction::error(missingOperandMessage), FractionOperand::notANumber(),
+                std::nullopt));
+            // The stage ends with the list as it stood.
+            laid->insert(laid->end(), source->begin() + static_cast<std::ptrdiff_t>(index), source->end());
+            components = std::move(laid);
             return;
         }
-        FractionOperand raw = perform(input, neighbours->first, neighbours->second);
+        FractionOperand raw = perform(input, left->unmutable(), right->unmutable());
         auto simplified = FractionSimplifier::reduceToLowestTerm(raw.fractionValue());
         FractionOperand replacement = simplified ? simplified->fractionOperand() : raw;
-        steps.push_back(
-            FractionEngineStep(FractionEngineStep::Frozen {}, components, { position - 1, position + 1 },
-                FractionEngineStepAction::operatorAction(input), std::move(raw), std::move(simplified)));
-        replaceComponents(components, position, replacement);
-        position -= 1;
+        steps.push_back(FractionEngineStep(FractionEngineStep::Frozen {},
+            Layout { laid, laid->size() - 1, laid->back(), source, index }, { position - 1, position + 1 },
+            FractionEngineStepAction::operatorAction(input), std::move(raw), std::move(simplified)));
+        laid->back() = std::make_shared<const FractionOperand>(std::move(replacement));
+        ++index; // the right operand is taken
     }
+    components = std::move(laid);
 }
 
 void FractionEngine::makeResultProperIfNeeded(Components& components, Steps& steps)
 {
-    if (components.size() != 1)
+    if (components->size() != 1)
         return;
-    auto* operand = dynamic_cast<const FractionOperandType*>(components.front().get());
+    auto* operand = dynamic_cast<const FractionOperandType*>(components->front().get());
     if (!operand)
         return;
     auto rectified = ImproperFractionsRectifier::rectify(*operand);
     if (!rectified)
         return;
-    steps.push_back(FractionEngineStep(FractionEngineStep::Frozen {}, components, { 0, 0 },
+    steps.push_back(FractionEngineStep(FractionEngineStep::Frozen {}, Layout::whole(components), { 0, 0 },
         FractionEngineStepAction::rectifyImproperFraction(), *rectified, std::nullopt));
-    components = { std::make_shared<const FractionOperand>(std::move(*rectified)) };
+    components = std::make_shared<const Items>(Items { std::make_shared<const FractionOperand>(std::move(*rectified)) });
 }
 
 FractionEngineResult FractionEngine::validate(const Components& components, Steps steps)
 {
-    auto count = static_cast<std::int64_t>(components.size());
+    auto count = static_cast<std::int64_t>(components->size());
     if (count == 1) {
-        if (auto* operand = dynamic_cast<const FractionOperandType*>(components.front().get()))
+        const auto& only = components->front();
+        if (auto* operand = dynamic_cast<const FractionOperandType*>(only.get()))
             return FractionEngineResult(*operand, std::move(steps));
-        std::string text = components.front() ? components.front()->debugDescription() : std::string("nil");
-        steps.push_back(FractionEngineStep(FractionEngineStep::Frozen {}, components, { 0, 0 },
+        std::string text = only ? only->debugDescription() : std::string("nil");
+        steps.push_back(FractionEngineStep(FractionEngineStep::Frozen {}, Layout::whole(components), { 0, 0 },
             FractionEngineStepAction::error(lastComponentMessage + text), FractionOperand::notANumber(),
             std::nullopt));
     } else {
-        steps.push_back(FractionEngineStep(FractionEngineStep::Frozen {}, components, { 0, count - 1 },
-            FractionEngineStepAction::error(tooManyComponentsMessage), FractionOperand::notANumber(),
-            std::nullopt));
+        steps.push_back(FractionEngineStep(FractionEngineStep::Frozen {}, Layout::whole(components),
+            { 0, count - 1 }, FractionEngineStepAction::error(tooManyComponentsMessage),
+            FractionOperand::notANumber(), std::nullopt));
     }
     return FractionEngineResult(FractionOperand::notANumber(), std::move(steps));
-}
-
-std::optional<std::pair<FractionOperand, FractionOperand>> FractionEngine::operands(
-    std::int64_t aroundIndex, const Components& components)
-{
-    auto count = static_cast<std::int64_t>(components.size());
-    if (aroundIndex - 1 < 0 || aroundIndex + 1 >= count)
-        return std::nullopt;
-    auto* left = dynamic_cast<const FractionOperandType*>(components[aroundIndex - 1].get());
-    auto* right = dynamic_cast<const FractionOperandType*>(components[aroundIndex + 1].get());
-    if (!left || !right)
-        return std::nullopt;
-    return std::pair(left->unmutable(), right->unmutable());
-}
-
-void FractionEngine::replaceComponents(
-    Components& components, std::int64_t around, const FractionOperand& operand)
-{
-    auto first = components.begin() + (around - 1);
-    *first = std::make_shared<const FractionOperand>(operand);
-    components.erase(first + 1, first + 3);
 }
 
 } // namespace Abacor

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace Abacor {
@@ -26,23 +25,22 @@ public:
     FractionEngineResult solve(const FractionEquation& equation) const;
 
 private:
-    using Components = FractionEngineStep::Items;
+    using Items = FractionEngineStep::Items;
+    // A stage's list: shared with the steps that point into it, never changed once handed on.
+    using Components = std::shared_ptr<const Items>;
     using Steps = std::vector<FractionEngineStep>;
+    using Layout = FractionEngineStep::Layout;
     enum class Level { multiplyDivide, addSubtract };
 
     static void solveMultiplyDivide(Components& components, Steps& steps);
     static void solveAddSubtract(Components& components, Steps& steps);
+    // One walk over the list: every operator of the level takes the operand laid down before it
+    // and the one after it. A replacement lands where its left operand was and becomes the left
+    // operand of the next operator, so this performs the operations left to right, as scanning
+    // from the front again after each replacement does.
     static void solve(Level level, Components& components, Steps& steps);
     static void makeResultProperIfNeeded(Components& components, Steps& steps);
     static FractionEngineResult validate(const Components& components, Steps steps);
-
-    // The operands on both sides of a position, as values; none when either side is missing or is
-    // not an operand.
-    static std::optional<std::pair<FractionOperand, FractionOperand>> operands(
-        std::int64_t aroundIndex, const Components& components);
-    // Puts the operand in place of the operator at the position and its two neighbours.
-    static void replaceComponents(
-        Components& components, std::int64_t around, const FractionOperand& operand);
 };
 
 } // namespace Abacor

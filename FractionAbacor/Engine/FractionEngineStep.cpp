@@ -47,20 +47,46 @@ FractionEngineStep::Items FractionEngineStep::frozenCopies(
     return copies;
 }
 
+FractionEngineStep::Layout FractionEngineStep::Layout::whole(std::shared_ptr<const Items> items)
+{
+    std::size_t count = items ? items->size() : 0;
+    return Layout { std::move(items), count, nullptr, nullptr, 0 };
+}
+
+std::size_t FractionEngineStep::Layout::size() const noexcept
+{
+    std::size_t restCount = rest && restStart < rest->size() ? rest->size() - restStart : 0;
+    return settledCount + (current ? 1 : 0) + restCount;
+}
+
+const std::shared_ptr<const FractionEquationItem>& FractionEngineStep::Layout::operator[](
+    std::size_t position) const
+{
+    if (position < settledCount)
+        return (*settled)[position];
+    position -= settledCount;
+    if (current) {
+        if (position == 0)
+            return current;
+        --position;
+    }
+    return (*rest)[restStart + position];
+}
+
 FractionEngineStep::FractionEngineStep(const std::vector<std::shared_ptr<FractionEquationItem>>& input,
     ClosedRange range, FractionEngineStepAction action, const FractionOperandType& result,
     std::optional<FractionSimplifier::Result> simplifiedResult)
-    : FractionEngineStep(Frozen {}, frozenCopies(input), range, std::move(action), result.unmutable(),
-        std::move(simplifiedResult))
+    : FractionEngineStep(Frozen {}, Layout::whole(std::make_shared<const Items>(frozenCopies(input))), range,
+        std::move(action), result.unmutable(), std::move(simplifiedResult))
 { }
 
 FractionEngineStep::FractionEngineStep(
     const std::vector<std::shared_ptr<FractionEquationItem>>& input, ClosedRange range, std::string message)
-    : FractionEngineStep(Frozen {}, frozenCopies(input), range,
+    : FractionEngineStep(Frozen {}, Layout::whole(std::make_shared<const Items>(frozenCopies(input))), range,
         FractionEngineStepAction::error(std::move(message)), FractionOperand::notANumber(), std::nullopt)
 { }
 
-FractionEngineStep::FractionEngineStep(Frozen, Items input, ClosedRange range,
+FractionEngineStep::FractionEngineStep(Frozen, Layout input, ClosedRange range,
     FractionEngineStepAction action, FractionOperand result,
     std::optional<FractionSimplifier::Result> simplifiedResult)
     : m_input(std::move(input))
@@ -69,6 +95,16 @@ FractionEngineStep::FractionEngineStep(Frozen, Items input, ClosedRange range,
     , m_result(std::move(result))
     , m_simplifiedResult(std::move(simplifiedResult))
 { }
+
+FractionEngineStep::Items FractionEngineStep::input() const
+{
+    Items items;
+    std::size_t count = m_input.size();
+    items.reserve(count);
+    for (std::size_t position = 0; position < count; ++position)
+        items.push_back(m_input[position]);
+    return items;
+}
 
 FractionEngineStep::Items FractionEngineStep::performedOn() const
 {
@@ -85,7 +121,7 @@ std::string FractionEngineStep::debugDescription() const
 {
     std::string text(rule);
     text += "\nStep: " + m_action.debugDescription();
-    text += "\ncomponents in: " + listText(m_input);
+    text += "\ncomponents in: " + listText(input());
     text += "\nPerformed on: " + listText(performedOn());
     text += "\nResult: " + m_result.debugDescription();
     if (m_simplifiedResult)

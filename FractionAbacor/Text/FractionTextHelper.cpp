@@ -47,7 +47,7 @@ std::string FractionTextHelper::text(const FractionOperandType& operand) const
     std::string separator;
     if (auto integer = parts.integer()) {
         whole = (parts.isNegative() ? negativeValue(*integer) : *integer).description();
-        separator = " ";
+        separator.assign(1, ' ');
     } else if (parts.isNegative()) {
         whole = "-";
     }
@@ -67,7 +67,7 @@ std::string FractionTextHelper::text(const FractionEquation& equation) const
         if (auto* operand = dynamic_cast<const FractionOperandType*>(item.get()))
             text += this->text(*operand);
         else if (auto* fractionOperator = dynamic_cast<const FractionOperator*>(item.get()))
-            text += " " + std::string(fractionOperator->operatorInput().rawValue()) + " ";
+            text.append(" ").append(fractionOperator->operatorInput().rawValue()).append(" ");
     }
     return text;
 }

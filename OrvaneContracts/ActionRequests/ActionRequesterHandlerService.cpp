@@ -5,13 +5,18 @@
 namespace OrvaneContracts {
 
 void ActionRequesterHandlerService::handle(
-    const std::string& action, const std::optional<std::string>& origin, std::function<void()> completion)
+    const std::string& action, const std::optional<std::string>& origin, HandleCompletion completion)
 {
     Dispatch::Queue::global()->async(
         [service = shared_from_this(), action, origin, completion = std::move(completion)] {
-            service->handle(action, origin);
+            HandleResult result;
+            try {
+                service->handle(action, origin);
+            } catch (...) {
+                result = tl::make_unexpected(std::current_exception());
+            }
             if (completion)
-                completion();
+                completion(std::move(result));
         });
 }
 

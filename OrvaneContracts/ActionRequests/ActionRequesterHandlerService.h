@@ -2,10 +2,12 @@
 
 #include "OrvaneContracts/Services/Service.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tl/expected.hpp>
 
 namespace OrvaneContracts {
 
@@ -24,10 +26,15 @@ public:
     // Whether the action was handled. May block while it runs.
     virtual bool handle(const std::string& action, const std::optional<std::string>& origin) = 0;
 
+    // Success (the Boolean is not passed on), or what the handler threw.
+    using HandleResult = tl::expected<void, std::exception_ptr>;
+    using HandleCompletion = std::function<void(HandleResult)>;
+
     // Returns at once: a background task runs handle(action, origin), then calls `completion`, when
-    // there is one (the Boolean is not passed on).
+    // there is one. A handler that throws reaches the completion as a failure instead of ending the
+    // program on the background queue.
     void handle(const std::string& action, const std::optional<std::string>& origin,
-        std::function<void()> completion);
+        HandleCompletion completion);
 
     bool handle(const std::string& action) { return handle(action, std::nullopt); }
 

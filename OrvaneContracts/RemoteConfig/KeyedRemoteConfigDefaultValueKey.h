@@ -35,14 +35,20 @@ public:
     }
 
     // Returns at once; a background task calls `provider` (which may block) and, when it gives a value,
-    // makes that the default. When it gives none, the default stays. The task keeps the key alive.
+    // makes that the default. When it gives none, or throws, the default stays. The task keeps the
+    // key alive.
     template<class Provider>
     requires std::is_invocable_r_v<std::optional<T>, Provider&>
         std::shared_ptr<KeyedRemoteConfigDefaultValueKey> setDefaultValue(Provider provider)
     {
         auto key = self();
         Dispatch::Queue::global()->async([key, provider = std::move(provider)]() mutable {
-            std::optional<T> value = provider();
+            std::optional<T> value;
+            try {
+                value = provider();
+            } catch (...) {
+                // A provider that fails gives nothing; it must not end the program on the queue.
+            }
             if (value)
                 key->setDefaultValue(std::move(*value));
         });

@@ -31,7 +31,14 @@ public:
             decoder.keyDecodingStrategy = key.keyDecodingStrategy();
             return std::any(decoder.decode<T>(bytes));
         };
-        return std::any_cast<T>(typedValue(key, decode, Swift::typeName<T>()));
+        std::string typeName = Swift::typeName<T>();
+        std::any value = typedValue(key, decode, typeName);
+        // An implementation that hands back another type than the key's is a decoding failure of
+        // that key, never an escaping cast error.
+        if (auto* typed = std::any_cast<T>(&value))
+            return std::move(*typed);
+        throw KeyedRemoteConfigError::decodingFailed(key.key(), std::move(typeName),
+            std::make_exception_ptr(std::bad_any_cast()));
     }
 
     // The typed lookup's value, or none when it fails (the error is dropped).

@@ -8,8 +8,10 @@
 namespace OrvaneContracts {
 
 // The root of service identifiers. An identifier names one text property of ServiceIdentifier and is
-// compared and hashed by which property it names; the text the property yields is never read by a
-// container, so two properties with the same text are still two identifiers.
+// compared and hashed by which property it names, that is by the property's name (a type has one
+// property of a name); the text the property yields is never read by a container, so two properties
+// with the same text are still two identifiers. Identifiers made apart for one property (in two
+// libraries, or from a copy of the constant) are one identifier.
 //
 // `default_` is the default identifier. Further identifiers are properties declared next to the code
 // that uses them, with static storage duration:
@@ -36,8 +38,11 @@ public:
         // The key path as written in source: "\ServiceIdentifier.default".
         std::string description() const { return "\\ServiceIdentifier." + std::string(m_property->name); }
 
-        friend constexpr bool operator==(KeyPath, KeyPath) noexcept = default;
-        std::size_t hash() const noexcept { return std::hash<const void*> {}(m_property); }
+        friend constexpr bool operator==(KeyPath left, KeyPath right) noexcept
+        {
+            return left.m_property->name == right.m_property->name;
+        }
+        std::size_t hash() const noexcept { return std::hash<std::string_view> {}(m_property->name); }
 
     private:
         const Property* m_property;

@@ -54,7 +54,8 @@ std::optional<AnyValue> AnyValue::fromPropertyList(const PropertyList& propertyL
                 return std::nullopt;
             entries.emplace(key, std::move(*value));
         }
-        return AnyValue(std::move(entries));
+        // Made in place: a temporary AnyValue here sets off GCC 12's -Wmaybe-uninitialized at -O3.
+        return std::optional<AnyValue>(std::in_place, std::move(entries));
     }
     case PropertyList::Kind::array: {
         Array items;
@@ -65,7 +66,7 @@ std::optional<AnyValue> AnyValue::fromPropertyList(const PropertyList& propertyL
                 return std::nullopt;
             items.push_back(std::move(*value));
         }
-        return AnyValue(std::move(items));
+        return std::optional<AnyValue>(std::in_place, std::move(items));
     }
     case PropertyList::Kind::string:
         return AnyValue(*propertyList.string());

@@ -2,9 +2,11 @@
 
 #include "Platform/Foundation/ICUSupport.h"
 #include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/PropertyListSerialization.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -14,6 +16,7 @@ namespace Foundation {
 
 namespace {
 constexpr std::string_view kDefaultTable = "Localizable";
+constexpr std::string_view kInfoPlistTable = "InfoPlist";
 constexpr std::string_view kDevelopmentLocalization = "en";
 
 using Table = std::map<std::string, std::string, std::less<>>;
@@ -41,6 +44,36 @@ std::filesystem::path environmentPath(const char* name)
     return value && *value ? std::filesystem::path(value) : std::filesystem::path();
 }
 
+#ifndef ORVANE_RESOURCES_FROM_LIBDIR
+#define ORVANE_RESOURCES_FROM_LIBDIR "../share/Orvane/Resources"
+#endif
+
+// The resources root the build and the installation place beside the libraries: this library's
+// folder, then the path from the library folder to the root. Empty when the library's file is
+// unknown.
+std::filesystem::path resourcesBesideLibraries()
+{
+    static const char marker = 0;
+    Dl_info info {};
+    if (dladdr(&marker, &info) == 0 || !info.dli_fname || !*info.dli_fname)
+        return {};
+    std::error_code error;
+    auto library = std::filesystem::weakly_canonical(info.dli_fname, error);
+    if (error)
+        return {};
+    return (library.parent_path() / ORVANE_RESOURCES_FROM_LIBDIR).lexically_normal();
+}
+
+// $ORVANE_RESOURCES, else the root beside the libraries.
+std::filesystem::path resourcesRoot()
+{
+    auto fromEnvironment = environmentPath("ORVANE_RESOURCES");
+    if (!fromEnvironment.empty())
+        return fromEnvironment;
+    static const std::filesystem::path besideLibraries = resourcesBesideLibraries();
+    return besideLibraries;
+}
+
 struct Registry {
     std::mutex mutex;
     std::shared_ptr<Bundle> main;
@@ -52,6 +85,24 @@ Registry& registry()
     static Registry instance;
     return instance;
 }
+
+// The top-level dictionary of a property-list file; none when there is no such file or it is no
+// readable dictionary.
+std::optional<AnyValue::Dictionary> readInfoPlist(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    Data bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    try {
+        auto value = AnyValue::fromPropertyList(PropertyListSerialization::propertyList(bytes));
+        if (value && value->get<AnyValue::Dictionary>())
+            return *value->get<AnyValue::Dictionary>();
+    } catch (const std::exception&) {
+        // A damaged file reads as none, like a missing one.
+    }
+    return std::nullopt;
+}
 } // namespace
 
 struct Bundle::Tables {
@@ -59,6 +110,26 @@ struct Bundle::Tables {
     // By localization, then table name; a table known to be missing is held as none.
     std::map<std::string, std::map<std::string, std::optional<Table>, std::less<>>, std::less<>>
         byLocalization;
+    // Read on first use, or set in code.
+    std::optional<std::optional<InfoDictionary>> info;
+
+    // The table of the first preferred localization that has it, or null. Called with `mutex` held.
+    const Table* preferredTable(const std::filesystem::path& resourcePath, std::string_view table)
+    {
+        for (const auto& localization : preferredLocalizations()) {
+            auto& tables = byLocalization[localization];
+            auto found = tables.find(table);
+            if (found == tables.end()) {
+                std::optional<Table> loaded;
+                if (!resourcePath.empty())
+                    loaded = readTable(resourcePath / (localization + ".lproj") / (std::string(table) + ".json"));
+                found = tables.emplace(std::string(table), std::move(loaded)).first;
+            }
+            if (found->second)
+                return &*found->second;
+        }
+        return nullptr;
+    }
 };
 
 Bundle::Bundle(std::string identifier, std::filesystem::path resourcePath)
@@ -96,7 +167,7 @@ std::shared_ptr<Bundle> Bundle::forIdentifier(const std::string& identifier)
     std::lock_guard lock(shared.mutex);
     auto& bundle = shared.bundles[identifier];
     if (!bundle) {
-        auto root = environmentPath("ORVANE_RESOURCES");
+        auto root = resourcesRoot();
         bundle = create(identifier, root.empty() ? root : root / identifier);
     }
     return bundle;
@@ -139,23 +210,47 @@ std::string Bundle::localizedString(
         table = kDefaultTable;
     auto fallback = [&] { return std::string(value.empty() ? key : value); };
     std::lock_guard lock(m_tables->mutex);
-    for (const auto& localization : preferredLocalizations()) {
-        auto& tables = m_tables->byLocalization[localization];
-        auto found = tables.find(table);
-        if (found == tables.end()) {
-            std::optional<Table> loaded;
-            if (!m_resourcePath.empty())
-                loaded
-                    = readTable(m_resourcePath / (localization + ".lproj") / (std::string(table) + ".json"));
-            found = tables.emplace(std::string(table), std::move(loaded)).first;
+    // The first localization that has the table answers, whether or not it has the key.
+    const Table* found = m_tables->preferredTable(m_resourcePath, table);
+    if (!found)
+        return fallback();
+    auto entry = found->find(key);
+    return entry != found->end() ? entry->second : fallback();
+}
+
+std::optional<Bundle::InfoDictionary> Bundle::infoDictionary() const
+{
+    std::lock_guard lock(m_tables->mutex);
+    if (!m_tables->info) {
+        std::optional<InfoDictionary> info;
+        if (!m_resourcePath.empty())
+            info = readInfoPlist(m_resourcePath / "Info.plist");
+        if (!m_identifier.empty() && (!info || !info->contains("CFBundleIdentifier"))) {
+            if (!info)
+                info.emplace();
+            info->emplace("CFBundleIdentifier", m_identifier);
         }
-        if (!found->second)
-            continue;
-        // The first localization that has the table answers, whether or not it has the key.
-        auto entry = found->second->find(key);
-        return entry != found->second->end() ? entry->second : fallback();
+        m_tables->info = std::move(info);
     }
-    return fallback();
+    return *m_tables->info;
+}
+
+std::optional<Bundle::InfoDictionary> Bundle::localizedInfoDictionary() const
+{
+    std::lock_guard lock(m_tables->mutex);
+    const Table* table = m_tables->preferredTable(m_resourcePath, kInfoPlistTable);
+    if (!table)
+        return std::nullopt;
+    InfoDictionary entries;
+    for (const auto& [key, text] : *table)
+        entries.emplace(key, text);
+    return entries;
+}
+
+void Bundle::setInfoDictionary(std::optional<InfoDictionary> infoDictionary)
+{
+    std::lock_guard lock(m_tables->mutex);
+    m_tables->info = std::move(infoDictionary);
 }
 
 void Bundle::setStrings(
@@ -164,6 +259,17 @@ void Bundle::setStrings(
     std::lock_guard lock(m_tables->mutex);
     m_tables->byLocalization[std::move(localization)][std::move(table)]
         = Table(strings.begin(), strings.end());
+}
+
+std::optional<AnyValue> Bundle::objectForInfoDictionaryKey(std::string_view key) const
+{
+    auto info = infoDictionary();
+    if (!info)
+        return std::nullopt;
+    auto found = info->find(key);
+    if (found == info->end())
+        return std::nullopt;
+    return found->second;
 }
 
 std::string localizedString(std::string_view key, std::string_view table, const Bundle& bundle,

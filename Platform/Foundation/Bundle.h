@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Platform/Foundation/AnyValue.h"
+
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +27,9 @@ public:
     static std::shared_ptr<Bundle> main();
     static void setMain(std::shared_ptr<Bundle> bundle);
     // A module's bundle by its identifier: the one registered under it, else one whose resources
-    // are in $ORVANE_RESOURCES/<identifier> (none when that is not set). Always the same object.
+    // are in <root>/<identifier>, the root being $ORVANE_RESOURCES or else the resources root beside
+    // the libraries (<libdir>/../share/Orvane/Resources, in the build tree as once installed).
+    // Always the same object.
     static std::shared_ptr<Bundle> forIdentifier(const std::string& identifier);
     static void registerBundle(std::shared_ptr<Bundle> bundle);
 
@@ -38,6 +43,20 @@ public:
 
     // A table set in code stands in for the file of that localization and name.
     void setStrings(std::string localization, std::string table, std::map<std::string, std::string> strings);
+
+    using InfoDictionary = AnyValue::Dictionary;
+    // The information dictionary: <resourcePath>/Info.plist (a property list, binary or XML, whose top
+    // level is a dictionary), with the bundle's identifier as "CFBundleIdentifier" when the file
+    // names none; none when the bundle has neither. Read once.
+    std::optional<InfoDictionary> infoDictionary() const;
+    // The entries the current localization gives the information dictionary: the texts of the table
+    // "InfoPlist" (<localization>.lproj/InfoPlist.json, or one set with setStrings), from the first
+    // preferred localization that has it; none when none has it.
+    std::optional<InfoDictionary> localizedInfoDictionary() const;
+    // Stands in for Info.plist (hosts and tests).
+    void setInfoDictionary(std::optional<InfoDictionary> infoDictionary);
+    // The entry under key of the information dictionary; none when absent.
+    std::optional<AnyValue> objectForInfoDictionaryKey(std::string_view key) const;
 
     // The localizations to look in, most wanted first, for the current locale.
     static std::vector<std::string> preferredLocalizations();

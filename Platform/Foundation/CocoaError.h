@@ -10,6 +10,7 @@ namespace Foundation {
 // The codes of the platform's Cocoa error domain that property lists, archives and coders report.
 struct CocoaError {
     enum Code : std::int64_t {
+        fileWriteUnknown = 512,
         propertyListReadCorrupt = 3840,
         propertyListWriteInvalid = 3852,
         coderReadCorrupt = 4864,

@@ -1,6 +1,7 @@
 #include "Platform/Foundation/JSONDecoder.h"
 
 #include "Platform/Foundation/CodingTree.h"
+#include "Platform/Foundation/JSONSerialization.h"
 
 #include <cctype>
 #include <nlohmann/json.hpp>
@@ -81,6 +82,11 @@ std::string JSONDecoder::KeyDecodingStrategy::snakeCaseConverted(std::string_vie
 
 Decoder JSONDecoder::root(const Data& data) const
 {
+    // The tree below is built and released by recursion: a deep document would exhaust the stack.
+    if (JSONSerialization::exceedsMaximumDepth(data))
+        throw DecodingError(DecodingError::Kind::dataCorrupted, {},
+            "The given data was not valid JSON: it nests deeper than "
+                + std::to_string(JSONSerialization::maximumDepth) + " levels.");
     Json json = Json::parse(data.begin(), data.end(), nullptr, false);
     if (json.is_discarded())
         throw DecodingError(DecodingError::Kind::dataCorrupted, {}, "The given data was not valid JSON.");

@@ -97,6 +97,11 @@ bool nestingExceeds(const Data& data, int limit)
 
 } // namespace
 
+bool JSONSerialization::exceedsMaximumDepth(const Data& data)
+{
+    return nestingExceeds(data, maximumDepth);
+}
+
 bool JSONSerialization::isValidJSONObject(const JSONObject& object)
 {
     return object.is_structured() && allLeavesWritable(object);
@@ -104,7 +109,7 @@ bool JSONSerialization::isValidJSONObject(const JSONObject& object)
 
 JSONObject JSONSerialization::jsonObject(const Data& data, ReadingOptions options)
 {
-    if (nestingExceeds(data, maximumDepth))
+    if (exceedsMaximumDepth(data))
         throw Error("JSON nesting is deeper than " + std::to_string(maximumDepth) + " levels");
     JSONObject parsed = JSONObject::parse(data.begin(), data.end(), nullptr, /* allow_exceptions */ false);
     if (parsed.is_discarded())

@@ -36,6 +36,9 @@ public:
 
     // Nesting deeper than this is refused on reading, so that no input can exhaust the stack.
     static constexpr int maximumDepth = 512;
+    // Whether the text's arrays and dictionaries nest deeper than maximumDepth (counted over the text,
+    // before any parsing, malformed text included).
+    static bool exceedsMaximumDepth(const Data& data);
 
     // Whether the writer accepts the tree as a top-level object: an array or a dictionary whose
     // numbers are all finite and whose strings are all well-formed UTF-8.

@@ -58,9 +58,11 @@ inline const ArchiveClass& decimalNumberClass()
 // archive's own "$class".
 inline std::string storedKey(std::string_view key)
 {
+    std::string stored;
     if (!key.empty() && key.front() == '$')
-        return "$" + std::string(key);
-    return std::string(key);
+        stored.push_back('$');
+    stored.append(key);
+    return stored;
 }
 
 } // namespace Foundation::KeyedArchiveFormat

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/KeyedArchiveFormat.h"
 
 #include <bit>
+#include <cstring>
 
 namespace Foundation {
 
@@ -29,6 +30,13 @@ private:
 };
 
 } // namespace
+
+bool KeyedArchiver::DataOrder::operator()(const Data& left, const Data& right) const noexcept
+{
+    if (left.size() != right.size())
+        return left.size() < right.size();
+    return !left.empty() && std::memcmp(left.data(), right.data(), left.size()) < 0;
+}
 
 KeyedArchiver::KeyedArchiver()
 {

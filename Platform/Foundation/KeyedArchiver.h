@@ -139,7 +139,12 @@ private:
     std::map<std::string, std::uint64_t, std::less<>> m_classUIDs;
     std::map<std::string, std::uint64_t, std::less<>> m_stringUIDs;
     std::map<std::pair<int, std::uint64_t>, std::uint64_t> m_numberUIDs;
-    std::map<Data, std::uint64_t> m_dataUIDs;
+    // Bytes by length, then content: what matters is only that equal bytes meet (and std::less of
+    // byte vectors sets off GCC 12's -Wstringop-overread at -O3).
+    struct DataOrder {
+        bool operator()(const Data& left, const Data& right) const noexcept;
+    };
+    std::map<Data, std::uint64_t, DataOrder> m_dataUIDs;
 };
 
 } // namespace Foundation

@@ -1,5 +1,6 @@
 #include "Platform/Foundation/NumberFormatter.h"
 
+#include "Platform/Foundation/DecimalNumber.h"
 #include "Platform/Foundation/ICUSupport.h"
 
 #include <algorithm>
@@ -153,7 +154,7 @@ std::optional<std::string> plainDecimalText(std::string_view text)
     std::string fraction = digits.substr(static_cast<std::size_t>(pointPosition));
     integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size()));
     if (integer.empty())
-        integer = "0";
+        integer.assign(1, '0');
     fraction.erase(std::min(fraction.find_last_not_of('0') + 1, fraction.size()));
     // The platform's decimals have no negative zero.
     bool zero = integer == "0" && fraction.empty();
@@ -772,7 +773,12 @@ std::optional<std::string> NumberFormatter::number(std::string_view text) const
     icu::StringPiece decimal = result.getDecimalNumber(status);
     if (U_FAILURE(status))
         return std::nullopt;
-    return plainDecimalText(std::string_view(decimal.data(), static_cast<std::size_t>(decimal.size())));
+    std::string_view decimalText(decimal.data(), static_cast<std::size_t>(decimal.size()));
+    // What no decimal can hold ("5e-1000", "1e200") is no number here: a reader of the result would
+    // get not-a-number or a rounded zero, and the text would not read back as what it wrote.
+    if (!isNaNText(decimalText) && DecimalNumber(decimalText).isNaN())
+        return std::nullopt;
+    return plainDecimalText(decimalText);
 }
 
 } // namespace Foundation

@@ -106,7 +106,7 @@ public:
 
     // Reads a number; the whole text must be one ("5abc" gives none). The result is its plain
     // decimal text: an optional "-", digits, and "." with the fraction digits ("1234.5", "0.000001"),
-    // or "NaN" for the not-a-number symbol.
+    // or "NaN" for the not-a-number symbol. A value outside DecimalNumber's range gives none.
     std::optional<std::string> number(std::string_view text) const;
 
 private:

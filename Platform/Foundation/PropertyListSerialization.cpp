@@ -3,6 +3,7 @@
 #include "Platform/Foundation/PropertyListInputCheck.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fmt/format.h>
 #include <limits>
@@ -82,10 +83,19 @@ PropertyList fromNode(plist_t node)
     }
     case PLIST_ARRAY: {
         PropertyList::Array items;
-        std::uint32_t count = plist_array_get_size(node);
-        items.reserve(count);
-        for (std::uint32_t i = 0; i < count; ++i)
-            items.push_back(fromNode(plist_array_get_item(node, i)));
+        items.reserve(plist_array_get_size(node));
+        // Walked with an iterator: libplist finds an item by its index by walking the list from its
+        // start, so reading by index would be quadratic in the array's length.
+        plist_array_iter iterator = nullptr;
+        plist_array_new_iter(node, &iterator);
+        std::unique_ptr<void, decltype(&std::free)> iteratorOwner(iterator, &std::free);
+        for (;;) {
+            plist_t item = nullptr;
+            plist_array_next_item(node, iterator, &item);
+            if (!item)
+                break;
+            items.push_back(fromNode(item));
+        }
         return items;
     }
     case PLIST_STRING:

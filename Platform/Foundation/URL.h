@@ -11,6 +11,9 @@ namespace Foundation {
 class URL {
 public:
     static std::optional<URL> fromString(std::string_view text);
+    // The file URL of an absolute path: "file://" and the path, each character a path may not hold
+    // percent-encoded. None when the path is not well-formed UTF-8.
+    static std::optional<URL> fileURLWithPath(std::string_view path);
 
     const std::string& absoluteString() const noexcept { return m_string; }
     // Components as written in the URL (still percent-encoded); none when absent.
@@ -19,6 +22,10 @@ public:
     std::string path() const;
     std::optional<std::string> query() const;
     std::optional<std::string> fragment() const;
+    // Whether the scheme is "file" (in any case).
+    bool isFileURL() const;
+    // The path of a file URL with its percent escapes removed; none for another URL.
+    std::optional<std::string> filePath() const;
 
     bool operator==(const URL&) const = default;
 

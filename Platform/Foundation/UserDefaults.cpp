@@ -8,93 +8,58 @@
 #include "Platform/Foundation/PercentEncoding.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/PropertyListSerialization.h"
+#include "Platform/Foundation/StoredFile.h"
 
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <mutex>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace Foundation {
 
 namespace {
 
-// A file descriptor closed when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) noexcept
-        : m_fd(fd)
-    { }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int get() const noexcept { return m_fd; }
-    explicit operator bool() const noexcept { return m_fd >= 0; }
-
-private:
-    int m_fd;
+// What reading a suite file gave.
+struct SuiteReading {
+    // None when the file cannot be used at all (not a regular file, not readable).
+    std::optional<AnyValue::Dictionary> values;
+    // A regular file whose contents are no suite (or too large to be one): it is set aside.
+    bool damaged = false;
+    std::string problem;
 };
 
-bool writeAll(int fd, const Data& data)
+// Empty when there is no file.
+SuiteReading readSuite(const std::filesystem::path& path)
 {
-    std::size_t written = 0;
-    while (written < data.size()) {
-        ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
+    using Outcome = StoredFile::Reading::Outcome;
+    auto reading = StoredFile::read(path);
+    switch (reading.outcome) {
+    case Outcome::missing:
+        return { AnyValue::Dictionary {}, false, {} };
+    case Outcome::contents:
+        break;
+    case Outcome::tooLarge:
+        return { std::nullopt, true, reading.problem };
+    case Outcome::notAFile:
+    case Outcome::inaccessible:
+        return { std::nullopt, false, reading.problem };
     }
-    return true;
-}
-
-std::optional<Data> readFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    Data data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-        return std::nullopt;
-    return data;
-}
-
-// What the suite file holds: empty when there is no file, none when it is not a property-list
-// dictionary of the kinds defaults hold.
-std::optional<AnyValue::Dictionary> readSuite(const std::filesystem::path& path)
-{
-    std::error_code error;
-    if (!std::filesystem::exists(path, error))
-        return AnyValue::Dictionary {};
-    auto bytes = readFile(path);
-    if (!bytes)
-        return std::nullopt;
-    if (bytes->empty())
-        return AnyValue::Dictionary {};
+    if (reading.bytes.empty())
+        return { AnyValue::Dictionary {}, false, {} };
     try {
-        auto values = AnyValue::fromPropertyList(PropertyListSerialization::propertyList(*bytes));
+        auto values = AnyValue::fromPropertyList(PropertyListSerialization::propertyList(reading.bytes));
         if (values) {
             if (auto* dictionary = values->get<AnyValue::Dictionary>())
-                return *dictionary;
+                return { *dictionary, false, {} };
         }
-    } catch (const Error&) { }
-    return std::nullopt;
+        return { std::nullopt, true, "is no property-list dictionary of settings" };
+    } catch (const Error& error) {
+        return { std::nullopt, true, "is no property list (" + error.localizedDescription() + ")" };
+    }
 }
 
 std::optional<Data> suiteBytes(const AnyValue::Dictionary& values)
@@ -193,27 +158,6 @@ std::string numberText(const AnyValue& value)
     return value.number()->stringValue();
 }
 
-// The path of a file URL, none for another URL.
-std::optional<std::string> filePath(const URL& url)
-{
-    auto scheme = url.scheme();
-    if (!scheme || !equalsIgnoringCase(*scheme, "file"))
-        return std::nullopt;
-    return removingPercentEncoding(url.path());
-}
-
-std::optional<URL> fileURL(const std::string& path)
-{
-    auto isAllowed = [](char32_t c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-            || std::u32string_view(U"-._~!$&'()*+,;=:@/").find(c) != std::u32string_view::npos;
-    };
-    auto encoded = addingPercentEncoding(path, isAllowed);
-    if (!encoded)
-        return std::nullopt;
-    return URL::fromString("file://" + *encoded);
-}
-
 std::optional<Data> archivedURL(const URL& url)
 {
     try {
@@ -252,9 +196,8 @@ public:
     explicit SuiteStore(std::filesystem::path path)
         : m_path(std::move(path))
     {
-        m_stamp = stamp();
-        m_fileValues = readSuite(m_path);
-        m_values = m_fileValues.value_or(AnyValue::Dictionary {});
+        std::lock_guard lock(m_mutex);
+        load();
     }
 
     const std::filesystem::path& path() const noexcept { return m_path; }
@@ -276,102 +219,123 @@ public:
         else
             m_values.erase(key);
         m_unwritten.insert_or_assign(key, std::move(value));
-        write(false);
+        write();
     }
 
     bool synchronize()
     {
         std::lock_guard lock(m_mutex);
-        return write(true);
+        return write();
+    }
+
+    std::optional<std::string> problem() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_problem;
     }
 
 private:
-    // Merges the unwritten changes into what the file holds now and replaces the file, under the lock
-    // file that every process writing this suite takes. `durable` also flushes the folder, so that
-    // the rename itself survives a power loss. Called with m_mutex held.
-    bool write(bool durable)
+    // The first reading, at start: the temporary files of killed writers go, and a damaged file is
+    // set aside at once. Nothing is made: a suite that is only read leaves no trace. Called with
+    // m_mutex held.
+    void load()
     {
-        std::filesystem::path directory = m_path.parent_path();
+        std::filesystem::path target = StoredFile::resolved(m_path);
+        std::optional<StoredFile::Lock> fileLock;
         std::error_code error;
-        std::filesystem::create_directories(directory, error);
-        if (error)
-            return false;
-        std::string name = m_path.filename().string();
-        FileDescriptor lockFile(
-            ::open((directory / ("." + name + ".lock")).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-        if (!lockFile)
-            return false;
-        while (::flock(lockFile.get(), LOCK_EX) != 0) {
-            if (errno != EINTR)
-                return false;
+        if (std::filesystem::is_directory(target.parent_path(), error)) {
+            fileLock = StoredFile::Lock::acquire(target);
+            if (fileLock)
+                StoredFile::removeAbandonedTemporaryFilesWhileLocked(target);
         }
+        m_stamp = stamp();
+        SuiteReading read = readSuite(target);
+        if (read.damaged && fileLock) {
+            if (auto aside = StoredFile::setAside(target)) {
+                m_problem = "the settings file " + target.string() + " " + read.problem + "; it is kept as "
+                    + aside->string() + " and the settings start empty";
+                read.values.emplace();
+                m_stamp = stamp();
+            }
+        }
+        if (!read.values && !m_problem) {
+            m_savesOff = true;
+            m_problem = "the settings file " + target.string() + " " + read.problem
+                + (read.damaged ? "; it is left where it is" : "")
+                + "; settings are kept in memory only and are not saved";
+        }
+        m_fileValues = read.values;
+        m_values = read.values.value_or(AnyValue::Dictionary {});
+    }
 
-        removeAbandonedTemporaryFiles(directory, name);
+    // Merges the unwritten changes into what the file holds now and replaces the file durably (the
+    // file and then its folder are synced), under the lock file that every process writing this suite
+    // takes. A path that is no regular file is never written, renamed or replaced. Called with
+    // m_mutex held.
+    bool write()
+    {
+        std::filesystem::path target = StoredFile::resolved(m_path);
+        if (auto problem = StoredFile::writeProblem(target)) {
+            m_savesOff = true;
+            m_problem = "the settings file " + target.string() + " " + *problem
+                + "; settings are kept in memory only and are not saved";
+            return false;
+        }
+        try {
+            StoredFile::makeFolders(target.parent_path());
+        } catch (const Error&) {
+            return false;
+        }
+        auto fileLock = StoredFile::Lock::acquire(target);
+        if (!fileLock)
+            return false;
+        StoredFile::removeAbandonedTemporaryFilesWhileLocked(target);
 
         // Read the file again only when another writer has replaced it since.
         FileStamp current = stamp();
-        std::optional<AnyValue::Dictionary> read = current == m_stamp ? m_fileValues : readSuite(m_path);
-        if (!read) {
+        SuiteReading read;
+        if (current == m_stamp && m_fileValues)
+            read.values = m_fileValues;
+        else
+            read = readSuite(target);
+        if (read.damaged) {
             // A file that no reader here understands (not written by us) is kept aside, not lost.
-            if (std::rename(m_path.c_str(), (m_path.string() + ".unreadable").c_str()) != 0)
+            auto aside = StoredFile::setAside(target);
+            if (!aside)
                 return false;
-            read.emplace();
+            m_problem = "the settings file " + target.string() + " " + read.problem + "; it is kept as "
+                + aside->string();
+            read.values.emplace();
+        } else if (!read.values) {
+            m_savesOff = true;
+            m_problem = "the settings file " + target.string() + " " + read.problem
+                + "; settings are kept in memory only and are not saved";
+            return false;
         }
-        AnyValue::Dictionary values = std::move(*read);
-        if (!m_unwritten.empty()) {
-            for (auto& [key, value] : m_unwritten) {
-                if (value)
-                    values.insert_or_assign(key, *value);
-                else
-                    values.erase(key);
-            }
-            if (!replaceFile(directory, name, values))
-                return false;
-            m_unwritten.clear();
+        AnyValue::Dictionary values = std::move(*read.values);
+        for (auto& [key, value] : m_unwritten) {
+            if (value)
+                values.insert_or_assign(key, *value);
+            else
+                values.erase(key);
+        }
+        auto bytes = suiteBytes(values);
+        if (!bytes)
+            return false;
+        try {
+            StoredFile::replaceWhileLocked(target, *bytes);
+        } catch (const Error&) {
+            return false;
+        }
+        m_unwritten.clear();
+        if (m_savesOff) {
+            m_savesOff = false;
+            m_problem.reset();
         }
         m_stamp = stamp();
         m_fileValues = values;
         m_values = std::move(values);
-
-        if (durable) {
-            FileDescriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            if (!folder || ::fsync(folder.get()) != 0)
-                return false;
-        }
         return true;
-    }
-
-    // Temporary files exist only while their writer holds the lock: one found by the lock's holder was
-    // left by a writer that died.
-    static void removeAbandonedTemporaryFiles(const std::filesystem::path& directory, const std::string& name)
-    {
-        std::string prefix = "." + name + ".";
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
-            std::string file = entry.path().filename().string();
-            if (file.size() == prefix.size() + 6 && file.rfind(prefix, 0) == 0
-                && file.compare(prefix.size(), 4, "lock") != 0)
-                std::filesystem::remove(entry.path(), error);
-        }
-    }
-
-    // Writes the values to a temporary file beside the suite file, flushes it, and renames it over the
-    // suite file: a reader sees the old file or the new one, never a part of either.
-    bool replaceFile(
-        const std::filesystem::path& directory, const std::string& name, const AnyValue::Dictionary& values)
-    {
-        auto bytes = suiteBytes(values);
-        if (!bytes)
-            return false;
-        std::string temporary = (directory / ("." + name + ".XXXXXX")).string();
-        FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-        if (!file)
-            return false;
-        bool written = writeAll(file.get(), *bytes) && ::fsync(file.get()) == 0
-            && ::rename(temporary.c_str(), m_path.c_str()) == 0;
-        if (!written)
-            ::unlink(temporary.c_str());
-        return written;
     }
 
     // Tells whether the suite file was replaced: a rename gives it a new inode.
@@ -395,10 +359,13 @@ private:
     const std::filesystem::path m_path;
     mutable std::mutex m_mutex; // guards the fields below
     AnyValue::Dictionary m_values; // what reads see: the file as last read, with the unwritten changes
-    std::optional<AnyValue::Dictionary> m_fileValues; // the file as last read or written; none: unreadable
+    std::optional<AnyValue::Dictionary> m_fileValues; // the file as last read or written; none: unusable
     FileStamp m_stamp; // of the file as last read or written
     // Changes not yet in the file (a write failed): key to value, or none for a removal.
     std::map<std::string, std::optional<AnyValue>> m_unwritten;
+    // Why the values are not what the file held, or are not saved (then m_savesOff).
+    std::optional<std::string> m_problem;
+    bool m_savesOff = false;
 };
 
 std::filesystem::path UserDefaults::preferencesDirectory()
@@ -512,10 +479,10 @@ void UserDefaults::setURL(const std::optional<URL>& url, const std::string& key)
         removeObject(key);
         return;
     }
-    if (auto path = filePath(*url)) {
+    if (auto path = url->filePath()) {
         std::string home = homeDirectory().string();
         if (home != "/" && (*path == home || path->rfind(home + "/", 0) == 0))
-            *path = "~" + path->substr(home.size());
+            path->replace(0, home.size(), 1, '~');
         set(std::optional<AnyValue>(*path), key);
         return;
     }
@@ -573,7 +540,7 @@ std::optional<URL> UserDefaults::url(const std::string& key) const
         std::string expanded = *path;
         if (expanded == "~" || expanded.rfind("~/", 0) == 0)
             expanded = homeDirectory().string() + expanded.substr(1);
-        return fileURL(expanded);
+        return URL::fileURLWithPath(expanded);
     }
     if (auto* bytes = value->get<Data>())
         return unarchivedURL(*bytes);
@@ -632,6 +599,11 @@ bool UserDefaults::bool_(const std::string& key) const
 bool UserDefaults::synchronize()
 {
     return m_store->synchronize();
+}
+
+std::optional<std::string> UserDefaults::storageProblem() const
+{
+    return m_store->problem();
 }
 
 std::shared_ptr<UserDefaults::SuiteStore> UserDefaults::storeFor(const std::filesystem::path& path)

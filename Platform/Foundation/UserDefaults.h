@@ -20,14 +20,19 @@ namespace Foundation {
 // list, "<preferences directory>/<suite name>.plist". The standard suite is the application's own.
 // Every object of one suite in the process shares its values; all are safe to use from any thread.
 //
-// Persistence: each change is written to the suite file at once, through a temporary file and a
-// rename under a lock file, so a crash never leaves a damaged file and two processes writing one
-// suite keep each other's keys (each write merges into what the file holds). synchronize() makes the
-// changes durable (the file and its folder are flushed to the disk) and reloads what other processes
-// have written since. A change that could not be written stays in memory and is written by the next
-// change or by synchronize(), which then reports whether it succeeded. A suite file that is no
-// property-list dictionary (not written here) reads as empty and is kept aside as
-// "<suite>.plist.unreadable" when the suite is next written.
+// Persistence: each change is written to the suite file at once, durably (through a temporary file
+// that is synced and renamed, and then the folder is synced), under a lock file, so a crash never
+// leaves a damaged file, a change that returned survives a power loss, and two processes writing one
+// suite keep each other's keys (each write merges into what the file holds). synchronize() reloads
+// what other processes have written since. A change that could not be written stays in memory and is
+// written by the next change or by synchronize(), which then reports whether it succeeded.
+//
+// Stored files never stop a start: the suite file is checked before it is read (links are
+// followed). A regular file that is no property-list dictionary, or is larger than 16 MiB, is kept
+// aside as "<suite>.plist.unreadable" and the suite starts empty; a directory, FIFO, device or a file
+// that cannot be read is neither read nor replaced, and the values stay in memory only. Either way
+// storageProblem() says what happened. Temporary files of writers that were killed are removed when
+// the suite is next opened or written.
 //
 // Values keep their kind (5, 5.0 and true are different values); the typed reads convert as the
 // platform does (a number reads as a string, "YES" as true, and so on). Floats are written as property
@@ -103,9 +108,13 @@ public:
     // ("1"); false otherwise.
     bool bool_(const std::string& key) const;
 
-    // Writes what is not written yet, flushes the suite file to the disk, and reloads it. False when the
-    // changes could not be written.
+    // Writes what is not written yet and reloads the suite file. False when the changes could not be
+    // written.
     bool synchronize();
+
+    // What went wrong with the suite's file, in words, for the user: it was set aside as unreadable, or
+    // it cannot be used and changes are not saved. None when all is well.
+    std::optional<std::string> storageProblem() const;
 
 private:
     class SuiteStore;

@@ -1,5 +1,8 @@
 #include "Platform/Security/FileItemStore.h"
 
+#include "Platform/Foundation/FileDescriptor.h"
+#include "Platform/Foundation/StoredFile.h"
+#include "Platform/OSLog/Logger.h"
 #include "Platform/Security/ItemSeal.h"
 
 #include <cerrno>
@@ -25,27 +28,16 @@ constexpr const char* s_schema = "CREATE TABLE IF NOT EXISTS genp ("
                                  " accessible INTEGER NOT NULL,"
                                  " data BLOB NOT NULL,"
                                  " PRIMARY KEY (service, account, access_group, synchronizable))";
+// The key's check: a known text sealed with the key when the first item file met it, so that a key
+// that is not the items' (replaced, or made anew) is told at opening, not first at a read.
+constexpr const char* s_metaSchema
+    = "CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY, value BLOB NOT NULL)";
+constexpr const char* s_keyCheckName = "key-check";
+constexpr const char* s_keyCheckText = "orvane-keychain-key-check";
 constexpr const char* s_matching
     = " WHERE service = ?1 AND account = ?2 AND synchronizable = ?3 AND (?4 IS NULL OR access_group = ?4)";
 
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    { }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
+using Descriptor = Foundation::FileDescriptor;
 
 // Makes the folder (and missing parents) with mode 0700 and checks that it is a folder of ours.
 bool prepareDirectory(const std::filesystem::path& directory)
@@ -108,53 +100,72 @@ bool writeExactly(int fd, const std::uint8_t* buffer, std::size_t size)
     return true;
 }
 
-std::optional<ItemSeal::Key> readKey(int fd)
+// What opening the key gave.
+struct KeyLoading {
+    std::optional<ItemSeal::Key> key;
+    OSStatus status = errSecSuccess;
+    std::string problem;
+};
+
+KeyLoading keyFailure(OSStatus status, std::string problem)
+{
+    return { std::nullopt, status, std::move(problem) };
+}
+
+KeyLoading readKey(int fd)
 {
     struct stat status { };
     ItemSeal::Key key;
-    if (::fstat(fd, &status) != 0 || status.st_size != static_cast<off_t>(key.size())
-        || !readExactly(fd, key.data(), key.size()))
-        return std::nullopt;
-    return key;
+    if (::fstat(fd, &status) != 0)
+        return keyFailure(errSecNotAvailable, "the key file cannot be examined");
+    if (status.st_size != static_cast<off_t>(key.size()) || !readExactly(fd, key.data(), key.size())) {
+        OPENSSL_cleanse(key.data(), key.size());
+        return keyFailure(errSecDecode,
+            "the key file holds " + std::to_string(status.st_size) + " bytes, not a key of "
+                + std::to_string(key.size()));
+    }
+    return { key, errSecSuccess, {} };
 }
 
-// The folder's key, made when there is none. A new key is written whole to a private temporary
-// file and linked into place, so no process ever reads half a key, and two processes making one at
-// once agree on the first.
-std::optional<ItemSeal::Key> loadOrMakeKey(const std::filesystem::path& directory)
+// The folder's key. A new one is made only when `mayMake` (no item was sealed with another): written
+// whole to a private temporary file and linked into place, so no process ever reads half a key, and
+// two processes making one at once agree on the first. Called with the key's lock held, so a
+// temporary key file found here was left by a process that was killed.
+KeyLoading loadOrMakeKey(const std::filesystem::path& directory, bool mayMake)
 {
     std::filesystem::path keyPath = directory / FileItemStore::keyFileName;
+    Foundation::StoredFile::removeAbandonedTemporaryFilesWhileLocked(keyPath);
     for (int attempt = 0; attempt < 2; ++attempt) {
         Descriptor existing(openOwnedFile(keyPath, O_RDONLY));
         if (existing.get() >= 0)
             return readKey(existing.get());
         if (errno != ENOENT)
-            return std::nullopt;
+            return keyFailure(errSecNotAvailable, "the key file is a link, or not the user's");
+        if (!mayMake)
+            return keyFailure(errSecDecode, "the key file is missing beside items sealed with it");
 
         auto key = ItemSeal::makeKey();
         if (!key)
-            return std::nullopt;
+            return keyFailure(errSecNotAvailable, "no key could be made");
         std::string temporary = (directory / ".keychain.key.XXXXXX").string();
         int fd = ::mkostemp(temporary.data(), O_CLOEXEC); // mode 0600
         if (fd < 0)
-            return std::nullopt;
+            return keyFailure(errSecNotAvailable, "no key file can be made in the folder");
         bool written = writeExactly(fd, key->data(), key->size()) && ::fsync(fd) == 0;
         ::close(fd);
         int linked = written ? ::link(temporary.c_str(), keyPath.c_str()) : -1;
         int linkError = errno;
         ::unlink(temporary.c_str());
         if (linked == 0) {
-            Descriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            if (folder.get() >= 0)
-                ::fsync(folder.get());
-            return key;
+            Foundation::StoredFile::syncFolder(directory);
+            return { key, errSecSuccess, {} };
         }
         OPENSSL_cleanse(key->data(), key->size());
         if (!written || linkError != EEXIST)
-            return std::nullopt;
+            return keyFailure(errSecNotAvailable, "the key file could not be written");
         // Another process made the key first: read that one.
     }
-    return std::nullopt;
+    return keyFailure(errSecNotAvailable, "the key file could not be read");
 }
 
 struct DatabaseClose {
@@ -264,30 +275,117 @@ std::shared_ptr<FileItemStore> FileItemStore::open(const std::filesystem::path& 
 FileItemStore::FileItemStore(std::filesystem::path directory)
     : m_directory(std::move(directory))
 {
-    if (m_directory.empty() || !m_directory.is_absolute() || !prepareDirectory(m_directory))
-        return;
-    auto key = loadOrMakeKey(m_directory);
-    if (!key)
-        return;
-    auto connection = std::make_unique<Connection>(*key);
-    OPENSSL_cleanse(key->data(), key->size());
+    openStore();
+}
 
-    // Made here first, so that SQLite finds it 0600 (its journals take the file's mode).
+void FileItemStore::openStore()
+{
+    auto fail = [this](OSStatus status, const std::string& problem) {
+        m_unavailableStatus = status;
+        m_unavailableReason = problem;
+        // Paths and causes only: no key, account or value ever reaches the log.
+        OSLog::Logger("Security", "FileItemStore")
+            .log(OSLog::LogType::error,
+                "The keychain in " + m_directory.string() + " is unavailable: " + problem,
+                OSLog::Privacy::public_);
+    };
+    if (m_directory.empty() || !m_directory.is_absolute() || !prepareDirectory(m_directory))
+        return fail(errSecNotAvailable, "its folder cannot be made, or is not a folder of this user's");
+
+    // The item file first: whether it holds items decides whether a missing key may be made anew.
+    // Made here, so that SQLite finds it 0600 (its journals take the file's mode).
     std::filesystem::path itemPath = m_directory / itemFileName;
+    std::error_code error;
+    bool madeItemFile = !std::filesystem::exists(std::filesystem::symlink_status(itemPath, error));
     {
         Descriptor file(openOwnedFile(itemPath, O_RDWR | O_CREAT));
         if (file.get() < 0)
-            return;
+            return fail(errSecNotAvailable, "the item file is a link, or not the user's");
     }
+    if (madeItemFile)
+        Foundation::StoredFile::syncFolder(m_directory);
     sqlite3* database = nullptr;
     int opened
         = sqlite3_open_v2(itemPath.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
-    connection->database.reset(database);
+    std::unique_ptr<sqlite3, DatabaseClose> owner(database);
     if (opened != SQLITE_OK)
-        return;
+        return fail(errSecIO, "the item file cannot be opened");
     sqlite3_busy_timeout(database, 5000);
-    if (!connection->execute(s_schema))
-        return;
+    // A commit counts once the file, its journal's removal and so the folder are synced.
+    auto execute = [&](const char* sql) { return sqlite3_exec(database, sql, nullptr, nullptr, nullptr); };
+    execute("PRAGMA synchronous = EXTRA");
+    if (execute(s_schema) != SQLITE_OK || execute(s_metaSchema) != SQLITE_OK)
+        return fail(errSecIO, "the item file is damaged or no database");
+
+    auto firstValue = [&]() -> std::optional<std::pair<GenericPassword, Foundation::Data>> {
+        sqlite3_stmt* raw = nullptr;
+        sqlite3_prepare_v2(database,
+            "SELECT service, account, access_group, synchronizable, data FROM genp ORDER BY rowid LIMIT 1",
+            -1, &raw, nullptr);
+        Statement select(raw);
+        if (!select || sqlite3_step(select.get()) != SQLITE_ROW)
+            return std::nullopt;
+        GenericPassword item { Connection::columnText(select.get(), 0),
+            Connection::columnText(select.get(), 1), Connection::columnText(select.get(), 2),
+            sqlite3_column_int(select.get(), 3) != 0, Accessibility::whenUnlocked, {} };
+        return std::make_pair(std::move(item), Connection::columnBlob(select.get(), 4));
+    };
+    auto keyCheck = [&]() -> std::optional<Foundation::Data> {
+        sqlite3_stmt* raw = nullptr;
+        sqlite3_prepare_v2(database, "SELECT value FROM meta WHERE name = ?1", -1, &raw, nullptr);
+        Statement select(raw);
+        if (!select)
+            return std::nullopt;
+        Connection::bindText(select.get(), 1, s_keyCheckName);
+        if (sqlite3_step(select.get()) != SQLITE_ROW)
+            return std::nullopt;
+        return Connection::columnBlob(select.get(), 0);
+    };
+    auto sealedItem = firstValue();
+    auto check = keyCheck();
+
+    KeyLoading loading;
+    {
+        // One process at a time makes the key, and clears what killed ones left.
+        auto keyLock = Foundation::StoredFile::Lock::acquire(m_directory / keyFileName);
+        if (!keyLock)
+            return fail(errSecNotAvailable, "the key's lock cannot be taken");
+        loading = loadOrMakeKey(m_directory, !sealedItem && !check);
+    }
+    if (!loading.key)
+        return fail(loading.status, loading.problem);
+    auto connection = std::make_unique<Connection>(*loading.key);
+    OPENSSL_cleanse(loading.key->data(), loading.key->size());
+
+    const Foundation::Data checkText = Foundation::dataFromString(s_keyCheckText);
+    if (check) {
+        if (!connection->seal.open(*check, checkText))
+            return fail(errSecDecode, "the key file is not the key of the items (it was replaced)");
+    } else {
+        if (sealedItem) {
+            const auto& [item, sealed] = *sealedItem;
+            if (!connection->seal.open(
+                    sealed, identity(item.service, item.account, item.accessGroup, item.synchronizable)))
+                return fail(errSecDecode, "the key file is not the key of the items (it was replaced)");
+        }
+        auto sealedCheck = connection->seal.seal(checkText, checkText);
+        sqlite3_stmt* raw = nullptr;
+        sqlite3_prepare_v2(
+            database, "INSERT OR IGNORE INTO meta (name, value) VALUES (?1, ?2)", -1, &raw, nullptr);
+        Statement insert(raw);
+        if (!sealedCheck || !insert)
+            return fail(errSecIO, "the item file cannot be written");
+        Connection::bindText(insert.get(), 1, s_keyCheckName);
+        sqlite3_bind_blob(
+            insert.get(), 2, sealedCheck->data(), static_cast<int>(sealedCheck->size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(insert.get()) != SQLITE_DONE)
+            return fail(errSecIO, "the item file cannot be written");
+        // Another process may have sealed its check first: it must be this key's too.
+        auto stored = keyCheck();
+        if (!stored || !connection->seal.open(*stored, checkText))
+            return fail(errSecDecode, "the key file is not the key of the items (it was replaced)");
+    }
+    connection->database = std::move(owner);
     m_connection = std::move(connection);
 }
 
@@ -298,11 +396,16 @@ bool FileItemStore::isAvailable() const noexcept
     return m_connection != nullptr;
 }
 
+OSStatus FileItemStore::unavailableStatus() const noexcept
+{
+    return m_connection ? errSecSuccess : m_unavailableStatus;
+}
+
 OSStatus FileItemStore::insertItem(const GenericPassword& item)
 {
     std::lock_guard guard(m_mutex);
     if (!m_connection)
-        return errSecNotAvailable;
+        return m_unavailableStatus;
     auto sealed = m_connection->seal.seal(
         item.valueData, identity(item.service, item.account, item.accessGroup, item.synchronizable));
     if (!sealed)
@@ -330,7 +433,7 @@ OSStatus FileItemStore::updateItems(
 {
     std::lock_guard guard(m_mutex);
     if (!m_connection)
-        return errSecNotAvailable;
+        return m_unavailableStatus;
     Connection& connection = *m_connection;
     // One write transaction, so that the matching rows cannot change in between.
     if (!connection.execute("BEGIN IMMEDIATE"))
@@ -390,7 +493,7 @@ ItemStore::CopyResult FileItemStore::copyFirstItem(const GenericPasswordQuery& q
 {
     std::lock_guard guard(m_mutex);
     if (!m_connection)
-        return { errSecNotAvailable, std::nullopt };
+        return { m_unavailableStatus, std::nullopt };
     auto select = m_connection->prepare(std::string("SELECT access_group, accessible, data FROM genp")
         + s_matching + " ORDER BY rowid LIMIT 1");
     if (!select)
@@ -419,7 +522,7 @@ OSStatus FileItemStore::deleteItems(const GenericPasswordQuery& query)
 {
     std::lock_guard guard(m_mutex);
     if (!m_connection)
-        return errSecNotAvailable;
+        return m_unavailableStatus;
     auto statement = m_connection->prepare(std::string("DELETE FROM genp") + s_matching);
     if (!statement)
         return errSecIO;

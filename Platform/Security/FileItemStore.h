@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace Security {
 
@@ -18,14 +19,23 @@ public:
     // $XDG_DATA_HOME/orvane-keychain, or ~/.local/share/orvane-keychain.
     static std::filesystem::path defaultDirectory();
 
-    // Opens (making them when missing) the folder, the key and the item file. A folder, key or file
-    // owned by another user, a link in their place or an unreadable key leaves the store unavailable:
-    // every call then answers errSecNotAvailable. Permissions wider than the owner's are narrowed.
+    // Opens (making them when missing) the folder, the item file and the key. A store that cannot be
+    // opened is unavailable and every call answers the status that says why, which is also logged
+    // (without any key, account or value): errSecNotAvailable for a folder, key or file owned by another
+    // user or a link in their place; errSecIO for an item file that is damaged or no database;
+    // errSecDecode for a key that does not open the items (truncated, replaced, or missing beside
+    // items sealed with it: a new key is made only while no item needs the old one). Permissions
+    // wider than the owner's are narrowed. Commits are durable (synchronous=EXTRA: the journal's removal
+    // is synced with its folder).
     static std::shared_ptr<FileItemStore> open(const std::filesystem::path& directory);
 
     ~FileItemStore() override;
 
     bool isAvailable() const noexcept;
+    // errSecSuccess when available, else the status every call answers.
+    OSStatus unavailableStatus() const noexcept;
+    // Why it is unavailable, in words; empty when it is available.
+    const std::string& unavailableReason() const noexcept { return m_unavailableReason; }
     const std::filesystem::path& directory() const noexcept { return m_directory; }
     static constexpr const char* itemFileName = "keychain.db";
     static constexpr const char* keyFileName = "keychain.key";
@@ -40,10 +50,13 @@ protected:
 private:
     struct Connection;
     explicit FileItemStore(std::filesystem::path directory);
+    void openStore();
 
     const std::filesystem::path m_directory;
     std::mutex m_mutex;
     std::unique_ptr<Connection> m_connection; // none when unavailable
+    OSStatus m_unavailableStatus = errSecNotAvailable;
+    std::string m_unavailableReason;
 };
 
 } // namespace Security

@@ -1,6 +1,8 @@
 #include "Platform/UIKit/Application.h"
 
 #include "Platform/Dispatch/Queue.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UIKit/ApplicationNotifications.h"
 
 namespace UIKit {
 
@@ -22,6 +24,36 @@ void Application::open(const Foundation::URL& url, const OpenExternalURLOptions&
     if (completionHandler)
         Dispatch::Queue::main()->async(
             [completionHandler = std::move(completionHandler), opened] { completionHandler(opened); });
+}
+
+namespace {
+
+void postFrom(const Application& application, const char* name)
+{
+    // The shared application is the sender; another one (a test's) is posted without one.
+    std::shared_ptr<const void> sender;
+    if (&application == Application::shared().get())
+        sender = Application::shared();
+    Foundation::NotificationCenter::defaultCenter().post(name, sender);
+}
+
+} // namespace
+
+void Application::becomeActive()
+{
+    m_applicationState = ApplicationState::active;
+    postFrom(*this, ApplicationDidBecomeActiveNotification);
+}
+
+void Application::resignActive()
+{
+    postFrom(*this, ApplicationWillResignActiveNotification);
+    m_applicationState = ApplicationState::inactive;
+}
+
+void Application::receiveMemoryWarning()
+{
+    postFrom(*this, ApplicationDidReceiveMemoryWarningNotification);
 }
 
 void Application::reset()

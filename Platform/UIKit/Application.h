@@ -44,6 +44,15 @@ public:
     ApplicationState applicationState() const { return m_applicationState; }
     void setApplicationState(ApplicationState state) { m_applicationState = state; }
 
+    // The lifecycle as the system drives it, each posting its notification (ApplicationNotifications.h)
+    // on the default center with the application as sender. Main thread, as the platform posts them.
+    // Active, then UIApplicationDidBecomeActiveNotification.
+    void becomeActive();
+    // UIApplicationWillResignActiveNotification, then inactive.
+    void resignActive();
+    // UIApplicationDidReceiveMemoryWarningNotification: the system is short of memory.
+    void receiveMemoryWarning();
+
     const std::vector<std::shared_ptr<Window>>& windows() const { return m_windows; }
     void setWindows(std::vector<std::shared_ptr<Window>> windows) { m_windows = std::move(windows); }
     // Whether the window is the key window.

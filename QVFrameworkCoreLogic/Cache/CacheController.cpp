@@ -6,6 +6,7 @@
 #include "Platform/Foundation/Timer.h"
 #include "Platform/UIKit/ApplicationNotifications.h"
 #include "Platform/UIKit/ImagePNG.h"
+#include "Platform/UIKit/Screen.h"
 #include "QVFrameworkCoreLogic/Cache/CacheControllerBackStore.h"
 #include "QVFrameworkCoreLogic/Device/IdiomTools.h"
 
@@ -134,6 +135,11 @@ void writeItem(CacheController::BackStore& store, const std::string& key, const 
     }
     const auto& group = entry.cacheConfiguration()->groupName();
     bool payload = isPayloadType(entry.cacheType());
+    // Held from the payload file to its row: until the row is committed, a sweep of another process
+    // would take the file for an orphan.
+    std::optional<Foundation::StoredFile::Lock> writing;
+    if (payload)
+        writing = store.files->lockForWriting();
     if (payload) {
         auto bytes = payloadBytes(entry);
         if (!bytes || !store.files->set(*bytes, key, group)) {
@@ -247,7 +253,17 @@ CacheController::CacheController(Token, std::string dbFileName, std::string file
           environment.services ? environment.services : Services::default_())
     , m_notificationCenter(environment.notificationCenter ? *environment.notificationCenter
                                                           : Foundation::NotificationCenter::defaultCenter())
+    // Read once, here: an image read on another thread must never wait for the main queue (which may
+    // be waiting for that thread). Off the main thread the screen stand-in is read directly, which is
+    // safe from any thread.
+    , m_screenScale(Dispatch::MainLoop::isMainThread() ? IdiomTools::scale() : UIKit::Screen::main()->scale())
 {
+    // The payload files of rows lost with a rebuilt file are orphans: swept after the work queued so far.
+    m_backStore->database->setRebuildHandler([weak = std::weak_ptr<BackStore>(m_backStore)] {
+        if (auto store = weak.lock())
+            store->enqueueUnmarked(
+                [](BackStore& backStore) { backStore.files->removeFilesWithoutRows(*backStore.database); });
+    });
     m_backStore->database->openDatabase();
     m_backStore->files->createBaseFolderIfNeeded();
 }
@@ -399,7 +415,7 @@ std::shared_ptr<CacheItem> CacheController::getCacheItem(const std::string& key,
             if (item->cacheType() == CacheItemType::rawDataToFile)
                 item->setItem(Foundation::ArchiveValue(std::move(*bytes)));
             else
-                item->setItem(UIKit::imageWithData(*bytes, IdiomTools::scale()));
+                item->setItem(UIKit::imageWithData(*bytes, m_screenScale));
         }
         payloadMissing = !item->hasItem();
     }

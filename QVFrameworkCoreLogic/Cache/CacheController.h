@@ -155,6 +155,8 @@ private:
     std::shared_ptr<Foundation::Timer> m_cleanUpTimer;
     LazyDependency<OrvaneContracts::Application> m_application;
     Foundation::NotificationCenter& m_notificationCenter;
+    // The screen's scale, at which payload images are read.
+    const double m_screenScale;
 };
 
 } // namespace QVFrameworkCoreLogic

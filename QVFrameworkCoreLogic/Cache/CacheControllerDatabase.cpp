@@ -1,15 +1,20 @@
 #include "QVFrameworkCoreLogic/Cache/CacheControllerDatabase.h"
 
+#include "Platform/Foundation/StoredFile.h"
 #include "QVFrameworkCoreLogic/Cache/CacheClock.h"
 #include "QVFrameworkCoreLogic/Cache/CacheItem.h"
 #include "QVFrameworkCoreLogic/Cache/CachesDirectory.h"
 #include "QVFrameworkCoreLogic/SQLite/DefaultSQLiteDatabase.h"
 
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
 #include <limits>
 #include <sqlite3.h>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace QVFrameworkCoreLogic {
 
@@ -35,6 +40,7 @@ constexpr std::string_view deleteAll = "DELETE FROM cache;";
 constexpr std::string_view selectExpiredOfType = "    SELECT\n        *\n    FROM\n        cache\n    WHERE\n        cacheType = ?\n    AND\n        maximum_age > 0\n    AND\n        timestamp + maximum_age < ?;";
 constexpr std::string_view deleteExpiredWithAutoExpiration = "    DELETE FROM\n        cache\n    WHERE\n        maximum_age > 0\n    AND\n        timestamp + maximum_age < ?\n    AND\n        autoExpiration = ?;";
 constexpr std::string_view vacuumDatabase = "VACUUM;";
+constexpr std::string_view rowsChangedByLastStatement = "SELECT changes() > 0;";
 constexpr std::string_view truncateWriteAheadLog = "PRAGMA wal_checkpoint(TRUNCATE);";
 // Written in the same layout: the payload rows for trimming, and the rows of one group.
 constexpr std::string_view selectFileBackedOldestFirst = "    SELECT\n        id, groupName\n    FROM\n        cache\n    WHERE\n        cacheType >= 1\n    ORDER BY\n        timestamp ASC;";
@@ -73,6 +79,42 @@ bool meansDamagedFile(int primaryResultCode)
         return true;
     default:
         return false;
+    }
+}
+
+// A statement's result that says the file is damaged: the file is rebuilt whatever statement met it.
+bool meansDamageFoundLater(int primaryResultCode)
+{
+    return primaryResultCode == SQLITE_CORRUPT || primaryResultCode == SQLITE_NOTADB;
+}
+
+std::optional<int> primaryResultCodeOf(const std::exception& error)
+{
+    if (const auto* statement = dynamic_cast<const DefaultSQLiteDatabase::PreparedStatement::Error*>(&error))
+        return statement->primaryResultCode();
+    if (const auto* database = dynamic_cast<const DefaultSQLiteDatabase::Error*>(&error))
+        return database->primaryResultCode();
+    return std::nullopt;
+}
+
+// Made by us before SQLite opens it, so that it is 0600 whatever the umask: SQLite gives its journal,
+// log and index files the database file's mode. Files of earlier builds are narrowed.
+void preparePrivateFile(const std::filesystem::path& path)
+{
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        struct stat status { };
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 077) != 0)
+            ::fchmod(fd, status.st_mode & 0600);
+        ::close(fd);
+    }
+    for (std::string_view suffix : companionSuffixes) {
+        std::filesystem::path companion = path;
+        companion += suffix;
+        struct stat status { };
+        if (::lstat(companion.c_str(), &status) == 0 && S_ISREG(status.st_mode)
+            && (status.st_mode & 077) != 0)
+            ::chmod(companion.c_str(), status.st_mode & 0600);
     }
 }
 
@@ -131,6 +173,7 @@ std::int32_t CacheControllerDatabase::now()
 
 std::unique_ptr<SQLiteDatabase> CacheControllerDatabase::openConnection(const std::filesystem::path& path)
 {
+    preparePrivateFile(path);
     std::unique_ptr<SQLiteDatabase> connection;
     try {
         connection = std::make_unique<DefaultSQLiteDatabase>(path);
@@ -165,7 +208,23 @@ void CacheControllerDatabase::closeConnection()
 {
     m_statements.clear();
     m_db.reset();
+    m_identity.reset();
     m_isOpen.store(false, std::memory_order_release);
+}
+
+std::optional<CacheControllerDatabase::FileIdentity> CacheControllerDatabase::identityOf(
+    const std::filesystem::path& path)
+{
+    struct stat status { };
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity { status.st_dev, status.st_ino };
+}
+
+void CacheControllerDatabase::setRebuildHandler(std::function<void()> handler)
+{
+    std::lock_guard lock(m_lock);
+    m_onRebuild = std::move(handler);
 }
 
 void CacheControllerDatabase::openDatabase()
@@ -177,6 +236,8 @@ void CacheControllerDatabase::openDatabase()
     if (!m_databasePath || !CachesDirectory::createIfNeeded(*m_cachesDirectory))
         return;
 
+    // Processes starting together make or rebuild the file one at a time.
+    auto fileLock = Foundation::StoredFile::Lock::acquire(*m_databasePath);
     std::error_code error;
     bool exists = std::filesystem::exists(*m_databasePath, error);
     if (error)
@@ -186,8 +247,9 @@ void CacheControllerDatabase::openDatabase()
         // A file that cannot be opened is left as it is; this run has no back store.
         if (!m_db)
             return;
+        m_identity = identityOf(*m_databasePath);
     } else {
-        createDatabase();
+        createDatabase(false);
     }
 
     // No connection reads as version 1: a creation that failed above is tried once more.
@@ -195,7 +257,7 @@ void CacheControllerDatabase::openDatabase()
     case VersionReading::usable:
         break;
     case VersionReading::rebuild:
-        createDatabase();
+        createDatabase(exists);
         break;
     case VersionReading::unavailable:
         closeConnection();
@@ -204,7 +266,7 @@ void CacheControllerDatabase::openDatabase()
     m_isOpen.store(m_db != nullptr, std::memory_order_release);
 }
 
-void CacheControllerDatabase::createDatabase()
+void CacheControllerDatabase::createDatabase(bool replacing)
 {
     // Closed first, so that no statement or connection of the old file survives its removal.
     closeConnection();
@@ -234,6 +296,77 @@ void CacheControllerDatabase::createDatabase()
         return;
     }
     m_db = std::move(connection);
+    m_identity = identityOf(path);
+    if (replacing && m_onRebuild)
+        m_onRebuild();
+}
+
+template<class Result, class Body>
+Result CacheControllerDatabase::attempt(bool retry, Result fallback, Body&& body)
+{
+    if (!m_db)
+        return fallback;
+    try {
+        return body();
+    } catch (const std::exception& error) {
+        if (!rebuildIfDamaged(error) || !retry || !m_db)
+            return fallback;
+    }
+    try {
+        return body();
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+bool CacheControllerDatabase::rebuildIfDamaged(const std::exception& error)
+{
+    auto code = primaryResultCodeOf(error);
+    if (!code || !meansDamageFoundLater(*code))
+        return false;
+    rebuild();
+    return true;
+}
+
+void CacheControllerDatabase::rebuild()
+{
+    // One process at a time, so that no process removes a file another has just made.
+    auto fileLock = Foundation::StoredFile::Lock::acquire(*m_databasePath);
+    auto current = identityOf(*m_databasePath);
+    if (current && current != m_identity) {
+        // Another process rebuilt it already: that file is the one to use.
+        closeConnection();
+        m_db = openConnection(*m_databasePath);
+        m_identity = identityOf(*m_databasePath);
+        if (!m_db || getVersion().outcome != VersionReading::usable)
+            createDatabase(true);
+    } else {
+        createDatabase(true);
+    }
+    m_isOpen.store(m_db != nullptr, std::memory_order_release);
+}
+
+void CacheControllerDatabase::reopenIfReplaced()
+{
+    if (!m_db || identityOf(*m_databasePath) == m_identity)
+        return;
+    auto fileLock = Foundation::StoredFile::Lock::acquire(*m_databasePath);
+    auto current = identityOf(*m_databasePath);
+    if (current == m_identity)
+        return;
+    closeConnection();
+    if (current) {
+        m_db = openConnection(*m_databasePath);
+        m_identity = identityOf(*m_databasePath);
+        if (m_db && getVersion().outcome == VersionReading::usable) {
+            m_isOpen.store(true, std::memory_order_release);
+            return;
+        }
+    }
+    // Removed, or replaced by something that is no cache database: a new one (the payload files of
+    // the rows that went with it are orphans).
+    createDatabase(true);
+    m_isOpen.store(m_db != nullptr, std::memory_order_release);
 }
 
 CacheControllerDatabase::VersionReading CacheControllerDatabase::getVersion()
@@ -286,6 +419,14 @@ void CacheControllerDatabase::run(std::string_view text, const std::vector<SQLit
     });
 }
 
+bool CacheControllerDatabase::rowsWereChanged()
+{
+    return withStatement(rowsChangedByLastStatement, [](SQLitePreparedStatement& statement) {
+        auto row = statement.firstRow<MetadataColumns>();
+        return row && !row->values().empty() && row->values().begin()->second.asInt32() == 1;
+    });
+}
+
 std::vector<CacheControllerDatabase::CacheItemKey> CacheControllerDatabase::keysOf(
     std::string_view text, const std::vector<SQLiteValue>& bindings)
 {
@@ -326,66 +467,51 @@ bool CacheControllerDatabase::insert(
         SQLiteValue::int32(clampedSeconds(configuration->maximumAge())) };
 
     std::lock_guard lock(m_lock);
-    if (!m_db)
-        return false;
-    try {
+    reopenIfReplaced();
+    return attempt(true, false, [&] {
         run(insertOrReplace, bindings);
         return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 std::optional<Foundation::Data> CacheControllerDatabase::getData(std::string_view key)
 {
     std::lock_guard lock(m_lock);
-    if (!m_db)
-        return std::nullopt;
-    try {
+    return attempt(false, std::optional<Foundation::Data>(), [&] {
         return withStatement(
             selectData, [&](SQLitePreparedStatement& statement) -> std::optional<Foundation::Data> {
                 statement.bind(text(key));
                 auto row = statement.firstRow<CacheItemColumns>();
                 return row ? row->data(CacheItemColumns::data) : std::nullopt;
             });
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    });
 }
 
 std::optional<CacheItemType> CacheControllerDatabase::getCacheType(std::string_view key)
 {
     std::lock_guard lock(m_lock);
-    if (!m_db)
-        return std::nullopt;
-    try {
-        auto raw = withStatement(
+    auto raw = attempt(false, std::optional<std::int32_t>(), [&] {
+        return withStatement(
             selectCacheType, [&](SQLitePreparedStatement& statement) -> std::optional<std::int32_t> {
                 statement.bind(text(key));
                 auto row = statement.firstRow<CacheItemColumns>();
                 return row ? row->int32(CacheItemColumns::type) : std::nullopt;
             });
-        return raw ? Swift::fromRaw<CacheItemType>(*raw) : std::nullopt;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    });
+    return raw ? Swift::fromRaw<CacheItemType>(*raw) : std::nullopt;
 }
 
 std::optional<std::string> CacheControllerDatabase::getGroupName(std::string_view key)
 {
     std::lock_guard lock(m_lock);
-    if (!m_db)
-        return std::nullopt;
-    try {
+    return attempt(false, std::optional<std::string>(), [&] {
         return withStatement(
             selectGroupName, [&](SQLitePreparedStatement& statement) -> std::optional<std::string> {
                 statement.bind(text(key));
                 auto row = statement.firstRow<CacheItemColumns>();
                 return row ? row->string(CacheItemColumns::group) : std::nullopt;
             });
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    });
 }
 
 void CacheControllerDatabase::updateTimestamp(const Cacheable& value, std::string_view key)
@@ -397,80 +523,78 @@ void CacheControllerDatabase::updateTimestamp(Foundation::Date creationDate, std
 {
     auto timestamp = SQLiteValue::int32(clampedSeconds(creationDate.timeIntervalSince1970()));
     std::lock_guard lock(m_lock);
-    if (!m_db)
-        return;
-    try {
+    reopenIfReplaced();
+    // A row that was lost with a damaged file has no timestamp to update.
+    attempt(false, false, [&] {
         run(updateTimestampOfRow, { timestamp, text(key) });
-    } catch (const std::exception&) { }
+        return true;
+    });
 }
 
 void CacheControllerDatabase::removeCacheItem(std::string_view key)
 {
     std::lock_guard lock(m_lock);
-    if (!m_db)
-        return;
-    try {
+    reopenIfReplaced();
+    attempt(false, false, [&] {
         run(deleteById, { text(key) });
-    } catch (const std::exception&) { }
+        return true;
+    });
 }
 
 void CacheControllerDatabase::removeAllCacheItems(const std::optional<std::string>& group)
 {
+    bool deleted = false;
     {
         std::lock_guard lock(m_lock);
-        if (!m_db)
-            return;
-        try {
+        reopenIfReplaced();
+        deleted = attempt(false, false, [&] {
             if (group)
                 run(deleteByGroup, { text(*group) });
             else
                 run(deleteAll, {});
-        } catch (const std::exception&) { }
+            return rowsWereChanged();
+        });
     }
-    vacuum();
+    // Compacting rewrites the whole file: only worth it when rows went.
+    if (deleted)
+        vacuum();
 }
 
 std::vector<CacheControllerDatabase::CacheItemKey> CacheControllerDatabase::getExpiredCacheItems(
     CacheItemType type)
 {
     std::lock_guard lock(m_lock);
-    if (!m_db)
-        return {};
-    try {
+    return attempt(false, std::vector<CacheItemKey>(), [&] {
         return keysOf(selectExpiredOfType,
             { SQLiteValue::int32(static_cast<std::int32_t>(Swift::rawValue(type))),
                 SQLiteValue::int32(now()) });
-    } catch (const std::exception&) {
-        return {};
-    }
+    });
 }
 
 std::vector<CacheControllerDatabase::CacheItemKey> CacheControllerDatabase::getAutoExpiringExpiredCacheItems(
     CacheItemType type)
 {
     std::lock_guard lock(m_lock);
-    if (!m_db)
-        return {};
-    try {
+    return attempt(false, std::vector<CacheItemKey>(), [&] {
         return keysOf(selectAutoExpiringExpiredOfType,
             { SQLiteValue::int32(static_cast<std::int32_t>(Swift::rawValue(type))), SQLiteValue::int32(now()),
                 SQLiteValue::int32(1) });
-    } catch (const std::exception&) {
-        return {};
-    }
+    });
 }
 
 void CacheControllerDatabase::removeExpiredCacheItems()
 {
+    bool deleted = false;
     {
         std::lock_guard lock(m_lock);
-        if (!m_db)
-            return;
-        try {
+        reopenIfReplaced();
+        deleted = attempt(false, false, [&] {
             run(deleteExpiredWithAutoExpiration, { SQLiteValue::int32(now()), SQLiteValue::int32(1) });
-        } catch (const std::exception&) { }
+            return rowsWereChanged();
+        });
     }
-    vacuum();
+    if (deleted)
+        vacuum();
 }
 
 std::vector<CacheControllerDatabase::CacheItemKey> CacheControllerDatabase::getFileCacheItemsOldestFirst()
@@ -482,26 +606,17 @@ std::optional<std::vector<CacheControllerDatabase::CacheItemKey>>
 CacheControllerDatabase::fileCacheItemsOldestFirst()
 {
     std::lock_guard lock(m_lock);
-    if (!m_db)
-        return std::nullopt;
-    try {
-        return keysOf(selectFileBackedOldestFirst, {});
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    using Keys = std::optional<std::vector<CacheItemKey>>;
+    // After a rebuild the list is that of the new file, read again.
+    return attempt(true, Keys(), [&]() -> Keys { return keysOf(selectFileBackedOldestFirst, {}); });
 }
 
 std::optional<std::vector<CacheControllerDatabase::CacheItemKey>> CacheControllerDatabase::cacheItems(
     std::string_view group)
 {
     std::lock_guard lock(m_lock);
-    if (!m_db)
-        return std::nullopt;
-    try {
-        return keysOf(selectByGroup, { text(group) });
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    using Keys = std::optional<std::vector<CacheItemKey>>;
+    return attempt(false, Keys(), [&]() -> Keys { return keysOf(selectByGroup, { text(group) }); });
 }
 
 std::uint64_t CacheControllerDatabase::getDatabaseSize() const
@@ -522,15 +637,14 @@ std::uint64_t CacheControllerDatabase::getDatabaseSize() const
 void CacheControllerDatabase::vacuum()
 {
     std::lock_guard lock(m_lock);
-    if (!m_db)
-        return;
-    try {
+    attempt(false, false, [&] {
         run(vacuumDatabase, {});
         // The compacted pages sit in the log: copy them in and empty it, so the space leaves the disk.
         if (m_options.journalMode == JournalMode::wal)
             withStatement(truncateWriteAheadLog,
                 [](SQLitePreparedStatement& statement) { statement.firstRow<MetadataColumns>(); });
-    } catch (const std::exception&) { }
+        return true;
+    });
 }
 
 } // namespace QVFrameworkCoreLogic

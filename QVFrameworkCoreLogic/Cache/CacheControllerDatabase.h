@@ -11,11 +11,13 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -41,9 +43,14 @@ struct CacheDatabaseOptions {
 
 // The cache's back store: one SQLite file in the user's cache directory with one row per key (table
 // `cache`) and the schema version (table `db_metadata`, version 3). Files of an older or unreadable
-// schema are rebuilt empty at start-up. No operation reports a failure: a failed write changes
-// nothing, a failed read gives nothing. Safe from any thread: one lock serialises all statement
-// work; values are encoded and decoded outside it.
+// schema are rebuilt empty at start-up, and a file found damaged later (a statement's result says
+// the file is corrupt or no database) is rebuilt at once, the write that found it tried again on the
+// new file. No operation reports a failure: a failed write changes nothing, a failed read gives
+// nothing. Safe from any thread: one lock serialises all statement work; values are encoded and
+// decoded outside it. The file and its journals are 0600 whatever the umask.
+//
+// Several processes may share the file: a rebuild takes the file's lock (".<dbFileName>.lock"), and a
+// process whose file was rebuilt or removed by another opens the new one before its next write.
 //
 // Statements are compiled once per connection and reset between uses.
 class CacheControllerDatabase {
@@ -116,6 +123,11 @@ public:
     // back store). Runs once; later calls do nothing.
     void openDatabase();
 
+    // Called after a file that held rows was rebuilt empty (at opening, or when a statement found it
+    // damaged), with the database's lock held: it may only queue work. The cache's payload files of the
+    // lost rows are then orphans.
+    void setRebuildHandler(std::function<void()> handler);
+
     // Encodes the value (Cacheable::encoded, outside the lock) and stores it with insert; stores
     // nothing when it cannot be encoded.
     void set(const Cacheable& value, std::string_view key);
@@ -172,11 +184,28 @@ public:
 
 private:
     struct VersionReading;
+    struct FileIdentity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
 
-    void createDatabase();
+    // `replacing`: a file that may hold rows is being replaced (the rebuild handler is told).
+    void createDatabase(bool replacing);
     VersionReading getVersion();
     std::unique_ptr<SQLiteDatabase> openConnection(const std::filesystem::path& path);
     void closeConnection();
+    static std::optional<FileIdentity> identityOf(const std::filesystem::path& path);
+    // Runs `body` with a connection open (m_lock held); a failure that says the file is damaged rebuilds
+    // it, and with `retry` the body runs once more on the new file. Any other failure gives `fallback`.
+    template<class Result, class Body> Result attempt(bool retry, Result fallback, Body&& body);
+    // After a damaged-file result: rebuilds the file (or opens the one another process rebuilt).
+    bool rebuildIfDamaged(const std::exception& error);
+    void rebuild();
+    // Before a write: the file at the path is still the one open (another process may have rebuilt or
+    // removed it); if not, the current one is opened, or a new one made.
+    void reopenIfReplaced();
+    bool rowsWereChanged();
     // Runs `use` with the connection's cached statement for `text`, compiled on first use and reset
     // after it. The caller holds m_lock and has checked that a connection is open.
     template<class Use> decltype(auto) withStatement(std::string_view text, Use&& use);
@@ -193,6 +222,8 @@ private:
     std::unordered_map<std::string_view, std::unique_ptr<SQLitePreparedStatement>> m_statements;
     std::atomic<bool> m_isOpen { false };
     bool m_opened = false;
+    std::optional<FileIdentity> m_identity; // of the file open
+    std::function<void()> m_onRebuild;
 };
 
 inline constexpr CacheControllerDatabase::CacheItemColumns CacheControllerDatabase::CacheItemColumns::id {

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -21,10 +20,10 @@ namespace QVFrameworkCoreLogic {
 
 namespace {
 
+using FolderLock = Foundation::StoredFile::Lock;
+
 // Temporary files of writes are named ".tmp.<SHA-1 of the key>.<random>" beside their payload file.
 constexpr std::string_view temporaryPrefix = ".tmp.";
-// A temporary file this old is what a crashed write left behind.
-constexpr auto staleTemporaryAge = std::chrono::hours(1);
 
 bool isPayloadName(std::string_view name)
 {
@@ -100,16 +99,19 @@ std::optional<Foundation::Data> readAll(const std::filesystem::path& path)
     return data;
 }
 
-bool isStaleTemporaryFile(const std::filesystem::directory_entry& entry)
+// Makes a folder of the cache, 0700 whatever the umask; one of ours that is wider is narrowed.
+void makePrivateFolder(const std::filesystem::path& folder)
 {
-    std::error_code error;
-    auto modified = entry.last_write_time(error);
-    if (error)
-        return false;
-    return std::filesystem::file_time_type::clock::now() - modified > staleTemporaryAge;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return;
+    struct stat status { };
+    if (::lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()
+        && (status.st_mode & 077) != 0)
+        ::chmod(folder.c_str(), status.st_mode & 0700);
 }
 
-// Deletes the files of `folder` that are neither expected payloads nor a write in progress.
+// Deletes the files of `folder` that are no expected payload. Called with the folder locked
+// exclusively: no write is in progress, so every temporary file is one a killed writer left.
 void removeOrphans(const std::filesystem::path& folder, const std::string& prefix,
     const std::unordered_set<std::string>& expected)
 {
@@ -125,8 +127,7 @@ void removeOrphans(const std::filesystem::path& folder, const std::string& prefi
         if (!entry.is_regular_file(error) || error)
             continue;
         std::string name = entry.path().filename().string();
-        bool orphan = isPayloadName(name) ? !expected.contains(prefix + name)
-                                          : isTemporaryName(name) && isStaleTemporaryFile(entry);
+        bool orphan = isPayloadName(name) ? !expected.contains(prefix + name) : isTemporaryName(name);
         if (orphan)
             orphans.push_back(entry.path());
     }
@@ -161,9 +162,7 @@ void CacheControllerFileStorage::createBaseFolderIfNeeded()
 {
     if (m_basePath.empty() || !CachesDirectory::createIfNeeded(*m_cachesDirectory))
         return;
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(m_basePath, error)))
-        ::mkdir(m_basePath.c_str(), 0777);
+    makePrivateFolder(m_basePath);
 }
 
 std::filesystem::path CacheControllerFileStorage::groupFolderPath(std::string_view group) const
@@ -181,10 +180,19 @@ std::filesystem::path CacheControllerFileStorage::filePath(
 
 void CacheControllerFileStorage::createGroupFolderIfNeeded(std::string_view group)
 {
-    auto folder = groupFolderPath(group);
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(folder, error)))
-        ::mkdir(folder.c_str(), 0777);
+    makePrivateFolder(groupFolderPath(group));
+}
+
+std::optional<FolderLock> CacheControllerFileStorage::lockFolder(FolderLock::Mode mode) const
+{
+    if (m_basePath.empty())
+        return std::nullopt;
+    return FolderLock::acquire(m_basePath, mode);
+}
+
+std::optional<FolderLock> CacheControllerFileStorage::lockForWriting() const
+{
+    return lockFolder(FolderLock::Mode::shared);
 }
 
 bool CacheControllerFileStorage::set(
@@ -197,6 +205,8 @@ bool CacheControllerFileStorage::set(
         = (path.parent_path() / (std::string(temporaryPrefix) + path.filename().string() + ".XXXXXX"))
               .string();
 
+    // The folder's lock before the file lock, as everywhere: a sweep must not take this temporary file.
+    auto folderLock = lockForWriting();
     std::lock_guard lock(m_fileLock);
     if (hasGroup(groupName))
         createGroupFolderIfNeeded(*groupName);
@@ -240,6 +250,8 @@ void CacheControllerFileStorage::removeAllFiles(const std::optional<std::string>
 {
     if (m_basePath.empty())
         return;
+    // Exclusively: no other writer's payload is half written while its group or the folder goes.
+    auto folderLock = lockFolder(FolderLock::Mode::exclusive);
     std::lock_guard lock(m_fileLock);
     std::error_code error;
     if (group) {
@@ -297,48 +309,73 @@ void CacheControllerFileStorage::curbUsedDiskSpace(
 {
     if (m_basePath.empty())
         return;
+    auto folderLock = lockFolder(FolderLock::Mode::exclusive);
+    if (!folderLock)
+        return;
     std::uint64_t used = getTotalSize();
     if (used <= maximumSizeInBytes)
         return;
     // Read before the file lock is taken: the two locks are never held together.
     auto rows = database.fileCacheItemsOldestFirst();
-    bool rowsAreKnown = rows.has_value() && database.isOpen();
-
-    std::lock_guard lock(m_fileLock);
-    std::uint64_t freed = 0;
-    for (const auto& row : rows.value_or(std::vector<CacheControllerDatabase::CacheItemKey> {})) {
-        auto path = filePath(row.key, row.groupName);
-        std::error_code error;
-        auto status = std::filesystem::symlink_status(path, error);
-        if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status))
-            continue;
-        auto size = std::filesystem::file_size(path, error);
-        if (error)
-            continue;
-        if (::unlink(path.c_str()) != 0)
-            continue;
-        freed += static_cast<std::uint64_t>(size);
-        std::uint64_t remaining = used > freed ? used - freed : 0;
-        if (freed >= maximumSizeInBytes / 5 && remaining < maximumSizeInBytes)
-            break;
+    {
+        std::lock_guard lock(m_fileLock);
+        std::uint64_t freed = 0;
+        for (const auto& row : rows.value_or(std::vector<CacheControllerDatabase::CacheItemKey> {})) {
+            auto path = filePath(row.key, row.groupName);
+            std::error_code error;
+            auto status = std::filesystem::symlink_status(path, error);
+            if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status))
+                continue;
+            auto size = std::filesystem::file_size(path, error);
+            if (error)
+                continue;
+            if (::unlink(path.c_str()) != 0)
+                continue;
+            freed += static_cast<std::uint64_t>(size);
+            std::uint64_t remaining = used > freed ? used - freed : 0;
+            if (freed >= maximumSizeInBytes / 5 && remaining < maximumSizeInBytes)
+                break;
+        }
     }
+    removeFilesWithoutRowsWhileLocked(database);
+}
 
-    if (!rowsAreKnown)
+void CacheControllerFileStorage::removeFilesWithoutRows(CacheControllerDatabase& database)
+{
+    if (m_basePath.empty())
+        return;
+    if (auto folderLock = lockFolder(FolderLock::Mode::exclusive))
+        removeFilesWithoutRowsWhileLocked(database);
+}
+
+void CacheControllerFileStorage::removeFilesWithoutRowsWhileLocked(CacheControllerDatabase& database)
+{
+    // Only a list read whole from an open database tells which files are orphans.
+    auto rows = database.fileCacheItemsOldestFirst();
+    if (!rows || !database.isOpen())
         return;
     std::unordered_set<std::string> expected;
     for (const auto& row : *rows)
         expected.insert(relativePayloadPath(row.key, row.groupName));
+
+    std::lock_guard lock(m_fileLock);
     removeOrphans(m_basePath, "", expected);
     std::error_code error;
+    std::vector<std::filesystem::path> groupFolders;
     std::filesystem::directory_iterator folders(m_basePath, error);
     if (error)
         return;
     for (auto it = folders; it != std::filesystem::directory_iterator(); it.increment(error)) {
         if (error)
-            return;
+            break;
         std::string name = it->path().filename().string();
         if (isPayloadName(name) && it->is_directory(error) && !error)
-            removeOrphans(it->path(), name + "/", expected);
+            groupFolders.push_back(it->path());
+    }
+    for (const auto& folder : groupFolders) {
+        removeOrphans(folder, folder.filename().string() + "/", expected);
+        // A group folder with nothing left in it goes too (the call fails while it holds files).
+        ::rmdir(folder.c_str());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/StoredFile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -20,7 +21,13 @@ class CacheControllerDatabase;
 //
 // A write goes to a temporary file in the same folder that is synced and then renamed over the
 // payload file, so a crash leaves either the old file or the new one, never a part of one. No
-// operation reports a failure; one lock serialises all file work. Safe from any thread.
+// operation reports a failure; one lock serialises all file work. Safe from any thread. Folders are
+// 0700 and files 0600, whatever the process's umask.
+//
+// Several processes may share the folder. Its lock (".<fileName>.lock" beside it) is held shared by
+// every write, from its payload file to its row (lockForWriting), and exclusively by what deletes files
+// no row names or everything (the orphan sweeps, the wipe): such a sweep never takes another writer's
+// payload whose row is not committed yet, and every temporary file it meets is abandoned.
 class CacheControllerFileStorage {
 public:
     // Makes the base folder when it is missing. Without a cache directory every operation does
@@ -44,6 +51,10 @@ public:
     std::filesystem::path filePath(std::string_view key, const std::optional<std::string>& groupName) const;
     void createGroupFolderIfNeeded(std::string_view group);
 
+    // The folder's lock, shared: held by a writer from its payload file until its row is committed.
+    // None without a folder (or when the lock file cannot be made).
+    std::optional<Foundation::StoredFile::Lock> lockForWriting() const;
+
     // Replaces the key's file with `data`. False when nothing was written (the old file, if any,
     // stays as it was).
     bool set(const Foundation::Data& data, std::string_view key, const std::optional<std::string>& groupName);
@@ -59,12 +70,20 @@ public:
 
     // When the files take more than the budget, deletes payload files of the database's payload
     // rows, oldest first, until at least a fifth of the budget is freed and the rest is below it;
-    // their rows stay. Then deletes the files that no payload row names (payload files left behind
-    // and temporary files older than an hour), but only when the database is open and its rows were
-    // read without error. Run it where the cache's writes run (after them), never beside them.
+    // their rows stay. Then deletes the files that no payload row names, as removeFilesWithoutRows.
+    // Run it where the cache's writes run (after them), never beside them.
     void curbUsedDiskSpace(std::uint64_t maximumSizeInBytes, CacheControllerDatabase& database);
+    // Under the folder's exclusive lock: deletes the payload files that no payload row of the database
+    // names, the temporary files of writers that were killed and group folders left empty, but only
+    // when the database is open and its rows were read without error. After a rebuild of the database
+    // this takes the payloads of the rows that were lost.
+    void removeFilesWithoutRows(CacheControllerDatabase& database);
 
 private:
+    std::optional<Foundation::StoredFile::Lock> lockFolder(Foundation::StoredFile::Lock::Mode mode) const;
+    // With the folder locked exclusively.
+    void removeFilesWithoutRowsWhileLocked(CacheControllerDatabase& database);
+
     std::mutex m_fileLock;
     std::string m_fileName;
     std::optional<std::filesystem::path> m_cachesDirectory;

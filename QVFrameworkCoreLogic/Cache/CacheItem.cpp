@@ -4,6 +4,7 @@
 #include "Platform/Foundation/KeyedUnarchiver.h"
 #include "Platform/Foundation/PropertyListInputCheck.h"
 #include "Platform/Foundation/PropertyListSerialization.h"
+#include "Platform/Foundation/RuntimeClass.h"
 #include "QVFrameworkCoreLogic/Cache/CacheClock.h"
 #include "QVFrameworkCoreLogic/Cache/CacheKeyedFormReader.h"
 
@@ -13,8 +14,18 @@ namespace QVFrameworkCoreLogic {
 
 namespace {
 
+const Foundation::RuntimeClassRegistration s_runtimeClass("QVCacheItem", [] { return CacheItem::create(); });
+
 using Foundation::ArchiveValue;
 using Foundation::PropertyList;
+
+// A nil value or a null image is no value.
+bool holdsNoValue(const CacheItem::Item& item)
+{
+    const auto* value = std::get_if<ArchiveValue>(&item);
+    const auto* image = std::get_if<std::shared_ptr<const UIKit::Image>>(&item);
+    return (value && value->isNil()) || (image && !*image);
+}
 
 constexpr std::string_view codingVersionKey = "codingVersion";
 constexpr std::string_view cacheTypeKey = "cacheType";
@@ -151,10 +162,12 @@ CacheItem::CacheItem()
 CacheItem::CacheItem(
     Item item, std::shared_ptr<CacheItemConfiguration> configuration, CacheItemType cacheType)
     : m_cacheType(cacheType)
+    , m_item(holdsNoValue(item) ? Item() : std::move(item))
     , m_creationDate(CacheClock::now())
 {
+    // The item is looked at where it was passed: asking a moved copy (setItem's argument), GCC 12
+    // warns at -O3 that its image pointer may be uninitialized.
     setCacheConfiguration(std::move(configuration));
-    setItem(std::move(item));
 }
 
 void CacheItem::setCacheConfiguration(std::shared_ptr<CacheItemConfiguration> configuration)
@@ -164,9 +177,7 @@ void CacheItem::setCacheConfiguration(std::shared_ptr<CacheItemConfiguration> co
 
 void CacheItem::setItem(Item item)
 {
-    const auto* value = std::get_if<ArchiveValue>(&item);
-    const auto* image = std::get_if<std::shared_ptr<const UIKit::Image>>(&item);
-    if ((value && value->isNil()) || (image && !*image))
+    if (holdsNoValue(item))
         m_item = std::monostate();
     else
         m_item = std::move(item);

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/ArchiveValue.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/UIKit/Image.h"
 #include "QVFrameworkCoreLogic/Cache/CacheItemConfiguration.h"
@@ -26,7 +27,7 @@ namespace QVFrameworkCoreLogic {
 // format cannot hold), "extraItems" (a keyed archive of the dictionary) and, for a `serialized`
 // entry whose value can be archived, "item" (a keyed archive of the value). Reading builds only the
 // value kinds of keyed archives and the modules' own registered classes, never anything else.
-class CacheItem : public Cacheable {
+class CacheItem : public Cacheable, public Foundation::Object {
 public:
     // What an entry holds: nothing; a value a keyed archive can hold (text, numbers, data, dates,
     // arrays, dictionaries, objects of archivable classes), as `serialized` entries keep them and as

@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Decoder.h"
 #include "Platform/Foundation/Encoder.h"
+#include "Platform/Foundation/RuntimeClass.h"
 #include "QVFrameworkCoreLogic/Cache/CacheKeyedFormReader.h"
 
 namespace QVFrameworkCoreLogic {
@@ -27,6 +28,9 @@ bool CacheItemConfiguration::isEqual(const CacheItemConfiguration* other) const 
 }
 
 namespace {
+
+const Foundation::RuntimeClassRegistration s_runtimeClass(
+    "QVCacheItemConfiguration", [] { return CacheItemConfiguration::create(); });
 
 constexpr std::string_view maximumAgeKey = "maximumAge";
 constexpr std::string_view expireOnMemoryWarningKey = "expireOnMemoryWarning";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/PropertyList.h"
 
 #include <memory>
@@ -17,7 +18,7 @@ namespace QVFrameworkCoreLogic {
 // The settings of one cache entry: how long it lives, in which layers, whether reads refresh or drop
 // it, and its group. A shared, mutable object (host apps create and read it as `QVCacheItemConfiguration`);
 // it has no synchronisation of its own.
-class CacheItemConfiguration {
+class CacheItemConfiguration : public Foundation::Object {
 public:
     // `init`: every field at its default.
     static std::shared_ptr<CacheItemConfiguration> create();

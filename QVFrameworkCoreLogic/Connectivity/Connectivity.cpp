@@ -1,10 +1,18 @@
 #include "QVFrameworkCoreLogic/Connectivity/Connectivity.h"
 
+#include "Platform/Foundation/RuntimeClass.h"
 #include "QVFrameworkCoreLogic/Logging/OrvaneLoggers.h"
 
 #include <utility>
 
 namespace QVFrameworkCoreLogic {
+
+namespace {
+
+const Foundation::RuntimeClassRegistration s_runtimeClass(
+    "QVFrameworkCoreLogic.Connectivity", [] { return Connectivity::create(); });
+
+} // namespace
 
 const std::shared_ptr<Connectivity>& Connectivity::default_()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/Object.h"
 #include "QVFrameworkCoreLogic/Connectivity/ConnectivityService.h"
 #include "QVFrameworkCoreLogic/Connectivity/Reachability.h"
 
@@ -11,7 +12,7 @@ namespace QVFrameworkCoreLogic {
 // reads the connection afresh; nothing is cached here. Without a reachability the device counts as
 // offline. Thread-safe, except that the getters must not be asked on the reachability's own queue
 // before its first flags arrived.
-class Connectivity : public virtual ConnectivityService {
+class Connectivity : public virtual ConnectivityService, public Foundation::Object {
 public:
     // The shared instance, made on first use over the system's reachability and kept for the process.
     static const std::shared_ptr<Connectivity>& default_();

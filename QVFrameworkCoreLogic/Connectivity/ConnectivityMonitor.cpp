@@ -1,10 +1,20 @@
 #include "QVFrameworkCoreLogic/Connectivity/ConnectivityMonitor.h"
 
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/RuntimeClass.h"
 
 #include <utility>
 
 namespace QVFrameworkCoreLogic {
+
+namespace {
+
+// The platform's `init`: over the shared connectivity and the default notification center.
+const Foundation::RuntimeClassRegistration s_runtimeClass("QVFrameworkCoreLogic.ConnectivityMonitor", [] {
+    return ConnectivityMonitor::create(Connectivity::default_(), Foundation::NotificationCenter::defaultCenter());
+});
+
+} // namespace
 
 const std::shared_ptr<ConnectivityMonitor>& ConnectivityMonitor::default_()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/Object.h"
 #include "QVFrameworkCoreLogic/Connectivity/Connectivity.h"
 #include "QVFrameworkCoreLogic/Connectivity/ConnectivityMonitorService.h"
 #include "QVFrameworkCoreLogic/Dispatch/WeakHashTable.h"
@@ -19,7 +20,7 @@ namespace QVFrameworkCoreLogic {
 // or offline (to none). A change between two connected types gives only the change. Messages go out
 // on the posting thread (the main thread), over a snapshot of the delegates, so a delegate may add
 // or remove delegates from inside a message.
-class ConnectivityMonitor final : public virtual ConnectivityMonitorService {
+class ConnectivityMonitor final : public virtual ConnectivityMonitorService, public Foundation::Object {
 public:
     // The shared instance over Connectivity::default_() and the default notification center, made
     // on first use and kept for the process.

@@ -1,10 +1,17 @@
 #include "QVFrameworkCoreLogic/Dates/DateParser.h"
 
 #include "Platform/Foundation/Calendar.h"
+#include "Platform/Foundation/RuntimeClass.h"
 
 #include <string>
 
 namespace QVFrameworkCoreLogic {
+
+namespace {
+
+const Foundation::RuntimeClassRegistration s_runtimeClass("QVDateParser", [] { return DateParser::create(); });
+
+} // namespace
 
 DateParser::DateParser()
 {

@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/DateFormatter.h"
+#include "Platform/Foundation/Object.h"
 #include "QVFrameworkCoreLogic/Dates/DateParserFormat.h"
 
 #include <memory>
@@ -14,8 +15,8 @@ namespace QVFrameworkCoreLogic {
 // the parser reads them the same under every locale: with the Gregorian calendar and the "en_US_POSIX"
 // locale, strictly (no day 30 in February, no single-digit months) and only when the whole text matches.
 // Times without a zone are read in the time zone that was current when the parser was made. One parser
-// is for one thread at a time: its formatter switches pattern per call.
-class DateParser {
+// is for one thread at a time: its formatter switches pattern per call. Run-time name "QVDateParser".
+class DateParser : public Foundation::Object {
 public:
     static std::shared_ptr<DateParser> create() { return std::make_shared<DateParser>(); }
     DateParser();

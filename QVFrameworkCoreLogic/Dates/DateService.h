@@ -6,7 +6,7 @@
 namespace QVFrameworkCoreLogic {
 
 // Where the modules get the current date from, so that tests can choose it.
-class DateService : public OrvaneContracts::Service {
+class DateService : public virtual OrvaneContracts::Service {
 public:
     virtual Foundation::Date now() = 0;
 };

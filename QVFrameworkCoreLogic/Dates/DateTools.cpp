@@ -1,8 +1,21 @@
 #include "QVFrameworkCoreLogic/Dates/DateTools.h"
 
 #include "Platform/Foundation/Calendar.h"
+#include "Platform/Foundation/RuntimeClass.h"
 
 namespace QVFrameworkCoreLogic {
+
+namespace {
+
+const Foundation::RuntimeClassRegistration s_runtimeClass(
+    "QVFrameworkCoreLogic.DateTools", [] { return DateTools::create(); });
+
+} // namespace
+
+std::shared_ptr<DateTools> DateTools::create()
+{
+    return std::shared_ptr<DateTools>(new DateTools);
+}
 
 Foundation::Date DateTools::getDateForAbsoluteGMTDate(
     Foundation::Date date, const Foundation::TimeZone& timeZone)

@@ -2,17 +2,20 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/DateFormatter.h"
+#include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/TimeZone.h"
 
+#include <memory>
 #include <string_view>
 
 namespace QVFrameworkCoreLogic {
 
 // Class-level date facts: the offset of a zone from GMT, whether times show in 24-hour form, whether it
-// is afternoon in a zone.
-class DateTools {
+// is afternoon in a zone. Every operation is class-level; the run-time name
+// "QVFrameworkCoreLogic.DateTools" makes objects without state.
+class DateTools : public Foundation::Object {
 public:
-    DateTools() = delete;
+    static std::shared_ptr<DateTools> create();
 
     // The date moved by the zone's offset from GMT at that date, less GMT's own offset.
     static Foundation::Date getDateForAbsoluteGMTDate(
@@ -30,6 +33,9 @@ public:
     static bool getCurrentTimeIsPMForTimeZone(const Foundation::TimeZone& timeZone);
     static bool getCurrentTimeIsPMForTimeZone(
         const Foundation::TimeZone& timeZone, Foundation::Date currentTime);
+
+private:
+    DateTools() = default;
 };
 
 } // namespace QVFrameworkCoreLogic

@@ -1,10 +1,13 @@
 #include "QVFrameworkCoreLogic/Dispatch/DispatchTools.h"
 
 #include "Platform/Dispatch/Clock.h"
+#include "Platform/Foundation/RuntimeClass.h"
 
 namespace QVFrameworkCoreLogic {
 
 namespace {
+
+const Foundation::RuntimeClassRegistration s_runtimeClass("QVDispatchTools", [] { return DispatchTools::create(); });
 
 const std::shared_ptr<Dispatch::Queue>& background()
 {
@@ -24,6 +27,11 @@ std::shared_ptr<QVCancelledFlag> cancellable(
 }
 
 } // namespace
+
+std::shared_ptr<DispatchTools> DispatchTools::create()
+{
+    return std::shared_ptr<DispatchTools>(new DispatchTools);
+}
 
 void DispatchTools::onMain(Dispatch::Block block)
 {

@@ -3,6 +3,7 @@
 #include "Platform/Dispatch/Block.h"
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Dispatch/Queue.h"
+#include "Platform/Foundation/Object.h"
 #include "QVFrameworkCoreLogic/Dispatch/QVCancelledFlag.h"
 
 #include <memory>
@@ -11,10 +12,11 @@
 namespace QVFrameworkCoreLogic {
 
 // Shortcuts for running work on the main queue or the default global queue, now or after a delay
-// (seconds on the monotonic clock, from the moment of the call), optionally cancellable.
-class DispatchTools {
+// (seconds on the monotonic clock, from the moment of the call), optionally cancellable. Every
+// operation is class-level; the run-time name "QVDispatchTools" makes objects without state.
+class DispatchTools : public Foundation::Object {
 public:
-    DispatchTools() = delete;
+    static std::shared_ptr<DispatchTools> create();
 
     static void onMain(Dispatch::Block block);
     static void onMain(double delay, Dispatch::Block block);
@@ -29,6 +31,9 @@ public:
     // On the main thread it runs at once; elsewhere the caller waits while the main queue runs it, so
     // this must not be called from a thread the main thread is waiting for.
     template<class Operation> static std::invoke_result_t<Operation&> onMainSync(Operation&& operation);
+
+private:
+    DispatchTools() = default;
 };
 
 template<class Operation> std::invoke_result_t<Operation&> DispatchTools::onMainSync(Operation&& operation)

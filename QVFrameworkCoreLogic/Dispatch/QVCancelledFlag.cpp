@@ -1,6 +1,14 @@
 #include "QVFrameworkCoreLogic/Dispatch/QVCancelledFlag.h"
 
+#include "Platform/Foundation/RuntimeClass.h"
+
 namespace QVFrameworkCoreLogic {
+
+namespace {
+
+const Foundation::RuntimeClassRegistration s_runtimeClass("QVCancelledFlag", [] { return QVCancelledFlag::create(); });
+
+} // namespace
 
 std::shared_ptr<QVCancelledFlag> QVCancelledFlag::create()
 {

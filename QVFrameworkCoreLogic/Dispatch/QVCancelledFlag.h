@@ -1,12 +1,15 @@
 #pragma once
 
+#include "Platform/Foundation/Object.h"
+
 #include <atomic>
 #include <memory>
 
 namespace QVFrameworkCoreLogic {
 
-// Tells scheduled work not to run. Written from any thread, read where the work runs.
-class QVCancelledFlag {
+// Tells scheduled work not to run. Written from any thread, read where the work runs. Run-time name
+// "QVCancelledFlag".
+class QVCancelledFlag : public Foundation::Object {
 public:
     static std::shared_ptr<QVCancelledFlag> create();
 

@@ -1,5 +1,7 @@
 #include "QVFrameworkCoreLogic/Dispatch/QVMacros.h"
 
+#include "Platform/Foundation/RuntimeClass.h"
+
 #include <mutex>
 #include <unicode/normalizer2.h>
 #include <unicode/utf8.h>
@@ -8,6 +10,9 @@
 namespace QVFrameworkCoreLogic {
 
 namespace {
+
+const Foundation::RuntimeClassRegistration s_runtimeClass(
+    "QVFrameworkCoreLogic.QVMacros", [] { return QVMacros::create(); });
 
 struct Tokens {
     std::recursive_mutex lock;
@@ -50,6 +55,11 @@ bool normalize(const std::string& token, std::string& out)
 }
 
 } // namespace
+
+std::shared_ptr<QVMacros> QVMacros::create()
+{
+    return std::shared_ptr<QVMacros>(new QVMacros);
+}
 
 void QVMacros::runOnce(const std::string& token, Dispatch::Block block)
 {

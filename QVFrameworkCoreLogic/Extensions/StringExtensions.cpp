@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <openssl/rand.h>
 #include <stdexcept>
@@ -46,19 +47,24 @@ bool doesString(std::optional<std::string_view> text, std::optional<std::string_
 
 std::optional<std::string> randomString(std::int64_t numberOfCharacters)
 {
-    if (numberOfCharacters < 0)
+    std::string text;
+    if (numberOfCharacters < 0 || static_cast<std::uint64_t>(numberOfCharacters) > text.max_size())
         return std::nullopt;
+    const auto count = static_cast<std::size_t>(numberOfCharacters);
     static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     // Bytes below 234 (9 x 26) map evenly onto the letters; the rest are drawn again.
     constexpr unsigned limit = 234;
-    std::string text;
-    text.reserve(static_cast<std::size_t>(numberOfCharacters));
+    try {
+        text.reserve(count);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt; // no room for that many: nothing, as for any other count it cannot give
+    }
     std::array<unsigned char, 256> pool {};
     std::size_t used = pool.size();
-    while (text.size() < static_cast<std::size_t>(numberOfCharacters)) {
+    while (text.size() < count) {
         if (used == pool.size()) {
             if (RAND_bytes(pool.data(), static_cast<int>(pool.size())) != 1)
-                throw std::runtime_error("The system's random source failed");
+                return std::nullopt;
             used = 0;
         }
         unsigned byte = pool[used++];

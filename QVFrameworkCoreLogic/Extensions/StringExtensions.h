@@ -40,7 +40,8 @@ bool doesString(std::optional<std::string_view> text, std::optional<std::string_
     Foundation::CompareOptions options = Foundation::CompareOptions::none);
 
 // qvRandomStringWithNumberOfCharacters: that many letters, each drawn uniformly from "A" to "Z" with the
-// system's random source; nothing for a negative count.
+// system's random source; nothing for a negative count, a count whose text cannot be allocated, or
+// when the random source fails.
 std::optional<std::string> randomString(std::int64_t numberOfCharacters);
 
 // urlEncode: the form encoding of the UTF-8 bytes: a space becomes "+", "A"-"Z", "a"-"z", "0"-"9", ".",

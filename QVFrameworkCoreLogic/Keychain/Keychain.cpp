@@ -1,6 +1,7 @@
 #include "QVFrameworkCoreLogic/Keychain/Keychain.h"
 
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/RuntimeClass.h"
 #include "Platform/Foundation/StringFunctions.h"
 #include "QVFrameworkCoreLogic/Logging/OrvaneLoggers.h"
 
@@ -10,6 +11,9 @@
 namespace QVFrameworkCoreLogic {
 
 namespace {
+
+const Foundation::RuntimeClassRegistration s_runtimeClass(
+    "QVFrameworkCoreLogic.Keychain", [] { return Keychain::create(); });
 
 // Statuses only: a key or a value never reaches the log.
 void logStatus(const char* operation, Security::OSStatus status)
@@ -50,15 +54,15 @@ Security::GenericPasswordQuery Keychain::query(const std::string& key, const Det
     return { accessGroupDetail->service(), key, accessGroupDetail->accessGroup(), true };
 }
 
-void Keychain::write(const std::optional<Foundation::Data>& data, const std::string& key,
+Security::OSStatus Keychain::write(const std::optional<Foundation::Data>& data, const std::string& key,
     KeychainAccess access, const Detail& accessGroupDetail)
 {
     if (!data)
-        return; // the encoding failure has been reported
+        return Security::errSecParam; // the encoding failure has been reported
     auto accessible = accessibility(access);
     if (!accessible) {
         logStatus("a write with an unknown access level", Security::errSecParam);
-        return;
+        return Security::errSecParam;
     }
     auto item = query(key, accessGroupDetail);
     Security::GenericPasswordAttributes attributes { *data, *accessible };
@@ -70,58 +74,57 @@ void Keychain::write(const std::optional<Foundation::Data>& data, const std::str
     } else if (status != Security::errSecSuccess) {
         logStatus("adding an item", status);
     }
+    return status;
 }
 
-void Keychain::setString(const std::optional<std::string>& value, const std::string& key,
+Security::OSStatus Keychain::setString(const std::optional<std::string>& value, const std::string& key,
     KeychainAccess access, const Detail& accessGroupDetail)
 {
-    if (!value) {
-        remove(key, accessGroupDetail);
-        return;
-    }
-    write(encodeKeychainValue(*value), key, access, accessGroupDetail);
+    if (!value)
+        return remove(key, accessGroupDetail);
+    return write(encodeKeychainValue(*value), key, access, accessGroupDetail);
 }
 
-void Keychain::setInt(
+Security::OSStatus Keychain::setInt(
     std::int64_t value, const std::string& key, KeychainAccess access, const Detail& accessGroupDetail)
 {
-    write(encodeKeychainValue(value), key, access, accessGroupDetail);
+    return write(encodeKeychainValue(value), key, access, accessGroupDetail);
 }
 
-void Keychain::setUInt(
+Security::OSStatus Keychain::setUInt(
     std::uint64_t value, const std::string& key, KeychainAccess access, const Detail& accessGroupDetail)
 {
-    write(encodeKeychainValue(value), key, access, accessGroupDetail);
+    return write(encodeKeychainValue(value), key, access, accessGroupDetail);
 }
 
-void Keychain::setFloat(
+Security::OSStatus Keychain::setFloat(
     float value, const std::string& key, KeychainAccess access, const Detail& accessGroupDetail)
 {
-    write(encodeKeychainValue(value), key, access, accessGroupDetail);
+    return write(encodeKeychainValue(value), key, access, accessGroupDetail);
 }
 
-void Keychain::setDouble(
+Security::OSStatus Keychain::setDouble(
     double value, const std::string& key, KeychainAccess access, const Detail& accessGroupDetail)
 {
-    write(encodeKeychainValue(value), key, access, accessGroupDetail);
+    return write(encodeKeychainValue(value), key, access, accessGroupDetail);
 }
 
-void Keychain::setBool(
+Security::OSStatus Keychain::setBool(
     bool value, const std::string& key, KeychainAccess access, const Detail& accessGroupDetail)
 {
-    write(encodeKeychainValue(value), key, access, accessGroupDetail);
+    return write(encodeKeychainValue(value), key, access, accessGroupDetail);
 }
 
-void Keychain::setDate(
+Security::OSStatus Keychain::setDate(
     Foundation::Date value, const std::string& key, KeychainAccess access, const Detail& accessGroupDetail)
 {
-    write(encodeKeychainValue(value), key, access, accessGroupDetail);
+    return write(encodeKeychainValue(value), key, access, accessGroupDetail);
 }
 
-void Keychain::setData(const Foundation::Data& value, const std::string& key, KeychainAccess access,
-    const Detail& accessGroupDetail)
+Security::OSStatus Keychain::setData(const Foundation::Data& value, const std::string& key,
+    KeychainAccess access, const Detail& accessGroupDetail)
 {
-    write(value, key, access, accessGroupDetail);
+    return write(value, key, access, accessGroupDetail);
 }
 
 std::optional<Foundation::Data> Keychain::data(const std::string& key, const Detail& accessGroupDetail)
@@ -176,9 +179,12 @@ std::optional<Foundation::Date> Keychain::date(const std::string& key, const Det
     return decode<Foundation::Date>(key, accessGroupDetail);
 }
 
-void Keychain::remove(const std::string& key, const Detail& accessGroupDetail)
+Security::OSStatus Keychain::remove(const std::string& key, const Detail& accessGroupDetail)
 {
-    m_store->delete_(query(key, accessGroupDetail));
+    Security::OSStatus status = m_store->delete_(query(key, accessGroupDetail));
+    if (status != Security::errSecSuccess && status != Security::errSecItemNotFound)
+        logStatus("removing an item", status);
+    return status;
 }
 
 } // namespace QVFrameworkCoreLogic

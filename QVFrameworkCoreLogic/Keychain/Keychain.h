@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/Object.h"
 #include "Platform/Security/GenericPassword.h"
 #include "Platform/Security/ItemStore.h"
 #include "QVFrameworkCoreLogic/Keychain/KeychainStorable.h"
@@ -13,10 +14,10 @@ namespace QVFrameworkCoreLogic {
 // The keychain service over the platform's keychain: each key is one generic-password item whose
 // account is the key and whose service is the bundle identifier (or, with a detail, the detail's
 // service, in its access group, synchronizable). Values are binary property lists holding
-// {"v": value}, raw data its bytes. A write adds the item and, when it exists, updates it; failed
-// writes are logged with their status, never with a key or a value. No state changes after
-// construction and there is no lock: any thread may use it.
-class Keychain final : public KeychainStorable {
+// {"v": value}, raw data its bytes. A write adds the item and, when it exists, updates it; it gives
+// the final status, and a failed write or removal is logged with it, never with a key or a value. No
+// state changes after construction and there is no lock: any thread may use it.
+class Keychain final : public KeychainStorable, public Foundation::Object {
 public:
     static constexpr const char* unknownAppService = "OrvaneLabs-Keychain-Unknown-App";
 
@@ -30,21 +31,21 @@ public:
     const std::string& bundleIdentifier() const noexcept { return m_bundleIdentifier; }
     const std::shared_ptr<Security::ItemStore>& store() const noexcept { return m_store; }
 
-    void setString(const std::optional<std::string>& value, const std::string& key, KeychainAccess access,
+    Security::OSStatus setString(const std::optional<std::string>& value, const std::string& key,
+        KeychainAccess access, const Detail& accessGroupDetail) override;
+    Security::OSStatus setInt(std::int64_t value, const std::string& key, KeychainAccess access,
         const Detail& accessGroupDetail) override;
-    void setInt(std::int64_t value, const std::string& key, KeychainAccess access,
+    Security::OSStatus setUInt(std::uint64_t value, const std::string& key, KeychainAccess access,
         const Detail& accessGroupDetail) override;
-    void setUInt(std::uint64_t value, const std::string& key, KeychainAccess access,
-        const Detail& accessGroupDetail) override;
-    void setFloat(
+    Security::OSStatus setFloat(
         float value, const std::string& key, KeychainAccess access, const Detail& accessGroupDetail) override;
-    void setDouble(double value, const std::string& key, KeychainAccess access,
+    Security::OSStatus setDouble(double value, const std::string& key, KeychainAccess access,
         const Detail& accessGroupDetail) override;
-    void setBool(
+    Security::OSStatus setBool(
         bool value, const std::string& key, KeychainAccess access, const Detail& accessGroupDetail) override;
-    void setDate(Foundation::Date value, const std::string& key, KeychainAccess access,
+    Security::OSStatus setDate(Foundation::Date value, const std::string& key, KeychainAccess access,
         const Detail& accessGroupDetail) override;
-    void setData(const Foundation::Data& value, const std::string& key, KeychainAccess access,
+    Security::OSStatus setData(const Foundation::Data& value, const std::string& key, KeychainAccess access,
         const Detail& accessGroupDetail) override;
 
     std::optional<std::string> string(const std::string& key, const Detail& accessGroupDetail) override;
@@ -56,7 +57,7 @@ public:
     std::optional<Foundation::Date> date(const std::string& key, const Detail& accessGroupDetail) override;
     std::optional<Foundation::Data> data(const std::string& key, const Detail& accessGroupDetail) override;
 
-    void remove(const std::string& key, const Detail& accessGroupDetail) override;
+    Security::OSStatus remove(const std::string& key, const Detail& accessGroupDetail) override;
 
     // The item an operation works on.
     Security::GenericPasswordQuery query(const std::string& key, const Detail& accessGroupDetail) const;
@@ -64,8 +65,8 @@ public:
 private:
     Keychain(std::string bundleIdentifier, std::shared_ptr<Security::ItemStore> store);
 
-    void write(const std::optional<Foundation::Data>& data, const std::string& key, KeychainAccess access,
-        const Detail& accessGroupDetail);
+    Security::OSStatus write(const std::optional<Foundation::Data>& data, const std::string& key,
+        KeychainAccess access, const Detail& accessGroupDetail);
 
     const std::string m_bundleIdentifier;
     const std::shared_ptr<Security::ItemStore> m_store;

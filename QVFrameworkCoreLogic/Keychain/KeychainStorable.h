@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Date.h"
+#include "Platform/Security/Status.h"
 #include "QVFrameworkCoreLogic/Keychain/KeychainAccess.h"
 #include "QVFrameworkCoreLogic/Keychain/KeychainAccessGroupDetail.h"
 #include "QVFrameworkCoreLogic/Keychain/KeychainValueCoding.h"
@@ -14,8 +15,10 @@
 namespace QVFrameworkCoreLogic {
 
 // Small typed values kept in the keychain, one item per key, in the app's own items or in a shared
-// access group (a detail; null for none). No operation reports a keychain status: a failed write
-// leaves what was there, a failed read gives none, a failed removal leaves the item.
+// access group (a detail; null for none). A failed write leaves what was there, a failed read gives
+// none, a failed removal leaves the item. Writes and removals give the keychain's status, so that a
+// write the keychain refused (a store that cannot be opened, say) is never taken for done; a caller
+// that has no use for it may ignore it.
 //
 // The setters are named after their type so that no argument converts silently into another
 // overload (a text literal into the Boolean one, a double into the float one).
@@ -26,30 +29,30 @@ public:
     virtual ~KeychainStorable() = default;
 
     // None removes the item.
-    virtual void setString(const std::optional<std::string>& value, const std::string& key,
+    virtual Security::OSStatus setString(const std::optional<std::string>& value, const std::string& key,
         KeychainAccess access, const Detail& accessGroupDetail)
         = 0;
-    virtual void setInt(
+    virtual Security::OSStatus setInt(
         std::int64_t value, const std::string& key, KeychainAccess access, const Detail& accessGroupDetail)
         = 0;
-    virtual void setUInt(
+    virtual Security::OSStatus setUInt(
         std::uint64_t value, const std::string& key, KeychainAccess access, const Detail& accessGroupDetail)
         = 0;
-    virtual void setFloat(
+    virtual Security::OSStatus setFloat(
         float value, const std::string& key, KeychainAccess access, const Detail& accessGroupDetail)
         = 0;
-    virtual void setDouble(
+    virtual Security::OSStatus setDouble(
         double value, const std::string& key, KeychainAccess access, const Detail& accessGroupDetail)
         = 0;
-    virtual void setBool(
+    virtual Security::OSStatus setBool(
         bool value, const std::string& key, KeychainAccess access, const Detail& accessGroupDetail)
         = 0;
-    virtual void setDate(Foundation::Date value, const std::string& key, KeychainAccess access,
+    virtual Security::OSStatus setDate(Foundation::Date value, const std::string& key, KeychainAccess access,
         const Detail& accessGroupDetail)
         = 0;
     // The bytes themselves, unwrapped.
-    virtual void setData(const Foundation::Data& value, const std::string& key, KeychainAccess access,
-        const Detail& accessGroupDetail)
+    virtual Security::OSStatus setData(const Foundation::Data& value, const std::string& key,
+        KeychainAccess access, const Detail& accessGroupDetail)
         = 0;
 
     // The text of an item written as text, or of an item holding plain UTF-8 bytes.
@@ -64,17 +67,17 @@ public:
     virtual std::optional<Foundation::Data> data(const std::string& key, const Detail& accessGroupDetail) = 0;
 
     // Any encodable value, as a binary property list (primitives wrapped as {"v": value}); none
-    // removes the item. An encoding failure reaches the assertion hook and writes nothing.
+    // removes the item. An encoding failure reaches the assertion hook, writes nothing and gives
+    // errSecParam.
     template<class T>
-    void encode(const std::optional<T>& value, const std::string& key, KeychainAccess access,
+    Security::OSStatus encode(const std::optional<T>& value, const std::string& key, KeychainAccess access,
         const Detail& accessGroupDetail)
     {
-        if (!value) {
-            remove(key, accessGroupDetail);
-            return;
-        }
+        if (!value)
+            return remove(key, accessGroupDetail);
         if (auto encoded = encodeKeychainValue(*value))
-            setData(*encoded, key, access, accessGroupDetail);
+            return setData(*encoded, key, access, accessGroupDetail);
+        return Security::errSecParam;
     }
     // The value of an item written by encode; none when there is no item or it does not decode.
     template<class T> std::optional<T> decode(const std::string& key, const Detail& accessGroupDetail)
@@ -85,7 +88,8 @@ public:
         return decodeKeychainValue<T>(*stored);
     }
 
-    virtual void remove(const std::string& key, const Detail& accessGroupDetail) = 0;
+    // errSecSuccess, or errSecItemNotFound when there was no item: the item is gone either way.
+    virtual Security::OSStatus remove(const std::string& key, const Detail& accessGroupDetail) = 0;
 };
 
 } // namespace QVFrameworkCoreLogic

@@ -11,9 +11,9 @@ namespace QVFrameworkCoreLogic {
 inline constexpr std::string_view moduleBundleIdentifier = "QVFrameworkCoreLogic";
 
 // The module's own bundle: the one registered under moduleBundleIdentifier. Its resources are in
-// $ORVANE_RESOURCES/QVFrameworkCoreLogic when that variable is set, else the copy of the
-// module's Resources folder in the build tree. A host or a test may register another bundle under
-// the identifier; every lookup after that finds it.
+// $ORVANE_RESOURCES/QVFrameworkCoreLogic when that variable is set, else the copy of the module's
+// Resources folder beside the libraries (in the build tree as once installed). A host or a test may
+// register another bundle under the identifier; every lookup after that finds it.
 std::shared_ptr<Foundation::Bundle> moduleBundle();
 
 } // namespace QVFrameworkCoreLogic

@@ -1,6 +1,7 @@
 #include "QVFrameworkCoreLogic/Location/LocationController.h"
 
 #include "Platform/CoreLocation/LocationError.h"
+#include "Platform/Foundation/RuntimeClass.h"
 
 #include <utility>
 
@@ -9,6 +10,9 @@ namespace QVFrameworkCoreLogic {
 using CoreLocation::AuthorizationStatus;
 
 namespace {
+
+const Foundation::RuntimeClassRegistration s_runtimeClass(
+    "QVLocationController", [] { return LocationController::create(); });
 
 bool isAuthorized(AuthorizationStatus status)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/CoreLocation/LocationManagerDelegate.h"
+#include "Platform/Foundation/Object.h"
 #include "QVFrameworkCoreLogic/Dispatch/WeakHashTable.h"
 #include "QVFrameworkCoreLogic/Location/LocationControllerAuthorizationDelegate.h"
 #include "QVFrameworkCoreLogic/Location/LocationControllerDelegate.h"
@@ -26,6 +27,7 @@ namespace QVFrameworkCoreLogic {
 // Delegates are called on the location manager's callback thread, outside every lock, so they may
 // add or remove delegates. Registration may happen on any thread.
 class LocationController final : public CoreLocation::LocationManagerDelegate,
+                                 public Foundation::Object,
                                  public std::enable_shared_from_this<LocationController> {
 public:
     // Over the system's location manager.

@@ -241,8 +241,12 @@ std::optional<SQLiteRowValues> DefaultSQLiteDatabase::PreparedStatement::readRow
             std::string text = bytes
                 ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count))
                 : std::string();
-            value
-                = Foundation::isValidUTF8(text) ? SQLiteValue::string(std::move(text)) : SQLiteValue::null();
+            // Two plain assignments: the conditional's temporary sets off GCC 12's
+            // -Wfree-nonheap-object at -O3.
+            if (Foundation::isValidUTF8(text))
+                value = SQLiteValue::string(std::move(text));
+            else
+                value = SQLiteValue::null();
             break;
         }
         case SQLITE_BLOB: {

@@ -1,6 +1,7 @@
 #include "QVFrameworkCoreLogic/Timers/HighPrecisionTimer.h"
 
 #include "Platform/Dispatch/Clock.h"
+#include "Platform/Foundation/RuntimeClass.h"
 
 #include <chrono>
 #include <cmath>
@@ -12,6 +13,9 @@
 namespace QVFrameworkCoreLogic {
 
 namespace {
+
+const Foundation::RuntimeClassRegistration s_runtimeClass(
+    "QVHighPrecisionTimer", [] { return HighPrecisionTimer::create(); });
 
 using Rep = Dispatch::Clock::rep;
 

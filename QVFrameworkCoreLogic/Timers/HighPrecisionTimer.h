@@ -1,12 +1,14 @@
 #pragma once
 
+#include "Platform/Foundation/Object.h"
+
 #include <memory>
 
 namespace QVFrameworkCoreLogic {
 
 // A stopwatch on the monotonic dispatch clock, with pause and resume, and a precise blocking wait.
-// It has no lock: one instance is used from one thread at a time.
-class HighPrecisionTimer {
+// It has no lock: one instance is used from one thread at a time. Run-time name "QVHighPrecisionTimer".
+class HighPrecisionTimer : public Foundation::Object {
 public:
     // Running, reading zero.
     static std::shared_ptr<HighPrecisionTimer> create();

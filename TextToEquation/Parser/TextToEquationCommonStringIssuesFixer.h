@@ -10,7 +10,8 @@
 namespace Abacor {
 
 // Mends what the splitter cannot: "per cent" (which it would keep as two words) becomes
-// "percent". Case-sensitive.
+// "percent" (case-sensitive), and a compound number word written with a hyphen ("twenty-five",
+// "Ninety-Nine") is written with a space, so it reads as "twenty five" does.
 class ABACOR_EXPORT TextToEquationCommonStringIssuesFixer {
 public:
     explicit TextToEquationCommonStringIssuesFixer(std::shared_ptr<Log> logger = nullptr);

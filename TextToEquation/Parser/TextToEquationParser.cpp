@@ -3,7 +3,10 @@
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
+#include "Platform/Foundation/StringFunctions.h"
 #include "TextToEquation/TextToEquationLog.h"
+
+#include <algorithm>
 
 namespace Abacor {
 
@@ -20,27 +23,57 @@ TextToEquationParser::TextToEquationParser(std::shared_ptr<Log> logger)
 
 TextToEquationParser::~TextToEquationParser() = default;
 
+namespace {
+
+// "=" ends the calculation; what follows it is the result the text states, not more to calculate.
+bool isEqualsWord(std::string_view word)
+{
+    return word == "=" || word == "\uFF1D" || Foundation::lowercased(word) == "equals";
+}
+
+} // namespace
+
 EquationTokens TextToEquationParser::tokens(const std::string& string)
 {
+    return readTokens(string).tokens;
+}
+
+TextToEquationParser::Tokens TextToEquationParser::readTokens(const std::string& string)
+{
+    Tokens result;
     std::string cleaned = m_commonStringIssuesFixer.fix(string);
     auto words = m_equationTokenSplitter.split(cleaned);
+    // A leading "=" (as in "=5+3") ends nothing.
+    auto first = std::find_if_not(words.begin(), words.end(), isEqualsWord);
+    auto end = std::find_if(first, words.end(), isEqualsWord);
+    words.erase(end, words.end());
+    words.erase(words.begin(), first);
     if (words.size() > maximumWords) {
+        result.droppedWords = words.size() - maximumWords;
         TextToEquationLog::write(m_logger, TextToEquationLog::Level::warning, [&] {
-            return "Dropped " + std::to_string(words.size() - maximumWords) + " words beyond the first "
+            return "Dropped " + std::to_string(result.droppedWords) + " words beyond the first "
                 + std::to_string(maximumWords);
         });
         words.resize(maximumWords);
     }
     EquationTokens tokens = m_equationTextTokenizer.tokenize({ std::move(words) }).tokens;
+    if (m_equationTokenSanitizer.holdsUnplaceableSymbol(tokens)) {
+        TextToEquationLog::write(m_logger, TextToEquationLog::Level::warning,
+            [&] { return std::string("A symbol between two numbers is no operator: nothing to calculate"); });
+        return result;
+    }
+    tokens = m_equationTokensMerger.mergeSpokenDecimalPoints(tokens);
     m_equationTokenSanitizer.sanitizeUnknowns(tokens);
     m_equationTokenSanitizer.sanitizeEmptyNumbers(tokens);
     tokens = m_equationTokenSanitizer.sanitizeNegativeNumberOperandsMissingBinaryOperator(tokens);
     tokens = m_equationTokensMerger.performMerge(tokens);
     tokens = m_equationTokensMerger.performSpecialNumbersMerge(tokens, -1);
     tokens = m_equationTokenSanitizer.sanitizeNumberScales({ std::move(tokens) }).tokens;
+    tokens = m_equationTokenSanitizer.sanitizeParenthesesMultiplication(tokens);
     tokens = m_equationTokenSanitizer.sanitizeDoubleBinaryOperators(tokens);
     tokens = m_equationTokenSanitizer.sanitizeBinaryUnaryOperators(tokens);
-    return m_equationTokenSanitizer.removeBinaryOperatorAtStart({ std::move(tokens) }).tokens;
+    result.tokens = m_equationTokenSanitizer.removeBinaryOperatorAtStart({ std::move(tokens) }).tokens;
+    return result;
 }
 
 TextToEquationParser::Result TextToEquationParser::parse(const Input& input, Options options)
@@ -49,8 +82,13 @@ TextToEquationParser::Result TextToEquationParser::parse(const Input& input, Opt
     const auto& abacor = input.abacor;
     if (!abacor)
         return result;
-    EquationItems items
-        = m_tokensToEquationItemsParser.parse({ tokens(input.string), options.isFinalInput }).items;
+    Tokens read = readTokens(input.string);
+    result.droppedWords = read.droppedWords;
+    EquationItems items = m_tokensToEquationItemsParser.parse({ std::move(read.tokens), options.isFinalInput }).items;
+    // The keys below build a new equation from the end; at a cursor inside the old one they would
+    // edit there instead.
+    if (abacor->isInEditMode())
+        abacor->setIsInEditMode(false);
     auto equation = QVCalculatorEquation::calculatorEquationWithAbacor(abacor);
     abacor->engineState()->setCurrentEquation(equation);
     const std::int64_t maxDigitsVisible = m_inputToEquationHelper.maxDigitsVisible();

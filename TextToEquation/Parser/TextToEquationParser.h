@@ -24,9 +24,15 @@ class QVCalculatorEquation;
 // and merged, turned into items, and the items are replayed into a new current equation of the
 // given engine as key presses, so that the engine shows, computes and reports it as if typed.
 //
+// Besides the words, the keyboard's signs are read: "*" and "/", "(" and ")" as the engine's
+// parenthesis keys, and "=" (or "equals"), which ends the calculation: "5+3=8" is 5 + 3.
+//
 // Never fails: unreadable words are dropped, and a text without a usable word gives no equation
-// (the engine is left with a new, empty one). Runs on the engine's thread; one parser serves one
-// caller at a time, and keeps its readers (and what words read as) from one text to the next.
+// (the engine is left with a new, empty one), as does a text with a symbol that stands between two
+// numbers and is no operator ("5 & 3"), which would otherwise give another number. A text that
+// replaces an equation being edited ends edit mode first. Runs on the engine's thread; one parser
+// serves one caller at a time, and keeps its readers (and what words read as) from one text to
+// the next.
 class ABACOR_EXPORT TextToEquationParser {
 public:
     struct Input {
@@ -44,11 +50,15 @@ public:
     struct Result {
         Input input; // as given, not cleaned
         std::shared_ptr<QVCalculatorEquation> equation; // none when the text gave no item
+        // The words beyond maximumWords that were not read: the equation holds only the start of
+        // the text. 0 when the whole text was read.
+        std::size_t droppedWords = 0;
     };
 
-    // At most this many words of a text are read; the rest of a longer text is dropped (and
-    // logged). The engine re-solves its whole equation on every key, so an unbounded text would
-    // take time that grows with the square of its length; no dictated calculation comes near it.
+    // At most this many words of a text are read; the rest of a longer text is dropped (logged,
+    // and counted in the result). The engine re-solves its whole equation on every key, so an
+    // unbounded text would take time that grows with the square of its length; no dictated
+    // calculation comes near it.
     static constexpr std::size_t maximumWords = 1000;
 
     explicit TextToEquationParser(std::shared_ptr<Log> logger = nullptr);
@@ -77,6 +87,12 @@ public:
     EquationTokens tokens(const std::string& string);
 
 private:
+    struct Tokens {
+        EquationTokens tokens;
+        std::size_t droppedWords = 0;
+    };
+    Tokens readTokens(const std::string& string);
+
     std::shared_ptr<Log> m_logger;
     TextToEquationCommonStringIssuesFixer m_commonStringIssuesFixer;
     EquationTokenSplitter m_equationTokenSplitter;

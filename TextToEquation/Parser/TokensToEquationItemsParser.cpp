@@ -2,8 +2,10 @@
 
 #include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
 #include "Abacor/Operators/AdditionOperator.h"
+#include "Abacor/Operators/CloseParenthesesOperator.h"
 #include "Abacor/Operators/DivisionOperator.h"
 #include "Abacor/Operators/MultiplicationOperator.h"
+#include "Abacor/Operators/OpenParenthesesOperator.h"
 #include "Abacor/Operators/PercentageOperator.h"
 #include "Abacor/Operators/SquareOperator.h"
 #include "Abacor/Operators/SquareRootOperator.h"
@@ -42,6 +44,11 @@ std::shared_ptr<EquationItem> itemFor(const EquationToken& token)
         case EquationToken::UnaryLeftOperatorToken::squareRoot:
             return SquareRootOperator::create();
         }
+    }
+    if (auto parenthesis = item.parenthesisToken()) {
+        if (*parenthesis == EquationToken::ParenthesisToken::open)
+            return OpenParenthesesOperator::create();
+        return CloseParenthesesOperator::create();
     }
     return nullptr;
 }

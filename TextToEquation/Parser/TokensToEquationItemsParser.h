@@ -10,8 +10,8 @@
 namespace Abacor {
 
 // Turns tokens into standard-engine items: numbers into typed number inputs, binary and unary
-// operator tokens into their operators. Anything else gives no item. A complete text loses a
-// trailing binary operator.
+// operator tokens into their operators, "(" and ")" into parentheses. Anything else gives no item.
+// A complete text loses a trailing binary operator.
 class ABACOR_EXPORT TokensToEquationItemsParser {
 public:
     struct Input {

@@ -3,6 +3,8 @@
 #include "Abacor/Decimal/DecimalNumberExtension.h"
 
 #include <algorithm>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 namespace Abacor {
 
@@ -45,7 +47,8 @@ EquationTokens EquationTokenSanitizer::sanitizeNegativeNumberOperandsMissingBina
         if (!previous)
             return false;
         const Item& before = previous->item();
-        return before.isUnaryLeftOperator() || before.isNumber() || before.isNumberScale();
+        return before.isUnaryLeftOperator() || before.isNumber() || before.isNumberScale()
+            || before.isCloseParenthesis();
     };
     EquationTokens result;
     result.reserve(tokens.size());
@@ -60,6 +63,65 @@ EquationTokens EquationTokenSanitizer::sanitizeNegativeNumberOperandsMissingBina
         input = input.substr(0, input.find_last_not_of('-') + 1);
         result.emplace_back(Item::binaryOperator(EquationToken::OperatorToken::subtraction), "-");
         result.emplace_back(Item::number(), std::string(input), absoluteValue(*token.value()));
+    }
+    return result;
+}
+
+bool EquationTokenSanitizer::holdsUnplaceableSymbol(const EquationTokens& tokens) const
+{
+    auto isSymbol = [](const EquationToken& token) {
+        if (!token.item().isUnknown())
+            return false;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(token.input().data());
+        auto length = static_cast<int32_t>(token.input().size());
+        int32_t position = 0;
+        while (position < length) {
+            UChar32 scalar;
+            U8_NEXT(bytes, position, length, scalar);
+            if (scalar >= 0
+                && (u_hasBinaryProperty(scalar, UCHAR_ALPHABETIC)
+                    || u_getIntPropertyValue(scalar, UCHAR_NUMERIC_TYPE) != U_NT_NONE))
+                return false;
+        }
+        return true;
+    };
+    auto endsOperand = [](const Item& item) {
+        return item.isNumber() || item.isNumberScale() || item.isCloseParenthesis();
+    };
+    auto startsOperand = [](const Item& item) {
+        return item.isNumber() || item.isNumberScale() || item.isOpenParenthesis()
+            || item == Item::mergeableOperator(EquationToken::MergeableOperatorToken::subtraction);
+    };
+    // The token before the current run of unknown tokens, when it ends an operand.
+    const EquationToken* before = nullptr;
+    bool symbolSince = false;
+    for (const auto& token : tokens) {
+        if (token.item().isUnknown()) {
+            symbolSince = symbolSince || isSymbol(token);
+            continue;
+        }
+        if (symbolSince && before && startsOperand(token.item()))
+            return true;
+        before = endsOperand(token.item()) ? &token : nullptr;
+        symbolSince = false;
+    }
+    return false;
+}
+
+EquationTokens EquationTokenSanitizer::sanitizeParenthesesMultiplication(const EquationTokens& tokens) const
+{
+    EquationTokens result;
+    result.reserve(tokens.size());
+    for (const auto& token : tokens) {
+        if (!result.empty()) {
+            const Item& before = result.back().item();
+            const Item& item = token.item();
+            bool numberBeforeOpen = item.isOpenParenthesis() && (before.isNumber() || before.isCloseParenthesis());
+            bool closeBeforeNumber = before.isCloseParenthesis() && item.isNumber();
+            if (numberBeforeOpen || closeBeforeNumber)
+                result.emplace_back(Item::binaryOperator(EquationToken::OperatorToken::multiplication), "×");
+        }
+        result.push_back(token);
     }
     return result;
 }

@@ -29,11 +29,18 @@ public:
     void sanitizeUnknowns(EquationTokens& tokens) const;
     // Removes every number token without a value.
     void sanitizeEmptyNumbers(EquationTokens& tokens) const;
-    // A negative number (or a zero written with a minus) right after a unary operator, a number or
-    // a scale word becomes a subtraction "-" and the number's magnitude: "5 -3" is 5 - 3.
+    // Whether a symbol that is no operator ("&", "^", "?", ...) stands between two operands
+    // ("5 & 3", "(2) ^ 2"): such a text cannot be calculated as written, and dropping the symbol
+    // would join the numbers into another one. Unknown words between them do not count.
+    bool holdsUnplaceableSymbol(const EquationTokens& tokens) const;
+    // A negative number (or a zero written with a minus) right after a unary operator, a number,
+    // a scale word or ")" becomes a subtraction "-" and the number's magnitude: "5 -3" is 5 - 3.
     EquationTokens sanitizeNegativeNumberOperandsMissingBinaryOperator(const EquationTokens& tokens) const;
     // Every scale token becomes a number token with the same input and value.
     Result sanitizeNumberScales(const Input& input) const;
+    // A multiplication between a number or ")" and "(", and between ")" and a number: "2(3+4)"
+    // and "(1+2)(3+4)" are products, typed with the multiplication key.
+    EquationTokens sanitizeParenthesesMultiplication(const EquationTokens& tokens) const;
     // Of a row of binary operators only the last stays.
     EquationTokens sanitizeDoubleBinaryOperators(const EquationTokens& tokens) const;
     // A unary operator right after a binary operator is removed.

@@ -1,8 +1,10 @@
 #include "TextToEquation/Sanitizer/EquationTokensMerger.h"
 
 #include "Abacor/Decimal/DecimalNumberExtension.h"
+#include "Abacor/Decimal/NSExceptionCatcher.h"
 #include "Platform/Foundation/StringFunctions.h"
 #include "TextToEquation/TextToEquationLog.h"
+#include "TextToEquation/Tokens/NumberWords.h"
 
 #include <array>
 #include <string_view>
@@ -15,10 +17,6 @@ using TextToEquationLog::Level;
 
 namespace {
 
-constexpr std::array<std::string_view, 8> tensWords
-    = { "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety" };
-constexpr std::array<std::string_view, 9> unitsWords
-    = { "one", "two", "three", "four", "five", "six", "seven", "eight", "nine" };
 
 // The index of the word in the list, compared without case; -1 when it is not there.
 template<std::size_t N> int indexOf(const std::array<std::string_view, N>& list, std::string_view word)
@@ -41,7 +39,7 @@ bool isSpelledTens(const EquationToken& token)
     std::string_view input = token.input();
     auto space = input.rfind(' ');
     std::string_view last = space == std::string_view::npos ? input : input.substr(space + 1);
-    int index = indexOf(tensWords, last);
+    int index = indexOf(NumberWords::tens, last);
     return index >= 0 && absoluteValue(*token.value()) == DecimalNumber(20 + 10 * index);
 }
 
@@ -50,13 +48,99 @@ bool isSpelledUnit(const EquationToken& token)
 {
     if (!token.item().isNumber() || !token.value())
         return false;
-    int index = indexOf(unitsWords, token.input());
+    int index = indexOf(NumberWords::units, token.input());
     return index >= 0 && *token.value() == DecimalNumber(1 + index);
 }
 
 bool isNumberLike(const EquationToken& token)
 {
     return token.item().isNumber() || token.item().isNumberScale();
+}
+
+// Anything that would round, overflow or underflow raises: a composed number is exact or none.
+constexpr Foundation::DecimalNumberHandler exactly(
+    Foundation::RoundingMode::plain, Foundation::DecimalNoScale, true, true, true, true);
+
+bool isWholeNumber(const DecimalNumber& value)
+{
+    return !isNotANumber(value) && value.exponent() >= 0;
+}
+
+bool startsWithPointWord(std::string_view input)
+{
+    constexpr std::string_view point = "point";
+    if (input.size() < point.size())
+        return false;
+    return Foundation::lowercased(input.substr(0, point.size())) == point
+        && (input.size() == point.size() || input[point.size()] == ' ');
+}
+
+// The fraction digits of a spoken decimal point, made a number by mergeSpokenDecimalPoints:
+// "point five" is 0.5.
+bool isSpokenFraction(const EquationToken& token)
+{
+    return token.item().isNumber() && token.value() && startsWithPointWord(token.input());
+}
+
+// A run of numbers and scale words that the spell-out reader cannot read, composed as English
+// composes it: each number with the scale words after it is one group ("1.5 million" is
+// 1.5 x 1000000, "two hundred" then "0.5" is 200.5), the groups add up, and the thousand-scales
+// must fall from one group to the next. None for anything else ("1.5 2 million", "thousand
+// million", two "hundred"s in a row), which stays as it was.
+std::optional<DecimalNumber> composedValue(EquationTokens::const_iterator begin, EquationTokens::const_iterator end)
+{
+    const DecimalNumber hundred(100);
+    try {
+        DecimalNumber total;
+        std::optional<DecimalNumber> group; // the number of the group being read, with its hundreds
+        std::optional<DecimalNumber> previousScale; // the last thousand-scale
+        enum class Last { nothing, number, hundreds, scale } last = Last::nothing;
+        bool negative = false;
+        for (auto entry = begin; entry != end; ++entry) {
+            if (!entry->value())
+                return std::nullopt;
+            DecimalNumber value = *entry->value();
+            if (entry->item().isNumber()) {
+                if (entry == begin && isNegative(value)) {
+                    negative = true;
+                    value = absoluteValue(value);
+                }
+                if (last == Last::number || isNegative(value))
+                    return std::nullopt;
+                if (last == Last::hundreds) {
+                    // "two hundred" and then a number below a hundred: 2 x 100 + it.
+                    if (!(value < hundred))
+                        return std::nullopt;
+                    group = NSExceptionCatcher::catch_([&] { return group->adding(value, exactly); });
+                } else {
+                    if (previousScale && !(value < *previousScale))
+                        return std::nullopt;
+                    group = value;
+                }
+                last = Last::number;
+            } else if (value == hundred) {
+                if (last == Last::hundreds)
+                    return std::nullopt;
+                DecimalNumber base = group.value_or(DecimalNumber::one());
+                group = NSExceptionCatcher::catch_([&] { return base.multiplying(hundred, exactly); });
+                last = Last::hundreds;
+            } else {
+                if (previousScale && !(value < *previousScale))
+                    return std::nullopt;
+                DecimalNumber base = group.value_or(DecimalNumber::one());
+                DecimalNumber amount = NSExceptionCatcher::catch_([&] { return base.multiplying(value, exactly); });
+                total = NSExceptionCatcher::catch_([&] { return total.adding(amount, exactly); });
+                group.reset();
+                previousScale = value;
+                last = Last::scale;
+            }
+        }
+        if (group)
+            total = NSExceptionCatcher::catch_([&] { return total.adding(*group, exactly); });
+        return negative ? negativeValue(total) : total;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -92,6 +176,64 @@ EquationTokens EquationTokensMerger::performMerge(const EquationTokens& tokens) 
     return result;
 }
 
+EquationTokens EquationTokensMerger::mergeSpokenDecimalPoints(const EquationTokens& tokens) const
+{
+    EquationTokens result;
+    result.reserve(tokens.size());
+    for (std::size_t index = 0; index < tokens.size(); ++index) {
+        const EquationToken& token = tokens[index];
+        bool isPoint = token.item().isUnknown() && Foundation::lowercased(token.input()) == "point";
+        std::string digits;
+        std::string input = token.input();
+        std::size_t next = index + 1;
+        // The digits after the point, said one by one ("point one four") or together ("point 25").
+        for (; isPoint && next < tokens.size(); ++next) {
+            const EquationToken& digit = tokens[next];
+            if (!digit.item().isNumber() || !digit.value() || !isWholeNumber(*digit.value())
+                || isNegative(*digit.value()))
+                break;
+            digits += digit.value()->description();
+            input += " " + digit.input();
+        }
+        if (digits.empty()) {
+            result.push_back(token);
+            continue;
+        }
+        result.emplace_back(Item::number(), std::move(input), DecimalNumber("0." + digits));
+        index = next - 1;
+    }
+    return result;
+}
+
+EquationTokens EquationTokensMerger::attachSpokenFractions(const EquationTokens& tokens, std::size_t from) const
+{
+    EquationTokens result(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(from));
+    result.reserve(tokens.size());
+    for (std::size_t index = from; index < tokens.size(); ++index) {
+        const EquationToken& token = tokens[index];
+        if (isSpokenFraction(token) && result.size() > from) {
+            const EquationToken& whole = result.back();
+            if (whole.item().isNumber() && whole.value() && isWholeNumber(*whole.value())
+                && !isSpokenFraction(whole)) {
+                const DecimalNumber& value = *whole.value();
+                DecimalNumber fraction = *token.value();
+                std::optional<DecimalNumber> joined;
+                try {
+                    joined = NSExceptionCatcher::catch_([&] {
+                        return isNegative(value) ? value.subtracting(fraction, exactly) : value.adding(fraction, exactly);
+                    });
+                } catch (const std::exception&) { }
+                if (joined) {
+                    result.back() = EquationToken(Item::number(), whole.input() + " " + token.input(), *joined);
+                    continue;
+                }
+            }
+        }
+        result.push_back(token);
+    }
+    return result;
+}
+
 EquationTokens EquationTokensMerger::mergeTensAndUnits(const EquationTokens& tokens, std::size_t from) const
 {
     EquationTokens result(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(from));
@@ -118,7 +260,7 @@ EquationTokens EquationTokensMerger::performSpecialNumbersMerge(
     std::size_t from = startAfterIndex < 0 ? 0 : static_cast<std::size_t>(startAfterIndex) + 1;
     if (from > original.size())
         return original;
-    EquationTokens tokens = mergeTensAndUnits(original, from);
+    EquationTokens tokens = attachSpokenFractions(mergeTensAndUnits(original, from), from);
 
     // The rules walk from a position, take the first run of two or more number-like tokens (only
     // the first of them may be negative), merge it when it holds a scale word and reads as one
@@ -172,7 +314,11 @@ EquationTokens EquationTokensMerger::performSpecialNumbersMerge(
             text += piece;
             inputs += entry->input();
         }
-        if (auto value = m_numberParser->parse({ text }).number) {
+        auto value = m_numberParser->parse({ text }).number;
+        // The spell-out reader knows no decimals before a scale word ("one point five million").
+        if (!value)
+            value = composedValue(runBegin, runEnd);
+        if (value) {
             TextToEquationLog::write(
                 m_logger, Level::debug, [&] { return "Parsed " + text + " to " + value->description(); });
             result.emplace_back(Item::number(), std::move(inputs), value);

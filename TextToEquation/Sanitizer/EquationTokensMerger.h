@@ -11,9 +11,10 @@ namespace Abacor {
 
 // Merges tokens that belong together: a "minus" that is a sign into its number, "square root"
 // into one operator, and runs of number words with a scale word ("two hundred", "3 thousand",
-// "five million two") into one number. A spelled-out tens word directly followed by a spelled-out
-// units word is one number too ("twenty five" is 25), as English speakers mean it; numbers said
-// one by one ("five three") stay apart, for the parser to join digit by digit.
+// "five million two", "1.5 million") into one number. A spelled-out tens word directly followed by
+// a spelled-out units word is one number too ("twenty five" is 25), as English speakers mean it,
+// and so is a dictated decimal ("three point five" is 3.5); numbers said one by one ("five
+// three") stay apart, for the parser to join digit by digit.
 //
 // Where the rules restart from the start of the list after each change, one walk gives the same
 // list, so that no text, however long, makes a pass slow.
@@ -21,10 +22,17 @@ class ABACOR_EXPORT EquationTokensMerger {
 public:
     explicit EquationTokensMerger(std::shared_ptr<Log> logger = nullptr);
 
+    // The word "point" followed by numbers becomes the number of those digits after a decimal
+    // point ("point one four" is 0.14, "point 25" is 0.25); performSpecialNumbersMerge then joins
+    // it to a whole number right before it. Runs on the tokenizer's list, before unknown words
+    // (which "point" is) are dropped.
+    EquationTokens mergeSpokenDecimalPoints(const EquationTokens& tokens) const;
     // Resolves every mergeable token (EquationToken::tryMerge), from the first to the last.
     EquationTokens performMerge(const EquationTokens& tokens) const;
     // Merges the runs of number and scale tokens after the position `startAfterIndex` (-1 for the
-    // whole list) that hold a scale word and read as one number.
+    // whole list) that hold a scale word and read as one number: as the spell-out reader reads
+    // their words, else as English composes numbers and scales ("1.5 million" is 1500000). First
+    // a spoken decimal joins the whole number before it ("three" "point five" is 3.5).
     EquationTokens performSpecialNumbersMerge(const EquationTokens& tokens, std::ptrdiff_t startAfterIndex);
 
     const std::shared_ptr<Log>& logger() const { return m_logger; }
@@ -33,6 +41,8 @@ public:
 private:
     // "twenty" "five" -> 25 (and "minus twenty" "five" -> -25) after the position.
     EquationTokens mergeTensAndUnits(const EquationTokens& tokens, std::size_t from) const;
+    // "three" "point five" -> 3.5 (and "minus three" "point five" -> -3.5) after the position.
+    EquationTokens attachSpokenFractions(const EquationTokens& tokens, std::size_t from) const;
 
     std::shared_ptr<Log> m_logger;
     std::unique_ptr<StringToNumberParser> m_numberParser;

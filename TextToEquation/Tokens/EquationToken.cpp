@@ -27,6 +27,13 @@ std::optional<EquationToken::MergeableOperatorToken> EquationToken::Item::mergea
     return static_cast<MergeableOperatorToken>(m_payload);
 }
 
+std::optional<EquationToken::ParenthesisToken> EquationToken::Item::parenthesisToken() const
+{
+    if (m_case != Case::parenthesis)
+        return std::nullopt;
+    return static_cast<ParenthesisToken>(m_payload);
+}
+
 std::string EquationToken::Item::debugDescription() const
 {
     switch (m_case) {
@@ -42,6 +49,8 @@ std::string EquationToken::Item::debugDescription() const
         return "number scale";
     case Case::unknown:
         return "unknown";
+    case Case::parenthesis:
+        return Abacor::debugDescription(static_cast<ParenthesisToken>(m_payload));
     }
     return "unknown";
 }
@@ -101,6 +110,17 @@ std::string debugDescription(EquationToken::MergeableOperatorToken token)
     return "";
 }
 
+std::string debugDescription(EquationToken::ParenthesisToken token)
+{
+    switch (token) {
+    case EquationToken::ParenthesisToken::open:
+        return "open parenthesis";
+    case EquationToken::ParenthesisToken::close:
+        return "close parenthesis";
+    }
+    return "";
+}
+
 namespace {
 
 bool isNumberNotBelowZero(const EquationToken* token)
@@ -116,11 +136,17 @@ MergeableResolution resolveMergeable(EquationToken::MergeableOperatorToken kind,
     using Item = EquationToken::Item;
     switch (kind) {
     case EquationToken::MergeableOperatorToken::subtraction: {
-        bool signPosition = !previous || previous->item().isBinaryOperator();
+        // A sign stands at the start, after a binary operator, or first inside a parenthesis.
+        bool signPosition
+            = !previous || previous->item().isBinaryOperator() || previous->item().isOpenParenthesis();
         if (signPosition && isNumberNotBelowZero(next))
             return { EquationToken(
                          Item::number(), token.input() + " " + next->input(), negativeValue(*next->value())),
                 true, false };
+        // The sign of a parenthesis ("-(3+2)", "5 times minus (3)") is -1 times it: as a
+        // subtraction it would be dropped at the start, or take the place of the operator before.
+        if (signPosition && next && next->item().isOpenParenthesis())
+            return { EquationToken(Item::number(), token.input(), DecimalNumber(-1)), false, false };
         return { EquationToken(
                      Item::binaryOperator(EquationToken::OperatorToken::subtraction), token.input()),
             false, false };

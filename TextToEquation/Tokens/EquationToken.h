@@ -20,8 +20,10 @@ public:
     // A word whose meaning depends on its neighbours: "minus" is a sign or a subtraction, "root"
     // may finish "square root". tryMerge resolves it.
     enum class MergeableOperatorToken { root, subtraction };
+    // "(" and ")", replayed as the engine's parenthesis keys.
+    enum class ParenthesisToken { open, close };
 
-    // What a token is: one of six cases, three of them with an operator payload.
+    // What a token is: one of seven cases, four of them with a payload.
     class ABACOR_EXPORT Item {
     public:
         enum class Case {
@@ -30,7 +32,8 @@ public:
             mergeableOperator,
             number,
             numberScale,
-            unknown
+            unknown,
+            parenthesis
         };
 
         static Item binaryOperator(OperatorToken token)
@@ -48,12 +51,17 @@ public:
         static Item number() { return Item(Case::number, 0); }
         static Item numberScale() { return Item(Case::numberScale, 0); }
         static Item unknown() { return Item(Case::unknown, 0); }
+        static Item parenthesis(ParenthesisToken token)
+        {
+            return Item(Case::parenthesis, static_cast<int>(token));
+        }
 
         Case case_() const { return m_case; }
         // The payload of the matching case; none for the other cases.
         std::optional<OperatorToken> binaryOperatorToken() const;
         std::optional<UnaryLeftOperatorToken> unaryLeftOperatorToken() const;
         std::optional<MergeableOperatorToken> mergeableOperatorToken() const;
+        std::optional<ParenthesisToken> parenthesisToken() const;
 
         bool isBinaryOperator() const { return m_case == Case::binaryOperator; }
         bool isUnaryLeftOperator() const { return m_case == Case::unaryLeftOperator; }
@@ -61,9 +69,12 @@ public:
         bool isNumber() const { return m_case == Case::number; }
         bool isNumberScale() const { return m_case == Case::numberScale; }
         bool isUnknown() const { return m_case == Case::unknown; }
+        bool isParenthesis() const { return m_case == Case::parenthesis; }
+        bool isOpenParenthesis() const { return *this == parenthesis(ParenthesisToken::open); }
+        bool isCloseParenthesis() const { return *this == parenthesis(ParenthesisToken::close); }
 
-        // "addition", "square root", "number", "number scale", ...: the payload's text for the
-        // three operator cases.
+        // "addition", "square root", "number", "number scale", "open parenthesis", ...: the
+        // payload's text for the cases with a payload.
         std::string debugDescription() const;
 
         bool operator==(const Item&) const = default;
@@ -99,8 +110,9 @@ public:
     std::size_t hash() const;
 
     // Resolves the mergeable token at `aroundIndex` of the list (MergeableOperatorToken.tryMerge):
-    // "minus" before a number that is not negative, at the start or after a binary operator,
-    // becomes that number made negative; any other "minus" a binary subtraction. "root" after
+    // "minus" before a number that is not negative, at the start, after a binary operator or
+    // after "(", becomes that number made negative, and before a "(" the number -1 (which the
+    // sanitizer multiplies with the parenthesis); any other "minus" a binary subtraction. "root" after
     // "square" joins it into one square root; any other "root" is a square root. A position outside
     // the list, or one that holds no mergeable token of that kind, leaves the list as it is.
     static std::vector<EquationToken> tryMerge(
@@ -117,6 +129,7 @@ using EquationTokens = std::vector<EquationToken>;
 ABACOR_EXPORT std::string debugDescription(EquationToken::OperatorToken token);
 ABACOR_EXPORT std::string debugDescription(EquationToken::UnaryLeftOperatorToken token);
 ABACOR_EXPORT std::string debugDescription(EquationToken::MergeableOperatorToken token);
+ABACOR_EXPORT std::string debugDescription(EquationToken::ParenthesisToken token);
 
 // Resolving mergeable tokens, shared by tryMerge and the merger's single walk: the mergeable token
 // `token` (of kind `kind`) is resolved against the token before it (none at the start) and the one

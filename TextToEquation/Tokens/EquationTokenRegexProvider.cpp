@@ -19,7 +19,8 @@ std::vector<EquationTokenRegexProvider::Item> EquationTokenRegexProvider::allIte
             TokenItem::binaryOperator(EquationToken::OperatorToken::addition) },
         { "^(minus|subtract|-|\u2796|\u2212|\uFF0D)$",
             TokenItem::mergeableOperator(EquationToken::MergeableOperatorToken::subtraction) },
-        { "^(times|multiply|multiplied|x|\u00D7|\u2716\uFE0F|\u2715)$",
+        // "*" is how a keyboard writes the multiplication.
+        { "^(times|multiply|multiplied|x|\\*|\u00D7|\u2716\uFE0F|\u2715)$",
             TokenItem::binaryOperator(EquationToken::OperatorToken::multiplication) },
         { "^(divide|divided|/|\u00F7|\u2797)$",
             TokenItem::binaryOperator(EquationToken::OperatorToken::division) },
@@ -28,6 +29,8 @@ std::vector<EquationTokenRegexProvider::Item> EquationTokenRegexProvider::allIte
         { "^[0-9]+([,.][0-9]+)?$", TokenItem::number() },
         { "^(square|squared)", TokenItem::unaryLeftOperator(EquationToken::UnaryLeftOperatorToken::square) },
         { "^(root)", TokenItem::mergeableOperator(EquationToken::MergeableOperatorToken::root) },
+        { "^\\($", TokenItem::parenthesis(EquationToken::ParenthesisToken::open) },
+        { "^\\)$", TokenItem::parenthesis(EquationToken::ParenthesisToken::close) },
     };
     std::vector<Item> items;
     for (const auto& entry : table)

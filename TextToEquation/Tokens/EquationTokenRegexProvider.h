@@ -20,7 +20,8 @@ public:
 
     EquationTokenRegexProvider() = default;
 
-    // The eight patterns in table order; one that does not compile is left out.
+    // The patterns in table order (the operators, the numeral, square, root, then "(" and ")");
+    // one that does not compile is left out.
     std::vector<Item> allItems() const;
 };
 

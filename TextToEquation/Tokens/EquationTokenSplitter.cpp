@@ -27,6 +27,13 @@ bool isWhitespaceOrNewline(UChar32 scalar)
     return u_hasBinaryProperty(scalar, UCHAR_WHITE_SPACE);
 }
 
+// The minus signs of no kind ("-" and the fullwidth hyphen-minus) start a word that the next
+// character joins, so that "-3" is one word.
+bool joinsNextCharacter(std::string_view character)
+{
+    return character == "-" || character == "\uFF0D";
+}
+
 } // namespace
 
 std::string_view trimmedWhitespaceAndNewlines(std::string_view text)
@@ -85,6 +92,7 @@ std::vector<std::string> EquationTokenSplitter::split(std::string_view string)
 {
     std::vector<std::string> words;
     std::string current;
+    bool previousStoodAlone = false; // the last word is a character of no kind, just added
     auto boundaries = Foundation::characterBoundaries(string);
     for (std::size_t index = 0; index + 1 < boundaries.size(); ++index) {
         std::string_view character
@@ -96,6 +104,33 @@ std::vector<std::string> EquationTokenSplitter::split(std::string_view string)
             m_mode = SplitterMode::none;
         }
         SplitterMode kind = characterClass(character);
+        if (kind == SplitterMode::none && !joinsNextCharacter(character)
+            && !trimmedWhitespaceAndNewlines(character).empty()) {
+            // Any other character of no kind ("*", "/", "(", ")", "%", "&", ...) is a word of its
+            // own: glued to the digits after it, "*3" or "(5" would be read as no word at all. A
+            // repeated one stays one word ("**", "//"), which is no operator; brackets stand alone.
+            bool repeats = previousStoodAlone && current.empty() && words.back().starts_with(character)
+                && character != "(" && character != ")";
+            if (repeats) {
+                words.back() += character;
+                continue;
+            }
+            if (!trimmedWhitespaceAndNewlines(current).empty())
+                addWord(current, words);
+            std::size_t count = words.size();
+            addWord(character, words);
+            previousStoodAlone = words.size() > count;
+            current.clear();
+            m_mode = SplitterMode::none;
+            continue;
+        }
+        previousStoodAlone = false;
+        if (joinsNextCharacter(character) && joinsNextCharacter(trimmedWhitespaceAndNewlines(current))) {
+            // "5--3": a minus after a minus is the sign of what follows, not part of one word "--3".
+            addWord(current, words);
+            current.assign(character);
+            continue;
+        }
         if (m_mode != SplitterMode::none) {
             if (kind == m_mode) {
                 current += character;

@@ -12,8 +12,10 @@ namespace Abacor {
 
 // Splits a text into words at spaces and wherever the kind of character changes (letters, digits,
 // symbols), walking user-perceived characters: "5+3" is "5", "+", "3"; "five plus three" three
-// words. A character of no kind ("-", "%", "/", ...) starts a word that the next character joins,
-// so "5-3" gives "5" and "-3". One splitter serves one caller at a time.
+// words. A minus sign of no kind ("-", the fullwidth hyphen-minus) starts a word that the next
+// character joins, so "5-3" gives "5" and "-3"; every other character of no kind ("*", "/", "(",
+// ")", "%", "&", ...) is a word of its own: "(5+3)*2" is "(", "5", "+", "3", ")", "*", "2". One
+// splitter serves one caller at a time.
 class ABACOR_EXPORT EquationTokenSplitter {
 public:
     enum class SplitterMode { none, letter, number, symbol };

@@ -7,6 +7,7 @@
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
 #include "Abacor/Sources/WatchSupport/WatchStateSynchronizer.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
+#include "EquationIntegrity.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Locale.h"
 
@@ -53,6 +54,7 @@ inline std::vector<QVCalculatorOperatorType> keys(std::string_view text)
         { "e", QVCalculatorOperatorTypeConstantNaturalExponent },
         { "rand", QVCalculatorOperatorTypeConstantRandom },
         { "000", QVCalculatorOperatorTypeTripleZero },
+        { "ee", QVCalculatorOperatorTypeEngineeringExponent },
     };
     std::vector<QVCalculatorOperatorType> result;
     std::size_t position = 0;
@@ -83,10 +85,13 @@ inline std::vector<QVCalculatorOperatorType> keys(std::string_view text)
 
 inline constexpr std::int64_t displayDigits = 20;
 
+// Each key is followed by the integrity checks (EquationIntegrity.h).
 inline void press(Abacor::QVAbacor& engine, std::string_view text)
 {
-    for (auto key : keys(text))
+    for (auto key : keys(text)) {
         engine.performOperatorType(key, displayDigits);
+        expectEquationIntegrity(engine, key);
+    }
 }
 
 // The display text of a value, as a host shows it.

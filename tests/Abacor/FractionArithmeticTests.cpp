@@ -176,9 +176,19 @@ TEST_F(FractionArithmeticTest, DecimalFailuresGiveNotANumberAndOneErrorRecord)
         Operation operation;
         FractionOperand right;
         const char* message;
+        const char* exception = "NSDecimalNumberOverflowException";
     } cases[] = {
         { "add, equal denominators", huge, &FractionOperandType::adding, huge,
             "Could not add operands with " },
+        // A result that could only be rounded to 38 digits fails like one that overflows.
+        { "multiply, 40 digits", operand("99999999999999999999", none, none), &FractionOperandType::multiplying,
+            operand("99999999999999999999", none, none), "Could not multiply operands with ",
+            "NSDecimalNumberExactnessException" },
+        { "add, 40-digit denominator", operand(none, "1", "99999999999999999999"), &FractionOperandType::adding,
+            operand(none, "1", "99999999999999999997"), "Could not add operands with ",
+            "NSDecimalNumberExactnessException" },
+        { "subtract, 39 digits", operand(std::string(38, '9'), none, none), &FractionOperandType::subtracting,
+            operand("2", none, none, true), "Could not subtract operands with ", "NSDecimalNumberExactnessException" },
         { "add", hugeHalf, &FractionOperandType::adding, operand(none, "1", "3"),
             "Could not add operands with " },
         { "subtract, equal denominators", huge, &FractionOperandType::subtracting,
@@ -196,7 +206,7 @@ TEST_F(FractionArithmeticTest, DecimalFailuresGiveNotANumberAndOneErrorRecord)
         ASSERT_EQ(writer->records.size(), 1u);
         EXPECT_EQ(writer->records[0].type, Abacor::Log::LogType::error);
         EXPECT_EQ(writer->records[0].message.rfind(c.message, 0), 0u) << writer->records[0].message;
-        EXPECT_NE(writer->records[0].message.find("NSDecimalNumberOverflowException"), std::string::npos)
+        EXPECT_NE(writer->records[0].message.find(c.exception), std::string::npos)
             << writer->records[0].message;
     }
 }

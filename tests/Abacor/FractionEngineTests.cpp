@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <random>
 
 namespace {
 
@@ -123,6 +124,56 @@ TEST(FractionEngineTest, EachStepRecordsTheListAsItStoodBeforeIt)
     EXPECT_EQ(summary(result.steps()[2]), "RECTIFY IMPROPER FRACTION 0...0 (6||)");
     EXPECT_EQ(itemsNotation(result.steps()[2].input()), "(|6|1)");
     EXPECT_EQ(valueNotation(result.result()), "(6||)");
+}
+
+// Steps share their lists; each still reads as the whole list the restarting scan of the rules
+// would have had before it, on long equations too, and the operator it performed is the first one
+// of its level in that list.
+TEST(FractionEngineTest, EveryStepsInputIsTheListTheRestartingScanHadBeforeIt)
+{
+    std::mt19937 random(11);
+    const char* signs[] = { "+", "−", "×", "÷" };
+    std::vector<std::string> equations { "(|1|2) × (|1|2) + ×", "× (|1|2)", "(|1|2) + (|1|3) (|1|4)" };
+    for (int length : { 2, 5, 40, 300 }) {
+        std::string text = "(|1|2)";
+        for (int index = 1; index < length; ++index)
+            text += std::string(" ") + signs[random() % 4] + " (" + std::to_string(random() % 3) + "|"
+                + std::to_string(1 + random() % 5) + "|" + std::to_string(1 + random() % 6) + ")";
+        equations.push_back(text);
+    }
+    for (const auto& text : equations) {
+        SCOPED_TRACE(text.substr(0, 80));
+        auto equation = FractionTesting::equation(text);
+        auto result = FractionEngine().solve(*equation);
+        // The list as the rules keep it: copied, and changed in place after each step.
+        std::vector<std::string> list;
+        for (const auto& item : FractionEngineStep(equation->components(), { 0, 0 }, "").input())
+            list.push_back(itemNotation(item));
+        for (const auto& step : result.steps()) {
+            std::string expected;
+            for (const auto& item : list)
+                expected += (expected.empty() ? "" : " ") + item;
+            ASSERT_EQ(itemsNotation(step.input()), expected);
+            ASSERT_EQ(step.inputCount(), list.size());
+            if (step.isError())
+                break;
+            auto first = static_cast<std::size_t>(step.range().lowerBound);
+            auto replacement = valueNotation(step.result());
+            if (step.simplifiedResult())
+                replacement = valueNotation(step.simplifiedResult()->fractionOperand());
+            if (step.action() != FractionEngineStepAction::rectifyImproperFraction()) {
+                bool multiplyDivide = list[first + 1] == "×" || list[first + 1] == "÷";
+                for (std::size_t position = 0; position <= first; ++position) {
+                    const auto& item = list[position];
+                    bool sameLevel = multiplyDivide ? (item == "×" || item == "÷") : (item == "+" || item == "−");
+                    ASSERT_FALSE(sameLevel) << "an earlier operator of the level at " << position;
+                }
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(first) + 1,
+                    list.begin() + static_cast<std::ptrdiff_t>(first) + 3);
+            }
+            list[first] = replacement;
+        }
+    }
 }
 
 TEST(FractionEngineTest, StepsAndResultKeepTheirOwnCopiesOfEditedItems)

@@ -78,8 +78,10 @@ TEST(FractionSimplifierTest, GreatestCommonDivisor)
         { "3", "NaN", "NaN" },
         // Consecutive Fibonacci numbers: Euclid's slowest case, within the step cap.
         { "18547707689471986212190138521399707760", "11463113765491467695340528626429782121", "1" },
-        // The quotient lies beyond the decimal range, so the remainder cannot be found.
-        { "1e127", "1e-128", "NaN" },
+        // The quotient lies beyond the decimal range; the remainder is exact all the same.
+        { "1e127", "1e-128",
+            "0.00000000000000000000000000000000000000000000000000000000000000000000000000000"
+            "000000000000000000000000000000000000000000000000001" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.x) + ", " + c.y);

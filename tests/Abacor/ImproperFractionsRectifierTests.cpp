@@ -58,15 +58,39 @@ TEST_F(ImproperFractionsRectifierTest, AMutableOperandIsLeftAsItIs)
     EXPECT_TRUE(editable->integerDigits().empty());
 }
 
-TEST_F(ImproperFractionsRectifierTest, AWholePartTooLargeKeepsTheOperandAndIsLogged)
+TEST_F(ImproperFractionsRectifierTest, AMixedNumberThatCannotBeWrittenExactlyIsNotANumber)
 {
+    // Kept as it was, each of these would show a whole part (or none) with a fraction above 1.
     const auto max = Foundation::DecimalNumber::maximum();
-    auto rectified = ImproperFractionsRectifier::rectify(FractionOperand(max, max, dec("1"), false));
-    EXPECT_FALSE(rectified.has_value());
-    ASSERT_EQ(writer->records.size(), 1u);
-    EXPECT_EQ(writer->records[0].type, Abacor::Log::LogType::error);
-    EXPECT_EQ(
-        writer->records[0].message.rfind("Failed to rectify improper fraction with exception: ", 0), 0u);
+    const struct Case {
+        const char* name;
+        FractionOperand operand;
+        bool logged; // the remainder failed
+    } cases[] = {
+        { "whole part overflows", FractionOperand(max, max, dec("1"), false), false },
+        { "whole part beyond 38 digits", FractionOperand(dec("99999999999999999999999999999999999999"), dec("7"), dec("3"), false), false },
+        { "quotient beyond 38 digits", FractionOperand(std::nullopt, dec("1e50"), dec("7"), true), false },
+        { "product beyond 38 digits",
+            FractionOperand(std::nullopt, dec("1e50"), dec("12345678901234567890123"), false), true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writer->records.clear();
+        auto rectified = ImproperFractionsRectifier::rectify(c.operand);
+        ASSERT_TRUE(rectified.has_value());
+        EXPECT_TRUE(rectified->isNotANumber());
+        ASSERT_EQ(writer->records.size(), c.logged ? 1u : 0u);
+        if (c.logged) {
+            EXPECT_EQ(writer->records[0].type, Abacor::Log::LogType::error);
+            EXPECT_EQ(
+                writer->records[0].message.rfind("Failed to rectify improper fraction with exception: ", 0), 0u);
+        }
+    }
+    // Up to 38 digits of whole part it is exact: 99...9 (37 nines) 7/3 is 10^37 + 1 1/3.
+    auto largest = ImproperFractionsRectifier::rectify(
+        FractionOperand(dec("9999999999999999999999999999999999999"), dec("7"), dec("3"), false));
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(parts(*largest), "10000000000000000000000000000000000001 1/3");
 }
 
 TEST(FractionOperandOfAFractionTest, IsMixedWhenImproper)

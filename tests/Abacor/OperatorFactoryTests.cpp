@@ -170,14 +170,18 @@ TEST(OperatorFactoryTests, ArchivesCopiesAndEqualityFollowTheClass)
         const auto& item = items[index];
         SCOPED_TRACE(QVCalculatorOperatorTypeToString(item->operatorType()));
 
+        // typeid of references, not of `*pointer` (clang warns of the call's side effects).
+        const EquationItem& original = *item;
         auto restored = roundTrip(item);
         ASSERT_TRUE(restored);
         EXPECT_NE(restored, item);
-        EXPECT_EQ(typeid(*restored), typeid(*item));
+        const EquationItem& restoredItem = *restored;
+        EXPECT_EQ(typeid(restoredItem), typeid(original));
 
         auto copy = item->copy();
         EXPECT_NE(copy, item);
-        EXPECT_EQ(typeid(*copy), typeid(*item));
+        const EquationItem& copied = *copy;
+        EXPECT_EQ(typeid(copied), typeid(original));
         EXPECT_TRUE(*copy == *item);
 
         EXPECT_FALSE(item->isEqual(nullptr));

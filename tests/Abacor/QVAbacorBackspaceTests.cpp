@@ -1,7 +1,12 @@
 // Backspace and the C key, at the cursor in edit mode and at the end of the equation otherwise.
+#include "Abacor/Operators/CloseParenthesesOperator.h"
+#include "Abacor/Operators/OpenParenthesesOperator.h"
+#include "Abacor/Operators/OperatorFactory.h"
 #include "EngineTestSupport.h"
+#include "Platform/Foundation/KeyedUnarchiver.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace Abacor;
 using EngineTesting::press;
@@ -228,4 +233,159 @@ TEST_F(QVAbacorBackspaceTests, JoinedNumbers)
             *QVCalculatorOperatorNumberInput::create(Foundation::DecimalNumber(std::string_view(c.right))));
         EXPECT_EQ(joined->number(), Foundation::DecimalNumber(std::string_view(c.joined)));
     }
+}
+
+namespace {
+
+// Items for equations built as they stand, without the joining rules (as a stored state may hold
+// them): numbers, unary operators, + and ×, parentheses.
+std::shared_ptr<EquationItem> randomItem(std::mt19937& random)
+{
+    static const QVCalculatorOperatorType operators[] = { QVCalculatorOperatorTypeSquareRoot,
+        QVCalculatorOperatorTypeSquare, QVCalculatorOperatorTypePercentage, QVCalculatorOperatorTypeSin,
+        QVCalculatorOperatorTypeMultiplicativeInverse, QVCalculatorOperatorTypeAddition,
+        QVCalculatorOperatorTypeMultiplication, QVCalculatorOperatorTypeParenthesesOpen,
+        QVCalculatorOperatorTypeParenthesesClose };
+    static const char* numbers[] = { "5", "12.5", "-3", "1234" };
+    auto factory = OperatorFactory::create();
+    auto pick = std::uniform_int_distribution<int>(0, 12)(random);
+    if (pick < 4)
+        return QVCalculatorOperatorNumberInput::create(Foundation::DecimalNumber(numbers[pick]));
+    // Unary operators twice as often: runs of them are what C takes.
+    auto index = pick < 9 ? (pick - 4) % 5 : pick - 4;
+    return factory->createOperator(operators[index]);
+}
+
+std::shared_ptr<QVAbacor> engineHolding(const EquationItems& items)
+{
+    auto engine = QVAbacor::create();
+    auto equation = QVCalculatorEquation::calculatorEquationWithAbacor(engine, {});
+    for (const auto& item : items)
+        equation->insertItem(item, static_cast<std::int64_t>(equation->count()));
+    auto state = QVAbacorState::create();
+    state->setCurrentEquation(equation);
+    engine->setEngineState(state);
+    return engine;
+}
+
+// C as the rules describe it: one backspace per unary operator, then C on what is left.
+void clearOneBackspaceAtATime(QVAbacor& engine)
+{
+    for (;;) {
+        auto equation = engine.engineState()->currentEquation();
+        auto target = engine.isInEditMode() ? engine.selectedEquationItem() : nullptr;
+        if (!target)
+            target = equation->topItem();
+        if (!target)
+            return;
+        if (!(isOperator(target) && itemPrecedence(target.get()) == QVCalculatorOperatorPrecedence::unary)) {
+            engine.handleDigitClearWithMaxDigitsVisible(EngineTesting::displayDigits);
+            return;
+        }
+        auto count = equation->count();
+        engine.handleBackspaceOperatorWithMaxDigitsVisible(EngineTesting::displayDigits);
+        if (engine.engineState()->currentEquation() != equation || equation->count() >= count)
+            return;
+    }
+}
+
+std::string outcome(const QVAbacor& engine)
+{
+    const auto& equation = engine.engineState()->currentEquation();
+    std::string text
+        = equation->getStringRepresentation(false) + " at " + engine.editingIndex().description();
+    if (const auto& value = equation->intermediateResult())
+        text += ", value " + value->number().description();
+    if (const auto& repeatable = equation->repeatableOperator())
+        text += ", repeats " + std::to_string(repeatable->operatorType());
+    return text;
+}
+
+} // namespace
+
+// C takes a run of unary operators in one step; what it leaves is what one backspace per operator
+// leaves.
+TEST_F(QVAbacorBackspaceTests, ClearTakesARunOfUnaryOperatorsAsBackspacesOneByOneWould)
+{
+    std::mt19937 random(27);
+    for (int round = 0; round < 2000; ++round) {
+        int length = std::uniform_int_distribution<int>(1, 9)(random);
+        auto seed = random();
+        auto items = [&] {
+            std::mt19937 itemRandom(seed);
+            EquationItems made;
+            for (int index = 0; index < length; ++index)
+                made.push_back(randomItem(itemRandom));
+            return made;
+        };
+        auto batch = engineHolding(items());
+        auto oneByOne = engineHolding(items());
+        bool editMode = random() % 2;
+        AbacorIndex at { std::uniform_int_distribution<std::int64_t>(0, length)(random),
+            std::uniform_int_distribution<std::int64_t>(0, 4)(random) };
+        for (const auto& engine : { batch, oneByOne }) {
+            engine->engineState()->currentEquation()->calculateIntermediateResult();
+            if (editMode) {
+                engine->activateEditMode();
+                engine->setEditingIndex(at);
+            }
+        }
+        SCOPED_TRACE(outcome(*batch) + (editMode ? ", in edit mode" : ""));
+        batch->handleDigitClearWithMaxDigitsVisible(EngineTesting::displayDigits);
+        clearOneBackspaceAtATime(*oneByOne);
+        ASSERT_EQ(outcome(*batch), outcome(*oneByOne));
+    }
+}
+
+// Outside input of any length: C and backspace take their items in one pass (no call per item), so
+// 100,000 items end quickly and without a crash. The first state arrives as a state file or a watch
+// message brings it (one object standing for every repeated item, as an archive may have it, keeps
+// writing the archive quick); the others are handed over as restored.
+TEST_F(QVAbacorBackspaceTests, AHundredThousandItemsFromOutside)
+{
+    constexpr std::int64_t count = 100'000;
+    auto factory = OperatorFactory::create();
+    auto five = [] { return QVCalculatorOperatorNumberInput::create(Foundation::DecimalNumber(5)); };
+    auto text = [](const QVAbacor& engine) {
+        return engine.engineState()->currentEquation()->getStringRepresentation(true);
+    };
+
+    // C after a number and 99,999 unary operators.
+    EquationItems items(count, factory->createOperator(QVCalculatorOperatorTypeSquareRoot));
+    items.front() = five();
+    auto data = Foundation::KeyedArchiver::archivedData(engineHolding(items)->engineState());
+    auto state = Foundation::KeyedUnarchiver::unarchivedObjectOfClass<QVAbacorState>(
+        data, QVAbacorState::archiveClasses());
+    ASSERT_EQ(state->currentEquation()->count(), static_cast<std::size_t>(count));
+    auto engine = QVAbacor::create();
+    engine->setEngineState(state);
+    engine->performOperatorType(QVCalculatorOperatorTypeDigitClear, EngineTesting::displayDigits);
+    EXPECT_EQ(text(*engine), "0");
+
+    // The same with percentages, whose going solves the running value (once).
+    std::fill(items.begin() + 1, items.end(), factory->createOperator(QVCalculatorOperatorTypePercentage));
+    engine = engineHolding(items);
+    engine->performOperatorType(QVCalculatorOperatorTypeDigitClear, EngineTesting::displayDigits);
+    EXPECT_EQ(text(*engine), "0");
+
+    // Backspace in edit mode on the last of 99,999 "(" before a number: they all go with it.
+    std::fill(items.begin(), items.end(), OpenParenthesesOperator::create());
+    items.back() = five();
+    engine = engineHolding(items);
+    engine->activateEditMode();
+    engine->setEditingIndex({ count - 2, 1 });
+    engine->performOperatorType(QVCalculatorOperatorTypeBackspace, EngineTesting::displayDigits);
+    EXPECT_EQ(text(*engine), "5");
+    EXPECT_EQ(engine->editingIndex(), AbacorIndex(0, 1));
+
+    // C in edit mode on the last of a run of unary operators inside parentheses.
+    std::fill(items.begin(), items.end(), factory->createOperator(QVCalculatorOperatorTypeSquare));
+    items.front() = OpenParenthesesOperator::create();
+    items[1] = five();
+    items.back() = CloseParenthesesOperator::create();
+    engine = engineHolding(items);
+    engine->activateEditMode();
+    engine->setEditingIndex({ count - 2, 2 });
+    engine->performOperatorType(QVCalculatorOperatorTypeDigitClear, EngineTesting::displayDigits);
+    EXPECT_EQ(text(*engine), "(0)");
 }

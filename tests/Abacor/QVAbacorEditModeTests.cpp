@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <span>
 
 using namespace Abacor;
 using EngineTesting::press;
@@ -22,8 +23,29 @@ public:
     }
 };
 
+struct EditCase {
+    const char* keys; // typed first, outside edit mode
+    AbacorIndex at; // the cursor then
+    const char* edit; // typed in edit mode
+    const char* equation;
+    AbacorIndex cursor;
+};
+
 class QVAbacorEditModeTests : public testing::Test {
 protected:
+    // Each case on a fresh engine: the equation and the cursor after the edit.
+    void expectEdits(std::span<const EditCase> cases)
+    {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.keys) + " at " + c.at.description() + ", then " + c.edit);
+            SetUp();
+            editAt(c.keys, c.at.itemIndex(), c.at.offset());
+            press(*m_engine, c.edit);
+            EXPECT_EQ(equationText(), c.equation);
+            EXPECT_EQ(cursor(), c.cursor) << cursor().description();
+        }
+    }
+
     void SetUp() override
     {
         m_engine = QVAbacor::create();
@@ -48,14 +70,6 @@ protected:
     EngineTesting::EngineEnvironment m_environment;
     std::shared_ptr<QVAbacor> m_engine;
     std::shared_ptr<CursorDelegate> m_delegate;
-};
-
-struct EditCase {
-    const char* keys; // typed first, outside edit mode
-    AbacorIndex at; // the cursor then
-    const char* edit; // typed in edit mode
-    const char* equation;
-    AbacorIndex cursor;
 };
 
 } // namespace
@@ -209,14 +223,7 @@ TEST_F(QVAbacorEditModeTests, DigitsGoInAtTheCursorAndTheCursorStaysBeforeTheSam
         // On an operator: the digit starts the number after it.
         { "2 + 3", { 1, 1 }, "4", "2+43", { 2, 1 } },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.keys) + " at " + c.at.description() + ", then " + c.edit);
-        SetUp();
-        editAt(c.keys, c.at.itemIndex(), c.at.offset());
-        press(*m_engine, c.edit);
-        EXPECT_EQ(equationText(), c.equation);
-        EXPECT_EQ(cursor(), c.cursor) << cursor().description();
-    }
+    expectEdits(cases);
 }
 
 TEST_F(QVAbacorEditModeTests, ADigitInANumberIsToldWithTheNumberBeforeAndAfter)
@@ -240,14 +247,7 @@ TEST_F(QVAbacorEditModeTests, ConstantsMultiplyTheNumberAtTheCursor)
         // Not on an operator.
         { "2 + 3", { 1, 1 }, "pi", "2+3", { 1, 1 } },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.keys) + " at " + c.at.description() + ", then " + c.edit);
-        SetUp();
-        editAt(c.keys, c.at.itemIndex(), c.at.offset());
-        press(*m_engine, c.edit);
-        EXPECT_EQ(equationText(), c.equation);
-        EXPECT_EQ(cursor(), c.cursor) << cursor().description();
-    }
+    expectEdits(cases);
 }
 
 TEST_F(QVAbacorEditModeTests, EqualsSolvesTheEditedEquationAndStaysInEditMode)
@@ -265,6 +265,62 @@ TEST_F(QVAbacorEditModeTests, EqualsSolvesTheEditedEquationAndStaysInEditMode)
     EXPECT_EQ(m_delegate->count("finished 2+34=36"), 1u);
     press(*m_engine, "=");
     EXPECT_EQ(equationText(), "2+34=36");
+}
+
+// Edits, then "=": the result is that of the equation shown (press checks it against the items
+// typed afresh), whatever stands beside the cursor.
+TEST_F(QVAbacorEditModeTests, EditsThenEqualsGiveTheResultOfWhatIsShown)
+{
+    const EditCase cases[] = {
+        // A digit at the start of an operator goes to the number before it; after the operator, a
+        // new number is multiplied with the "(" that follows.
+        { "2 + ( 3", { 1, 0 }, "4 =", "24+(3)=27", { 0, 2 } },
+        { "2 + ( 3", { 1, 1 }, "4 =", "2+4×(3)=14", { 2, 1 } },
+        { "2 + ( 3", { 2, 0 }, "4 =", "2+4×(3)=14", { 2, 1 } },
+        // After ")" a new number is multiplied; the sign key has nothing to change there.
+        { "( 2 ) + 3", { 3, 0 }, "4 =", "(2)×4+3=11", { 4, 1 } },
+        { "( 2 ) + 3", { 2, 1 }, "4 =", "(2)×4+3=11", { 4, 1 } },
+        { "( 2 ) + 3", { 2, 1 }, ". 5 =", "(2)×0.5+3=4", { 4, 3 } },
+        { "( 2 ) + 3", { 2, 1 }, "neg =", "(2)+3=5", { 2, 1 } },
+        // So after a unary operator, which ends its operand as ")" does.
+        { "5 sq + 3", { 1, 2 }, "4 =", "5x²×4+3=103", { 3, 1 } },
+        // Beside a percentage a digit has no place.
+        { "50 + 10 %", { 3, 1 }, "4 =", "50+10%=55", { 3, 1 } },
+        // In front of a constant: a new number, multiplied.
+        { "2 + pi", { 1, 1 }, "4 =", "2+4×π=14.566370614359172954", { 2, 1 } },
+        { "pi + 3", { 1, 0 }, "4 =", "π×4+3=15.566370614359172954", { 2, 1 } },
+        { "pi + 3", { 1, 0 }, "neg =", "-π+3=-0.1415926535897932385", { 0, 2 } },
+        // Percentages follow the edited numbers and operators.
+        { "50 + 10 %", { 0, 2 }, "0 =", "500+10%=550", { 0, 3 } },
+        { "50 + 10 %", { 2, 2 }, "0 =", "50+100%=100", { 2, 3 } },
+        { "50 + 10 %", { 1, 0 }, "- =", "50-10%=45", { 1, 0 } },
+        { "50 + 10 %", { 1, 0 }, "x =", "50×10%=5", { 1, 0 } },
+        { "50 x 10 %", { 1, 0 }, "+ =", "50+10%=55", { 1, 0 } },
+        // A ")" in front of a number is refused.
+        { "( 2 + 3", { 3, 0 }, ") =", "(2+3)=5", { 3, 0 } },
+        { "( 2 + 34", { 3, 1 }, ") =", "(2+34)=36", { 4, 1 } },
+        // The number M+ took gives way to a digit or a constant typed at it.
+        { "2 + 5 m+", { 2, 1 }, "3 =", "2+3=5", { 2, 1 } },
+        { "25 m+", { 0, 0 }, "3 =", "3=3", { 0, 1 } },
+        { "5 m+", { 0, 1 }, "pi =", "π=3.1415926535897932385", { 0, 1 } },
+    };
+    expectEdits(cases);
+}
+
+// Leaving edit mode without "=" and typing on shows what the equation now holds, not its old
+// result, which the equation keeps for a later "=" in edit mode.
+TEST_F(QVAbacorEditModeTests, AReopenedEquationShowsItsCurrentValue)
+{
+    press(*m_engine, "2 + 3 = #64");
+    m_engine->setIsInEditMode(false);
+    press(*m_engine, "7");
+    EXPECT_EQ(m_delegate->equation, "2+37");
+    EXPECT_EQ(m_delegate->value, "37");
+    ASSERT_TRUE(m_engine->engineState()->currentEquation()->result());
+    EXPECT_EQ(m_engine->result(), nullptr);
+    // M+ takes the value shown.
+    press(*m_engine, "m+");
+    EXPECT_EQ(m_engine->engineState()->memoryNumberInput()->number(), Foundation::DecimalNumber(37));
 }
 
 TEST_F(QVAbacorEditModeTests, EqualsInEditModeLeavesTheRepeatMemoryAlone)

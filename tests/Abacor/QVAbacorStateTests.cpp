@@ -113,7 +113,8 @@ TEST_F(QVAbacorStateTests, EveryFieldSurvivesTheArchive)
     EXPECT_TRUE(restored->shouldApplyFormatting());
     EXPECT_TRUE(restored->memoryNumberInput()->isReadOnly());
     EXPECT_EQ(restored->memoryNumberInput()->number(), DecimalNumber(3));
-    EXPECT_EQ(restored->currentEquation()->getStringRepresentation(true), "12+34×");
+    // The 4 took the place of the 3 that M+ added.
+    EXPECT_EQ(restored->currentEquation()->getStringRepresentation(true), "12+4×");
     // The places are the state's alone: the equation reads them from its engine's state.
     EXPECT_EQ(restored->currentEquation()->numberOfDecimalPlaces(), 0);
 }

@@ -4,6 +4,8 @@
 #include "Platform/Foundation/KeyedUnarchiver.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <optional>
 
 using namespace Abacor;
 using EngineTesting::press;
@@ -73,6 +75,13 @@ TEST_F(QVAbacorTests, KeySequencesShowTheirValuesAndEquations)
         { "precedence", { { "2 + 3 x 4 =", "14", "2+3×4=14" } } },
         { "parentheses are closed at the end", { { "( 2 + 3 ) x 4 =", "20", "(2+3)×4=20" } } },
         { "a trailing operator takes the running value", { { "5 + =", "10", "5+5=10" } } },
+        { "a number after \")\" multiplies", { { "( 2 + 3 ) 4 =", "20", "(2+3)×4=20" } } },
+        { "so does a separator", { { "( 2 + 3 ) . 5 =", "2.5", "(2+3)×0.5=2.5" } } },
+        { "so does a parenthesis", { { "( 2 + 3 ) ( 4 + 5 ) =", "45", "(2+3)×(4+5)=45" } } },
+        { "so does a constant",
+            { { "( 2 + 3 ) pi =", "15.707963267948966192", "(2+3)×π=15.707963267948966192" } } },
+        { "so does the memory", { { "7 m+ ac ( 2 + 3 ) mr =", "35", "(2+3)×7=35" } } },
+        { "the sign key after \")\" changes nothing", { { "( 2 + 3 ) neg", "5", "(2+3)" } } },
         { "pi replaces the initial 0", { { "pi", "3.1415926535897932385", "π" } } },
         { "a number then pi multiplies",
             { { "2 pi =", "6.2831853071795864769", "2×π=6.2831853071795864769" } } },
@@ -86,8 +95,10 @@ TEST_F(QVAbacorTests, KeySequencesShowTheirValuesAndEquations)
         { "the memory adds results and recalls them unrounded",
             { { "2 + 3 = m+", "5", "2+3=5" }, { "4", "4", "4" }, { "mr", "5", "5" },
                 { "ac 1 / 4 = m- mr", "4.75", "4.75" }, { "mc mr", "0", "0" } } },
-        { "a digit right after M+ starts a new number",
-            { { "5 m+ 3", "3", "53" }, { "+ mr =", "8", "53+5=8" } } },
+        { "a digit right after M+ starts a new number in place of the one M+ took",
+            { { "5 m+ 3", "3", "3" }, { "+ mr =", "8", "3+5=8" } } },
+        { "so does a constant", { { "5 m+ pi", "3.1415926535897932385", "π" } } },
+        { "the memory keeps what M+ added", { { "2 + 5 m+ 3 =", "5", "2+3=5" }, { "ac mr", "5", "5" } } },
         { "degrees and radians", { { "deg 90 sin", "1", "90sin" }, { "rad 0 sin", "0", "0sin" } } },
         { "all clear", { { "12 + 3 ac", "0", "0" } } },
     };
@@ -320,7 +331,8 @@ TEST_F(QVAbacorTests, RestoredStatesAreAdoptedUnlessInvalidOrOlder)
     m_engine->setEngineState(tie);
     EXPECT_EQ(m_engine->engineState(), tie);
     EXPECT_EQ(tie->currentEquation()->abacor(), m_engine);
-    EXPECT_EQ(m_delegate->events, (std::vector<std::string> { "equation " }));
+    // An equation without items starts afresh.
+    EXPECT_EQ(m_delegate->events, (std::vector<std::string> { "value 0", "equation 0" }));
 
     auto newer = stateDated(Date(5000));
     newer->setCurrentEquation(nullptr);
@@ -349,6 +361,78 @@ TEST_F(QVAbacorTests, AStateArchivedMidCalculationGoesOnToTheSameResult)
     EXPECT_EQ(otherDelegate->value, "6");
     EXPECT_EQ(otherDelegate->value, m_delegate->value);
     EXPECT_EQ(otherDelegate->equation, m_delegate->equation);
+}
+
+// A number being typed is stored as typed, whether the host keeps the state or the watch receives it:
+// typing goes on where it stopped.
+TEST_F(QVAbacorTests, ANumberTypedGoesOnAsTypedAfterTheArchive)
+{
+    struct Case {
+        const char* before;
+        const char* after;
+        const char* equation;
+    };
+    const Case cases[] = {
+        { "3 + 2.", "5 =", "3+2.5=5.5" },
+        { "3 + 2.50", "1 =", "3+2.501=5.501" },
+        { "0.00", "7", "0.007" },
+        { "7 + .", "0 0 4 =", "7+0.004=7.004" },
+        { "5 neg .", "5", "-5.5" },
+        { "neg", "8 =", "-8=-8" },
+        { "2.50 ee", "3 =", "2.50EE3=2,500" },
+        { "1.20", "ee 2 =", "1.20EE2=120" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        SetUp();
+        press(*m_engine, c.before);
+        const auto& data = m_synchronizer->pushed.back();
+        // As the watch reads it, and as the host reads its state file.
+        auto sent = Foundation::KeyedUnarchiver::unarchivedObjectOfClass<QVAbacorState>(
+            data, QVAbacorState::archiveClasses());
+        auto kept = Foundation::KeyedUnarchiver::safeUnarchiveObject(data).objectOfClass<QVAbacorState>();
+        for (const auto& state : { sent, kept }) {
+            ASSERT_TRUE(state);
+            auto other = QVAbacor::create();
+            auto otherDelegate = std::make_shared<RecordingDelegate>();
+            other->setDelegate(otherDelegate);
+            other->setEngineState(state);
+            EXPECT_EQ(otherDelegate->equation, m_delegate->equation);
+            press(*other, c.after);
+            EXPECT_EQ(otherDelegate->equation, c.equation);
+        }
+    }
+}
+
+// Budgets and cursors come from the host: the smallest and the largest integers are values like any
+// other, never an overflow (the sanitizer build checks), and every key still leaves an honest
+// equation.
+TEST_F(QVAbacorTests, ExtremeBudgetsAndCursorsAreSafe)
+{
+    constexpr std::int64_t minimum = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t maximum = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t budgets[] = { minimum, -1, 0, maximum };
+    const std::optional<AbacorIndex> cursors[] = { std::nullopt, AbacorIndex(maximum, maximum),
+        AbacorIndex(0, maximum), AbacorIndex(4, maximum), AbacorIndex(maximum, 0) };
+    for (auto budget : budgets) {
+        for (const auto& cursor : cursors) {
+            for (std::int64_t key = -1; key <= 71; ++key) {
+                SCOPED_TRACE(testing::Message() << "budget " << budget << ", key " << key << ", cursor "
+                                                << (cursor ? cursor->description() : "none"));
+                auto engine = QVAbacor::create();
+                press(*engine, "1234.5 + ( 3 sq");
+                if (cursor) {
+                    engine->activateEditMode();
+                    engine->setEditingIndex(*cursor);
+                }
+                for (int twice = 0; twice < 2; ++twice) {
+                    engine->performOperatorType(static_cast<QVCalculatorOperatorType>(key), budget);
+                    EngineTesting::expectEquationIntegrity(
+                        *engine, static_cast<QVCalculatorOperatorType>(key));
+                }
+            }
+        }
+    }
 }
 
 TEST_F(QVAbacorTests, EveryKeyStampsTheStateSoTheLatestWins)
@@ -408,7 +492,7 @@ TEST_F(QVAbacorTests, TheEnginePassesItsStateToAndFromTheWatchSynchronizer)
     EXPECT_EQ(m_engine->engineState(), state);
     m_delegate->clear();
     EXPECT_TRUE(m_engine->watchStateSynchronizerBroadcastCurrentValue(*m_synchronizer));
-    EXPECT_EQ(m_delegate->events, (std::vector<std::string> { "equation " }));
+    EXPECT_EQ(m_delegate->events, (std::vector<std::string> { "value 0", "equation 0" }));
 
     // An engine without a synchronizer of its own has one that sends nothing.
     auto plain = QVAbacor::create();

@@ -10,7 +10,9 @@
 #include "Abacor/Operators/SubtractionOperator.h"
 #include "EngineTestSupport.h"
 #include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/PropertyListEncoder.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Abacor;
@@ -351,6 +353,75 @@ TEST_F(QVCalculatorEquationTests, AnArchiveWithItemsOfTheWrongKindIsRefused)
     EXPECT_THROW(Foundation::KeyedUnarchiver::unarchivedObjectOfClass<QVCalculatorEquation>(
                      data, QVAbacorState::archiveClasses()),
         Foundation::Error);
+}
+
+// 3×(4+5 with its first item replaced: an equation with a hole is refused, never read as ×(4+5.
+TEST_F(QVCalculatorEquationTests, AnArchiveIsReadWholeOrRefused)
+{
+    // Written under a class name, with the keys a test gives.
+    struct Written final : Foundation::Coding {
+        Written(std::string name, std::function<void(Foundation::KeyedArchiver&)> write)
+            : archiveClass { std::move(name) }
+            , write(std::move(write))
+        { }
+        const Foundation::ArchiveClass& classForCoder() const override { return archiveClass; }
+        void encodeWithCoder(Foundation::KeyedArchiver& coder) const override { write(coder); }
+        Foundation::ArchiveClass archiveClass;
+        std::function<void(Foundation::KeyedArchiver&)> write;
+    };
+    auto equationOf = [](std::shared_ptr<Foundation::Coding> first) {
+        std::vector<std::shared_ptr<Foundation::Coding>> items { std::move(first),
+            MultiplicationOperator::create(), OpenParenthesesOperator::create(), number("4"),
+            AdditionOperator::create(), number("5") };
+        return Foundation::KeyedArchiver::archivedData(std::make_shared<Written>(
+            std::string(QVCalculatorEquation::className), [items](Foundation::KeyedArchiver& coder) {
+                coder.encodeArrayOfObjects(items, QVCalculatorEquation::operationsKey);
+            }));
+    };
+    auto numberWritten = [](std::int64_t version, std::int64_t operandType) {
+        return std::make_shared<Written>(
+            std::string(QVCalculatorOperatorNumberInput::className), [=](Foundation::KeyedArchiver& coder) {
+                coder.encodeInteger(version, "codingVersion");
+                coder.encodeInteger(9, "numberType");
+                coder.encodeData(
+                    Foundation::PropertyListEncoder().encode(EditableDecimal(DecimalNumber(3))), "number");
+                coder.encodeInteger(operandType, "operandType");
+            });
+    };
+    auto readAllowed = [](const Foundation::Data& data) {
+        return Foundation::KeyedUnarchiver::unarchivedObjectOfClass<QVCalculatorEquation>(
+            data, QVAbacorState::archiveClasses());
+    };
+    auto readRegistered = [](const Foundation::Data& data) {
+        return Foundation::KeyedUnarchiver::safeUnarchivedObjectOfClass<QVCalculatorEquation>(data);
+    };
+
+    auto whole = equationOf(numberWritten(2, 0));
+    EXPECT_EQ(text(*readAllowed(whole)), "3×(4+5");
+    // An operand type out of range still reads, as typed.
+    EXPECT_EQ(text(*readRegistered(equationOf(numberWritten(2, 9)))), "3×(4+5");
+
+    struct Damaged {
+        const char* name;
+        Foundation::Data data;
+    };
+    const Damaged damaged[] = {
+        { "a number of a version no reader knows", equationOf(numberWritten(9, 0)) },
+        { "an item of an unknown class",
+            equationOf(std::make_shared<Written>("QVCalculatorOperatorSomethingNew", [](auto&) {})) },
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.name);
+        try {
+            readRegistered(c.data);
+            ADD_FAILURE() << "read with a hole";
+        } catch (const Foundation::Error& error) {
+            EXPECT_NE(std::string(error.what()).find("Item 1 of the equation's 6 cannot be read"),
+                std::string::npos)
+                << error.what();
+        }
+        EXPECT_THROW(readAllowed(c.data), Foundation::Error);
+    }
 }
 
 TEST_F(QVCalculatorEquationTests, TheDescriptionNamesEveryPart)

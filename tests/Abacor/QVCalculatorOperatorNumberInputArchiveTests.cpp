@@ -78,7 +78,21 @@ TEST_F(NumberInputArchiveTests, WritesVersionTwo)
     EXPECT_EQ(entry.find("numberType")->integer(), 45);
     EXPECT_EQ(entry.find("operandType")->integer(), 1);
     EXPECT_FALSE(entry.find("decimalSeparatorEntered"));
+    EXPECT_FALSE(entry.find("trailingFractionalZeros"));
     EXPECT_EQ(entry.dictionary()->size(), 6u); // the five keys and "$class"
+
+    // The optional keys only where the value alone loses what was typed.
+    auto keysOf = [](const char* keys) {
+        auto typedInput = QVCalculatorOperatorNumberInput::create();
+        enter(*typedInput, typed(keys));
+        auto archived = KeyedArchiver::archivedPropertyList(typedInput);
+        return archived.find("$objects")->array()->at(1);
+    };
+    EXPECT_EQ(keysOf("5.").find("decimalSeparatorEntered")->boolean(), true);
+    EXPECT_FALSE(keysOf("5.").find("trailingFractionalZeros"));
+    EXPECT_EQ(keysOf("2.500").find("trailingFractionalZeros")->integer(), 2);
+    EXPECT_FALSE(keysOf("2.500").find("decimalSeparatorEntered"));
+    EXPECT_EQ(keysOf("2.5").dictionary()->size(), 6u);
 
     // "number" refers to a data object: a binary property list of the digit model, unwrapped.
     auto uid = entry.find("number")->uid();
@@ -135,10 +149,29 @@ TEST_F(NumberInputArchiveTests, VersionTwoRoundTrip)
     ASSERT_TRUE(runtimeClass);
     EXPECT_TRUE(std::dynamic_pointer_cast<QVCalculatorOperatorNumberInput>(runtimeClass->createInstance()));
 
-    // The separator without fractional digits is not stored.
-    auto separatorOnly = QVCalculatorOperatorNumberInput::create();
-    enter(*separatorOnly, typed("5."));
-    EXPECT_EQ(state(*roundTrip(separatorOnly)), "5|");
+    // What was typed beyond the value comes back: a lone separator, fractional zeros.
+    struct Typed {
+        const char* keys;
+        const char* restored;
+    };
+    const Typed typedCases[] = {
+        { "5.", "5| E" },
+        { "~.", "-| E" },
+        { "2.50", "2|50 E" },
+        { "0.00", "|00 E" },
+        { "10.0", "10|0 E" },
+        { "2.5", "2|5 E" },
+        { "25", "25|" },
+    };
+    for (const auto& c : typedCases) {
+        SCOPED_TRACE(c.keys);
+        auto input = QVCalculatorOperatorNumberInput::create();
+        enter(*input, typed(c.keys));
+        auto restoredInput = roundTrip(input);
+        ASSERT_TRUE(restoredInput);
+        EXPECT_EQ(state(*restoredInput), c.restored);
+        EXPECT_TRUE(*restoredInput == *input);
+    }
 
     // Not-a-number is stored as such and reads back as such (an error result stays an error).
     auto notANumber = roundTrip(QVCalculatorOperatorNumberInput::create(DecimalNumber::notANumber()));
@@ -227,6 +260,24 @@ TEST_F(NumberInputArchiveTests, RefusesWhatItCannotRead)
     const auto notAModel
         = Foundation::PropertyListEncoder().encode(std::map<std::string, int> { { "sign", 0 } });
     EXPECT_FALSE(readWritten(write(2, ArchiveValue(notAModel))));
+
+    // Fractional zeros beyond what any display types, or fewer than none, read as none.
+    for (std::int64_t zeros :
+        { std::int64_t(-1), QVCalculatorOperatorNumberInput::maximumTrailingFractionalZeros + 1 }) {
+        auto input = readWritten([&](KeyedArchiver& coder) {
+            write(2, ArchiveValue(modelData(DecimalNumber("2.5"))))(coder);
+            coder.encodeInteger(zeros, "trailingFractionalZeros");
+        });
+        ASSERT_TRUE(input);
+        EXPECT_EQ(state(*input), "2|5 E");
+    }
+    // Older versions never carry them.
+    auto olderWithKeys = readWritten([&](KeyedArchiver& coder) {
+        write(1, ArchiveValue(modelData(DecimalNumber("2"))))(coder);
+        coder.encodeBool(true, "decimalSeparatorEntered");
+    });
+    ASSERT_TRUE(olderWithKeys);
+    EXPECT_EQ(state(*olderWithKeys), "2|");
 
     // An operand type outside 0...3 reads as typed.
     auto unknownOperandType = readWritten(write(2, goodData, 7));

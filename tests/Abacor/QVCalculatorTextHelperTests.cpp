@@ -420,8 +420,22 @@ TEST_F(QVCalculatorTextHelperTests, TypedTextsWithTheUsersFractionDigitPreferenc
 
 TEST_F(QVCalculatorTextHelperTests, NotANumberIsTheErrorText)
 {
-    EXPECT_EQ(m_helper->formatDecimalNumber(DecimalNumber::notANumber(), 0, false, 9, 9, false), "Error");
-    EXPECT_EQ(m_helper->formatDecimalNumber(DecimalNumber::notANumber(), 3, true, 100, 100, true), "Error");
+    const DecimalNumber nan = DecimalNumber::notANumber();
+    const DecimalNumber one = DecimalNumber(1);
+    EXPECT_EQ(m_helper->formatDecimalNumber(nan, 0, false, 9, 9, false), "Error");
+    EXPECT_EQ(m_helper->formatDecimalNumber(nan, 3, true, 100, 100, true), "Error");
+    EXPECT_EQ(m_helper->getFormattedDecimalNumber(nan, 0, 8), "Error");
+    EXPECT_EQ(m_helper->getFormattedScientificDecimalNumber(nan, 0, 8), "Error");
+    EXPECT_EQ(m_helper->getFormattedScientificDecimalNumber(nan, 2, 2, true), "Error");
+    struct Equation {
+        std::string getStringRepresentation(int) const { return "1÷0"; }
+    };
+    for (auto [original, converted] :
+        { std::pair { nan, one }, std::pair { one, nan }, std::pair { nan, nan } }) {
+        EXPECT_EQ(m_helper->getConversionResultTextFor(original, "EUR", converted, "USD"), "Error");
+        EXPECT_EQ(
+            m_helper->getConversionEquationTextFor(Equation(), original, "EUR", converted, "USD"), "Error");
+    }
 }
 
 // The formatters are shared by every helper and set up afresh for each text: no setting of one

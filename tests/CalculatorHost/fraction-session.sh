@@ -55,10 +55,32 @@ run 'ac 2 bogus + 3 =\n'
 expectError 'unknown key "bogus"'
 expect 'result (mixed): 5'
 
+# A zero result is 0 in every mode, also when the operand has no parts (only its sign).
+run 'ac neg =\n'
+expect 'result (mixed): 0'
+run 'mode rational\n'
+expect 'result (rational): 0'
+run 'ac 1/2 - 1/2 =\nmode improper\n'
+expect 'result (improper): 0'
+run 'mode mixed\n'
+
+# Beyond the decimal's 38 digits a result is not a number, never a rounded one; a part takes at
+# most 38 digits.
+run 'ac 99999999999999999999 x 99999999999999999999 =\n'
+expect 'result (mixed): not a number'
+run 'ac 10000000000000000000 x 100000000000000000000 =\n'
+expect 'result (mixed): 1000000000000000000000000000000000000000'
+run 'ac w1234567890123456789012345678901234567890\n'
+expectError 'has 40 digits in one part; a part takes at most 38'
+run 'ac 12345678901234567890123456789012345678/7 =\n'
+expect 'result (mixed): 1763668414462081127160493827001763668 2/7'
+run 'ac 12345678901234567890123456789012345678/7 x 100 =\n'
+expect 'result (mixed): not a number'
+
 # A state file that cannot be read is kept aside, and the calculator starts afresh.
 printf 'not json' > "$state/fraction.json"
 run '1/3 =\n'
-expectError 'cannot be read'
+expectError 'cannot be used'
 test "$(cat "$state/fraction.json.unreadable")" = 'not json'
 expect 'result (mixed): 1/3'
 run ''

@@ -79,6 +79,22 @@ output=$(printf '1 + 1 =\nquit\n2 + 2 =\n' | "$abacor" --state-dir "$work/stdin"
 expect 'equation: 1+1=2'
 printf '%s\n' "$output" | grep -q '2+2' && { echo 'a line after quit was run'; exit 1; }
 
+# --keys stops at the first key that shows the error text, shows it and exits with status 3.
+rm -rf "$work/errors"
+status=0
+output=$("$abacor" --state-dir "$work/errors" --keys "1 $(printf '/10 %.0s' $(seq 300))=" 2>"$work/stderr") || status=$?
+expectStatus 3
+expect 'display: Error'
+errors=$(cat "$work/stderr")
+expectError 'the calculation ends in an error; not run: "10 /10'
+
+# Control characters typed are echoed escaped, never as they are.
+status=0
+"$abacor" --state-dir "$work/errors" --keys "$(printf '2 +\033[2J 3')" >/dev/null 2>"$work/stderr" || status=$?
+expectStatus 0
+grep -qF 'unknown key "+\x1b[2J"' "$work/stderr" || { echo 'the escape sequence was not shown escaped'; exit 1; }
+if grep -q "$(printf '\033')" "$work/stderr"; then echo 'a raw escape reached the terminal'; exit 1; fi
+
 # --keys belongs to the standard calculator.
 status=0
 "$abacor" --fraction --keys '1' >/dev/null 2>&1 || status=$?

@@ -157,3 +157,54 @@ TEST_F(BundleTests, LookupsFromSeveralThreads)
         thread.join();
     EXPECT_EQ(wrong, 0);
 }
+
+TEST_F(BundleTests, TheInformationDictionaryIsInfoPlistWithTheBundlesIdentifier)
+{
+    std::filesystem::create_directories(m_folder);
+    std::ofstream(m_folder / "Info.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>CFBundleShortVersionString</key><string>1.2</string>
+  <key>CFBundleVersion</key><integer>42</integer>
+</dict></plist>)";
+    auto info = Bundle::create("com.example.calc", m_folder)->infoDictionary();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->at("CFBundleShortVersionString").as<std::string>(), "1.2");
+    EXPECT_EQ(info->at("CFBundleVersion").as<std::int64_t>(), 42);
+    EXPECT_EQ(info->at("CFBundleIdentifier").as<std::string>(), "com.example.calc");
+
+    // No file: the identifier alone; no file and no identifier: none; a damaged file reads as none.
+    auto bare = Bundle::create("com.example.bare")->infoDictionary();
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->size(), 1u);
+    EXPECT_EQ(Bundle::create("")->infoDictionary(), std::nullopt);
+    std::ofstream(m_folder / "Info.plist", std::ios::trunc) << "<plist><dict><key>";
+    EXPECT_EQ(Bundle::create("", m_folder)->infoDictionary(), std::nullopt);
+
+    auto set = Bundle::create("com.example.set");
+    set->setInfoDictionary(Bundle::InfoDictionary { { "CFBundleName", "Calc" } });
+    EXPECT_EQ(set->infoDictionary()->at("CFBundleName").as<std::string>(), "Calc");
+}
+
+TEST_F(BundleTests, TheLocalizedInformationDictionaryIsTheInfoPlistTableOfTheLocale)
+{
+    write("de", "InfoPlist", R"({"CFBundleDisplayName": "Rechner"})");
+    auto bundle = Bundle::create("com.example.calc", m_folder);
+    EXPECT_EQ(bundle->localizedInfoDictionary(), std::nullopt) << "en has no such table";
+    Locale::setCurrent(Locale("de_DE"));
+    auto localized = Bundle::create("com.example.calc", m_folder)->localizedInfoDictionary();
+    ASSERT_TRUE(localized);
+    EXPECT_EQ(localized->at("CFBundleDisplayName").as<std::string>(), "Rechner");
+}
+
+TEST_F(BundleTests, TheInformationDictionaryIsWhatWasSet)
+{
+    auto bundle = Bundle::create("com.example.info", m_folder);
+    EXPECT_EQ(bundle->infoDictionary()->size(), 1u) << "the identifier alone";
+    EXPECT_EQ(bundle->objectForInfoDictionaryKey("engagementAccountId"), std::nullopt);
+    bundle->setInfoDictionary(
+        Bundle::InfoDictionary { { "engagementAccountId", "TEST-000-001" }, { "TimeBudgetSeconds", 30 } });
+    EXPECT_EQ(
+        bundle->objectForInfoDictionaryKey("engagementAccountId"), Foundation::AnyValue("TEST-000-001"));
+    EXPECT_EQ(bundle->objectForInfoDictionaryKey("TimeBudgetSeconds"), Foundation::AnyValue(30));
+    EXPECT_EQ(bundle->infoDictionary()->size(), 2u);
+}

@@ -72,6 +72,25 @@ TEST(JSONDecoder, ReportsWhatIsWrongAndWhere)
     }
 }
 
+TEST(JSONDecoder, RefusesNestingDeeperThanTheReadersLimitWithoutExhaustingTheStack)
+{
+    auto nested = [](int levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+    using Deep = std::vector<std::vector<std::vector<int>>>;
+    EXPECT_EQ(decode<Deep>(nested(3)), (Deep { { {} } }));
+    // 512 levels are read; one more, or the 29,375 of a hostile saved state, is refused at once.
+    EXPECT_EQ(failureKind([&] { decode<Deep>(nested(512)); }), DecodingError::Kind::typeMismatch);
+    for (int levels : { 513, 29'375, 1'000'000 }) {
+        SCOPED_TRACE(levels);
+        try {
+            decode<Deep>("{\"controller\": " + nested(levels) + "}");
+            ADD_FAILURE() << "decoded";
+        } catch (const DecodingError& error) {
+            EXPECT_EQ(error.kind(), DecodingError::Kind::dataCorrupted);
+            EXPECT_NE(std::string(error.what()).find("nests deeper than 512 levels"), std::string::npos);
+        }
+    }
+}
+
 TEST(JSONDecoder, DateStrategies)
 {
     JSONDecoder decoder;

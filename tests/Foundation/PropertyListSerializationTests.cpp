@@ -78,6 +78,18 @@ TEST(PropertyListSerialization, EveryKindRoundTripsThroughBothFormats)
     }
 }
 
+TEST(PropertyListSerialization, ALongArrayIsReadWholeAndInOrder)
+{
+    // libplist finds array items by walking from the first: reading them by index would take the
+    // square of the length (minutes for this one).
+    PropertyList::Array items;
+    for (std::int64_t index = 0; index < 200'000; ++index)
+        items.emplace_back(index);
+    PropertyList array(std::move(items));
+    auto bytes = PropertyListSerialization::data(array);
+    EXPECT_EQ(PropertyListSerialization::propertyList(bytes), array);
+}
+
 TEST(PropertyListSerialization, BinaryIntegersKeepTheirSignInTheWrittenBytes)
 {
     // -1 as an 8-byte integer (marker 0x13), which the platform reads as -1, not as 2^64 - 1.

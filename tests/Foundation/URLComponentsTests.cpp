@@ -22,6 +22,27 @@ TEST(URL, AcceptsOnlyValidReferences)
     EXPECT_EQ(URL::fromString(std::string_view("a\0b", 3)), std::nullopt);
 }
 
+TEST(URL, FileURLsOfPathsAndBack)
+{
+    struct Case {
+        const char* path;
+        const char* url;
+    };
+    for (auto c : { Case { "/tmp/a b/x#1.png", "file:///tmp/a%20b/x%231.png" }, Case { "/", "file:///" },
+             Case { "/caf\xc3\xa9?", "file:///caf%C3%A9%3F" } }) {
+        SCOPED_TRACE(c.path);
+        auto url = URL::fileURLWithPath(c.path);
+        ASSERT_TRUE(url);
+        EXPECT_EQ(url->absoluteString(), c.url);
+        EXPECT_TRUE(url->isFileURL());
+        EXPECT_EQ(url->filePath(), c.path);
+    }
+    EXPECT_EQ(URL::fileURLWithPath("/bad\xff"), std::nullopt);
+    EXPECT_TRUE(URL::fromString("FILE:///x")->isFileURL());
+    EXPECT_FALSE(URL::fromString("https://example.com/x")->isFileURL());
+    EXPECT_EQ(URL::fromString("https://example.com/x")->filePath(), std::nullopt);
+}
+
 TEST(URLComponents, SplitsAURLIntoItsParts)
 {
     auto components = URLComponents::fromString("https://user:pw@example.com:8443/a%20b/c?x=1&y#frag");

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -403,4 +405,71 @@ TEST_F(UserDefaultsTest, AFileItCannotReadIsKeptAside)
     std::ifstream aside(m_folder / "foreign.plist.unreadable");
     std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, "not a property list");
+}
+
+TEST_F(UserDefaultsTest, ASuiteFileThatIsNoRegularFileIsLeftAloneAndTheValuesStayInMemory)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> arrange;
+        const char* problem;
+    } cases[] = {
+        { "a directory", [](const auto& path) { std::filesystem::create_directory(path); },
+            "is a directory" },
+        { "a FIFO", [](const auto& path) { ::mkfifo(path.c_str(), 0600); }, "is a FIFO" },
+        { "a link to a device", [](const auto& path) { std::filesystem::create_symlink("/dev/zero", path); },
+            "is a device" },
+    };
+    int index = 0;
+    for (const auto& current : cases) {
+        SCOPED_TRACE(current.name);
+        std::string suite = "odd" + std::to_string(index++);
+        auto path = m_folder / (suite + ".plist");
+        current.arrange(path);
+        auto defaults = UserDefaults::create(suite);
+        ASSERT_TRUE(defaults->storageProblem());
+        EXPECT_NE(defaults->storageProblem()->find(current.problem), std::string::npos);
+        EXPECT_NE(defaults->storageProblem()->find("kept in memory only"), std::string::npos);
+        defaults->set(1, "key");
+        EXPECT_EQ(defaults->integer("key"), 1);
+        EXPECT_FALSE(defaults->synchronize());
+        EXPECT_FALSE(std::filesystem::exists(path.string() + ".unreadable"));
+        EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+    }
+}
+
+TEST_F(UserDefaultsTest, ADamagedOrOversizedSuiteIsSetAsideAtOnceAndSaid)
+{
+    std::ofstream(m_folder / "damaged.plist") << "not a property list";
+    auto damaged = UserDefaults::create("damaged");
+    ASSERT_TRUE(damaged->storageProblem());
+    EXPECT_NE(damaged->storageProblem()->find("damaged.plist.unreadable"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(m_folder / "damaged.plist.unreadable"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "damaged.plist"));
+
+    std::ofstream(m_folder / "large.plist");
+    std::filesystem::resize_file(m_folder / "large.plist", 17 * 1024 * 1024);
+    auto large = UserDefaults::create("large");
+    ASSERT_TRUE(large->storageProblem());
+    EXPECT_NE(large->storageProblem()->find("larger than 16 MiB"), std::string::npos);
+    large->set(2, "key");
+    EXPECT_TRUE(large->synchronize());
+    EXPECT_EQ(fileTree(large->path())->find("key")->integer(), 2);
+
+    // A suite that reads well has nothing to say.
+    EXPECT_EQ(UserDefaults::create("fine")->storageProblem(), std::nullopt);
+}
+
+TEST_F(UserDefaultsTest, OpeningASuiteClearsTheTemporaryFilesOfKilledWritersAndWritesThroughALink)
+{
+    std::ofstream(m_folder / ".linked.plist.Zq8x1W") << "half";
+    std::filesystem::create_directory(m_folder / "elsewhere");
+    std::filesystem::create_symlink("elsewhere/real.plist", m_folder / "linked.plist");
+    std::ofstream(m_folder / "elsewhere" / ".real.plist.Zq8x1W") << "half";
+    auto defaults = UserDefaults::create("linked");
+    EXPECT_TRUE(std::filesystem::exists(m_folder / ".linked.plist.Zq8x1W")); // another file's name
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "elsewhere" / ".real.plist.Zq8x1W"));
+    defaults->set(3, "key");
+    EXPECT_TRUE(std::filesystem::is_symlink(m_folder / "linked.plist"));
+    EXPECT_EQ(fileTree(m_folder / "elsewhere" / "real.plist")->find("key")->integer(), 3);
 }

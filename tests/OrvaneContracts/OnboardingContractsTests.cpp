@@ -15,6 +15,7 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <stdexcept>
 
 using namespace OrvaneContracts;
 using Action = OnboardingPresentationAction;
@@ -40,6 +41,8 @@ public:
     {
         std::lock_guard lock(mutex);
         calls.emplace_back(action, origin);
+        if (action == "crash")
+            throw std::runtime_error("no such screen");
         return action == "open";
     }
 
@@ -184,9 +187,10 @@ TEST(ActionRequesterHandlerService, HandleWithoutOriginPassesNone)
 TEST(ActionRequesterHandlerService, HandleWithCompletionRunsInTheBackground)
 {
     auto service = std::make_shared<RecordingHandlerService>();
-    std::promise<void> completed;
-    service->handle("open", std::string("banner"), [&] { completed.set_value(); });
-    completed.get_future().get();
+    std::promise<ActionRequesterHandlerService::HandleResult> completed;
+    service->handle("open", std::string("banner"),
+        [&](ActionRequesterHandlerService::HandleResult result) { completed.set_value(result); });
+    EXPECT_TRUE(completed.get_future().get().has_value());
     std::lock_guard lock(service->mutex);
     ASSERT_EQ(service->calls.size(), 1u);
     EXPECT_EQ(service->calls[0].first, "open");
@@ -201,4 +205,19 @@ TEST(ActionRequesterHandlerService, HandleWithoutCompletionStillRunsTheHandler)
         std::lock_guard lock(service->mutex);
         return service->calls.size() == 1;
     }));
+}
+
+TEST(ActionRequesterHandlerService, AThrowingHandlerReachesTheCompletionAsAFailure)
+{
+    auto service = std::make_shared<RecordingHandlerService>();
+    std::promise<ActionRequesterHandlerService::HandleResult> completed;
+    service->handle("crash", std::nullopt,
+        [&](ActionRequesterHandlerService::HandleResult result) { completed.set_value(result); });
+    auto result = completed.get_future().get();
+    ASSERT_FALSE(result.has_value());
+    try {
+        std::rethrow_exception(result.error());
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "no such screen");
+    }
 }

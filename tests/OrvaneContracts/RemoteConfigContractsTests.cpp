@@ -20,6 +20,8 @@ public:
     using RemoteConfigServiceCore::fetchCloudValues;
 
     std::map<std::string, std::string> values;
+    // Values kept already decoded, handed back as they are (whatever type a key asks for).
+    std::map<std::string, std::any> decoded;
     std::atomic<int> fetchCount { 0 };
     std::atomic<bool> failFetch { false };
 
@@ -58,6 +60,8 @@ protected:
     std::any typedValue(
         const KeyedRemoteConfigKeyBase& key, const ValueDecoder& decode, const std::string& typeName) override
     {
+        if (auto found = decoded.find(key.key()); found != decoded.end())
+            return found->second;
         if (!hasValue(key.key()))
             throw KeyedRemoteConfigError::missingValue(key.key());
         try {
@@ -156,6 +160,16 @@ TEST(KeyedRemoteConfigDefaultValueKey, AProviderThatGivesNothingLeavesTheDefault
     });
     EXPECT_TRUE(Dispatch::MainLoop::runUntil([&] { return asked.load(); }));
     EXPECT_EQ(key->defaultValue(), 3);
+
+    std::promise<void> thrown;
+    key->setDefaultValue([&thrown]() -> std::optional<int> {
+        thrown.set_value();
+        throw std::runtime_error("offline");
+    });
+    thrown.get_future().get();
+    // The value the provider never gave changes nothing, and a later provider still counts.
+    key->setDefaultValue([]() -> std::optional<int> { return 9; });
+    EXPECT_TRUE(Dispatch::MainLoop::runUntil([&] { return key->defaultValue() == 9; }));
 }
 
 TEST(RemoteConfigServiceCore, FetchWithoutCompletionStillFetches)
@@ -251,5 +265,28 @@ TEST(KeyedRemoteConfigService, DecodingFailureNamesTheType)
         EXPECT_EQ(std::get<KeyedRemoteConfigError::DecodingFailed>(error.value()).typeName, "int");
         EXPECT_NE(std::string(error.what()).find("decodingFailed(key: \"limit\", typeName: \"int\""),
             std::string::npos);
+    }
+}
+
+TEST(KeyedRemoteConfigService, AValueOfAnotherTypeThanTheKeysIsADecodingFailure)
+{
+    TableRemoteConfigService service;
+    service.decoded["limit"] = 12;
+    service.decoded["title"] = std::string("Sale");
+    auto asText = KeyedRemoteConfigKey<std::string>::create("limit");
+    auto asNumber = KeyedRemoteConfigKey<int>::create("title");
+
+    EXPECT_EQ(service.safeValue(*KeyedRemoteConfigKey<int>::create("limit")), 12);
+    EXPECT_EQ(service.safeValue(*asText), std::nullopt);
+    EXPECT_EQ(service.safeValue(*asNumber), std::nullopt);
+    try {
+        service.value(*asNumber);
+        ADD_FAILURE() << "gave a text as a number";
+    } catch (const KeyedRemoteConfigError& error) {
+        auto* failed = std::get_if<KeyedRemoteConfigError::DecodingFailed>(&error.value());
+        ASSERT_NE(failed, nullptr);
+        EXPECT_EQ(failed->key, "title");
+        EXPECT_EQ(failed->typeName, "int");
+        EXPECT_THROW(std::rethrow_exception(failed->underlying), std::bad_any_cast);
     }
 }

@@ -18,6 +18,10 @@ namespace {
 class Local : public virtual Service { };
 inline constexpr ServiceIdentifier::Property first { "first", "same" };
 inline constexpr ServiceIdentifier::Property second { "second", "same" };
+// The default property made again, as a second library (or a copy of the constant) has it.
+inline constexpr ServiceIdentifier::Property defaultAgain { "default", "default" };
+// Yields the default's text under another name.
+inline constexpr ServiceIdentifier::Property alsoDefault { "alsoDefault", "default" };
 } // namespace
 
 TEST(ServiceType, NamesAreTheTypesOwnAndFullNames)
@@ -72,5 +76,18 @@ TEST(ServiceIdentifier, IdentifiersCompareByTheirPropertyNotItsText)
     EXPECT_NE(ServiceIdentifier::KeyPath(first), ServiceIdentifier::KeyPath(second));
     EXPECT_EQ(ServiceIdentifier::KeyPath(first).value(), ServiceIdentifier::KeyPath(second).value());
     std::unordered_set<ServiceIdentifier::KeyPath> identifiers { first, second, first };
+    EXPECT_EQ(identifiers.size(), 2u);
+}
+
+TEST(ServiceIdentifier, OnePropertyMadeApartIsOneIdentifier)
+{
+    const ServiceIdentifier::Property copied = ServiceIdentifier::default_;
+    const ServiceIdentifier::KeyPath defaultIdentifier = ServiceIdentifier::default_;
+    for (ServiceIdentifier::KeyPath same : { ServiceIdentifier::KeyPath(defaultAgain), ServiceIdentifier::KeyPath(copied) }) {
+        EXPECT_EQ(same, defaultIdentifier);
+        EXPECT_EQ(same.hash(), defaultIdentifier.hash());
+    }
+    EXPECT_NE(ServiceIdentifier::KeyPath(alsoDefault), defaultIdentifier);
+    std::unordered_set<ServiceIdentifier::KeyPath> identifiers { defaultIdentifier, defaultAgain, copied, alsoDefault };
     EXPECT_EQ(identifiers.size(), 2u);
 }

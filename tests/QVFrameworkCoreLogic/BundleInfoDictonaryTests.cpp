@@ -1,3 +1,5 @@
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Locale.h"
 #include "QVFrameworkCoreLogic/Coding/BundleInfoDictonary.h"
 
 #include <gtest/gtest.h>
@@ -35,4 +37,27 @@ TEST(BundleInfoDictonary, ReadsStringEntriesOnly)
     EXPECT_EQ(bundle.name(), "Calculator");
     EXPECT_EQ(bundle.localizedDisplayName(), "Rechner");
     EXPECT_EQ(bundle.localizedName(), std::nullopt);
+}
+
+TEST(BundleInfoDictonary, ThePlatformBundleConformsThroughItsOwnDictionaries)
+{
+    static_assert(BundleInfoDictonaryType<Foundation::Bundle>);
+    auto bundle = Foundation::Bundle::create("com.example.calc");
+    bundle->setInfoDictionary(Foundation::Bundle::InfoDictionary {
+        { "CFBundleIdentifier", "com.example.calc" },
+        { "CFBundleShortVersionString", 3 }, // a number, not a string
+        { "CFBundleVersion", "42" },
+        { "CFBundleName", "Calculator" },
+    });
+    bundle->setStrings("en", "InfoPlist", { { "CFBundleDisplayName", "Calc" } });
+    Foundation::Locale previous = Foundation::Locale::current();
+    Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
+    EXPECT_EQ(identifier(*bundle), "com.example.calc");
+    EXPECT_EQ(version(*bundle), std::nullopt);
+    EXPECT_EQ(build(*bundle), "42");
+    EXPECT_EQ(name(*bundle), "Calculator");
+    EXPECT_EQ(displayName(*bundle), std::nullopt);
+    EXPECT_EQ(localizedDisplayName(*bundle), "Calc");
+    EXPECT_EQ(localizedName(*bundle), std::nullopt);
+    Foundation::Locale::setCurrent(previous);
 }

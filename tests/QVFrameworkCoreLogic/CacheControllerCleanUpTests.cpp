@@ -1,6 +1,7 @@
 #include "CacheControllerTestSupport.h"
 #include "Platform/Foundation/Timer.h"
 #include "Platform/Testing/FakeClock.h"
+#include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/ApplicationNotifications.h"
 
 #include <gtest/gtest.h>
@@ -244,4 +245,25 @@ TEST_F(CacheControllerCleanUpTest, TheControllerStopsObservingWhenItGoes)
     // Notifications after it has gone reach nothing.
     post(UIKit::ApplicationDidBecomeActiveNotification);
     post(UIKit::ApplicationDidReceiveMemoryWarningNotification);
+}
+
+TEST_F(CacheControllerCleanUpTest, TheApplicationsOwnNotificationsReachTheCache)
+{
+    UIKit::Application::shared()->reset();
+    CacheController::Environment environment;
+    environment.cachesDirectory = m_directory.path();
+    environment.services = m_services;
+    environment.queue = m_gate.queue();
+    auto cache = CacheController::create("centralcache.db", "QVCentralCacheController", environment);
+    auto warned = configuration(false, true);
+    warned->setExpireOnMemoryWarning(true);
+    cache->set(textItem("dropped", warned), "dropped");
+
+    UIKit::Application::shared()->resignActive();
+    EXPECT_EQ(cache->cleanUpTimer(), nullptr);
+    UIKit::Application::shared()->becomeActive();
+    EXPECT_NE(cache->cleanUpTimer(), nullptr);
+    UIKit::Application::shared()->receiveMemoryWarning();
+    EXPECT_FALSE(inMemory(*cache, "dropped"));
+    UIKit::Application::shared()->reset();
 }

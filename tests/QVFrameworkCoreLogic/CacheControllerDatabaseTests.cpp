@@ -5,8 +5,10 @@
 #include "QVFrameworkCoreLogic/Cache/CodableCacheItem.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace QVFrameworkCoreLogic;
@@ -465,4 +467,115 @@ TEST_F(CacheControllerDatabaseTest, CallersOnManyThreadsAreSerialised)
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(RawDatabase(file()).integer("SELECT count(*) FROM cache"), 4 * 9);
+}
+
+TEST_F(CacheControllerDatabaseTest, ATableFoundDamagedIsRebuiltAndTheWriteThatFoundItSucceeds)
+{
+    struct Case {
+        const char* name;
+        // The first statement after the reopening; whether it was a write that must have landed.
+        std::function<bool(CacheControllerDatabase&)> firstStatement;
+    } cases[] = {
+        { "a write",
+            [](CacheControllerDatabase& database) { return database.insert(entry(), bytes("new"), "new"); } },
+        { "a read", [](CacheControllerDatabase& database) { return database.getData("old").has_value(); } },
+        { "a listing",
+            [](CacheControllerDatabase& database) {
+                return !database.fileCacheItemsOldestFirst()->empty();
+            } },
+    };
+    for (const auto& current : cases) {
+        SCOPED_TRACE(current.name);
+        std::filesystem::remove(file());
+        {
+            auto database = open();
+            for (int index = 0; index < 20; ++index)
+                database->insert(entry(), bytes("old"), index ? "old" + std::to_string(index) : "old");
+        }
+        CacheTesting::damageTable(file(), "cache");
+
+        // Opening reads the version only: nothing is rebuilt before a statement meets the damage.
+        int rebuilds = 0;
+        auto database = CacheControllerDatabase::create("centralcache.db", m_directory.path());
+        database->setRebuildHandler([&] { ++rebuilds; });
+        database->openDatabase();
+        ASSERT_TRUE(database->isOpen());
+        EXPECT_EQ(rebuilds, 0);
+
+        bool landed = current.firstStatement(*database);
+        EXPECT_EQ(rebuilds, 1);
+        EXPECT_TRUE(database->isOpen());
+        EXPECT_EQ(landed, std::string(current.name) == "a write");
+        // The file works again: a write and a read after it succeed, and it is whole.
+        EXPECT_TRUE(database->insert(entry(), bytes("after"), "after"));
+        EXPECT_EQ(database->getData("after"), bytes("after"));
+        EXPECT_EQ(database->getData("old"), std::nullopt);
+        RawDatabase raw(file());
+        EXPECT_EQ(raw.column("PRAGMA integrity_check"), std::vector<std::string> { "ok" });
+        EXPECT_EQ(raw.integer("SELECT version FROM db_metadata;"), 3);
+    }
+}
+
+TEST_F(CacheControllerDatabaseTest, CompactionRunsOnlyWhenRowsWereDeleted)
+{
+    // Compaction ends by emptying the write-ahead log: a log that keeps frames was not compacted.
+    std::filesystem::path log = file();
+    log += "-wal";
+    auto database = open();
+    database->insert(entry(), bytes("x"), "k");
+    database->removeCacheItem("k");
+    ASSERT_GT(std::filesystem::file_size(log), 0u);
+
+    database->removeAllCacheItems(std::nullopt);
+    database->removeAllCacheItems(std::string("no such group"));
+    database->removeExpiredCacheItems();
+    EXPECT_GT(std::filesystem::file_size(log), 0u);
+
+    database->insert(entry(configuration(10)), bytes("x"), "expired");
+    CacheClock::setDateProvider([] { return Date::fromTimeIntervalSince1970(now1970 + 60); });
+    database->removeExpiredCacheItems();
+    EXPECT_EQ(std::filesystem::file_size(log), 0u);
+    database->insert(entry(), bytes("x"), "k");
+    database->removeAllCacheItems(std::nullopt);
+    EXPECT_EQ(std::filesystem::file_size(log), 0u);
+}
+
+// Two objects over one file stand for two processes sharing the cache.
+TEST_F(CacheControllerDatabaseTest, AWriteGoesToTheFileThatNowStandsAtThePath)
+{
+    auto first = open();
+    auto second = open();
+    first->insert(entry(), bytes("a"), "a");
+    // The user clears the cache folder, or another process rebuilt the file.
+    for (const char* suffix : { "", "-wal", "-shm" })
+        std::filesystem::remove(file().string() + suffix);
+
+    EXPECT_TRUE(second->insert(entry(), bytes("b"), "b"));
+    EXPECT_TRUE(first->insert(entry(), bytes("c"), "c"));
+    RawDatabase raw(file());
+    EXPECT_EQ(raw.column("SELECT id FROM cache ORDER BY id;"), (std::vector<std::string> { "b", "c" }));
+    EXPECT_EQ(first->getData("b"), bytes("b"));
+}
+
+TEST_F(CacheControllerDatabaseTest, TheFileAndItsJournalsAre0600WhateverTheUmask)
+{
+    using JournalMode = CacheControllerDatabase::JournalMode;
+    // A file of an earlier build, made with the umask's mode.
+    CacheTesting::writeFile(file(), "");
+    std::filesystem::permissions(file(), std::filesystem::perms(0644));
+    std::filesystem::remove(file());
+    mode_t saved = ::umask(0);
+    {
+        auto database = open();
+        database->insert(entry(), bytes("x"), "k");
+        EXPECT_EQ(CacheTesting::modeOf(file()), 0600u);
+        EXPECT_EQ(CacheTesting::modeOf(file().string() + "-wal"), 0600u);
+        EXPECT_EQ(CacheTesting::modeOf(file().string() + "-shm"), 0600u);
+    }
+    std::filesystem::permissions(file(), std::filesystem::perms(0666));
+    {
+        auto database = open({ .journalMode = JournalMode::rollback });
+        EXPECT_EQ(CacheTesting::modeOf(file()), 0600u);
+    }
+    ::umask(saved);
 }

@@ -5,10 +5,14 @@
 #include "QVFrameworkCoreLogic/Cache/CacheItem.h"
 #include "QVFrameworkCoreLogic/Extensions/DataExtensions.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -234,8 +238,10 @@ TEST_F(CacheControllerFileStorageTest, TrimmingRemovesFilesThatNoPayloadRowNames
     m_storage->set(sized(50), "grouped orphan", "g");
     m_storage->set(sized(50), "serialized", std::nullopt);
     database->insert(*CacheItem::create(), bytes("row"), "serialized");
-    // Temporary files: one of a write in progress, one a crash left long ago; and a foreign file.
-    CacheTesting::writeFile(base() / ".tmp.inprogress.abcdef", "tmp");
+    // Temporary files of killed writers, however new (no write holds the folder's lock now); and a
+    // foreign file.
+    auto recent = base() / ".tmp.killed.abcdef";
+    CacheTesting::writeFile(recent, "tmp");
     auto stale = base() / ".tmp.crashed.abcdef";
     CacheTesting::writeFile(stale, "tmp");
     std::filesystem::last_write_time(
@@ -256,7 +262,7 @@ TEST_F(CacheControllerFileStorageTest, TrimmingRemovesFilesThatNoPayloadRowNames
     EXPECT_FALSE(hasFile("orphan"));
     EXPECT_FALSE(hasFile("grouped orphan", "g"));
     EXPECT_FALSE(hasFile("serialized"));
-    EXPECT_TRUE(std::filesystem::exists(base() / ".tmp.inprogress.abcdef"));
+    EXPECT_FALSE(std::filesystem::exists(recent));
     EXPECT_FALSE(std::filesystem::exists(stale));
     EXPECT_TRUE(std::filesystem::exists(base() / "notes.txt"));
 }
@@ -282,4 +288,86 @@ TEST_F(CacheControllerFileStorageTest, CallersOnManyThreadsAreSerialised)
     std::size_t count = CacheTesting::entryNames(base()).size() - 1
         + CacheTesting::entryNames(m_storage->groupFolderPath("g")).size();
     EXPECT_EQ(count, 4u * 20);
+}
+
+TEST_F(CacheControllerFileStorageTest, AfterLostRowsTheirFilesAndEmptyGroupFoldersGo)
+{
+    auto database = openDatabase();
+    store(*database, "kept", 10, 100);
+    store(*database, "kept in a group", 10, 100, "group of the kept");
+    store(*database, "lost", 10, 100);
+    store(*database, "lost in a group", 10, 100, "group of the lost");
+    CacheTesting::writeFile(base() / "notes.txt", "foreign");
+    // The rows go as they would with a damaged file; their payloads stay behind until the sweep.
+    database->removeCacheItem("lost");
+    database->removeCacheItem("lost in a group");
+
+    m_storage->removeFilesWithoutRows(*database);
+    EXPECT_TRUE(hasFile("kept"));
+    EXPECT_TRUE(hasFile("kept in a group", "group of the kept"));
+    EXPECT_FALSE(hasFile("lost"));
+    EXPECT_FALSE(std::filesystem::exists(m_storage->groupFolderPath("group of the lost")));
+    EXPECT_TRUE(std::filesystem::exists(base() / "notes.txt"));
+
+    // Without a row list read whole from an open database nothing is taken for an orphan.
+    database->removeCacheItem("kept");
+    auto closed = CacheControllerDatabase::create("other.db", std::nullopt);
+    m_storage->removeFilesWithoutRows(*closed);
+    EXPECT_TRUE(hasFile("kept"));
+}
+
+// Two storages over one folder stand for two processes: each holds its own descriptor of the folder's
+// lock, as processes do.
+TEST_F(CacheControllerFileStorageTest, ASweepNeverTakesThePayloadOfAWriteWhoseRowIsNotCommittedYet)
+{
+    auto database = openDatabase();
+    auto other = CacheControllerFileStorage::create("QVCentralCacheController", m_directory.path());
+    auto lockFile = m_directory.path() / ".QVCentralCacheController.lock";
+
+    // The writer of the other "process": its payload file first, its row still to come.
+    auto writing = other->lockForWriting();
+    ASSERT_TRUE(writing);
+    ASSERT_TRUE(other->set(sized(10), "written", std::nullopt));
+    // A second writer may go on beside it; a sweeper may not.
+    auto secondWriter = m_storage->lockForWriting();
+    EXPECT_TRUE(secondWriter);
+    secondWriter.reset();
+    int probe = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(errno, EWOULDBLOCK);
+
+    std::thread sweeper([&] { m_storage->removeFilesWithoutRows(*database); });
+    EXPECT_TRUE(hasFile("written"));
+    auto item = CacheItem::create();
+    item->setCacheType(CacheItemType::rawDataToFile);
+    database->insert(*item, bytes("row"), "written");
+    writing.reset();
+    sweeper.join();
+    EXPECT_TRUE(hasFile("written"));
+
+    // Once the writer is done the lock is free, and the sweep takes what no row names.
+    EXPECT_EQ(::flock(probe, LOCK_EX | LOCK_NB), 0);
+    ::close(probe);
+    database->removeCacheItem("written");
+    m_storage->removeFilesWithoutRows(*database);
+    EXPECT_FALSE(hasFile("written"));
+}
+
+TEST_F(CacheControllerFileStorageTest, FoldersAre0700AndFiles0600WhateverTheUmask)
+{
+    mode_t saved = ::umask(0);
+    auto storage = CacheControllerFileStorage::create("Private", m_directory.path());
+    bool written = storage->set(sized(4), "key", "group");
+    ::umask(saved);
+    ASSERT_TRUE(written);
+    auto mode = [](const std::filesystem::path& path) {
+        struct stat status { };
+        EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+        return status.st_mode & 07777;
+    };
+    EXPECT_EQ(mode(m_directory.path() / "Private"), 0700u);
+    EXPECT_EQ(mode(storage->groupFolderPath("group")), 0700u);
+    EXPECT_EQ(mode(storage->filePath("key", "group")), 0600u);
+    EXPECT_EQ(mode(m_directory.path() / ".Private.lock"), 0600u);
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -596,17 +597,84 @@ TEST_F(CacheControllerTest, TheSharedInstanceIsTheOneOfTheRunTimeName)
 {
     auto application = Fakes::FakeApplication::create();
     application->setState(UIKit::ApplicationState::background);
-    CachesDirectory::setOverride(m_directory.path());
+    // The shared instance is made once for the process, so every run of this test (repeats too)
+    // gives it the same folder.
+    static const TemporaryDirectory sharedFolder;
+    CachesDirectory::setOverride(sharedFolder.path());
     Fakes::withApplication(application, [&] {
         const auto& shared = CacheController::sharedInstance();
         EXPECT_EQ(CacheController::sharedInstance(), shared);
         auto byName = Foundation::classFromString("QVCacheController");
         ASSERT_TRUE(byName);
         EXPECT_EQ(std::dynamic_pointer_cast<CacheController>(byName->createInstance()), shared);
-        EXPECT_EQ(shared->database()->databasePath(), databasePath());
-        EXPECT_TRUE(std::filesystem::is_directory(basePath()));
+        EXPECT_EQ(shared->database()->databasePath(), sharedFolder.path() / "centralcache.db");
+        EXPECT_TRUE(std::filesystem::is_directory(sharedFolder.path() / "QVCentralCacheController"));
         EXPECT_EQ(shared->maximumCacheSizeInBytes(), 367001600u);
         EXPECT_EQ(shared->cleanUpInterval(), 900);
     });
     CachesDirectory::setOverride(std::nullopt);
+}
+
+TEST_F(CacheControllerTest, ADamagedTableIsRebuiltAndThePayloadsOfItsLostRowsGo)
+{
+    {
+        auto writer = makeController();
+        writer->set(dataItem("one", configuration(true, false)), "old one");
+        writer->set(dataItem("two", configuration(true, false, "photos")), "old two");
+        writer->set(textItem("text", configuration(true, false)), "old text");
+        writer->waitForBackgroundTasks();
+    }
+    damageTable(databasePath(), "cache");
+
+    auto cache = makeController();
+    // Opening reads the version only: the damage is not looked for, so the old files are still there.
+    EXPECT_TRUE(std::filesystem::exists(payloadPath("old one")));
+    cache->set(dataItem("new", configuration(true, false)), "new");
+    // The write found the damage and was made again on the rebuilt file; the sweep of the files whose
+    // rows were lost is queued behind it.
+    cache->waitForBackgroundTasks();
+    cache->waitForBackgroundTasks();
+
+    EXPECT_EQ(valueText(cache->getCacheItem("new")), "new");
+    EXPECT_EQ(cache->getCacheItem("old text"), nullptr);
+    EXPECT_EQ(cache->getCacheItem("old one"), nullptr);
+    EXPECT_EQ(entryNames(basePath()), std::vector<std::string> { hashSha1("new") });
+    RawDatabase raw(databasePath());
+    EXPECT_EQ(raw.column("PRAGMA integrity_check"), std::vector<std::string> { "ok" });
+    EXPECT_EQ(raw.integer("SELECT COUNT(*) FROM cache;"), 1);
+}
+
+TEST_F(CacheControllerTest, EverythingTheCacheMakesIsPrivateWhateverTheUmask)
+{
+    mode_t saved = ::umask(0);
+    auto cache = makeController();
+    cache->set(dataItem("bytes", configuration(true, false, "group")), "payload");
+    cache->set(textItem("text", configuration(true, false)), "row");
+    cache->waitForBackgroundTasks();
+    ::umask(saved);
+    for (const char* suffix : { "", "-wal", "-shm" })
+        EXPECT_EQ(modeOf(databasePath().string() + suffix), 0600u) << suffix;
+    EXPECT_EQ(modeOf(basePath()), 0700u);
+    EXPECT_EQ(modeOf(payloadPath("payload", "group").parent_path()), 0700u);
+    EXPECT_EQ(modeOf(payloadPath("payload", "group")), 0600u);
+    EXPECT_EQ(modeOf(m_directory.path() / ".QVCentralCacheController.lock"), 0600u);
+}
+
+TEST_F(CacheControllerTest, AnImageReadOnAWorkerThreadNeverWaitsForTheMainQueue)
+{
+    {
+        auto writer = makeController();
+        writer->set(
+            CacheItem::create(twoPixelImage(), configuration(true, false), CacheItemType::image), "picture");
+        writer->waitForBackgroundTasks();
+    }
+    auto cache = makeController();
+    // The main thread waits for the worker and runs no main-queue block meanwhile: a read that hopped
+    // to the main queue for the screen's scale would never end.
+    std::shared_ptr<CacheItem> read;
+    std::thread worker([&] { read = cache->getCacheItem("picture"); });
+    worker.join();
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->image(), nullptr);
+    EXPECT_EQ(read->image()->scale(), UIKit::Screen::main()->scale());
 }

@@ -1,14 +1,15 @@
 // The cache's back store under SIGKILL: a child process (CrashWriter/CacheCrashWriter.cpp) writes,
-// rewrites and removes payload entries in a loop and is killed at random moments, many times over
-// the same directory. After every kill the database must pass PRAGMA integrity_check, every row's
-// payload file must be whole, every completed write must still be there, and nothing whose removal
-// had completed may come back.
+// rewrites and removes payload entries in a loop, through the layers or through the controller and
+// its queue, and is killed at random moments, many times over the same directory. After every kill the
+// database must pass PRAGMA integrity_check, every row's payload file must be whole, every completed write
+// must still be there, and nothing whose removal had completed may come back.
 //
 // The kill moment is chosen by progress, not by time: the child reports each completed step with one
 // byte on a pipe, the test waits for a random number of them and then spins a random while before
 // it kills, so the kill lands anywhere inside a step (or while the child is still opening).
 
 #include "CacheTestSupport.h"
+#include "Platform/Testing/Sanitizers.h"
 #include "QVFrameworkCoreLogic/Extensions/DataExtensions.h"
 
 #include <chrono>
@@ -30,11 +31,7 @@ using Group = std::optional<std::string>;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
+constexpr bool sanitized = Testing::sanitized;
 
 // What the child's log says it completed, or began.
 struct Log {
@@ -263,8 +260,9 @@ int killRepeatedly(
         }
         ++survived;
     }
-    std::cout << "[ crash    ] " << journalMode << " journal: survived " << survived << " kills (at most "
-              << largestStore << " live rows)" << std::endl;
+    std::cout << "[ crash    ] " << journalMode
+              << (std::string(journalMode) == "controller" ? "'s queue" : " journal") << ": survived "
+              << survived << " kills (at most " << largestStore << " live rows)" << std::endl;
     return survived;
 }
 
@@ -273,6 +271,15 @@ int killRepeatedly(
 TEST(CacheCrash, RollbackJournalSurvivesKillsAtRandomMoments)
 {
     int survived = killRepeatedly("rollback", 25, sanitized ? 120 : 300, std::chrono::seconds(15), 19);
+    testing::Test::RecordProperty("kills", survived);
+    EXPECT_GE(survived, 25);
+}
+
+// The same through the controller's queue: a step the child acknowledged (its queue had run it when
+// waitForBackgroundTasks returned) is never lost.
+TEST(CacheCrash, TheControllersQueueLosesNothingAcknowledgedWhenKilled)
+{
+    int survived = killRepeatedly("controller", 25, sanitized ? 60 : 150, std::chrono::seconds(8), 21);
     testing::Test::RecordProperty("kills", survived);
     EXPECT_GE(survived, 25);
 }

@@ -128,4 +128,35 @@ private:
     sqlite3* m_db = nullptr;
 };
 
+// Overwrites the first page of a table in a real database file with bytes no page can hold, as a
+// failing disk or a stray writer would: the file still opens, and statements on that table fail
+// with corruption. Every connection must be closed (the log is copied in first).
+inline void damageTable(const std::filesystem::path& file, const std::string& table)
+{
+    std::int64_t page = 0;
+    std::int64_t pageSize = 0;
+    {
+        RawDatabase raw(file);
+        raw.exec("PRAGMA wal_checkpoint(TRUNCATE);");
+        page = raw.integer("SELECT rootpage FROM sqlite_master WHERE name = '" + table + "';");
+        pageSize = raw.integer("PRAGMA page_size;");
+    }
+    std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+    stream.seekp((page - 1) * pageSize);
+    std::string garbage(static_cast<std::size_t>(pageSize), '\xff');
+    stream.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    if (!stream)
+        ADD_FAILURE() << "cannot damage " << file;
+}
+
+// The permission bits of a file.
+inline unsigned modeOf(const std::filesystem::path& path)
+{
+    std::error_code error;
+    auto status = std::filesystem::status(path, error);
+    if (error)
+        ADD_FAILURE() << "no " << path;
+    return static_cast<unsigned>(status.permissions()) & 07777;
+}
+
 } // namespace CacheTesting

@@ -6,6 +6,7 @@
 #include "QVFrameworkCoreLogic/Dates/DefaultDateService.h"
 #include "QVFrameworkCoreLogic/Services/CoreLogicServiceProvider.h"
 #include "QVFrameworkCoreLogic/Services/DefaultServiceContainer.h"
+#include "QVFrameworkCoreLogic/Storage/DictionaryStorage.h"
 #include "QVFrameworkCoreLogic/Storage/UserDefaultsStorage.h"
 #include "UserDefaultsTestFolder.h"
 
@@ -196,4 +197,48 @@ TEST_F(CoreLogicServiceProviderResolvingTests, SharedServicesAreOneObjectAcrossC
     EXPECT_EQ(firstStorage->userDefaults(), secondStorage->userDefaults());
     // Within one container, a service resolves to one object.
     EXPECT_EQ(first->safeGet<DateService>(), first->safeGet<DateService>());
+}
+
+namespace {
+
+// A host's clock that keeps its settings too: one object behind two contracts.
+class DatedStorage final : public DateService, public KeyedStorageService {
+public:
+    Foundation::Date now() override { return Foundation::Date(42); }
+
+    using KeyedStorageService::set;
+    void set(std::optional<Foundation::AnyValue> value, const std::string& key) override { m_storage->set(value, key); }
+    void set(std::int64_t value, const std::string& key) override { m_storage->set(value, key); }
+    void set(float value, const std::string& key) override { m_storage->set(value, key); }
+    void set(double value, const std::string& key) override { m_storage->set(value, key); }
+    void set(bool value, const std::string& key) override { m_storage->set(value, key); }
+    void removeObject(const std::string& key) override { m_storage->removeObject(key); }
+    std::optional<Foundation::AnyValue> object(const std::string& key) const override { return m_storage->object(key); }
+    std::optional<std::string> string(const std::string& key) const override { return m_storage->string(key); }
+    std::int64_t integer(const std::string& key) const override { return m_storage->integer(key); }
+    float float_(const std::string& key) const override { return m_storage->float_(key); }
+    double double_(const std::string& key) const override { return m_storage->double_(key); }
+    bool bool_(const std::string& key) const override { return m_storage->bool_(key); }
+    bool synchronize() override { return true; }
+
+private:
+    std::shared_ptr<QVFrameworkCoreLogic::DictionaryStorage> m_storage = QVFrameworkCoreLogic::DictionaryStorage::create();
+};
+
+} // namespace
+
+TEST(CoreLogicServiceProviderTests, OneObjectServesTheDateAndStorageContractsAsOneInstance)
+{
+    auto container = DefaultServiceContainer::create();
+    auto instance = std::make_shared<DatedStorage>();
+    container->register_(instance, std::vector { ServiceType::of<DateService>(), ServiceType::of<KeyedStorageService>() });
+
+    auto dates = container->safeGet<DateService>();
+    auto storage = container->safeGet<KeyedStorageService>();
+    EXPECT_EQ(dates.get(), static_cast<DateService*>(instance.get()));
+    EXPECT_EQ(storage.get(), static_cast<KeyedStorageService*>(instance.get()));
+    EXPECT_EQ(dynamic_cast<const void*>(dates.get()), dynamic_cast<const void*>(storage.get()));
+    storage->set(std::int64_t { 7 }, "count");
+    EXPECT_EQ(std::dynamic_pointer_cast<KeyedStorageService>(dates)->integer("count"), 7);
+    EXPECT_EQ(dates->now(), Foundation::Date(42));
 }

@@ -190,6 +190,11 @@ TEST_F(DefaultSQLiteDatabaseTest, ReadingFollowsTheColumnTypes)
     EXPECT_EQ(real->int32(Letters::a), std::nullopt);
     EXPECT_EQ(real->double_(Letters::a), 1.5);
     EXPECT_EQ((*real)[Letters::b], std::nullopt);
+
+    // A column of a result's name, and none for a name the enumeration does not list.
+    ASSERT_TRUE(Letters::fromRaw("b"));
+    EXPECT_EQ(Letters::fromRaw("b")->name(), "b");
+    EXPECT_FALSE(Letters::fromRaw("d"));
 }
 
 TEST_F(DefaultSQLiteDatabaseTest, FirstRowAndAllRowsWalkTheResults)

@@ -73,6 +73,8 @@ struct FactoryFailure : std::runtime_error {
 inline constexpr ServiceIdentifier::Property other { "other", "other" };
 // Yields the same text as the default identifier, but is a different identifier.
 inline constexpr ServiceIdentifier::Property alsoDefault { "alsoDefault", "default" };
+// The default property made apart (as another library has it): the same identifier.
+inline constexpr ServiceIdentifier::Property defaultMadeApart { "default", "default" };
 
 } // namespace ContainerTests
 
@@ -255,6 +257,9 @@ TEST(DefaultServiceContainer, IdentifiersAreComparedByThePropertyTheyName)
 
     EXPECT_EQ(container->safeGet<P>()->number(), 1);
     EXPECT_EQ(container->safeGet<P>(other)->number(), 2);
+    EXPECT_EQ(container->safeGet<P>(defaultMadeApart)->number(), 1);
+    EXPECT_THROW(container->register_(std::make_shared<Both>(4), defaultMadeApart, ServiceType::of<P>()),
+        DefaultServiceContainer::Error) << "the default pair is taken";
     // Same text "default", different property: not registered.
     EXPECT_EQ(
         containerError([&] { container->safeGet<P>(alsoDefault); }).reason(), "Unable to get P service.");

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -51,6 +53,12 @@ public:
     }
     std::vector<std::string> messages;
 };
+
+std::string contentsOf(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
 
 } // namespace
 
@@ -270,6 +278,34 @@ TEST(Keychain, ValuesPersistInTheFileStore)
     auto keychain = Keychain::create("com.example.app", Security::FileItemStore::open(folder));
     EXPECT_EQ(keychain->string("token", nullptr), "kept");
     EXPECT_EQ(keychain->double_("ratio", nullptr), 2.5);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Keychain, AStoreWithATruncatedKeyGivesItsErrorStatusAndKeepsTheItems)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "orvane-keychain-test-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(folder.data()));
+    auto key = std::filesystem::path(folder) / Security::FileItemStore::keyFileName;
+    {
+        auto keychain = Keychain::create("com.example.app", Security::FileItemStore::open(folder));
+        EXPECT_EQ(keychain->setString(std::string("kept"), "token", unlocked, none), Security::errSecSuccess);
+        EXPECT_EQ(keychain->remove("never written", none), Security::errSecItemNotFound);
+    }
+    std::string whole = contentsOf(key);
+    std::filesystem::resize_file(key, 16);
+
+    auto keychain = Keychain::create("com.example.app", Security::FileItemStore::open(folder));
+    // The write is refused, and says so; nothing was replaced and no new key was made.
+    EXPECT_EQ(keychain->setString(std::string("new"), "token", unlocked, none), Security::errSecDecode);
+    EXPECT_EQ(keychain->setData(Foundation::Data { 1 }, "other", unlocked, none), Security::errSecDecode);
+    EXPECT_EQ(keychain->remove("token", none), Security::errSecDecode);
+    EXPECT_EQ(keychain->string("token", none), std::nullopt);
+    EXPECT_EQ(std::filesystem::file_size(key), 16u);
+
+    // With the key back, the item is there as it was.
+    std::ofstream(key, std::ios::binary | std::ios::trunc) << whole;
+    keychain = Keychain::create("com.example.app", Security::FileItemStore::open(folder));
+    EXPECT_EQ(keychain->string("token", none), "kept");
     std::filesystem::remove_all(folder);
 }
 

@@ -10,14 +10,19 @@
 using QVFrameworkCoreLogic::QVMacros;
 
 namespace {
-// Tokens live for the process: each test uses its own.
-std::string token(const std::string& name)
-{
-    return std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "." + name;
-}
+// Tokens live for the process: each run of each test (repeats too) uses its own.
+class QVMacrosTest : public testing::Test {
+protected:
+    std::string token(const std::string& name) const { return m_prefix + name; }
+
+private:
+    static inline std::atomic<int> s_runs { 0 };
+    std::string m_prefix = std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "#"
+        + std::to_string(++s_runs) + ".";
+};
 } // namespace
 
-TEST(QVMacros, RunsABlockOncePerToken)
+TEST_F(QVMacrosTest, RunsABlockOncePerToken)
 {
     int first = 0;
     int second = 0;
@@ -28,7 +33,7 @@ TEST(QVMacros, RunsABlockOncePerToken)
     EXPECT_EQ(second, 1);
 }
 
-TEST(QVMacros, CanonicallyEquivalentTokensAreOneToken)
+TEST_F(QVMacrosTest, CanonicallyEquivalentTokensAreOneToken)
 {
     int runs = 0;
     QVMacros::runOnce(token("caf\u00E9"), [&] { ++runs; }); // precomposed é
@@ -41,7 +46,7 @@ TEST(QVMacros, CanonicallyEquivalentTokensAreOneToken)
     EXPECT_EQ(runs, 3);
 }
 
-TEST(QVMacros, ABlockMayCallRunOnceItself)
+TEST_F(QVMacrosTest, ABlockMayCallRunOnceItself)
 {
     std::vector<std::string> order;
     QVMacros::runOnce(token("outer"), [&] {
@@ -52,7 +57,7 @@ TEST(QVMacros, ABlockMayCallRunOnceItself)
     EXPECT_EQ(order, (std::vector<std::string> { "outer", "inner" }));
 }
 
-TEST(QVMacros, ATokenWhoseBlockThrowsCountsAsUsed)
+TEST_F(QVMacrosTest, ATokenWhoseBlockThrowsCountsAsUsed)
 {
     EXPECT_THROW(
         QVMacros::runOnce(token("a"), [] { throw std::runtime_error("refused"); }), std::runtime_error);
@@ -61,7 +66,7 @@ TEST(QVMacros, ATokenWhoseBlockThrowsCountsAsUsed)
     EXPECT_FALSE(ran);
 }
 
-TEST(QVMacros, OtherThreadsWaitUntilTheBlockHasFinished)
+TEST_F(QVMacrosTest, OtherThreadsWaitUntilTheBlockHasFinished)
 {
     std::atomic<int> runs { 0 };
     std::atomic<bool> finished { false };

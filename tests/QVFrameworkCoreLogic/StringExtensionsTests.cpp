@@ -1,7 +1,10 @@
 #include "Platform/Foundation/Locale.h"
+#include "Platform/Testing/Sanitizers.h"
 #include "QVFrameworkCoreLogic/Extensions/StringExtensions.h"
 
 #include <gtest/gtest.h>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -43,6 +46,16 @@ TEST(StringExtensions, RandomStringIsUpperCaseLatinLetters)
     EXPECT_EQ(seen.size(), 26u); // every letter turns up in 5000 draws (all but certainly)
     EXPECT_EQ(*seen.begin(), 'A');
     EXPECT_EQ(*seen.rbegin(), 'Z');
+}
+
+TEST(StringExtensions, RandomStringOfMoreThanCanBeHeldIsNothing)
+{
+    EXPECT_EQ(randomString(std::numeric_limits<std::int64_t>::max()), std::nullopt);
+    // A count a text may have but no allocation can give (4 EiB): a sanitizer's allocator stops the
+    // program on such a request instead of failing it, so only plain builds try it.
+    if (!Testing::sanitized) {
+        EXPECT_EQ(randomString(static_cast<std::int64_t>(std::string().max_size())), std::nullopt);
+    }
 }
 
 TEST(StringExtensions, UrlEncodeIsFormEncoding)

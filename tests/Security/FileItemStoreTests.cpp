@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sqlite3.h>
@@ -168,11 +169,84 @@ TEST(FileItemStore, AChangedOrMovedValueDoesNotOpenAndTheOthersStillRead)
     EXPECT_EQ(read(*store, "b"), "value of b");
     EXPECT_EQ(read(*store, "d"), "value of d");
 
-    // A new key makes every value unreadable, never readable as something else.
+    // Without its key no value is readable, and no new key takes its place.
     store.reset();
     std::filesystem::remove(temporary.path() / FileItemStore::keyFileName);
     store = FileItemStore::open(temporary.path());
     EXPECT_EQ(store->copyMatching(item("b")).status, errSecDecode);
+    EXPECT_FALSE(std::filesystem::exists(temporary.path() / FileItemStore::keyFileName));
+}
+
+TEST(FileItemStore, AStoreThatCannotBeOpenedAnswersWhyToEveryCallAndLosesNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> damage;
+        OSStatus status;
+    } cases[] = {
+        { "a truncated key file",
+            [](const std::filesystem::path& folder) {
+                std::filesystem::resize_file(folder / FileItemStore::keyFileName, 17);
+            },
+            errSecDecode },
+        { "a replaced key file",
+            [](const std::filesystem::path& folder) {
+                std::ofstream(folder / FileItemStore::keyFileName, std::ios::trunc) << std::string(32, 'r');
+            },
+            errSecDecode },
+        { "a missing key file beside items",
+            [](const std::filesystem::path& folder) {
+                std::filesystem::remove(folder / FileItemStore::keyFileName);
+            },
+            errSecDecode },
+        { "an item file that is no database",
+            [](const std::filesystem::path& folder) {
+                std::ofstream(folder / FileItemStore::itemFileName, std::ios::trunc)
+                    << std::string(8192, 'x');
+            },
+            errSecIO },
+    };
+    for (const auto& current : cases) {
+        SCOPED_TRACE(current.name);
+        TemporaryDirectory temporary;
+        {
+            auto store = FileItemStore::open(temporary.path());
+            ASSERT_EQ(store->add(item("kept"), { dataFromString("value"), std::nullopt }), errSecSuccess);
+        }
+        std::string items = contents(temporary.path() / FileItemStore::itemFileName);
+        current.damage(temporary.path());
+        std::string key = contents(temporary.path() / FileItemStore::keyFileName);
+
+        auto store = FileItemStore::open(temporary.path());
+        EXPECT_FALSE(store->isAvailable());
+        EXPECT_EQ(store->unavailableStatus(), current.status);
+        EXPECT_FALSE(store->unavailableReason().empty());
+        EXPECT_EQ(store->add(item("new"), { dataFromString("v"), std::nullopt }), current.status);
+        EXPECT_EQ(store->update(item("kept"), { dataFromString("v"), std::nullopt }), current.status);
+        EXPECT_EQ(store->copyMatching(item("kept")).status, current.status);
+        EXPECT_EQ(store->delete_(item("kept")), current.status);
+        // Nothing was replaced: the key (or its absence) and, when it was whole, the item file stay.
+        EXPECT_EQ(contents(temporary.path() / FileItemStore::keyFileName), key);
+        if (current.status == errSecDecode) {
+            EXPECT_EQ(contents(temporary.path() / FileItemStore::itemFileName), items);
+        }
+    }
+}
+
+TEST(FileItemStore, AFreshFolderMakesItsKeyAndClearsWhatAKilledWriterLeft)
+{
+    TemporaryDirectory temporary;
+    // A key that a killed process was writing, and an empty item file: no item needs an old key.
+    std::ofstream(temporary.path() / ".keychain.key.AbC123") << "half";
+    {
+        auto store = FileItemStore::open(temporary.path());
+        ASSERT_TRUE(store->isAvailable());
+        ASSERT_EQ(store->add(item("a"), { dataFromString("v"), std::nullopt }), errSecSuccess);
+    }
+    EXPECT_FALSE(std::filesystem::exists(temporary.path() / ".keychain.key.AbC123"));
+    std::filesystem::remove(temporary.path() / FileItemStore::itemFileName);
+    auto store = FileItemStore::open(temporary.path());
+    EXPECT_TRUE(store->isAvailable());
 }
 
 TEST(FileItemStore, SurvivesIntoASecondProcess)

@@ -41,6 +41,8 @@ TEST(EquationTextTokenizerTests, EachWordBecomesOneToken)
         { "×", "multiplication" },
         { "✖️", "multiplication" },
         { "✕", "multiplication" },
+        { "*", "multiplication" }, // the keyboard's sign
+        { "**", "?**" },
         { "divided", "division" },
         { "/", "division" },
         { "÷", "division" },
@@ -75,6 +77,9 @@ TEST(EquationTextTokenizerTests, EachWordBecomesOneToken)
         { "-five", "?-five" }, // read strictly: no sign is lost
         { "what", "?what" },
         { "=", "?=" },
+        { "(", "open parenthesis" },
+        { ")", "close parenthesis" },
+        { "point", "?point" }, // made a decimal point by the merger
         { "", "?" },
     };
     EquationTextTokenizer tokenizer;
@@ -99,12 +104,12 @@ TEST(EquationTextTokenizerTests, TokensKeepTheirWordAsInputAndOperatorsHaveNoVal
     EXPECT_EQ(result.tokens[1].debugDescription(), "Item: addition, input: PLUS");
 }
 
-TEST(EquationTextTokenizerTests, ThePatternTableHasEightPatternsInOrder)
+TEST(EquationTextTokenizerTests, ThePatternTableHasItsPatternsInOrder)
 {
     auto items = EquationTokenRegexProvider().allItems();
-    ASSERT_EQ(items.size(), 8u);
-    const char* expected[]
-        = { "addition", "subtraction", "multiplication", "division", "percent", "number", "square", "root" };
+    ASSERT_EQ(items.size(), 10u);
+    const char* expected[] = { "addition", "subtraction", "multiplication", "division", "percent", "number",
+        "square", "root", "open parenthesis", "close parenthesis" };
     for (std::size_t index = 0; index < items.size(); ++index)
         EXPECT_EQ(items[index].token.debugDescription(), expected[index]);
     EXPECT_TRUE(items[1].token.isMergeableOperator());
@@ -187,8 +192,9 @@ TEST(StringToNumberParserTests, VeryLongTextsAreNeverSpelledOutNumbers)
     while (words.size() <= StringToNumberParser::maximumSpelledOutLength)
         words += "one ";
     EXPECT_FALSE(parser.parse({ words }).number);
-    // Digits of any length are still read.
-    EXPECT_EQ(parser.parse({ std::string(300, '1') }).number.has_value(), true);
+    // Digits of any length are still read, as far as a decimal holds them.
+    EXPECT_EQ(parser.parse({ std::string(160, '1') }).number.has_value(), true);
+    EXPECT_EQ(parser.parse({ std::string(300, '1') }).number.has_value(), false);
 }
 
 } // namespace

@@ -66,6 +66,98 @@ TEST_F(TextToEquationParserTests, TextsBecomeTheEnginesNewEquation)
     }
 }
 
+// What a user types or says, and what the engine then calculates on "=": never another number
+// than the text states. "nothing" is a text that gives no equation.
+TEST_F(TextToEquationParserTests, SentencesCalculateWhatTheySay)
+{
+    const struct Case {
+        const char* text;
+        const char* items;
+        const char* result;
+    } cases[] = {
+        // Scale words after a decimal, and decimals said in words.
+        { "1.5 million", "1500000", "1500000" },
+        { "2.5 thousand 300", "2800", "2800" },
+        { "1.5 million 2.5 thousand", "1502500", "1502500" },
+        { "one point five million", "1500000", "1500000" },
+        { "point five million", "500000", "500000" },
+        { "hundred thousand", "100000", "100000" }, // the spell-out reader needs a number first
+        { "three point five plus one", "3.5 + 1", "4.5" },
+        { "three point one four", "3.14", "3.14" },
+        { "twenty five point five", "25.5", "25.5" },
+        { "two hundred point five", "200.5", "200.5" },
+        { "minus three point five times 2", "-3.5 x 2", "-7" },
+        { "5 point 25 plus 1", "5.25 + 1", "6.25" },
+        { "point", "nothing", "" }, // no digits after it: an unknown word
+        // Hyphenated number words read as their spaced form.
+        { "twenty-five plus five", "25 + 5", "30" },
+        { "twenty five plus five", "25 + 5", "30" },
+        { "Ninety-Nine minus 9", "99 - 9", "90" },
+        { "twenty-fifth", "20", "20" }, // no units word after the hyphen: as before
+        // The keyboard's operators.
+        { "5 * 3", "5 x 3", "15" },
+        { "5*3", "5 x 3", "15" },
+        { "6/3", "6 / 3", "2" },
+        { "10%+5", "10 % + 5", "5.1" },
+        { "5--3", "5 - -3", "8" },
+        // Parentheses as the engine's parenthesis keys, products written with the multiplication key.
+        { "(5+3)*2", "( 5 + 3 ) x 2", "16" },
+        { "((2+3)*2)", "( ( 2 + 3 ) x 2 )", "10" },
+        { "(5+3)/2", "( 5 + 3 ) / 2", "4" },
+        { "(5+3)-2", "( 5 + 3 ) - 2", "6" },
+        { "2(3+4)", "2 x ( 3 + 4 )", "14" },
+        { "(1+2)(3+4)", "( 1 + 2 ) x ( 3 + 4 )", "21" },
+        { "(5+3)2", "( 5 + 3 ) x 2", "16" },
+        { "-(3+2)", "-1 x ( 3 + 2 )", "-5" },
+        { "5 times minus (3)", "5 x -1 x ( 3 )", "-15" },
+        { "( minus 5 + 3)", "( -5 + 3 )", "-2" },
+        // "=" ends the calculation.
+        { "5+3=8", "5 + 3", "8" },
+        { "five plus three equals eight", "5 + 3", "8" },
+        { "=5+3", "5 + 3", "8" },
+        { "5+3=", "5 + 3", "8" },
+        // A symbol that cannot stand between two numbers: nothing to calculate, never 53.
+        { "5 & 3", "nothing", "" },
+        { "5&3", "nothing", "" },
+        { "5 ^ 2", "nothing", "" },
+        { "5 ** 2", "nothing", "" },
+        { "5 // 2", "nothing", "" },
+        { "5 , 3", "nothing", "" },
+        { "(5) ^ (2)", "nothing", "" },
+        // Symbols elsewhere, and unknown words, are dropped as before.
+        { "what is 5?", "5", "5" },
+        { "$5 plus $3", "5 + 3", "8" },
+        { "5 apples 3", "53", "53" },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.text);
+        auto result = parse(test.text, true);
+        if (std::string_view(test.items) == "nothing") {
+            EXPECT_FALSE(result.equation);
+            EXPECT_TRUE(m_engine->engineState()->currentEquation()->isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(result.equation);
+        EXPECT_EQ(describe(result.equation->items()), test.items);
+        m_engine->performOperatorType(QVCalculatorOperatorTypeResult, 25);
+        ASSERT_TRUE(m_engine->result());
+        EXPECT_EQ(m_engine->result()->number(), DecimalNumber(test.result));
+    }
+}
+
+TEST_F(TextToEquationParserTests, ATextReplacingAnEquationBeingEditedEndsEditModeFirst)
+{
+    EngineTesting::press(*m_engine, "1 2 + 3 4");
+    m_engine->activateEditMode();
+    m_engine->performOperatorType(QVCalculatorOperatorTypeEditLeft, 25);
+    ASSERT_TRUE(m_engine->isInEditMode());
+    auto result = parse("7 times 6", true);
+    EXPECT_FALSE(m_engine->isInEditMode());
+    EXPECT_EQ(describe(result.equation->items()), "7 x 6");
+    m_engine->performOperatorType(QVCalculatorOperatorTypeResult, 25);
+    EXPECT_EQ(m_engine->result()->number(), DecimalNumber(42));
+}
+
 TEST_F(TextToEquationParserTests, ATextWithoutUsableWordsLeavesANewEmptyEquationAndGivesNone)
 {
     EngineTesting::press(*m_engine, "1 2 + 3");
@@ -213,22 +305,28 @@ TEST_F(TextToEquationParserTests, OnlyTheFirstThousandWordsOfATextAreRead)
     std::string text;
     for (int i = 0; i < 800; ++i)
         text += "1 plus ";
-    auto items = parse(text).equation->items();
+    auto result = parse(text);
+    auto items = result.equation->items();
     EXPECT_EQ(items.size(), TextToEquationParser::maximumWords);
     EXPECT_EQ(describe(items).substr(0, 7), "1 + 1 +");
+    // The caller is told that the text was cut, and by how much.
+    EXPECT_EQ(result.droppedWords, 1600 - TextToEquationParser::maximumWords);
+    EXPECT_EQ(parse("1 plus 1").droppedWords, 0u);
+    // What follows "=" is not counted: it is no part of the calculation.
+    EXPECT_EQ(parse("1 plus 1 = " + text).droppedWords, 0u);
 }
 
 TEST_F(TextToEquationParserTests, LogsThroughTheGivenLogOnly)
 {
     auto writer = std::make_shared<TextToEquationTesting::RecordingWriter>();
     TextToEquationParser logged(TextToEquationTesting::recordingLog(writer));
-    logged.parse({ "two hundred plus %d", m_engine }, {});
+    logged.parse({ "two hundred plus %%", m_engine }, {});
     EXPECT_FALSE(writer->lines.empty());
     EXPECT_NE(std::find(writer->lines.begin(), writer->lines.end(), "debug: Parsed two hundred to 200"),
         writer->lines.end());
     // A "%" in a word is written as it stands.
     EXPECT_NE(
-        std::find(writer->lines.begin(), writer->lines.end(), "warning: Could not parse word `%d` to token"),
+        std::find(writer->lines.begin(), writer->lines.end(), "warning: Could not parse word `%%` to token"),
         writer->lines.end());
 }
 

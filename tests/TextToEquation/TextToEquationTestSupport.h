@@ -75,6 +75,12 @@ inline std::string describe(const Abacor::EquationItems& items)
         case Abacor::QVCalculatorOperatorTypeSquare:
             text += "sq";
             break;
+        case Abacor::QVCalculatorOperatorTypeParenthesesOpen:
+            text += "(";
+            break;
+        case Abacor::QVCalculatorOperatorTypeParenthesesClose:
+            text += ")";
+            break;
         default:
             text += "#" + std::to_string(item->operatorType());
         }

@@ -3,6 +3,7 @@
 #include "Abacor/Decimal/DecimalNumberExtension.h"
 #include "Abacor/Decimal/NSExceptionCatcher.h"
 #include "Abacor/Shared/Log.h"
+#include "FractionAbacor/Engine/Math/FractionOperandArithmetic.h"
 
 #include <string>
 
@@ -42,16 +43,31 @@ std::optional<FractionOperand> ImproperFractionsRectifier::rectify(const Fractio
     if (isNotANumber(quotient))
         return FractionOperand::notANumber();
 
-    DecimalNumber whole;
+    // A whole part that cannot take the quotient exactly (beyond 38 digits) leaves no mixed
+    // number to show; the operand kept instead would be a whole part with a fraction above 1.
+    DecimalNumber whole = quotient;
+    if (i) {
+        try {
+            whole = NSExceptionCatcher::catch_([&] { return i->adding(quotient, FractionOperandArithmetic::exactly); });
+        } catch (const std::exception&) {
+            return FractionOperand::notANumber();
+        }
+    }
     DecimalNumber remainder;
     try {
-        // A whole part too large to take the quotient keeps the operand as it was.
-        whole = i ? NSExceptionCatcher::catch_([&] { return i->adding(quotient); }) : quotient;
-        remainder = NSExceptionCatcher::catch_([&] { return n->subtracting(quotient.multiplying(*d)); });
+        remainder = NSExceptionCatcher::catch_([&] {
+            return n->subtracting(quotient.multiplying(*d, FractionOperandArithmetic::exactly),
+                FractionOperandArithmetic::exactly);
+        });
     } catch (const std::exception& error) {
+        // Also a product of the whole part and the denominator beyond 38 digits: kept, the
+        // improper fraction would be shown where a mixed number belongs.
         Log::default_()->error(std::string(failureText) + error.what());
-        return std::nullopt;
+        return FractionOperand::notANumber();
     }
+    // A quotient of more than 38 digits is rounded, and the remainder is then no proper fraction.
+    if (isNegative(remainder) || !(remainder < *d))
+        return FractionOperand::notANumber();
 
     if (remainder.isZero())
         return FractionOperand(whole, std::nullopt, std::nullopt, value.isNegative());

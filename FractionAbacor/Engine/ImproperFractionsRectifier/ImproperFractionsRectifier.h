@@ -12,10 +12,11 @@ class ImproperFractionsRectifier {
 public:
     ImproperFractionsRectifier() = delete;
 
-    // The operand as a mixed number; nothing when it is proper, has no fraction, or cannot be
-    // changed (callers keep the operand they had). FractionOperand::notANumber() when the whole
-    // number of the fraction cannot be found: a not-a-number part or a zero denominator. A
-    // mutable operand is left as it is.
+    // The operand as a mixed number; nothing when it is proper or has no fraction (callers keep
+    // the operand they had). FractionOperand::notANumber() when the mixed number cannot be
+    // written exactly: a not-a-number part, a zero denominator, or a whole part or remainder whose
+    // computation needs more than the decimal's 38 digits (logged when it is the remainder). So
+    // a result's numerator is always below its denominator. A mutable operand is left as it is.
     static std::optional<FractionOperand> rectify(const FractionOperandType& operand);
 };
 

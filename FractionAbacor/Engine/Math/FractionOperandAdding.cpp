@@ -2,6 +2,8 @@
 
 namespace Abacor {
 
+using FractionOperandArithmetic::exactly;
+
 FractionOperand FractionOperandType::adding(const FractionOperandType& other) const
 {
     if (isNotANumber() || other.isNotANumber())
@@ -12,8 +14,8 @@ FractionOperand FractionOperandType::adding(const FractionOperandType& other) co
             const auto &a = left.numerator(), &b = left.denominator();
             const auto &c = right.numerator(), &d = right.denominator();
             if (b == d)
-                return { a.adding(c), b };
-            return { a.multiplying(d).adding(c.multiplying(b)), b.multiplying(d) };
+                return { a.adding(c, exactly), b };
+            return { a.multiplying(d, exactly).adding(c.multiplying(b, exactly), exactly), b.multiplying(d, exactly) };
         },
         "Could not add operands with ");
 }

@@ -2,6 +2,8 @@
 
 namespace Abacor {
 
+using FractionOperandArithmetic::exactly;
+
 FractionOperand FractionOperandType::dividing(const FractionOperandType& other) const
 {
     if (isNotANumber() || other.isNotANumber() || other.isZero())
@@ -9,8 +11,8 @@ FractionOperand FractionOperandType::dividing(const FractionOperandType& other) 
     FractionOperand result = FractionOperandArithmetic::perform(
         *this, other,
         [](const Fraction& left, const Fraction& right) -> FractionOperandArithmetic::Terms {
-            return { left.numerator().multiplying(right.denominator()),
-                left.denominator().multiplying(right.numerator()) };
+            return { left.numerator().multiplying(right.denominator(), exactly),
+                left.denominator().multiplying(right.numerator(), exactly) };
         },
         "Failed to divide with error: ");
     // A zero denominator is left only by a dividend that had one.

@@ -2,6 +2,8 @@
 
 namespace Abacor {
 
+using FractionOperandArithmetic::exactly;
+
 FractionOperand FractionOperandType::multiplying(const FractionOperandType& other) const
 {
     if (isNotANumber() || other.isNotANumber())
@@ -9,8 +11,8 @@ FractionOperand FractionOperandType::multiplying(const FractionOperandType& othe
     return FractionOperandArithmetic::perform(
         *this, other,
         [](const Fraction& left, const Fraction& right) -> FractionOperandArithmetic::Terms {
-            return { left.numerator().multiplying(right.numerator()),
-                left.denominator().multiplying(right.denominator()) };
+            return { left.numerator().multiplying(right.numerator(), exactly),
+                left.denominator().multiplying(right.denominator(), exactly) };
         },
         "Could not multiply operands with ");
 }

@@ -2,6 +2,8 @@
 
 namespace Abacor {
 
+using FractionOperandArithmetic::exactly;
+
 FractionOperand FractionOperandType::subtracting(const FractionOperandType& other) const
 {
     if (isNotANumber() || other.isNotANumber())
@@ -12,8 +14,8 @@ FractionOperand FractionOperandType::subtracting(const FractionOperandType& othe
             const auto &a = left.numerator(), &b = left.denominator();
             const auto &c = right.numerator(), &d = right.denominator();
             if (b == d)
-                return { a.subtracting(c), b };
-            return { a.multiplying(d).subtracting(c.multiplying(b)), b.multiplying(d) };
+                return { a.subtracting(c, exactly), b };
+            return { a.multiplying(d, exactly).subtracting(c.multiplying(b, exactly), exactly), b.multiplying(d, exactly) };
         },
         "Could not subtract operands with ");
 }

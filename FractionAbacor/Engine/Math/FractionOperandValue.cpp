@@ -1,5 +1,6 @@
 #include "Abacor/Decimal/DecimalNumberExtension.h"
 #include "Abacor/Decimal/NSExceptionCatcher.h"
+#include "FractionAbacor/Engine/Math/FractionOperandArithmetic.h"
 #include "FractionAbacor/Model/FractionOperand.h"
 
 namespace Abacor {
@@ -23,7 +24,8 @@ Fraction FractionOperandType::fractionValue() const
     }
     if (n && d) {
         try {
-            DecimalNumber whole = NSExceptionCatcher::catch_([&] { return i->multiplying(*d).adding(*n); });
+            DecimalNumber whole = NSExceptionCatcher::catch_(
+                [&] { return i->multiplying(*d, FractionOperandArithmetic::exactly).adding(*n, FractionOperandArithmetic::exactly); });
             return Fraction(withSign(whole), *d);
         } catch (const std::exception&) {
             return Fraction::notANumber();

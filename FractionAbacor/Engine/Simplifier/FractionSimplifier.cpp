@@ -2,11 +2,14 @@
 
 #include "Abacor/Decimal/DecimalNumberExtension.h"
 #include "Abacor/Decimal/NSExceptionCatcher.h"
+#include "FractionAbacor/Engine/Math/FractionOperandArithmetic.h"
 #include "Platform/Foundation/DecimalNumberCodable.h"
 
 namespace Abacor {
 
 using Foundation::DecimalNumber;
+using FractionOperandArithmetic::exactly;
+
 
 FractionOperand FractionSimplifier::Result::fractionOperand() const
 {
@@ -53,8 +56,9 @@ std::optional<FractionSimplifier::Result> FractionSimplifier::reduceToLowestTerm
     if (isNotANumber(divisor))
         return failure;
     try {
-        DecimalNumber numerator = NSExceptionCatcher::catch_([&] { return a.dividing(divisor); });
-        DecimalNumber denominator = NSExceptionCatcher::catch_([&] { return b.dividing(divisor); });
+        // Exact divisions: a divisor that does not divide both parts would change the value.
+        DecimalNumber numerator = NSExceptionCatcher::catch_([&] { return a.dividing(divisor, exactly); });
+        DecimalNumber denominator = NSExceptionCatcher::catch_([&] { return b.dividing(divisor, exactly); });
         if (fraction.isNegative())
             numerator = negativeValue(numerator);
         return Result(divisor, Fraction(numerator, denominator));
@@ -72,6 +76,7 @@ DecimalNumber FractionSimplifier::greatestCommonDivisor(const DecimalNumber& x, 
             return DecimalNumber::notANumber();
         if (divisor.isZero())
             return absoluteValue(dividend);
+        // The decimal remainder is exact whatever the quotient's size.
         DecimalNumber remainder = dividend % divisor;
         if (isNotANumber(remainder))
             return DecimalNumber::notANumber();

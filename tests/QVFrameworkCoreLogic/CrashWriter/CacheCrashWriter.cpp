@@ -1,7 +1,11 @@
 // The child process of the cache's crash test: it writes, rewrites and removes payload entries
 // through the database and file layers in an endless loop until it is killed.
 //
-//   CacheCrashWriter <caches directory> <rollback|wal> <seed>
+//   CacheCrashWriter <caches directory> <rollback|wal|controller> <seed>
+//
+// With "controller" the same steps go through a cache controller (write-ahead log) and its queue: a
+// step counts as completed once waitForBackgroundTasks() has returned after it, which is what a
+// caller may take as acknowledged.
 //
 // Writes go file first, then row; removals row first, then file; so every row always has its whole
 // payload file. Each payload is self-checking: random bytes followed by the 40 hexadecimal digits of
@@ -12,6 +16,8 @@
 // and writes one byte to standard output, so that the test knows how far it got. Keys and groups are
 // never used again once removed.
 
+#include "../FakeApplication.h"
+#include "QVFrameworkCoreLogic/Cache/CacheController.h"
 #include "QVFrameworkCoreLogic/Cache/CacheControllerDatabase.h"
 #include "QVFrameworkCoreLogic/Cache/CacheControllerFileStorage.h"
 #include "QVFrameworkCoreLogic/Cache/CacheItem.h"
@@ -48,21 +54,39 @@ void reportStep()
 int main(int argc, char** argv)
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: CacheCrashWriter <caches directory> <rollback|wal> <seed>\n");
+        std::fprintf(stderr, "usage: CacheCrashWriter <caches directory> <rollback|wal|controller> <seed>\n");
         return 2;
     }
     std::filesystem::path directory = argv[1];
+    std::string mode = argv[2];
     CacheControllerDatabase::Options options;
-    options.journalMode = std::string(argv[2]) == "wal" ? CacheControllerDatabase::JournalMode::wal
-                                                        : CacheControllerDatabase::JournalMode::rollback;
+    options.journalMode = mode == "rollback" ? CacheControllerDatabase::JournalMode::rollback
+                                             : CacheControllerDatabase::JournalMode::wal;
     std::uint64_t seed = std::strtoull(argv[3], nullptr, 10);
     std::mt19937_64 random(seed);
 
-    auto database = CacheControllerDatabase::create("centralcache.db", directory, options);
-    database->openDatabase();
+    std::shared_ptr<CacheController> controller;
+    std::shared_ptr<CacheControllerDatabase> database;
+    std::shared_ptr<CacheControllerFileStorage> files;
+    if (mode == "controller") {
+        auto services = Services::create();
+        auto application = Fakes::FakeApplication::create();
+        application->setState(UIKit::ApplicationState::background);
+        services->register_(application, OrvaneContracts::ServiceType::of<OrvaneContracts::Application>());
+        CacheController::Environment environment;
+        environment.cachesDirectory = directory;
+        environment.databaseOptions = options;
+        environment.services = services;
+        controller = CacheController::create("centralcache.db", "QVCentralCacheController", environment);
+        database = controller->database();
+        files = controller->fileStorage();
+    } else {
+        database = CacheControllerDatabase::create("centralcache.db", directory, options);
+        database->openDatabase();
+        files = CacheControllerFileStorage::create("QVCentralCacheController", directory);
+    }
     if (!database->isOpen())
         return 5;
-    auto files = CacheControllerFileStorage::create("QVCentralCacheController", directory);
     int log = ::open((directory / "log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (log < 0)
         return 6;
@@ -73,7 +97,9 @@ int main(int argc, char** argv)
         live.emplace(row.key, row.groupName);
     std::vector<std::string> groups;
     int nextGroup = 0;
-    auto newGroup = [&] { groups.push_back("g" + std::to_string(seed) + "-" + std::to_string(nextGroup++)); };
+    auto newGroup = [&] {
+        groups.push_back(std::string("g").append(std::to_string(seed)).append("-").append(std::to_string(nextGroup++)));
+    };
     newGroup();
 
     auto pickLive = [&]() -> std::map<std::string, std::optional<std::string>>::iterator {
@@ -88,6 +114,18 @@ int main(int argc, char** argv)
             byte = static_cast<std::uint8_t>(random());
         std::string digest = hashSha1(payload);
         payload.insert(payload.end(), digest.begin(), digest.end());
+        if (controller) {
+            auto configuration = CacheItemConfiguration::create();
+            configuration->setRetainInBackStore(true);
+            configuration->setRetainInMemory(false);
+            configuration->setGroupName(group);
+            controller->set(CacheItem::create(Foundation::ArchiveValue(std::move(payload)), configuration,
+                                CacheItemType::rawDataToFile),
+                key);
+            controller->waitForBackgroundTasks();
+            appendLine(log, "W " + key + " " + group.value_or("-"));
+            return;
+        }
         if (!files->set(payload, key, group))
             std::_Exit(7);
         auto item = CacheItem::create();
@@ -103,7 +141,7 @@ int main(int argc, char** argv)
         if (live.size() > 100)
             choice = 70 + choice % 30;
         if (choice < 50 || live.empty()) {
-            std::string key = "k" + std::to_string(seed) + "-" + std::to_string(step);
+            std::string key = std::string("k").append(std::to_string(seed)).append("-").append(std::to_string(step));
             std::optional<std::string> group;
             switch (random() % 3) {
             case 0:
@@ -122,16 +160,26 @@ int main(int argc, char** argv)
         } else if (choice < 96) {
             auto it = pickLive();
             appendLine(log, "r " + it->first);
-            database->removeCacheItem(it->first);
-            files->removeFile(it->first, it->second);
+            if (controller) {
+                controller->removeCacheItem(it->first);
+                controller->waitForBackgroundTasks();
+            } else {
+                database->removeCacheItem(it->first);
+                files->removeFile(it->first, it->second);
+            }
             appendLine(log, "R " + it->first);
             live.erase(it);
         } else {
             // Wipes the oldest group, including its VACUUM, and starts a new one.
             std::string group = groups.front();
             appendLine(log, "g " + group);
-            database->removeAllCacheItems(group);
-            files->removeAllFiles(group);
+            if (controller) {
+                controller->wipeCompleteCache(group);
+                controller->waitForBackgroundTasks();
+            } else {
+                database->removeAllCacheItems(group);
+                files->removeAllFiles(group);
+            }
             appendLine(log, "G " + group);
             std::erase_if(live, [&](const auto& entry) { return entry.second == group; });
             groups.erase(groups.begin());

@@ -1,22 +1,11 @@
 #include "Abacor/Sources/Engine/Core/AbacorIndex.h"
 
+#include "Abacor/Sources/Engine/Core/SaturatingArithmetic.h"
+
 #include <algorithm>
 #include <limits>
 
 namespace Abacor {
-
-namespace {
-
-std::int64_t saturatingAdd(std::int64_t value, std::int64_t delta)
-{
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(value, delta, &sum))
-        return delta > 0 ? std::numeric_limits<std::int64_t>::max()
-                         : std::numeric_limits<std::int64_t>::min();
-    return sum;
-}
-
-} // namespace
 
 AbacorIndex::AbacorIndex(std::int64_t itemIndex, std::int64_t offset)
     : m_itemIndex(std::max<std::int64_t>(itemIndex, 0))

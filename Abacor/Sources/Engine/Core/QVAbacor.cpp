@@ -37,6 +37,22 @@ bool isReadOnlyItem(const std::shared_ptr<EquationItem>& item)
     return number && number->isReadOnly();
 }
 
+bool isClosingParenthesis(const std::shared_ptr<EquationItem>& item)
+{
+    return item && item->operatorType() == QVCalculatorOperatorTypeParenthesesClose;
+}
+
+bool isOpeningParenthesis(const std::shared_ptr<EquationItem>& item)
+{
+    return item && item->operatorType() == QVCalculatorOperatorTypeParenthesesOpen;
+}
+
+// The number M+ or M- took: read-only, and no constant.
+bool isMemoryTakenNumber(const std::shared_ptr<EquationItem>& item)
+{
+    return isReadOnlyItem(item) && !isConstantItem(item);
+}
+
 } // namespace
 
 const std::shared_ptr<QVAbacor>& QVAbacor::sharedInstance()
@@ -217,32 +233,13 @@ void QVAbacor::handleDigitOperator(QVCalculatorOperatorType type, std::int64_t m
         return;
     }
     auto equation = this->equation();
-    auto count = static_cast<std::int64_t>(equation->count());
-    std::int64_t next = m_isInEditMode ? selectedEquationItemIndex() + 1 : count;
     auto current = m_isInEditMode ? selectedEquationItem() : equation->topItem();
     if (!current)
         return;
 
     std::shared_ptr<QVCalculatorOperatorNumberInput> target;
     if (isOperand(current)) {
-        if (type != QVCalculatorOperatorTypeDigitNegative && isReadOnlyItem(current)) {
-            // A read-only number (a constant, a memory value) is not typed into: a new number follows.
-            auto fresh = QVCalculatorOperatorNumberInput::create();
-            std::int64_t index = m_isInEditMode ? selectedEquationItemIndex() : count - 1;
-            auto atIndex = equation->itemAtIndex(index);
-            if (m_isInEditMode && isConstantItem(atIndex)) {
-                equation->removeItem(atIndex);
-                equation->insertItem(fresh, index);
-            } else {
-                if (isConstantItem(atIndex))
-                    equation->insertItem(
-                        MultiplicationOperator::create(), static_cast<std::int64_t>(equation->count()));
-                equation->addItem(fresh);
-            }
-            target = fresh;
-        } else {
-            target = asNumberInput(current);
-        }
+        target = digitTargetInNumber(type, current);
     } else if (equation->count() == 2 && !itemIsBinaryOperator(current.get())
         && itemIsRepeatable(current.get())) {
         // A unary function after a first number: a digit types a new first number instead.
@@ -257,19 +254,39 @@ void QVAbacor::handleDigitOperator(QVCalculatorOperatorType type, std::int64_t m
             target = QVCalculatorOperatorNumberInput::create();
             equation->addItem(target);
         }
-    } else {
-        if (m_isInEditMode && current->operatorType() == QVCalculatorOperatorTypePercentage
+    } else if (m_isInEditMode) {
+        // Beside a percentage (of either kind: the reducer makes most of them additive) a digit has
+        // no place.
+        auto currentType = current->operatorType();
+        if ((currentType == QVCalculatorOperatorTypePercentage
+                || currentType == QVCalculatorOperatorTypeAdditivePercentage)
             && cursorIndex() <= 1 && isNumericDigitOperator(type)) {
             performDigitOperatorDelegate(type);
             return;
         }
-        auto atNext = equation->itemAtIndex(next);
-        if (isOperand(atNext)) {
-            target = asNumberInput(atNext);
-        } else {
-            target = QVCalculatorOperatorNumberInput::create();
-            equation->addItem(target);
+        bool startsNumber = false;
+        target = digitTargetBesideItemInEditMode(type, startsNumber);
+        if (!target)
+            return;
+        if (startsNumber) {
+            // Its first key, with the cursor behind what it shows ("4", "0.", "-0").
+            target->enterWithDigit(type, maxDigitsVisible, 0);
+            const auto& items = equation->items();
+            auto found = std::find(items.begin(), items.end(), target);
+            setEditingIndex({ found - items.begin(), maxOffsetFor(target.get()) });
+            performDigitOperatorDelegate(type);
+            return;
         }
+    } else {
+        // After ")" a number is multiplied, as a constant after a number is; a sign has nothing to
+        // change there.
+        if (isClosingParenthesis(current)) {
+            if (type == QVCalculatorOperatorTypeDigitNegative)
+                return;
+            equation->addItem(MultiplicationOperator::create());
+        }
+        target = QVCalculatorOperatorNumberInput::create();
+        equation->addItem(target);
     }
 
     if (target) {
@@ -279,6 +296,72 @@ void QVAbacor::handleDigitOperator(QVCalculatorOperatorType type, std::int64_t m
             target->enterWithDigit(type, maxDigitsVisible, -1);
     }
     performDigitOperatorDelegate(type);
+}
+
+std::shared_ptr<QVCalculatorOperatorNumberInput> QVAbacor::digitTargetInNumber(
+    QVCalculatorOperatorType type, const std::shared_ptr<EquationItem>& number)
+{
+    // A sign change applies to a read-only number too.
+    if (type == QVCalculatorOperatorTypeDigitNegative || !isReadOnlyItem(number))
+        return asNumberInput(number);
+    // A read-only number (a constant, the number M+ or M- took) is not typed into: a new number
+    // follows a constant outside edit mode, and takes the place of any other.
+    auto equation = this->equation();
+    auto fresh = QVCalculatorOperatorNumberInput::create();
+    if (m_isInEditMode) {
+        // By position: a list read from outside may hold one object in several places.
+        std::int64_t index = selectedEquationItemIndex();
+        equation->replaceItemAtIndex(index, fresh);
+        if (!isConstantItem(number))
+            setEditingIndex({ index, maxOffsetFor(fresh.get()) });
+    } else if (isConstantItem(number)) {
+        equation->insertItem(MultiplicationOperator::create(), static_cast<std::int64_t>(equation->count()));
+        equation->addItem(fresh);
+    } else {
+        equation->removeLastItem();
+        equation->addItem(fresh);
+    }
+    return fresh;
+}
+
+std::shared_ptr<QVCalculatorOperatorNumberInput> QVAbacor::digitTargetBesideItemInEditMode(
+    QVCalculatorOperatorType type, bool& startsNumber)
+{
+    auto equation = this->equation();
+    const std::int64_t index = selectedEquationItemIndex();
+    // Where a new number goes: before the selected item with the cursor at its start, else after it.
+    const std::int64_t at = cursorIndex() == 0 ? index : index + 1;
+    auto before = equationItemAtIndex(at - 1);
+    auto after = equationItemAtIndex(at);
+    if (isOperand(before) && (!isConstantItem(before) || type == QVCalculatorOperatorTypeDigitNegative)) {
+        // At the start of an operator the cursor stands right behind the number before it (a
+        // constant takes only the sign there; a digit after it starts a number of its own).
+        setEditingIndex({ at - 1, maxOffsetFor(before.get()) });
+        return digitTargetInNumber(type, before);
+    }
+    if (isOperand(after) && !isConstantItem(after)) {
+        if (!isReadOnlyItem(after) || type == QVCalculatorOperatorTypeDigitNegative)
+            return asNumberInput(after); // the digit goes in front of it
+        auto fresh = QVCalculatorOperatorNumberInput::create();
+        equation->replaceItemAtIndex(at, fresh);
+        startsNumber = true;
+        return fresh;
+    }
+    // A ")", a constant and a unary operator end an operand: a new number after them is multiplied.
+    const bool endsOperand = isClosingParenthesis(before) || isOperand(before)
+        || (isOperator(before) && !itemIsBinaryOperator(before.get()));
+    if (type == QVCalculatorOperatorTypeDigitNegative && endsOperand)
+        return nullptr;
+    // A new number, multiplied with what ends an operand before it and a "(" or a constant after it.
+    auto fresh = QVCalculatorOperatorNumberInput::create();
+    std::int64_t position = at;
+    if (endsOperand)
+        equation->insertItem(MultiplicationOperator::create(), position++);
+    equation->insertItem(fresh, position);
+    if (isOpeningParenthesis(after) || isOperand(after))
+        equation->insertItem(MultiplicationOperator::create(), position + 1);
+    startsNumber = true;
+    return fresh;
 }
 
 void QVAbacor::performDigitOperatorDelegate(QVCalculatorOperatorType type)
@@ -310,6 +393,9 @@ void QVAbacor::addOperator(QVCalculatorOperatorType type)
     if (equation()->isClosed() && !m_isInEditMode)
         startEquationFromResult();
     auto equation = this->equation();
+    // "(" after ")" multiplies the two groups.
+    if (type == QVCalculatorOperatorTypeParenthesesOpen && isClosingParenthesis(equation->topItem()))
+        equation->addItem(MultiplicationOperator::create());
     equation->addItem(item);
     equation->calculateIntermediateResult();
     if (const auto& value = equation->intermediateResult())
@@ -366,8 +452,8 @@ void QVAbacor::handleMemoryOperator(QVCalculatorOperatorType type)
         return;
     case QVCalculatorOperatorTypeMemoryAddition:
     case QVCalculatorOperatorTypeMemorySubtraction: {
-        std::shared_ptr<Operand> value
-            = equation->result() ? equation->result() : equation->intermediateResult();
+        // The value shown: the result of a closed equation, else the running value.
+        std::shared_ptr<Operand> value = result() ? result() : equation->intermediateResult();
         DecimalNumber amount = value ? value->number() : DecimalNumber::zero();
         DecimalNumber memory = m_engineState->memoryNumberInput()->number();
         // Exact, and raising: an overflow ends the key in the guard, as not-a-number.
@@ -399,9 +485,11 @@ void QVAbacor::handleConstantOperator(QVCalculatorOperatorType type)
     auto constant = QVCalculatorOperatorNumberInput::createWithConstantOperatorType(type);
     auto equation = this->equation();
     auto last = equation->topItem();
-    if (last && last->equationDisplayText() == "0")
-        equation->removeItem(last);
-    else if (isOperand(last))
+    // The constant replaces a shown "0" and the number M+ or M- took; it multiplies a number or a
+    // ")" before it.
+    if ((last && last->equationDisplayText() == "0") || isMemoryTakenNumber(last))
+        equation->removeLastItem();
+    else if (isOperand(last) || isClosingParenthesis(last))
         equation->addItem(MultiplicationOperator::create());
     equation->addItem(constant);
 }
@@ -416,6 +504,8 @@ void QVAbacor::pasteNumberInput(const std::shared_ptr<Operand>& operand, std::in
     auto equation = this->equation();
     if (isOperand(equation->topItem()))
         equation->removeLastItem();
+    else if (isClosingParenthesis(equation->topItem()))
+        equation->addItem(MultiplicationOperator::create());
     DecimalNumber rounded = QVCalculatorEquation::roundUpNumber(operand->number(), maxDecimals);
     equation->addItem(QVCalculatorOperatorNumberInput::create(rounded));
     broadcastCurrentValue();
@@ -425,7 +515,8 @@ void QVAbacor::setEngineState(std::shared_ptr<QVAbacorState> state)
 {
     if (!state || state->isEngineStateInvalidated() || m_engineState->isMoreRecentThanState(*state))
         return;
-    if (const auto& equation = state->currentEquation())
+    // An equation without items has nowhere for the next digit to go: it starts afresh.
+    if (const auto& equation = state->currentEquation(); equation && equation->count() > 0)
         equation->setAbacor(shared_from_this());
     else
         state->setCurrentEquation(QVCalculatorEquation::calculatorEquationWithAbacor(shared_from_this()));
@@ -459,8 +550,11 @@ void QVAbacor::broadcastCurrentValue()
     if (m_isInEditMode) {
         value = firstOperandAtOrBeforeIndex(selectedEquationItemIndex());
     } else {
-        value = equation->result() ? equation->result() : equation->intermediateResult();
-        isResult = equation->result() || !equation->isLatestInputNumeric();
+        // A reopened equation keeps its result (edit mode and recalculation need it), but what it
+        // shows is the value of what it now holds.
+        auto result = equation->isClosed() ? equation->result() : nullptr;
+        value = result ? result : equation->intermediateResult();
+        isResult = result || !equation->isLatestInputNumeric();
     }
     if (value)
         currentValueHasChangedTo(value, isResult);

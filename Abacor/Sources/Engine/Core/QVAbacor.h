@@ -186,6 +186,9 @@ public:
     void removeDigitInNumber(const std::shared_ptr<QVCalculatorOperatorNumberInput>& operand,
         std::int64_t index, std::int64_t maxDigitsVisible);
     void removeNonNumberOperatorAt(std::int64_t index);
+    // Removing the operator or parenthesis at the index would leave a number or ")" right before a
+    // "(": backspace refuses that.
+    bool removalWouldJoinGroups(std::int64_t index) const;
     // One number of the two, as the digits of both read one after the other (only the right one's
     // separator stays; the right one's sign is dropped).
     static std::shared_ptr<QVCalculatorOperatorNumberInput> joinedNumberOperator(
@@ -217,6 +220,19 @@ private:
     }
 
     void handleConstantOperatorInEditMode(QVCalculatorOperatorType type);
+    // C on a unary operator: the run of them that ends at the target goes as a backspace each
+    // would take it, in one step; false when nothing went.
+    bool removeUnaryOperatorsForClear(std::int64_t maxDigitsVisible);
+    // The number a digit-entry key goes to when the key meets a number: that number, or a new one
+    // in place of (or, after a constant outside edit mode, multiplied with) a read-only one.
+    std::shared_ptr<QVCalculatorOperatorNumberInput> digitTargetInNumber(
+        QVCalculatorOperatorType type, const std::shared_ptr<EquationItem>& number);
+    // In edit mode with the cursor on an operator or a parenthesis: the number right before the
+    // cursor, the number right after it, or a new number at the cursor (multiplied with a ")" or
+    // unary operator before it and a "(" or constant after it: `startsNumber`); none when the key
+    // has nothing to act on.
+    std::shared_ptr<QVCalculatorOperatorNumberInput> digitTargetBesideItemInEditMode(
+        QVCalculatorOperatorType type, bool& startsNumber);
 
     AbacorIndex m_editingIndex { 0, 0 };
     std::shared_ptr<OperatorFactory> m_operatorFactory;

@@ -5,7 +5,10 @@
 #include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
+#include "Abacor/Sources/Engine/Core/SaturatingArithmetic.h"
 #include "Platform/Foundation/StringFunctions.h"
+
+#include <map>
 
 namespace Abacor {
 
@@ -52,7 +55,7 @@ void QVAbacor::handleBackspaceOperatorWithMaxDigitsVisible(std::int64_t maxDigit
     std::int64_t index = m_isInEditMode ? selectedEquationItemIndex() : lastIndex;
     auto current = equationItemAtIndex(index);
     auto previous = equationItemAtIndex(index - 1);
-    auto next = equationItemAtIndex(index + 1);
+    auto next = equationItemAtIndex(saturatingAdd(index, 1));
 
     if (hasType(previous, QVCalculatorOperatorTypeParenthesesOpen) && isNumber(current.get())) {
         handleBackspaceAfterOpeningParenthesis(maxDigitsVisible);
@@ -78,16 +81,19 @@ void QVAbacor::handleBackspaceOperatorWithMaxDigitsVisible(std::int64_t maxDigit
     {
         AbacorIndex cursor = editingIndex();
         std::int64_t following
-            = cursor.itemIndex() == lastIndex ? cursor.itemIndex() : cursor.itemIndex() + 1;
+            = cursor.itemIndex() == lastIndex ? cursor.itemIndex() : saturatingAdd(cursor.itemIndex(), 1);
         if (equationItemAtIndex(following) && cursor.offset() == 0
             && isConstantNumber(equationItemAtIndex(following)) && equationItemAtIndex(cursor.itemIndex()))
             return;
     }
 
-    equation->reopen();
     // At the start of a number the backspace acts on the item before it.
-    if (m_isInEditMode && cursorIndex() == 0 && selectedEquationItemIndex() >= 1
-        && isNumber(selectedEquationItem().get())) {
+    const bool actsBefore = m_isInEditMode && cursorIndex() == 0 && selectedEquationItemIndex() >= 1
+        && isNumber(selectedEquationItem().get());
+    if (removalWouldJoinGroups(actsBefore ? index - 1 : index))
+        return;
+    equation->reopen();
+    if (actsBefore) {
         setEditingIndex(editingIndex().indexByAddingItemIndex(-1));
         index -= 1;
     }
@@ -100,9 +106,9 @@ void QVAbacor::handleBackspaceOperatorWithMaxDigitsVisible(std::int64_t maxDigit
     // The cursor stays on the same character of what is shown.
     const bool lostSeparatorInScientific = (negative ? length - 1 : length) % 3 == 1 && scientific;
     if (editingIndex().isZero() && !isNumber(selectedEquationItem().get()))
-        setCursorIndex(cursorIndex() + 1);
+        setCursorIndex(saturatingAdd(cursorIndex(), 1));
     else if (lostSeparatorInScientific)
-        setCursorIndex(cursorIndex() + 1);
+        setCursorIndex(saturatingAdd(cursorIndex(), 1));
     if (cursorIndex() == 0 && hasType(current, QVCalculatorOperatorTypePercentage))
         setCursorIndex(maxOffsetFor(selectedEquationItem().get()));
 
@@ -179,7 +185,7 @@ void QVAbacor::removeDigitInNumber(const std::shared_ptr<QVCalculatorOperatorNum
         maxDigitsVisible, adjustedCursorPosition());
     if (m_isInEditMode) {
         // Back by what the text lost: the character, and a grouping separator that went with it.
-        setCursorIndex(cursorIndex() - (lengthBefore - characters(operand->currentValue())));
+        setCursorIndex(saturatingSubtract(cursorIndex(), lengthBefore - characters(operand->currentValue())));
     }
     auto equation = this->equation();
     const auto& repeatable = equation->repeatableOperator();
@@ -189,11 +195,24 @@ void QVAbacor::removeDigitInNumber(const std::shared_ptr<QVCalculatorOperatorNum
     }
 }
 
+bool QVAbacor::removalWouldJoinGroups(std::int64_t index) const
+{
+    // Only an operator or parenthesis with items on both sides and a "(" after it: without it, a
+    // number or ")" before it would meet that "(" (2×(3 would become 2(3, which calculates 3).
+    auto item = equationItemAtIndex(index);
+    if (!item || isNumber(item.get()))
+        return false;
+    auto left = equationItemAtIndex(index - 1);
+    auto right = equationItemAtIndex(index + 1);
+    return hasType(right, QVCalculatorOperatorTypeParenthesesOpen)
+        && (isNumber(left.get()) || hasType(left, QVCalculatorOperatorTypeParenthesesClose));
+}
+
 void QVAbacor::removeNonNumberOperatorAt(std::int64_t index)
 {
     auto equation = this->equation();
     auto item = equationItemAtIndex(index);
-    if (!item)
+    if (!item || removalWouldJoinGroups(index))
         return;
     const auto lastIndex = static_cast<std::int64_t>(equation->count()) - 1;
     if (index == lastIndex) {
@@ -203,26 +222,33 @@ void QVAbacor::removeNonNumberOperatorAt(std::int64_t index)
         equation->reopen();
         return;
     }
-    auto left = equationItemAtIndex(index - 1);
     auto right = equationItemAtIndex(index + 1);
+    // Before a number, the operators and parentheses right before the item go with it, back to the
+    // number they follow (which then joins the one after) or to the start: all in one step, however
+    // many there are.
+    std::int64_t first = index;
+    if (isNumber(right.get())) {
+        while (first >= 1 && !isNumber(equationItemAtIndex(first - 1).get()))
+            --first;
+    }
+    equation->removeItemsInRange(first, index);
+    auto left = equationItemAtIndex(first - 1);
     auto leftNumber = asNumberInput(left);
     auto rightNumber = asNumberInput(right);
+    AbacorIndex cursor = editingIndex();
     if (leftNumber && rightNumber) {
         // The numbers on both sides meet: they become one, the cursor between their digits.
         auto joined = joinedNumberOperator(*leftNumber, *rightNumber);
-        equation->replaceItemAtIndex(index, joined);
+        equation->replaceItemAtIndex(first, joined);
         equation->removeItem(left);
         equation->removeItem(right);
-        setCursorIndex(maxOffsetFor(joined.get()) - characters(unsignedText(*rightNumber)));
-    } else if (!left || isNumber(left.get()) || !isNumber(right.get())) {
-        equation->removeItemAtIndex(index);
+        cursor = cursor.indexWithOffset(maxOffsetFor(joined.get()) - characters(unsignedText(*rightNumber)));
     } else {
-        // An operator or parenthesis before it and a number after it: the one before goes too.
-        equation->removeItemAtIndex(index - 1);
-        removeNonNumberOperatorAt(index - 1);
+        equation->removeItemAtIndex(first);
     }
-    if (editingIndex().itemIndex() >= 1)
-        setEditingIndex(editingIndex().indexByAddingItemIndex(-1));
+    // One item left for the item and for each one that went with it.
+    std::int64_t removedBefore = index - first + 1;
+    setEditingIndex(cursor.indexWithItemIndex(std::max<std::int64_t>(cursor.itemIndex() - removedBefore, 0)));
     equation->reopen();
 }
 
@@ -243,30 +269,114 @@ std::shared_ptr<QVCalculatorOperatorNumberInput> QVAbacor::joinedNumberOperator(
 
 void QVAbacor::handleDigitClearWithMaxDigitsVisible(std::int64_t maxDigitsVisible)
 {
-    auto equation = this->equation();
-    std::shared_ptr<EquationItem> target = m_isInEditMode ? selectedEquationItem() : nullptr;
-    if (!target)
-        target = equation->topItem();
-    if (!target)
-        return;
-    if (isOperator(target) && itemPrecedence(target.get()) == QVCalculatorOperatorPrecedence::unary) {
-        // Unary operators after the number go one by one, then the number itself is cleared. A
-        // backspace that was refused ends it (C would otherwise try again for ever).
-        auto count = equation->count();
+    // Unary operators after the number go, as a backspace each would take them, then the number is
+    // cleared: a loop, since an equation from outside may hold any number of them.
+    for (;;) {
+        auto equation = this->equation();
+        std::shared_ptr<EquationItem> target = m_isInEditMode ? selectedEquationItem() : nullptr;
+        if (!target)
+            target = equation->topItem();
+        if (!target)
+            return;
+        if (isOperator(target) && itemPrecedence(target.get()) == QVCalculatorOperatorPrecedence::unary) {
+            // A backspace that was refused ends it (C would otherwise try again for ever).
+            if (!removeUnaryOperatorsForClear(maxDigitsVisible))
+                return;
+            continue;
+        }
+        if (isNumber(target.get())) {
+            equation->replaceItem(target, QVCalculatorOperatorNumberInput::create());
+            if (cursorIndex() > 1)
+                setCursorIndex(1);
+            equation->updateIntermediateResultToLastNumberInput();
+            performDigitClearDelegate();
+            return;
+        }
         handleBackspaceOperatorWithMaxDigitsVisible(maxDigitsVisible);
-        if (this->equation() == equation && equation->count() < count)
-            handleDigitClearWithMaxDigitsVisible(maxDigitsVisible);
         return;
     }
-    if (isNumber(target.get())) {
-        equation->replaceItem(target, QVCalculatorOperatorNumberInput::create());
-        if (cursorIndex() > 1)
-            setCursorIndex(1);
-        equation->updateIntermediateResultToLastNumberInput();
-        performDigitClearDelegate();
-        return;
+}
+
+bool QVAbacor::removeUnaryOperatorsForClear(std::int64_t maxDigitsVisible)
+{
+    auto equation = this->equation();
+    const auto count = static_cast<std::int64_t>(equation->count());
+    const std::int64_t last = m_isInEditMode ? selectedEquationItemIndex() : count - 1;
+    auto isUnary = [&](std::int64_t index) {
+        auto item = equationItemAtIndex(index);
+        return isOperator(item) && itemPrecedence(item.get()) == QVCalculatorOperatorPrecedence::unary;
+    };
+    auto right = equationItemAtIndex(saturatingAdd(last, 1));
+    // One backspace each would take the run of unary operators that ends at the target, from its
+    // end, when each of them simply goes: at the end of the list, or before anything but a number.
+    // Other cases (a number after them, the refusals) are one ordinary backspace.
+    const bool simple = isUnary(last) && !(m_isInEditMode && editingIndex().isZero())
+        && !isConstantNumber(right) && (!right || !isNumber(right.get()));
+    if (!simple) {
+        handleBackspaceOperatorWithMaxDigitsVisible(maxDigitsVisible);
+        return this->equation() == equation && static_cast<std::int64_t>(equation->count()) < count;
     }
-    handleBackspaceOperatorWithMaxDigitsVisible(maxDigitsVisible);
+    std::int64_t first = last;
+    while (first >= 1 && isUnary(first - 1))
+        --first;
+    // The first of the run stays when its going would leave a number or ")" right before a "(".
+    auto beforeRun = equationItemAtIndex(first - 1);
+    if (hasType(right, QVCalculatorOperatorTypeParenthesesOpen)
+        && (isNumber(beforeRun.get()) || hasType(beforeRun, QVCalculatorOperatorTypeParenthesesClose))) {
+        if (first == last)
+            return false;
+        ++first;
+    }
+
+    // The cursor as the backspaces would leave it, one item further left each. While the items
+    // from `at` on are gone, item `index` of the list is the original item `index` before `at` and
+    // the one after the run from there on.
+    auto itemAfterRemoval = [&](std::int64_t index, std::int64_t at) {
+        return equationItemAtIndex(index < at ? index : index + last - at + 1);
+    };
+    AbacorIndex cursor = editingIndex();
+    // Outside edit mode the running value is solved after an item whose text is one character. An
+    // operator's text is that of its type: looked up once per type.
+    std::int64_t lastWhole = -1;
+    std::map<QVCalculatorOperatorType, bool> wholeByType;
+    auto isWhole = [&](const EquationItem& item) {
+        auto [found, added] = wholeByType.try_emplace(item.operatorType(), false);
+        if (added)
+            found->second = characters(item.equationDisplayText()) == 1;
+        return found->second;
+    };
+    for (std::int64_t at = last; at >= first; --at) {
+        auto item = equationItemAtIndex(at);
+        if (!m_isInEditMode && isWhole(*item))
+            lastWhole = at;
+        if (!right) {
+            std::int64_t before = at < 2 ? 0 : at - 1;
+            // Only the last of these offsets stays.
+            cursor = { before, at == first ? maxOffsetFor(itemAfterRemoval(before, at).get()) : 1 };
+        } else if (cursor.itemIndex() >= 1) {
+            cursor = cursor.indexByAddingItemIndex(-1);
+        }
+        auto selected = itemAfterRemoval(cursor.itemIndex(), at);
+        if (cursor.isZero() && !isNumber(selected.get()))
+            cursor = cursor.indexByAddingOffset(1);
+        if (cursor.offset() == 0 && hasType(item, QVCalculatorOperatorTypePercentage))
+            cursor = cursor.indexWithOffset(maxOffsetFor(selected.get()));
+    }
+    equation->reopen();
+    EquationItems solvedBefore;
+    if (!m_isInEditMode && lastWhole >= 0) {
+        const auto& items = equation->items();
+        solvedBefore.assign(items.begin(), items.begin() + lastWhole);
+    }
+    equation->removeItemsInRange(first, last + 1);
+    setEditingIndex(cursor);
+    if (!m_isInEditMode && lastWhole >= 0)
+        equation->calculateIntermediateResult(solvedBefore);
+    if (m_isInEditMode) {
+        for (std::int64_t at = last; at >= first; --at)
+            tell([&](QVAbacorDelegate& delegate) { delegate.abacorPressedBackspaceInEditMode(*this); });
+    }
+    return true;
 }
 
 } // namespace Abacor

@@ -7,6 +7,7 @@
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
+#include "Abacor/Sources/Engine/Core/SaturatingArithmetic.h"
 #include "Abacor/Sources/WatchSupport/WatchStateSynchronizer.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
 #include "Platform/Foundation/StringFunctions.h"
@@ -237,7 +238,7 @@ void QVAbacor::addOperatorInEditMode(QVCalculatorOperatorType type)
         return;
     auto index = selectedEquationItemIndex();
     auto selected = equationItemAtIndex(index);
-    auto next = equationItemAtIndex(index + 1);
+    auto next = equationItemAtIndex(saturatingAdd(index, 1));
     auto previous = equationItemAtIndex(index - 1);
     // No binary operator right next to another one.
     if (itemIsBinaryOperator(item.get())
@@ -248,6 +249,10 @@ void QVAbacor::addOperatorInEditMode(QVCalculatorOperatorType type)
         return;
 
     if (isNumber(selected.get())) {
+        // A ")" in front of a number would leave the number right after it, where nothing
+        // multiplies it and the solver would drop what stands before.
+        if (type == QVCalculatorOperatorTypeParenthesesClose && isCursorAtTheOperatorStart())
+            return;
         if (type == QVCalculatorOperatorTypeParenthesesOpen || isCursorAtTheOperatorStart())
             insertOperatorBeforeCurrentOperator(item);
         else if (type == QVCalculatorOperatorTypeParenthesesClose || isCursorAtTheOperatorEnd())
@@ -295,7 +300,7 @@ void QVAbacor::insertOperatorBeforeCurrentOperator(const std::shared_ptr<Equatio
 
 void QVAbacor::insertOperatorAfterCurrentOperator(const std::shared_ptr<EquationItem>& item)
 {
-    insertOperator(item, selectedEquationItemIndex() + 1);
+    insertOperator(item, saturatingAdd(selectedEquationItemIndex(), 1));
 }
 
 void QVAbacor::insertOperator(const std::shared_ptr<EquationItem>& item, std::int64_t index)
@@ -340,9 +345,17 @@ void QVAbacor::insertPercentageCurrentOperator(const std::shared_ptr<EquationIte
 
 void QVAbacor::handleConstantOperatorInEditMode(QVCalculatorOperatorType type)
 {
-    if (!isNumber(selectedEquationItem().get()))
+    auto selected = selectedEquationItem();
+    if (!isNumber(selected.get()))
         return;
     auto constant = QVCalculatorOperatorNumberInput::createWithConstantOperatorType(type);
+    // The number M+ or M- took gives way to the constant.
+    if (auto number = asNumberInput(selected); number && number->isReadOnly() && !number->isConstant()) {
+        auto index = selectedEquationItemIndex();
+        equation()->replaceItemAtIndex(index, constant);
+        setEditingIndex({ index, maxOffsetFor(constant.get()) });
+        return;
+    }
     if (isCursorAtTheOperatorEnd()) {
         insertOperatorAfterCurrentOperator(MultiplicationOperator::create());
         insertOperatorAfterCurrentOperator(constant);
@@ -370,7 +383,7 @@ void QVAbacor::insertDigitInEditMode(QVCalculatorOperatorType type, std::int64_t
     if (!selected) {
         // The cursor is on an operator: the digit starts the number after it.
         numberInput->enterWithDigit(type, maxDigitsVisible, 0);
-        setEditingIndex({ selectedEquationItemIndex() + 1, 1 });
+        setEditingIndex({ saturatingAdd(selectedEquationItemIndex(), 1), 1 });
         return;
     }
     // Nothing goes in front of a minus sign.
@@ -385,7 +398,7 @@ void QVAbacor::insertDigitInEditMode(QVCalculatorOperatorType type, std::int64_t
     tell([&](QVAbacorDelegate& delegate) {
         delegate.abacorChangedNumberInputInEditMode(*this, before, selected);
     });
-    setCursorIndex(cursorIndex() + moved);
+    setCursorIndex(saturatingAdd(cursorIndex(), moved));
 }
 
 } // namespace Abacor

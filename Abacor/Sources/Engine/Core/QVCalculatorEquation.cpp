@@ -1,7 +1,9 @@
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
 
 #include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
+#include "Abacor/Operators/AdditivePercentageOperator.h"
 #include "Abacor/Operators/CloseParenthesesOperator.h"
+#include "Abacor/Operators/PercentageOperator.h"
 #include "Abacor/Shared/Log.h"
 #include "Abacor/Shared/LogBridge.h"
 #include "Abacor/Solver/InfixOperatorReducer.h"
@@ -36,6 +38,13 @@ const Foundation::RuntimeClassRegistration s_runtimeClass(std::string(QVCalculat
 bool hasType(const std::shared_ptr<EquationItem>& item, QVCalculatorOperatorType type)
 {
     return item && item->operatorType() == type;
+}
+
+bool isAdditiveItem(const std::shared_ptr<EquationItem>& item)
+{
+    return isOperator(item)
+        && (hasType(item, QVCalculatorOperatorTypeAddition)
+            || hasType(item, QVCalculatorOperatorTypeSubtraction));
 }
 
 // The platform's rounding to places with a 16-bit scale: NSDecimalNumberHandler's `short`.
@@ -225,6 +234,37 @@ void QVCalculatorEquation::reduce()
     m_items = m_reducer->reduce(m_items, state);
 }
 
+void QVCalculatorEquation::refreshPercentages(EquationItems& items, const QVAbacorState* state) const
+{
+    // In list order, so that each source value already counts the percentages before it, as when
+    // they were typed one after the other.
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        auto type = items[index] ? items[index]->operatorType() : QVCalculatorOperatorTypeNone;
+        if (type != QVCalculatorOperatorTypePercentage && type != QVCalculatorOperatorTypeAdditivePercentage)
+            continue;
+        auto additive = std::dynamic_pointer_cast<AdditivePercentageOperator>(items[index]);
+        if (type == QVCalculatorOperatorTypeAdditivePercentage && !additive)
+            continue;
+        std::shared_ptr<AdditivePercentageOperator> now;
+        if (index >= 2 && isOperand(items[index - 1]) && isAdditiveItem(items[index - 2])) {
+            EquationItems source(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(index - 1));
+            if (auto sourceValue = m_solver->solveIntermediate(source, state)->output())
+                now = AdditivePercentageOperator::create(
+                    asOperand(items[index - 1]), asOperator(items[index - 2]), sourceValue);
+        }
+        if (additive && now) {
+            // The same item, brought up to date.
+            additive->setValue(now->value());
+            additive->setPercentageValue(now->percentageValue());
+            additive->setAdditiveOperator(now->additiveOperator());
+        } else if (additive) {
+            items[index] = PercentageOperator::create();
+        } else if (now) {
+            items[index] = now;
+        }
+    }
+}
+
 void QVCalculatorEquation::insertItem(const std::shared_ptr<EquationItem>& item, std::int64_t index)
 {
     if (index < 0)
@@ -281,6 +321,14 @@ void QVCalculatorEquation::removeItemAtIndex(std::int64_t index)
 {
     if (index >= 0 && static_cast<std::size_t>(index) < m_items.size())
         m_items.erase(m_items.begin() + index);
+}
+
+void QVCalculatorEquation::removeItemsInRange(std::int64_t first, std::int64_t end)
+{
+    auto size = static_cast<std::int64_t>(m_items.size());
+    first = std::clamp<std::int64_t>(first, 0, size);
+    end = std::clamp<std::int64_t>(end, first, size);
+    m_items.erase(m_items.begin() + first, m_items.begin() + end);
 }
 
 void QVCalculatorEquation::removeLastItem()
@@ -341,6 +389,8 @@ void QVCalculatorEquation::recalculate()
 
 void QVCalculatorEquation::calculateIntermediateResult()
 {
+    auto [engine, state] = engineState();
+    refreshPercentages(m_items, state);
     calculateIntermediateResult(m_items);
 }
 
@@ -348,7 +398,9 @@ void QVCalculatorEquation::calculateIntermediateResult(const EquationItems& item
 {
     printItems(items);
     auto [engine, state] = engineState();
-    auto solved = m_solver->solveIntermediate(items, state);
+    EquationItems refreshed = items;
+    refreshPercentages(refreshed, state);
+    auto solved = m_solver->solveIntermediate(refreshed, state);
     m_intermediateResult = solved->output();
     m_repeatableNumberInput = solved->output();
     m_repeatableOperator = solved->repeatableOperator();
@@ -358,6 +410,7 @@ void QVCalculatorEquation::processEquation()
 {
     printItems(m_items);
     auto [engine, state] = engineState();
+    refreshPercentages(m_items, state);
     auto solved = m_solver->solve(m_items, state);
     DecimalNumber value = solved->output() ? solved->output()->number() : DecimalNumber::notANumber();
     if (state && state->shouldApplyFormatting())
@@ -469,10 +522,15 @@ std::shared_ptr<QVCalculatorEquation> QVCalculatorEquation::initWithCoder(Founda
     auto equation = std::make_shared<QVCalculatorEquation>(Token {});
     equation->m_result = coder.decodeObjectOfClass<Operand>(resultKey);
     if (auto items = coder.decodeArrayOfObjectsOfClass<EquationItem>(operationsKey)) {
-        for (auto& item : *items) {
-            if (item)
-                equation->m_items.push_back(std::move(item));
+        // Whole or not at all: an equation with a hole (3×(4+5 read back as ×(4+5) would calculate
+        // something nobody typed.
+        for (std::size_t index = 0; index < items->size(); ++index) {
+            if (!(*items)[index])
+                coder.failWithError("Item " + std::to_string(index + 1) + " of the equation's "
+                    + std::to_string(items->size())
+                    + " cannot be read: it is damaged or of a class this calculator does not know.");
         }
+        equation->m_items = std::move(*items);
     }
     equation->m_isClosed = coder.decodeBool(isClosedKey);
     equation->m_intermediateResult = coder.decodeObjectOfClass<Operand>(intermediateResultKey);

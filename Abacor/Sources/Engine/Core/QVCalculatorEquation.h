@@ -145,6 +145,8 @@ public:
     void removeOperation(const std::shared_ptr<EquationItem>& item) { removeItem(item); }
     // Removes the item at an index of the list (nothing outside it).
     void removeItemAtIndex(std::int64_t index);
+    // The items from `first` up to, not including, `end` (clamped to the list), in one step.
+    void removeItemsInRange(std::int64_t first, std::int64_t end);
     void removeLastItem();
     void removeAllItems();
     // With k the index of the last number item: inserts the item at k - 1 (0 when k is 0) and
@@ -163,7 +165,8 @@ public:
     // A closed equation is reopened and closed again (after an edit).
     void recalculate();
     // The running value of the whole list, or of the given one; it is also the repeatable number,
-    // and the solver's repeatable operator becomes the equation's.
+    // and the solver's repeatable operator becomes the equation's. Percentages are solved from the
+    // items as they stand, here and in processEquation.
     void calculateIntermediateResult();
     void calculateIntermediateResult(const EquationItems& items);
     // Solves the whole list into result (rounded to the state's places when the state applies
@@ -197,8 +200,9 @@ public:
     // "repeatableNumberInput". An object shared by several keys (the running value is usually an
     // item of the list) is written once and comes back shared.
     void encodeWithCoder(Foundation::KeyedArchiver& coder) const override;
-    // Belongs to the shared engine, with 0 decimal places; each key must hold its kind of object
-    // (a nil item of the list, an unknown class read as nil, is left out).
+    // Belongs to the shared engine, with 0 decimal places; each key must hold its kind of object.
+    // An item of the list that gives no object (damaged, or of a class read as nil) ends the
+    // unarchiving with an error: an equation comes back whole or not at all.
     static std::shared_ptr<QVCalculatorEquation> initWithCoder(Foundation::KeyedUnarchiver& coder);
 
 private:
@@ -209,6 +213,10 @@ private:
     };
     EngineState engineState() const;
     void reduce();
+    // Before every solve: percentages follow the items as they stand now (an edited number before
+    // them, an edited + or -). An additive percentage takes the value the reducer would give it
+    // today, and changes kind with the shape of the list.
+    void refreshPercentages(EquationItems& items, const QVAbacorState* state) const;
 
     EquationItems m_items;
     std::shared_ptr<InfixSolver> m_solver;

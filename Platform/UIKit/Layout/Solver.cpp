@@ -1,0 +1,1166 @@
+#include "Platform/UIKit/Layout/Solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <limits>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+// How the solver works.
+//
+// The tableau holds one row per equation in solved form, `basic = constant + sum of a * parametric`,
+// over symbols of five kinds: the variables themselves (any sign), slacks (>= 0, one per inequality),
+// errors (>= 0, how far a non-required constraint is off), dummies (always 0, one per required
+// equation, so that it can be found again) and one artificial symbol while a hard case is added. A
+// parametric symbol is 0, so a basic symbol's value is its row's constant. The tableau is feasible
+// when every restricted basic symbol has a constant >= 0, and optimal when no parametric symbol can
+// lower the objective.
+//
+// Priorities. The usual Cassowary strengths weigh levels by fixed factors (1, 1e3, 1e6), which
+// lets enough weaker constraints outvote a stronger one and runs out of room for the platform's
+// thousand values. Here the objective is a vector instead: one row per distinct non-required
+// priority in use, highest first, each the sum of that priority's errors. Objectives are compared
+// lexicographically (row by row, the first difference decides), so the simplex minimises the errors
+// of 999 first and looks at 998 only among solutions that are optimal for 999: one 999 beats any
+// number of 998s, and 999.5 beats 999. A reduced cost is the vector of a symbol's coefficients in
+// those rows; its sign is the sign of its first non-zero entry, and ratios of the dual simplex are
+// compared entry by entry the same way. A level row is made when its priority is first used and
+// dropped when its last constraint goes.
+//
+// Adding a constraint builds its row from the current rows of its variables and picks a subject to
+// make basic: a variable that no other row uses, else its own slack or error when that can be basic
+// without breaking feasibility. Without one (a required constraint over existing symbols only), an
+// artificial symbol equal to the row is minimised by the simplex: if it cannot reach 0, the
+// constraint conflicts with the required ones; its row is dropped, which restores the system it
+// came from (only that row mentions its symbols), and it is reported as unsatisfiable.
+//
+// Removing a constraint takes its errors out of the objective, pivots its marker (its slack, dummy
+// or first error) into the basis by a ratio test that keeps feasibility, and drops that row; the
+// system is then exactly the one without it. Changing a constant shifts the marker (only its own
+// equation mentions it), which changes the constants of the rows it appears in and nothing else: the
+// tableau stays optimal but may become infeasible, and the dual simplex restores feasibility from
+// there, usually in a few pivots. If it cannot, the required constraints conflict, and the shift is
+// undone.
+//
+// Termination. Both simplex variants use Bland's rule: the entering symbol is the lowest-numbered
+// one that improves (primal) or the best ratio with ties to the lowest number (dual), and the
+// leaving row is the best ratio with ties to the lowest-numbered basic symbol (primal) or the
+// lowest-numbered infeasible row (dual). On exact numbers that cannot cycle. Rounding can still
+// lead a run round, so a run far longer than the tableau needs first rebuilds the objective rows
+// from their definitions, then counts ever larger costs as zero; an iteration limit proportional to
+// the tableau ends it for good, reported as internalFailure. Nothing loops without bound.
+//
+// Numbers. Coefficients within 1e-10 of zero are dropped as they arise. Decisions allow for
+// rounding (see `tolerance`): objective rows drop costs within it, so a cost that counts as zero is
+// zero and a pivot cannot scale it back over the line; pivot elements must be clear of it and of the
+// rest of their row; ratios within a small margin tie. Freed rows and symbols are reused, so
+// repeated changes do not grow the tableau.
+
+namespace UIKit::Layout {
+
+namespace {
+
+// Coefficients smaller than this are dropped as they arise.
+constexpr double epsilon = 1e-10;
+// Decisions allow for rounding: a reduced cost improves below -1e-7, a pivot element counts above
+// 1e-7, a row is infeasible below -1e-7, and an artificial or dummy row within 1e-7 of zero is zero.
+constexpr double tolerance = 1e-7;
+
+bool withinTolerance(double value)
+{
+    return std::fabs(value) <= tolerance;
+}
+
+// Ratio tests compare within a relative margin: closer ratios are ties, decided by number.
+bool clearlyLess(double a, double b)
+{
+    return a < b - 1e-8 * std::max(1.0, std::fabs(b));
+}
+bool tied(double a, double b)
+{
+    return !clearlyLess(a, b) && !clearlyLess(b, a);
+}
+
+using Id = std::uint32_t;
+constexpr Id none = std::numeric_limits<Id>::max();
+
+enum class Kind : std::uint8_t { variable, slack, error, dummy, artificial };
+
+bool isRestricted(Kind kind)
+{
+    return kind == Kind::slack || kind == Kind::error || kind == Kind::artificial;
+}
+
+struct Cell {
+    Id symbol;
+    double coefficient;
+};
+
+struct Row {
+    Id basic = none; // none for an objective row
+    bool objective = false;
+    double constant = 0;
+    std::vector<Cell> cells; // sorted by symbol
+};
+
+struct Symbol {
+    Kind kind = Kind::variable;
+    Id row = none; // the row it is basic in
+    std::unordered_set<Id> column; // the rows it appears in as a parametric
+};
+
+bool validPriority(float priority)
+{
+    return priority >= 1 && priority <= requiredPriority;
+}
+
+} // namespace
+
+const char* description(Status status) noexcept
+{
+    switch (status) {
+    case Status::ok:
+        return "ok";
+    case Status::unsatisfiable:
+        return "unsatisfiable";
+    case Status::alreadyAdded:
+        return "already added";
+    case Status::notFound:
+        return "not found";
+    case Status::invalidArgument:
+        return "invalid argument";
+    case Status::internalFailure:
+        return "internal failure";
+    }
+    return "unknown";
+}
+
+class Solver::Tableau {
+public:
+    ~Tableau() { removeAll(); }
+
+    Status add(const Constraint& constraint);
+    Status remove(const Constraint& constraint);
+    bool has(const Constraint& constraint) const { return m_constraints.contains(constraint.identity()); }
+    Status setConstant(const Constraint& constraint, double constant);
+
+    Status addEdit(const Variable& variable, float priority);
+    Status removeEdit(const Variable& variable);
+    bool hasEdit(const Variable& variable) const { return m_edits.contains(variable.identity()); }
+    Status suggest(const Variable& variable, double value);
+
+    double value(const Variable& variable) const;
+    void removeAll();
+    Size size() const;
+
+private:
+    struct Marker {
+        Id symbol = none;
+        double coefficient = 0; // in the constraint's own equation
+    };
+    struct ConstraintRecord {
+        Constraint constraint;
+        Marker marker; // slack, dummy or first error
+        Marker other; // the error of a non-required constraint
+    };
+    struct VariableRecord {
+        Variable variable;
+        Id symbol;
+        std::size_t uses;
+    };
+    struct Level {
+        Id row;
+        std::size_t uses;
+    };
+    struct Edit {
+        Variable variable;
+        Constraint constraint;
+    };
+
+    // Storage.
+    Id newSymbol(Kind kind);
+    void releaseSymbol(Id symbol);
+    Id newRow(bool objective = false);
+    void releaseRow(Id row);
+    Kind kind(Id symbol) const { return m_symbols[symbol].kind; }
+
+    // Row arithmetic; every change of a row's cells keeps the columns in step.
+    double coefficient(Id row, Id symbol) const;
+    void addToCell(Id row, Id symbol, double delta);
+    void removeCell(Id row, Id symbol);
+    void addRow(Id target, Id source, double factor);
+    void scaleRow(Id row, double factor);
+    void solveFor(Id row, Id subject);
+    void substitute(Id symbol, Id definition);
+    void pivot(Id row, Id entering);
+    void noteFeasibility(Id row);
+    double pivotTolerance(Id row) const;
+
+    // The simplex.
+    std::vector<Id> objective() const;
+    std::size_t iterationLimit() const { return 1000 + 50 * (m_rowsInUse + m_symbolsInUse); }
+    Status optimize(const std::vector<Id>& objective);
+    void refreshObjective(const std::vector<Id>& objective);
+    Status dualOptimize(const std::vector<Id>& objective);
+    Id enteringSymbol(const std::vector<Id>& objective, double costTolerance, int& direction, Id& level);
+    Id leavingRow(Id entering, int direction) const;
+    Id dualEnteringSymbol(Id row, const std::vector<Id>& objective) const;
+    Id markerLeavingRow(Id marker) const;
+
+    // Constraint bookkeeping.
+    Id variableSymbol(const Variable& variable, std::vector<const void*>& created);
+    void releaseVariable(const void* identity);
+    Id acquireLevel(float priority);
+    void releaseLevel(float priority);
+    Id chooseSubject(Id row, const ConstraintRecord& record) const;
+    bool allDummies(Id row) const;
+    Status addWithArtificialVariable(Id row);
+    bool shift(const ConstraintRecord& record, double change);
+
+    std::deque<Row> m_rows;
+    std::vector<Id> m_freeRows;
+    std::size_t m_rowsInUse = 0;
+    std::deque<Symbol> m_symbols;
+    std::vector<Id> m_freeSymbols;
+    std::size_t m_symbolsInUse = 0;
+
+    std::map<float, Level, std::greater<>> m_levels;
+    std::unordered_map<const void*, VariableRecord> m_variables;
+    std::unordered_map<const void*, ConstraintRecord> m_constraints;
+    std::unordered_map<const void*, Edit> m_edits;
+
+    // Basic symbols whose rows went below zero, while a dual simplex is due.
+    bool m_trackingFeasibility = false;
+    std::set<Id> m_infeasible;
+
+    // The phase-one goal while a constraint is added through an artificial symbol.
+    Id m_goal = none;
+    Id m_artificial = none;
+
+    // Reused buffers.
+    std::vector<Cell> m_mergedCells;
+    std::vector<Id> m_targets;
+    std::vector<Id> m_substituted;
+    std::vector<std::uint32_t> m_seen;
+    std::uint32_t m_seenStamp = 0;
+};
+
+// Storage
+
+namespace {
+
+// A slot of `storage`, a freed one first, so that storage grows only to the most ever in use.
+template<class T> Id takeSlot(std::deque<T>& storage, std::vector<Id>& freed)
+{
+    if (freed.empty()) {
+        storage.emplace_back();
+        return static_cast<Id>(storage.size() - 1);
+    }
+    Id id = freed.back();
+    freed.pop_back();
+    return id;
+}
+
+} // namespace
+
+Id Solver::Tableau::newSymbol(Kind kind)
+{
+    Id id = takeSlot(m_symbols, m_freeSymbols);
+    Symbol& symbol = m_symbols[id];
+    symbol.kind = kind;
+    symbol.row = none;
+    ++m_symbolsInUse;
+    return id;
+}
+
+void Solver::Tableau::releaseSymbol(Id id)
+{
+    // In exact arithmetic a symbol is gone from every row by the time it is released; this sweeps
+    // up what rounding may have left.
+    if (m_symbols[id].row != none)
+        releaseRow(m_symbols[id].row);
+    m_targets.assign(m_symbols[id].column.begin(), m_symbols[id].column.end());
+    for (Id row : m_targets)
+        removeCell(row, id);
+    m_symbols[id].column.clear();
+    m_freeSymbols.push_back(id);
+    --m_symbolsInUse;
+}
+
+Id Solver::Tableau::newRow(bool objective)
+{
+    Id id = takeSlot(m_rows, m_freeRows);
+    Row& row = m_rows[id];
+    row.basic = none;
+    row.objective = objective;
+    row.constant = 0;
+    row.cells.clear();
+    ++m_rowsInUse;
+    return id;
+}
+
+void Solver::Tableau::releaseRow(Id id)
+{
+    Row& row = m_rows[id];
+    for (const Cell& cell : row.cells)
+        m_symbols[cell.symbol].column.erase(id);
+    row.cells.clear();
+    if (row.basic != none)
+        m_symbols[row.basic].row = none;
+    row.basic = none;
+    m_freeRows.push_back(id);
+    --m_rowsInUse;
+}
+
+// Row arithmetic
+
+namespace {
+
+auto findCell(std::vector<Cell>& cells, Id symbol)
+{
+    return std::lower_bound(
+        cells.begin(), cells.end(), symbol, [](const Cell& cell, Id id) { return cell.symbol < id; });
+}
+
+// Objective rows drop what is within the decision tolerance: a reduced cost that counts as zero is
+// made zero, so that a pivot cannot scale it back over the line and undo the decision (a cycle).
+double dropBelow(const Row& row)
+{
+    return row.objective ? tolerance : epsilon;
+}
+
+} // namespace
+
+double Solver::Tableau::coefficient(Id row, Id symbol) const
+{
+    const std::vector<Cell>& cells = m_rows[row].cells;
+    auto found = std::lower_bound(
+        cells.begin(), cells.end(), symbol, [](const Cell& cell, Id id) { return cell.symbol < id; });
+    return found != cells.end() && found->symbol == symbol ? found->coefficient : 0;
+}
+
+void Solver::Tableau::addToCell(Id row, Id symbol, double delta)
+{
+    std::vector<Cell>& cells = m_rows[row].cells;
+    double drop = dropBelow(m_rows[row]);
+    auto found = findCell(cells, symbol);
+    if (found != cells.end() && found->symbol == symbol) {
+        found->coefficient += delta;
+        if (std::fabs(found->coefficient) <= drop) {
+            cells.erase(found);
+            m_symbols[symbol].column.erase(row);
+        }
+    } else if (std::fabs(delta) > drop) {
+        cells.insert(found, { symbol, delta });
+        m_symbols[symbol].column.insert(row);
+    }
+}
+
+void Solver::Tableau::removeCell(Id row, Id symbol)
+{
+    std::vector<Cell>& cells = m_rows[row].cells;
+    auto found = findCell(cells, symbol);
+    if (found != cells.end() && found->symbol == symbol) {
+        cells.erase(found);
+        m_symbols[symbol].column.erase(row);
+    }
+}
+
+// target += factor x source, by a merge of the two sorted rows.
+void Solver::Tableau::addRow(Id target, Id source, double factor)
+{
+    Row& into = m_rows[target];
+    const Row& from = m_rows[source];
+    double drop = dropBelow(into);
+    into.constant += factor * from.constant;
+    m_mergedCells.clear();
+    m_mergedCells.reserve(into.cells.size() + from.cells.size());
+    auto mine = into.cells.begin();
+    auto theirs = from.cells.begin();
+    while (mine != into.cells.end() || theirs != from.cells.end()) {
+        if (theirs == from.cells.end() || (mine != into.cells.end() && mine->symbol < theirs->symbol)) {
+            m_mergedCells.push_back(*mine++);
+        } else if (mine == into.cells.end() || theirs->symbol < mine->symbol) {
+            double value = factor * theirs->coefficient;
+            if (std::fabs(value) > drop) {
+                m_mergedCells.push_back({ theirs->symbol, value });
+                m_symbols[theirs->symbol].column.insert(target);
+            }
+            ++theirs;
+        } else {
+            double value = mine->coefficient + factor * theirs->coefficient;
+            if (std::fabs(value) <= drop)
+                m_symbols[mine->symbol].column.erase(target);
+            else
+                m_mergedCells.push_back({ mine->symbol, value });
+            ++mine;
+            ++theirs;
+        }
+    }
+    into.cells.swap(m_mergedCells);
+}
+
+void Solver::Tableau::scaleRow(Id id, double factor)
+{
+    Row& row = m_rows[id];
+    row.constant *= factor;
+    for (Cell& cell : row.cells)
+        cell.coefficient *= factor;
+}
+
+// The row reads 0 = constant + cells; afterwards subject = constant + cells.
+void Solver::Tableau::solveFor(Id row, Id subject)
+{
+    double a = coefficient(row, subject);
+    removeCell(row, subject);
+    scaleRow(row, -1 / a);
+    m_rows[row].basic = subject;
+    m_symbols[subject].row = row;
+}
+
+// Replaces a symbol, now basic in `definition`, by that row wherever it is a parametric.
+void Solver::Tableau::substitute(Id symbol, Id definition)
+{
+    m_substituted.assign(m_symbols[symbol].column.begin(), m_symbols[symbol].column.end());
+    for (Id target : m_substituted) {
+        if (target == definition)
+            continue;
+        double a = coefficient(target, symbol);
+        removeCell(target, symbol);
+        addRow(target, definition, a);
+        noteFeasibility(target);
+    }
+}
+
+// basic = c + a e + rest becomes e = (basic - c - rest) / a.
+void Solver::Tableau::pivot(Id row, Id entering)
+{
+    Id leaving = m_rows[row].basic;
+    double a = coefficient(row, entering);
+    removeCell(row, entering);
+    scaleRow(row, -1 / a);
+    addToCell(row, leaving, 1 / a);
+    m_rows[row].basic = entering;
+    m_symbols[entering].row = row;
+    m_symbols[leaving].row = none;
+    substitute(entering, row);
+}
+
+void Solver::Tableau::noteFeasibility(Id id)
+{
+    const Row& row = m_rows[id];
+    if (m_trackingFeasibility && row.basic != none && isRestricted(kind(row.basic))
+        && row.constant < -tolerance)
+        m_infeasible.insert(row.basic);
+}
+
+// A pivot element must not be tiny beside the rest of its row: dividing by it would multiply the
+// row's rounding errors into every row it is substituted into.
+double Solver::Tableau::pivotTolerance(Id id) const
+{
+    double largest = 0;
+    for (const Cell& cell : m_rows[id].cells)
+        largest = std::max(largest, std::fabs(cell.coefficient));
+    return std::max(tolerance, 1e-8 * largest);
+}
+
+// The simplex
+
+std::vector<Id> Solver::Tableau::objective() const
+{
+    std::vector<Id> rows;
+    rows.reserve(m_levels.size());
+    for (const auto& [priority, level] : m_levels)
+        rows.push_back(level.row);
+    return rows;
+}
+
+// Bland's rule: the lowest-numbered symbol whose reduced cost (first non-zero coefficient down the
+// levels) improves the objective. A restricted symbol improves by growing, so only a negative
+// cost counts; a variable may move either way (direction -1: it decreases). Dummies never move.
+// `level` is the objective row whose coefficient decided.
+Id Solver::Tableau::enteringSymbol(
+    const std::vector<Id>& objective, double costTolerance, int& direction, Id& level)
+{
+    if (m_seen.size() < m_symbols.size())
+        m_seen.resize(m_symbols.size(), 0);
+    if (++m_seenStamp == 0) {
+        std::fill(m_seen.begin(), m_seen.end(), 0);
+        m_seenStamp = 1;
+    }
+    Id best = none;
+    for (Id row : objective) {
+        for (const Cell& cell : m_rows[row].cells) {
+            if (m_seen[cell.symbol] == m_seenStamp || std::fabs(cell.coefficient) <= costTolerance)
+                continue;
+            m_seen[cell.symbol] = m_seenStamp;
+            Kind symbolKind = kind(cell.symbol);
+            bool improves
+                = (isRestricted(symbolKind) && cell.coefficient < 0) || symbolKind == Kind::variable;
+            if (improves && cell.symbol < best) {
+                best = cell.symbol;
+                direction = cell.coefficient < 0 ? 1 : -1;
+                level = row;
+            }
+        }
+    }
+    return best;
+}
+
+// The restricted row that limits the entering symbol first; ties go to the lowest-numbered basic
+// symbol (Bland). Variables' rows never limit: they may take any value.
+Id Solver::Tableau::leavingRow(Id entering, int direction) const
+{
+    Id best = none;
+    Id bestBasic = none;
+    double bestRatio = std::numeric_limits<double>::infinity();
+    for (Id id : m_symbols[entering].column) {
+        const Row& row = m_rows[id];
+        if (row.basic == none || !isRestricted(kind(row.basic)))
+            continue;
+        double a = coefficient(id, entering) * direction;
+        if (a >= -pivotTolerance(id))
+            continue;
+        double ratio = std::max(row.constant, 0.0) / -a;
+        if (clearlyLess(ratio, bestRatio) || (tied(ratio, bestRatio) && row.basic < bestBasic)) {
+            best = id;
+            bestBasic = row.basic;
+            bestRatio = std::min(ratio, bestRatio);
+        }
+    }
+    return best;
+}
+
+// A run that goes on far longer than the tableau has rows is being led round by reduced costs that
+// are rounding, not gains (Bland's rule cannot cycle on exact numbers): the first such stretch
+// builds the objective rows again, each further one makes the cost that counts ten times larger,
+// up to 1e-4, which ends it.
+Status Solver::Tableau::optimize(const std::vector<Id>& objective)
+{
+    double costTolerance = tolerance;
+    std::size_t stretch = 100 + 2 * m_rowsInUse;
+    for (std::size_t iteration = 0, limit = iterationLimit(); iteration < limit; ++iteration) {
+        if (iteration > 0 && iteration % stretch == 0) {
+            if (iteration == stretch)
+                refreshObjective(objective);
+            else
+                costTolerance = std::min(costTolerance * 10, 1e-4);
+        }
+        int direction = 1;
+        Id level = none;
+        Id entering = enteringSymbol(objective, costTolerance, direction, level);
+        if (entering == none)
+            return Status::ok;
+        Id leaving = leavingRow(entering, direction);
+        // Errors are never negative, so the objective has a lower bound and some row would limit a
+        // symbol that truly improves it: this cost is rounding left over from earlier pivots.
+        if (leaving == none)
+            removeCell(level, entering);
+        else
+            pivot(leaving, entering);
+    }
+    return Status::internalFailure;
+}
+
+// Builds the objective rows again from their definitions (each the sum of its errors, the goal its
+// artificial symbol), which clears what rounding and dropped small costs have left in them.
+void Solver::Tableau::refreshObjective(const std::vector<Id>& objective)
+{
+    auto addSymbol = [&](Id row, Id symbol) {
+        if (Id definition = m_symbols[symbol].row; definition != none)
+            addRow(row, definition, 1);
+        else
+            addToCell(row, symbol, 1);
+    };
+    for (Id row : objective) {
+        std::vector<Cell> cells = std::move(m_rows[row].cells);
+        m_rows[row].cells.clear();
+        for (const Cell& cell : cells)
+            m_symbols[cell.symbol].column.erase(row);
+        m_rows[row].constant = 0;
+        if (row == m_goal) {
+            addSymbol(row, m_artificial);
+            continue;
+        }
+        for (const auto& [identity, record] : m_constraints) {
+            if (m_levels.at(record.constraint.priority()).row != row)
+                continue;
+            for (const Marker& marker : { record.marker, record.other }) {
+                if (marker.symbol != none && kind(marker.symbol) == Kind::error)
+                    addSymbol(row, marker.symbol);
+            }
+        }
+    }
+}
+
+// The symbol that brings an infeasible row back up at the least cost to the objective: the smallest
+// ratio reduced cost / coefficient, compared level by level (signed: below the first level a cost may
+// be negative), ties to the lowest number. A cost is only known to within the tolerance, so two
+// ratios closer than that uncertainty divided by their coefficients tie at that level. A variable's
+// reduced cost is zero at an optimum, and so is, for this choice, one that a run ended on a looser
+// tolerance left below zero: such ratios count as zero.
+Id Solver::Tableau::dualEnteringSymbol(Id id, const std::vector<Id>& objective) const
+{
+    auto startsNegative = [&](Id symbol) {
+        for (Id level : objective) {
+            double cost = coefficient(level, symbol);
+            if (!withinTolerance(cost))
+                return cost < 0;
+        }
+        return false;
+    };
+    auto ratio = [&](Id symbol, double a, bool zero, Id level) {
+        double cost = zero ? 0 : coefficient(level, symbol);
+        return withinTolerance(cost) ? 0 : cost / a;
+    };
+    Id best = none;
+    double bestCoefficient = 0;
+    bool bestZero = false;
+    double smallest = pivotTolerance(id);
+    for (const Cell& cell : m_rows[id].cells) {
+        Kind symbolKind = kind(cell.symbol);
+        bool raises = (isRestricted(symbolKind) && cell.coefficient > smallest)
+            || (symbolKind == Kind::variable && std::fabs(cell.coefficient) > smallest);
+        if (!raises)
+            continue;
+        double a = std::fabs(cell.coefficient);
+        bool zero = symbolKind == Kind::variable || startsNegative(cell.symbol);
+        if (best == none) {
+            best = cell.symbol;
+            bestCoefficient = a;
+            bestZero = zero;
+            continue;
+        }
+        double margin = tolerance / a + tolerance / bestCoefficient;
+        for (Id level : objective) {
+            double mine = ratio(cell.symbol, a, zero, level);
+            double theirs = ratio(best, bestCoefficient, bestZero, level);
+            if (mine < theirs - margin) {
+                best = cell.symbol;
+                bestCoefficient = a;
+                bestZero = zero;
+                break;
+            }
+            if (mine > theirs + margin)
+                break;
+        }
+    }
+    return best;
+}
+
+Status Solver::Tableau::dualOptimize(const std::vector<Id>& objective)
+{
+    for (std::size_t iteration = 0, limit = iterationLimit(); iteration < limit; ++iteration) {
+        Id row = none;
+        while (!m_infeasible.empty()) {
+            Id basic = *m_infeasible.begin();
+            Id candidate = m_symbols[basic].row;
+            if (candidate != none && m_rows[candidate].basic == basic
+                && m_rows[candidate].constant < -tolerance) {
+                row = candidate;
+                break;
+            }
+            m_infeasible.erase(m_infeasible.begin());
+        }
+        if (row == none)
+            return Status::ok;
+        Id entering = dualEnteringSymbol(row, objective);
+        // Nothing can raise the row: its basic symbol is below zero whatever the others do.
+        if (entering == none) {
+            m_infeasible.clear();
+            return Status::unsatisfiable;
+        }
+        pivot(row, entering);
+    }
+    m_infeasible.clear();
+    return Status::internalFailure;
+}
+
+// The row whose basic symbol leaves when a marker enters to be removed: a dummy's row first (it
+// holds only dummies, so nothing moves), then the restricted rows by the ratio test that keeps
+// them feasible, then a variable's row. Coefficients within the tolerance are rounding and never
+// pivoted on while another choice exists; failing all, the largest one serves.
+Id Solver::Tableau::markerLeavingRow(Id marker) const
+{
+    Id dummyRow = none, first = none, second = none, third = none, fallback = none;
+    double firstRatio = std::numeric_limits<double>::infinity();
+    double secondRatio = firstRatio;
+    double dummyPivot = 0, thirdPivot = 0, fallbackPivot = 0;
+    auto lower = [&](Id candidate, Id current) {
+        return current == none || m_rows[candidate].basic < m_rows[current].basic;
+    };
+    for (Id id : m_symbols[marker].column) {
+        const Row& row = m_rows[id];
+        if (row.basic == none)
+            continue;
+        double a = coefficient(id, marker);
+        if (std::fabs(a) > fallbackPivot) {
+            fallback = id;
+            fallbackPivot = std::fabs(a);
+        }
+        if (withinTolerance(a))
+            continue;
+        Kind basicKind = kind(row.basic);
+        if (basicKind == Kind::dummy) {
+            if (std::fabs(a) > dummyPivot) {
+                dummyRow = id;
+                dummyPivot = std::fabs(a);
+            }
+        } else if (basicKind == Kind::variable) {
+            if (std::fabs(a) > thirdPivot) {
+                third = id;
+                thirdPivot = std::fabs(a);
+            }
+        } else if (a < 0) {
+            double ratio = std::max(row.constant, 0.0) / -a;
+            if (clearlyLess(ratio, firstRatio) || (tied(ratio, firstRatio) && lower(id, first))) {
+                first = id;
+                firstRatio = std::min(ratio, firstRatio);
+            }
+        } else {
+            double ratio = std::max(row.constant, 0.0) / a;
+            if (clearlyLess(ratio, secondRatio) || (tied(ratio, secondRatio) && lower(id, second))) {
+                second = id;
+                secondRatio = std::min(ratio, secondRatio);
+            }
+        }
+    }
+    for (Id choice : { dummyRow, first, second, third, fallback }) {
+        if (choice != none)
+            return choice;
+    }
+    return none;
+}
+
+// Constraint bookkeeping
+
+Id Solver::Tableau::variableSymbol(const Variable& variable, std::vector<const void*>& created)
+{
+    auto [found, inserted]
+        = m_variables.try_emplace(variable.identity(), VariableRecord { variable, none, 0 });
+    if (inserted) {
+        found->second.symbol = newSymbol(Kind::variable);
+        created.push_back(variable.identity());
+    }
+    return found->second.symbol;
+}
+
+void Solver::Tableau::releaseVariable(const void* identity)
+{
+    auto found = m_variables.find(identity);
+    if (found == m_variables.end() || found->second.uses-- > 1)
+        return;
+    releaseSymbol(found->second.symbol);
+    m_variables.erase(found);
+}
+
+Id Solver::Tableau::acquireLevel(float priority)
+{
+    auto [found, inserted] = m_levels.try_emplace(priority, Level { none, 0 });
+    if (inserted)
+        found->second.row = newRow(true);
+    ++found->second.uses;
+    return found->second.row;
+}
+
+void Solver::Tableau::releaseLevel(float priority)
+{
+    auto found = m_levels.find(priority);
+    if (found == m_levels.end() || --found->second.uses > 0)
+        return;
+    releaseRow(found->second.row);
+    m_levels.erase(found);
+}
+
+// A variable no other row uses can be basic at any value; the constraint's own slack or error can
+// be basic when its coefficient is negative (the row's constant is >= 0 by then), since nothing else
+// mentions it. Anything else already in the tableau would move other rows.
+Id Solver::Tableau::chooseSubject(Id row, const ConstraintRecord& record) const
+{
+    for (const Cell& cell : m_rows[row].cells) {
+        if (kind(cell.symbol) == Kind::variable && m_symbols[cell.symbol].column.size() == 1)
+            return cell.symbol;
+    }
+    for (const Marker& marker : { record.marker, record.other }) {
+        if (marker.symbol != none && isRestricted(kind(marker.symbol)) && coefficient(row, marker.symbol) < 0)
+            return marker.symbol;
+    }
+    return none;
+}
+
+bool Solver::Tableau::allDummies(Id row) const
+{
+    return std::all_of(m_rows[row].cells.begin(), m_rows[row].cells.end(),
+        [&](const Cell& cell) { return kind(cell.symbol) == Kind::dummy; });
+}
+
+// Phase one of the two-phase simplex: an artificial symbol equal to the row is minimised; the
+// constraint can hold exactly when it reaches 0.
+Status Solver::Tableau::addWithArtificialVariable(Id row)
+{
+    Id artificial = newSymbol(Kind::artificial);
+    m_rows[row].basic = artificial;
+    m_symbols[artificial].row = row;
+    Id goal = newRow(true);
+    addRow(goal, row, 1);
+    m_goal = goal;
+    m_artificial = artificial;
+    Status status = optimize({ goal });
+    m_goal = m_artificial = none;
+    releaseRow(goal);
+
+    Id artificialRow = m_symbols[artificial].row;
+    bool satisfied
+        = status == Status::ok && (artificialRow == none || withinTolerance(m_rows[artificialRow].constant));
+    if (artificialRow != none) {
+        if (!satisfied || m_rows[artificialRow].cells.empty()) {
+            releaseRow(artificialRow);
+        } else {
+            // Still basic at 0: trade it for a symbol of its row, a restricted one first, a dummy
+            // only when nothing else is left (a dummy's row must hold only dummies); within a kind,
+            // the largest coefficient.
+            Id entering = none;
+            int rank = 3;
+            double pivotSize = 0;
+            for (const Cell& cell : m_rows[artificialRow].cells) {
+                Kind cellKind = kind(cell.symbol);
+                int cellRank = isRestricted(cellKind) ? 0 : cellKind == Kind::variable ? 1 : 2;
+                if (withinTolerance(cell.coefficient) && entering != none)
+                    continue;
+                if (cellRank < rank || (cellRank == rank && std::fabs(cell.coefficient) > pivotSize)) {
+                    rank = cellRank;
+                    entering = cell.symbol;
+                    pivotSize = std::fabs(cell.coefficient);
+                }
+            }
+            pivot(artificialRow, entering);
+        }
+    }
+    // At 0 for good: it leaves every row (a failed add released the only row that had it).
+    releaseSymbol(artificial);
+    if (satisfied)
+        return Status::ok;
+    return status == Status::ok ? Status::unsatisfiable : status;
+}
+
+Status Solver::Tableau::add(const Constraint& constraint)
+{
+    Constraint::Data& data = Solver::data(constraint);
+    if (data.solver)
+        return Status::alreadyAdded;
+    if (!validPriority(data.priority) || !std::isfinite(data.constant)
+        || std::any_of(data.terms.begin(), data.terms.end(),
+            [](const Term& term) { return !std::isfinite(term.coefficient); }))
+        return Status::invalidArgument;
+
+    // The equation: terms - constant, with the variables' rows put in for basic variables.
+    std::vector<const void*> created;
+    Id row = newRow();
+    m_rows[row].constant = -data.constant;
+    for (const Term& term : data.terms) {
+        Id symbol = variableSymbol(term.variable, created);
+        if (Id definition = m_symbols[symbol].row; definition != none)
+            addRow(row, definition, term.coefficient);
+        else
+            addToCell(row, symbol, term.coefficient);
+    }
+
+    // terms <= c: terms - c + slack = 0; terms >= c: terms - c - slack = 0; an error of the
+    // other sign lets a non-required one give. A required equation gets a dummy; a non-required one
+    // two errors, one each way.
+    bool required = constraint.isRequired();
+    ConstraintRecord record { constraint, {}, {} };
+    Id level = required ? none : acquireLevel(data.priority);
+    auto addMarker = [&](Marker& marker, Kind markerKind, double coefficient) {
+        marker = { newSymbol(markerKind), coefficient };
+        addToCell(row, marker.symbol, coefficient);
+        if (markerKind == Kind::error)
+            addToCell(level, marker.symbol, 1);
+    };
+    if (data.relation != Relation::equal) {
+        double sign = data.relation == Relation::lessThanOrEqual ? 1 : -1;
+        addMarker(record.marker, Kind::slack, sign);
+        if (!required)
+            addMarker(record.other, Kind::error, -sign);
+    } else if (required) {
+        addMarker(record.marker, Kind::dummy, 1);
+    } else {
+        addMarker(record.marker, Kind::error, -1);
+        addMarker(record.other, Kind::error, 1);
+    }
+    if (m_rows[row].constant < 0)
+        scaleRow(row, -1);
+
+    Id subject = chooseSubject(row, record);
+    Status status = Status::ok;
+    if (subject == none && allDummies(row)) {
+        // Only required equations left: the constraint repeats them (it becomes one of their kind)
+        // or contradicts them.
+        if (withinTolerance(m_rows[row].constant))
+            subject = record.marker.symbol;
+        else
+            status = Status::unsatisfiable;
+    }
+    if (subject != none) {
+        solveFor(row, subject);
+        substitute(subject, row);
+    } else if (status == Status::ok) {
+        status = addWithArtificialVariable(row);
+    } else {
+        releaseRow(row);
+    }
+
+    if (status != Status::ok) {
+        releaseSymbol(record.marker.symbol);
+        if (record.other.symbol != none)
+            releaseSymbol(record.other.symbol);
+        if (!required)
+            releaseLevel(data.priority);
+        for (const void* identity : created)
+            releaseVariable(identity);
+        // Phase one may have left the objective short of its optimum.
+        optimize(objective());
+        return status;
+    }
+
+    for (const Term& term : data.terms)
+        ++m_variables.at(term.variable.identity()).uses;
+    data.solver = this;
+    m_constraints.emplace(constraint.identity(), std::move(record));
+    return optimize(objective());
+}
+
+Status Solver::Tableau::remove(const Constraint& constraint)
+{
+    auto found = m_constraints.find(constraint.identity());
+    if (found == m_constraints.end())
+        return Status::notFound;
+    ConstraintRecord record = std::move(found->second);
+    m_constraints.erase(found);
+    Constraint::Data& data = Solver::data(constraint);
+
+    // The errors leave the objective before any pivot, or the pivot would carry them into it.
+    bool required = constraint.isRequired();
+    if (!required) {
+        Id level = m_levels.at(data.priority).row;
+        for (const Marker& marker : { record.marker, record.other }) {
+            if (marker.symbol == none || kind(marker.symbol) != Kind::error)
+                continue;
+            if (Id row = m_symbols[marker.symbol].row; row != none)
+                addRow(level, row, -1);
+            else
+                addToCell(level, marker.symbol, -1);
+        }
+    }
+
+    Id markerSymbol = record.marker.symbol;
+    if (m_symbols[markerSymbol].row == none) {
+        if (Id leaving = markerLeavingRow(markerSymbol); leaving != none)
+            pivot(leaving, markerSymbol);
+    }
+    if (Id row = m_symbols[markerSymbol].row; row != none)
+        releaseRow(row);
+    releaseSymbol(markerSymbol);
+    if (record.other.symbol != none)
+        releaseSymbol(record.other.symbol);
+    if (!required)
+        releaseLevel(data.priority);
+    for (const Term& term : data.terms)
+        releaseVariable(term.variable.identity());
+    data.solver = nullptr;
+    return optimize(objective());
+}
+
+// The marker occurs in its constraint's equation only, so a new constant c + d is the old equation
+// with the marker replaced by marker + d / coefficient: only the constants of the rows that hold
+// the marker change (or of its own row, when it is basic). The other error of an equation serves as
+// well, and does so in one row when it is basic. Answers whether a repeated required equation now
+// contradicts its twin (a dummy's row off zero), which no pivot can mend.
+bool Solver::Tableau::shift(const ConstraintRecord& record, double change)
+{
+    Marker marker = record.marker;
+    if (m_symbols[marker.symbol].row == none && record.other.symbol != none
+        && m_symbols[record.other.symbol].row != none)
+        marker = record.other;
+    double delta = change / marker.coefficient;
+    bool contradiction = false;
+    auto changed = [&](Id id) {
+        const Row& row = m_rows[id];
+        if (row.basic != none && kind(row.basic) == Kind::dummy)
+            contradiction = contradiction || !withinTolerance(row.constant);
+        else
+            noteFeasibility(id);
+    };
+    if (Id row = m_symbols[marker.symbol].row; row != none) {
+        m_rows[row].constant -= delta;
+        changed(row);
+    } else {
+        for (Id id : m_symbols[marker.symbol].column) {
+            m_rows[id].constant += coefficient(id, marker.symbol) * delta;
+            changed(id);
+        }
+    }
+    return contradiction;
+}
+
+Status Solver::Tableau::setConstant(const Constraint& constraint, double constant)
+{
+    auto found = m_constraints.find(constraint.identity());
+    if (found == m_constraints.end())
+        return Status::notFound;
+    if (!std::isfinite(constant))
+        return Status::invalidArgument;
+    Constraint::Data& data = Solver::data(constraint);
+    double change = constant - data.constant;
+    if (change == 0)
+        return Status::ok;
+
+    // The equation holds terms - constant: its constant moves by -change.
+    m_infeasible.clear();
+    m_trackingFeasibility = true;
+    std::vector<Id> levels = objective();
+    Status status = shift(found->second, -change) ? Status::unsatisfiable : dualOptimize(levels);
+    if (status == Status::unsatisfiable) {
+        m_infeasible.clear();
+        shift(found->second, change);
+        if (dualOptimize(levels) != Status::ok)
+            status = Status::internalFailure;
+    } else {
+        data.constant = constant;
+    }
+    m_trackingFeasibility = false;
+    m_infeasible.clear();
+    // The dual simplex ends optimal when it starts so; a primal pass makes sure of it, and costs one
+    // look at the objective when there is nothing to do.
+    Status optimized = optimize(levels);
+    return status == Status::ok ? optimized : status;
+}
+
+Status Solver::Tableau::addEdit(const Variable& variable, float priority)
+{
+    if (m_edits.contains(variable.identity()))
+        return Status::alreadyAdded;
+    if (!validPriority(priority))
+        return Status::invalidArgument;
+    Constraint constraint(variable, Relation::equal, value(variable), priority);
+    Status status = add(constraint);
+    if (status == Status::ok || status == Status::internalFailure)
+        m_edits.emplace(variable.identity(), Edit { variable, constraint });
+    return status;
+}
+
+Status Solver::Tableau::removeEdit(const Variable& variable)
+{
+    auto found = m_edits.find(variable.identity());
+    if (found == m_edits.end())
+        return Status::notFound;
+    Constraint constraint = found->second.constraint;
+    m_edits.erase(found);
+    return remove(constraint);
+}
+
+Status Solver::Tableau::suggest(const Variable& variable, double value)
+{
+    auto found = m_edits.find(variable.identity());
+    if (found == m_edits.end())
+        return Status::notFound;
+    return setConstant(found->second.constraint, value);
+}
+
+double Solver::Tableau::value(const Variable& variable) const
+{
+    auto found = m_variables.find(variable.identity());
+    if (found == m_variables.end())
+        return 0;
+    Id row = m_symbols[found->second.symbol].row;
+    return row == none ? 0 : m_rows[row].constant;
+}
+
+void Solver::Tableau::removeAll()
+{
+    for (auto& [identity, record] : m_constraints)
+        Solver::data(record.constraint).solver = nullptr;
+    m_constraints.clear();
+    m_edits.clear();
+    m_variables.clear();
+    m_levels.clear();
+    m_rows.clear();
+    m_freeRows.clear();
+    m_rowsInUse = 0;
+    m_symbols.clear();
+    m_freeSymbols.clear();
+    m_symbolsInUse = 0;
+    m_infeasible.clear();
+    m_seen.clear();
+}
+
+Solver::Size Solver::Tableau::size() const
+{
+    return { m_constraints.size(), m_variables.size(), m_rowsInUse, m_symbolsInUse, m_levels.size() };
+}
+
+// The solver
+
+Solver::Solver()
+    : m_tableau(std::make_unique<Tableau>())
+{ }
+
+Solver::~Solver() = default;
+
+Status Solver::addConstraint(const Constraint& constraint)
+{
+    return m_tableau->add(constraint);
+}
+Status Solver::removeConstraint(const Constraint& constraint)
+{
+    return m_tableau->remove(constraint);
+}
+bool Solver::hasConstraint(const Constraint& constraint) const
+{
+    return m_tableau->has(constraint);
+}
+
+Status Solver::setConstant(const Constraint& constraint, double constant)
+{
+    return m_tableau->setConstant(constraint, constant);
+}
+
+Status Solver::addEditVariable(const Variable& variable, float priority)
+{
+    return m_tableau->addEdit(variable, priority);
+}
+
+Status Solver::removeEditVariable(const Variable& variable)
+{
+    return m_tableau->removeEdit(variable);
+}
+bool Solver::hasEditVariable(const Variable& variable) const
+{
+    return m_tableau->hasEdit(variable);
+}
+
+Status Solver::suggestValue(const Variable& variable, double value)
+{
+    return m_tableau->suggest(variable, value);
+}
+
+double Solver::value(const Variable& variable) const
+{
+    return m_tableau->value(variable);
+}
+void Solver::removeAll()
+{
+    m_tableau->removeAll();
+}
+Solver::Size Solver::size() const
+{
+    return m_tableau->size();
+}
+
+} // namespace UIKit::Layout

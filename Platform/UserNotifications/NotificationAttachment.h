@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Platform/Foundation/URL.h"
+#include "Platform/UserNotifications/NotificationAttachmentType.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace UserNotifications {
+
+// A media file shown with a notification. Made from a local file, which it moves into the data store
+// of the notification system; the attachment's URL names the file there.
+class NotificationAttachment {
+public:
+    // Checks the file the way the platform does and moves it into the data store. Throws a
+    // Foundation::Error of ErrorDomain:
+    //  - attachmentInvalidURL: not a file URL, or no regular file there (a symbolic link is refused);
+    //  - attachmentUnrecognizedType: an extension outside NotificationAttachmentType's table;
+    //  - attachmentInvalidFileSize: an empty file, or one larger than its family allows;
+    //  - attachmentCorrupt: bytes that are not of the extension's format;
+    //  - attachmentMoveIntoDataStoreFailed: the file could not be moved (it stays where it was).
+    // The platform's options (type hint, thumbnail settings) are not modelled.
+    static std::shared_ptr<NotificationAttachment> attachmentWithIdentifier(
+        std::string identifier, const Foundation::URL& url);
+
+    const std::string& identifier() const noexcept { return m_identifier; }
+    // The file in the data store.
+    const Foundation::URL& url() const noexcept { return m_url; }
+    // The type identifier ("public.png").
+    const std::string& type() const noexcept { return m_type; }
+
+    // The data store: a folder private to the user (0700). Unless set, one made for the process
+    // under the temporary directory ($TMPDIR, else /tmp) on first use, which outlives the process,
+    // as delivered notifications keep their files. None when it cannot be made.
+    static std::optional<std::filesystem::path> dataStoreDirectory();
+    // Replaces the data store for the process (tests, hosts with their own layout); none goes back
+    // to the default. The folder is created (0700) when needed.
+    static void setDataStoreDirectory(std::optional<std::filesystem::path> directory);
+
+private:
+    NotificationAttachment(std::string identifier, Foundation::URL url, std::string type)
+        : m_identifier(std::move(identifier))
+        , m_url(std::move(url))
+        , m_type(std::move(type))
+    { }
+
+    std::string m_identifier;
+    Foundation::URL m_url;
+    std::string m_type;
+};
+
+} // namespace UserNotifications

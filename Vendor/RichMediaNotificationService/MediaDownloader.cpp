@@ -1,0 +1,453 @@
+#include "Vendor/RichMediaNotificationService/MediaDownloader.h"
+
+#include "Platform/Foundation/UUID.h"
+#include "Vendor/RichMediaNotificationService/MediaFileTypes.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace RichMediaNotificationService {
+
+namespace {
+
+using Kind = MediaDownloadError::Kind;
+using UserNotifications::NotificationAttachmentType;
+
+constexpr std::uint64_t kRedirectBodyLimit = 64 * 1024;
+
+void initializeCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+struct URLDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+// The scheme as curl reads the address (lower case), none when curl cannot read it.
+std::optional<std::string> schemeOf(const std::string& url)
+{
+    std::unique_ptr<CURLU, URLDeleter> handle(curl_url());
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return std::nullopt;
+    char* scheme = nullptr;
+    if (curl_url_get(handle.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || !scheme)
+        return std::nullopt;
+    std::string result(scheme);
+    curl_free(scheme);
+    return result;
+}
+
+bool isLoopback(const sockaddr* address)
+{
+    if (address->sa_family == AF_INET) {
+        auto* v4 = reinterpret_cast<const sockaddr_in*>(address);
+        return (ntohl(v4->sin_addr.s_addr) >> 24) == 127;
+    }
+    if (address->sa_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr;
+        if (IN6_IS_ADDR_LOOPBACK(&v6))
+            return true;
+        return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string_view MediaDownloadError::description() const noexcept
+{
+    switch (m_kind) {
+    case Kind::invalidURL:
+        return "The media address is not a valid URL.";
+    case Kind::schemeNotAllowed:
+        return "The media address's scheme is not allowed.";
+    case Kind::notLoopback:
+        return "Plain http is allowed only to a loopback address.";
+    case Kind::tooManyRedirects:
+        return "The media download was redirected too often.";
+    case Kind::certificate:
+        return "The media server's certificate is not trusted.";
+    case Kind::connection:
+        return "The media server could not be reached.";
+    case Kind::timedOut:
+        return "The media download took too long.";
+    case Kind::httpStatus:
+        return "The media server did not answer with success.";
+    case Kind::tooLarge:
+        return "The media is larger than its type allows.";
+    case Kind::truncated:
+        return "The media download ended early.";
+    case Kind::unsupportedType:
+        return "The media's type is not supported.";
+    case Kind::typeMismatch:
+        return "The media's contents are not of its type.";
+    case Kind::emptyBody:
+        return "The media server sent no media.";
+    case Kind::fileError:
+        return "The media could not be stored.";
+    case Kind::cancelled:
+        return "The media download was cancelled.";
+    }
+    return "The media download failed.";
+}
+
+std::shared_ptr<PrivateFolder> PrivateFolder::create()
+{
+    std::error_code error;
+    auto temporary = std::filesystem::temp_directory_path(error);
+    if (error)
+        temporary = "/tmp";
+    std::string pattern = (temporary / "RichMediaNotificationService-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return nullptr;
+    return std::shared_ptr<PrivateFolder>(new PrivateFolder(pattern));
+}
+
+PrivateFolder::~PrivateFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+// One hop's state, which libcurl's callbacks fill in.
+struct MediaDownloader::Transfer {
+    MediaDownloader* owner = nullptr;
+    CURL* easy = nullptr;
+    bool requireLoopback = false;
+    bool refusedAddress = false;
+    std::shared_ptr<PrivateFolder> folder;
+    std::optional<UserNotifications::NotificationAttachmentKind> kind;
+    bool started = false;
+    bool redirect = false;
+    std::vector<NotificationAttachmentType> candidates;
+    std::optional<NotificationAttachmentType> type;
+    std::uint64_t limit = 0;
+    std::uint64_t received = 0;
+    std::string head;
+    int fd = -1;
+    std::filesystem::path file;
+    std::optional<MediaDownloadError> failure;
+
+    ~Transfer()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+
+    // The first bytes of a success: what the body may be, and how much of it there may be.
+    bool begin()
+    {
+        started = true;
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 300 && status < 400) {
+            redirect = true;
+            limit = kRedirectBodyLimit;
+            return true;
+        }
+        if (status < 200 || status >= 300) {
+            failure = MediaDownloadError(Kind::httpStatus, "HTTP " + std::to_string(status));
+            return false;
+        }
+        char* contentType = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &contentType);
+        candidates = MediaFileTypes::candidates(
+            kind, contentType ? std::optional<std::string_view>(contentType) : std::nullopt);
+        if (candidates.empty()) {
+            failure
+                = MediaDownloadError(Kind::unsupportedType, contentType ? contentType : "no content type");
+            return false;
+        }
+        for (const auto& candidate : candidates)
+            limit = std::max(limit, UserNotifications::maximumFileSize(candidate.kind));
+        return true;
+    }
+
+    bool put(const char* data, std::size_t size)
+    {
+        while (size > 0) {
+            ssize_t written = write(fd, data, size);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                failure = MediaDownloadError(Kind::fileError, "write failed");
+                return false;
+            }
+            data += written;
+            size -= static_cast<std::size_t>(written);
+        }
+        return true;
+    }
+
+    // Once the first bytes are in: the type they show, and the file under its name.
+    bool decide()
+    {
+        type = MediaFileTypes::match(
+            candidates, { reinterpret_cast<const std::uint8_t*>(head.data()), head.size() });
+        if (!type) {
+            failure = MediaDownloadError(Kind::typeMismatch);
+            return false;
+        }
+        limit = UserNotifications::maximumFileSize(type->kind);
+        if (received > limit) {
+            failure = MediaDownloadError(Kind::tooLarge);
+            return false;
+        }
+        file = folder->path() / (Foundation::UUID().uuidString() + "." + std::string(type->fileExtension));
+        fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            failure = MediaDownloadError(Kind::fileError, "open failed");
+            return false;
+        }
+        bool written = put(head.data(), head.size());
+        head.clear();
+        return written;
+    }
+
+    std::size_t body(const char* data, std::size_t size)
+    {
+        if (!started && !begin())
+            return 0;
+        received += size;
+        if (received > limit) {
+            failure = MediaDownloadError(redirect ? Kind::httpStatus : Kind::tooLarge);
+            return 0;
+        }
+        if (redirect)
+            return size;
+        if (!type) {
+            head.append(data, size);
+            if (head.size() < NotificationAttachmentType::signatureLength)
+                return size;
+            return decide() ? size : 0;
+        }
+        return put(data, size) ? size : 0;
+    }
+
+    static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user)
+    {
+        return static_cast<Transfer*>(user)->body(data, size * count);
+    }
+
+    static curl_socket_t onOpenSocket(void* user, curlsocktype, curl_sockaddr* address)
+    {
+        auto& transfer = *static_cast<Transfer*>(user);
+        // The rule holds for the address actually connected to, whatever name led there.
+        if (transfer.requireLoopback && !isLoopback(&address->addr)) {
+            transfer.refusedAddress = true;
+            return CURL_SOCKET_BAD;
+        }
+        return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    }
+
+    static int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        return static_cast<Transfer*>(user)->owner->m_cancelled.load() ? 1 : 0;
+    }
+};
+
+MediaDownloader::MediaDownloader(
+    std::string url, std::optional<std::string> mediaType, MediaDownloadPolicy policy)
+    : m_url(std::move(url))
+    , m_mediaType(std::move(mediaType))
+    , m_policy(std::move(policy))
+{
+    initializeCurl();
+}
+
+MediaDownloader::~MediaDownloader() = default;
+
+void MediaDownloader::cancel()
+{
+    m_cancelled = true;
+    std::lock_guard lock(m_mutex);
+    if (m_multi)
+        curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+}
+
+MediaDownloadResult MediaDownloader::run()
+{
+    using Clock = std::chrono::steady_clock;
+    auto failure = [](Kind kind, std::string detail = {}) {
+        return MediaDownloadResult(tl::unexpect, MediaDownloadError(kind, std::move(detail)));
+    };
+    if (m_cancelled)
+        return failure(Kind::cancelled);
+    auto folder = PrivateFolder::create();
+    if (!folder)
+        return failure(Kind::fileError, "no private folder");
+    CURLM* multi = curl_multi_init();
+    if (!multi)
+        return failure(Kind::connection, "no transfer handle");
+    {
+        std::lock_guard lock(m_mutex);
+        m_multi = multi;
+    }
+    struct MultiCleanup {
+        MediaDownloader& owner;
+        CURLM* multi;
+        ~MultiCleanup()
+        {
+            std::lock_guard lock(owner.m_mutex);
+            owner.m_multi = nullptr;
+            curl_multi_cleanup(multi);
+        }
+    } cleanup { *this, multi };
+
+    std::unique_ptr<curl_slist, ListDeleter> fixedAddresses;
+    for (const auto& entry : m_policy.fixedAddresses)
+        fixedAddresses.reset(curl_slist_append(fixedAddresses.release(), entry.c_str()));
+    auto kind = m_mediaType ? MediaFileTypes::kind(*m_mediaType) : std::nullopt;
+    auto deadline = Clock::now() + m_policy.transferLimit();
+    std::string url = m_url;
+    std::optional<std::string> previousScheme;
+
+    for (int hop = 0;; ++hop) {
+        auto scheme = schemeOf(url);
+        if (!scheme)
+            return failure(Kind::invalidURL);
+        bool plain = *scheme == "http";
+        if (*scheme != "https" && !(plain && m_policy.allowLoopbackHTTP && previousScheme != "https"))
+            return failure(Kind::schemeNotAllowed, *scheme);
+        auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (remaining.count() <= 0)
+            return failure(Kind::timedOut);
+
+        std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+        if (!easy)
+            return failure(Kind::connection, "no transfer handle");
+        Transfer transfer;
+        transfer.owner = this;
+        transfer.easy = easy.get();
+        transfer.requireLoopback = plain;
+        transfer.folder = folder;
+        transfer.kind = kind;
+        char errorText[CURL_ERROR_SIZE] = {};
+        CURL* e = easy.get();
+        const char* protocol = plain ? "http" : "https";
+        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocol);
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, protocol);
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        // The checks are on the media server's own address: no proxy stands between.
+        curl_easy_setopt(e, CURLOPT_PROXY, "");
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (m_policy.trustedCertificatesFile) {
+            curl_easy_setopt(e, CURLOPT_CAINFO, m_policy.trustedCertificatesFile->c_str());
+            curl_easy_setopt(e, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+        }
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+            static_cast<long>(std::min(remaining, m_policy.connectLimit()).count()));
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(remaining.count()));
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+            static_cast<curl_off_t>(kind ? UserNotifications::maximumFileSize(*kind)
+                                         : UserNotifications::maximumFileSize(
+                                             UserNotifications::NotificationAttachmentKind::video)));
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
+        curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &Transfer::onOpenSocket);
+        curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, &transfer);
+        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &transfer);
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorText);
+        curl_easy_setopt(e, CURLOPT_USERAGENT, "RichMediaNotificationService");
+        if (fixedAddresses)
+            curl_easy_setopt(e, CURLOPT_RESOLVE, fixedAddresses.get());
+
+        curl_multi_add_handle(multi, e);
+        CURLcode code = CURLE_OK;
+        bool done = false;
+        while (!done && !m_cancelled) {
+            int running = 0;
+            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+                code = CURLE_FAILED_INIT;
+                break;
+            }
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+                if (message->msg == CURLMSG_DONE && message->easy_handle == e) {
+                    code = message->data.result;
+                    done = true;
+                }
+            }
+            if (!done && !m_cancelled)
+                curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+        curl_multi_remove_handle(multi, e);
+        if (transfer.fd >= 0) {
+            close(transfer.fd);
+            transfer.fd = -1;
+        }
+        if (m_cancelled)
+            return failure(Kind::cancelled);
+        if (transfer.failure)
+            return tl::unexpected(std::move(*transfer.failure));
+        if (transfer.refusedAddress)
+            return failure(Kind::notLoopback);
+        if (code != CURLE_OK) {
+            std::string detail = errorText[0] ? errorText : curl_easy_strerror(code);
+            switch (code) {
+            case CURLE_PEER_FAILED_VERIFICATION:
+            case CURLE_SSL_CACERT_BADFILE:
+                return failure(Kind::certificate, detail);
+            case CURLE_OPERATION_TIMEDOUT:
+                return failure(Kind::timedOut, detail);
+            case CURLE_FILESIZE_EXCEEDED:
+                return failure(Kind::tooLarge, detail);
+            case CURLE_PARTIAL_FILE:
+                return failure(Kind::truncated, detail);
+            case CURLE_UNSUPPORTED_PROTOCOL:
+                return failure(Kind::schemeNotAllowed, detail);
+            case CURLE_URL_MALFORMAT:
+                return failure(Kind::invalidURL, detail);
+            case CURLE_ABORTED_BY_CALLBACK:
+                return failure(Kind::cancelled, detail);
+            default:
+                return failure(Kind::connection, detail);
+            }
+        }
+        long status = 0;
+        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 300 && status < 400) {
+            char* location = nullptr;
+            curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &location);
+            if (!location)
+                return failure(Kind::httpStatus, "HTTP " + std::to_string(status) + " without a location");
+            if (hop == maximumRedirects)
+                return failure(Kind::tooManyRedirects);
+            previousScheme = scheme;
+            url = location;
+            continue;
+        }
+        if (status < 200 || status >= 300)
+            return failure(Kind::httpStatus, "HTTP " + std::to_string(status));
+        if (!transfer.type) {
+            if (transfer.received == 0)
+                return failure(Kind::emptyBody);
+            return failure(Kind::typeMismatch, "shorter than any signature");
+        }
+        return DownloadedMedia { folder, transfer.file, *transfer.type };
+    }
+}
+
+} // namespace RichMediaNotificationService

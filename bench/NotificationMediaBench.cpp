@@ -1,0 +1,108 @@
+// The extension's request path with a 200 KB image from a loopback HTTPS server (the viewed event,
+// the checked download, the attachment moved into the data store, the delivery), against a bare
+// libcurl download of the same file into a file. Each download makes its own connection, as each
+// request of the extension does.
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Testing/LoopbackServer.h"
+#include "Platform/Testing/TemporaryDirectory.h"
+#include "Platform/UserNotifications/MutableNotificationContent.h"
+#include "Platform/UserNotifications/NotificationAttachment.h"
+#include "Sumora_Notification_Service/NotificationService.h"
+#include "Vendor/CleverTapSDK/CleverTap.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <curl/curl.h>
+#include <future>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Fixture {
+    Testing::TemporaryDirectory folder { "orvane-media-bench" };
+    Testing::TestCertificate certificate;
+    Testing::LoopbackServer server { Testing::LoopbackServer::Scheme::https, &certificate };
+    std::filesystem::path trusted = folder.path() / "trusted.pem";
+    std::string url;
+
+    Fixture()
+    {
+        certificate.writeCertificate(trusted);
+        std::string image = "\x89PNG\r\n\x1a\n";
+        image.resize(200 * 1024, 'i');
+        server.route("/image.png", { 200, { { "Content-Type", "image/png" } }, image });
+        url = server.url("/image.png");
+        UserNotifications::NotificationAttachment::setDataStoreDirectory(folder.path() / "store");
+        RichMediaNotificationService::MediaDownloadPolicy policy;
+        policy.trustedCertificatesFile = trusted;
+        RichMediaNotificationService::MediaNotificationServiceExtension::setDefaultDownloadPolicy(policy);
+        Foundation::Bundle::main()->setInfoDictionary(Foundation::Bundle::InfoDictionary {
+            { "engagementAccountId", "BENCH-000-001" }, { "engagementAccountToken", "bench-1" } });
+    }
+};
+
+Fixture& fixture()
+{
+    static auto* shared = new Fixture;
+    return *shared;
+}
+
+void BM_RequestWithImageThroughTheWholePath(benchmark::State& state)
+{
+    auto& f = fixture();
+    auto content = UserNotifications::MutableNotificationContent::create();
+    content->setTitle("Image");
+    content->setUserInfo({ { "ct_mediaUrl", f.url }, { "ct_mediaType", "image" } });
+    auto request = UserNotifications::NotificationRequest::requestWithIdentifier("bench", content);
+    for (auto _ : state) {
+        std::promise<std::shared_ptr<UserNotifications::NotificationContent>> delivered;
+        auto service = Sumora_Notification_Service::NotificationService::create();
+        service->didReceiveNotificationRequest(
+            request, [&](auto given) { delivered.set_value(std::move(given)); });
+        auto result = delivered.get_future().get();
+        state.PauseTiming();
+        if (result->attachments().size() != 1)
+            state.SkipWithError("no attachment");
+        else
+            std::filesystem::remove(*result->attachments()[0]->url().filePath());
+        // The SDK's journal grows with every call: start each request with an empty one.
+        CleverTapSDK::CleverTap::reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * 200 * 1024);
+}
+BENCHMARK(BM_RequestWithImageThroughTheWholePath)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+std::size_t writeToFile(char* data, std::size_t size, std::size_t count, void* file)
+{
+    return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size;
+}
+
+void BM_BareLibcurlDownload(benchmark::State& state)
+{
+    auto& f = fixture();
+    auto target = f.folder.path() / "bare.png";
+    for (auto _ : state) {
+        FILE* file = std::fopen(target.c_str(), "wb");
+        CURL* easy = curl_easy_init();
+        curl_easy_setopt(easy, CURLOPT_URL, f.url.c_str());
+        // The same trust as the extension's: only the test certificate.
+        curl_easy_setopt(easy, CURLOPT_CAINFO, f.trusted.c_str());
+        curl_easy_setopt(easy, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &writeToFile);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, file);
+        CURLcode code = curl_easy_perform(easy);
+        curl_easy_cleanup(easy);
+        std::fclose(file);
+        if (code != CURLE_OK)
+            state.SkipWithError(curl_easy_strerror(code));
+    }
+    state.SetBytesProcessed(state.iterations() * 200 * 1024);
+}
+BENCHMARK(BM_BareLibcurlDownload)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

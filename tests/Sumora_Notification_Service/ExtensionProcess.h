@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <optional>
+#include <poll.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace ExtensionTesting {
+
+// The built extension program as a child process: its standard input and output are pipes the test
+// holds, its standard error goes to a file.
+class ExtensionProcess {
+public:
+    ExtensionProcess(std::vector<std::string> arguments, const std::string& errorPath,
+        const std::vector<std::string>& extraEnvironment = {})
+    {
+        int in[2];
+        int out[2];
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe failed");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(
+            &actions, STDERR_FILENO, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::vector<char*> argv;
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable; ++variable)
+            environment.emplace_back(*variable);
+        environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+        std::vector<char*> envp;
+        for (auto& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        int spawned = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        m_input = in[1];
+        m_output = out[0];
+        if (spawned != 0)
+            throw std::runtime_error("the extension program could not be started");
+    }
+    ~ExtensionProcess()
+    {
+        closeInput();
+        if (m_output >= 0)
+            close(m_output);
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    ExtensionProcess(const ExtensionProcess&) = delete;
+    ExtensionProcess& operator=(const ExtensionProcess&) = delete;
+
+    void writeLine(const std::string& line)
+    {
+        std::string text = line + "\n";
+        for (std::size_t done = 0; done < text.size();) {
+            ssize_t put = write(m_input, text.data() + done, text.size() - done);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                throw std::runtime_error("the extension program stopped reading");
+            done += static_cast<std::size_t>(put);
+        }
+    }
+    void closeInput()
+    {
+        if (m_input >= 0)
+            close(m_input);
+        m_input = -1;
+    }
+
+    // The next output line; none at the end of output. A program that says nothing for a minute is
+    // taken as hung: the test fails instead of waiting for ever.
+    std::optional<std::string> readLine()
+    {
+        for (;;) {
+            if (auto newline = m_buffer.find('\n'); newline != std::string::npos) {
+                auto line = m_buffer.substr(0, newline);
+                m_buffer.erase(0, newline + 1);
+                return line;
+            }
+            pollfd ready { m_output, POLLIN, 0 };
+            int polled = poll(&ready, 1, 60'000);
+            if (polled < 0 && errno == EINTR)
+                continue;
+            if (polled <= 0)
+                throw std::runtime_error("the extension program wrote nothing for a minute");
+            char chunk[65536];
+            ssize_t got = read(m_output, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return std::nullopt;
+            m_buffer.append(chunk, static_cast<std::size_t>(got));
+        }
+    }
+
+    // Every remaining output line, then the exit status (or 128 + the signal that ended it).
+    int finish(std::vector<std::string>& rest)
+    {
+        closeInput();
+        while (auto line = readLine())
+            rest.push_back(*line);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_input = -1;
+    int m_output = -1;
+    std::string m_buffer;
+};
+
+} // namespace ExtensionTesting

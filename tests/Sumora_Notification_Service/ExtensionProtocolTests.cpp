@@ -1,0 +1,83 @@
+#include "Platform/UserNotifications/MutableNotificationContent.h"
+#include "Sumora_Notification_Service/ExtensionProtocol.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace Protocol = Sumora_Notification_Service::ExtensionProtocol;
+using nlohmann::json;
+
+TEST(ExtensionProtocol, ReadsRequestsWithTheirDefaults)
+{
+    auto input = Protocol::parse(
+        R"({"identifier":"n1","content":{"title":"T","subtitle":"S","body":"B","categoryIdentifier":"CTNotification",)"
+        R"("threadIdentifier":"th","userInfo":{"ct_mediaUrl":"https://x.invalid/a.png","n":[1,null,{"k":true}]}}})");
+    auto* request = std::get_if<Protocol::Request>(&input);
+    ASSERT_TRUE(request);
+    const auto& content = *request->request->content();
+    EXPECT_EQ(request->request->identifier(), "n1");
+    EXPECT_EQ(content.title(), "T");
+    EXPECT_EQ(content.subtitle(), "S");
+    EXPECT_EQ(content.body(), "B");
+    EXPECT_EQ(content.categoryIdentifier(), "CTNotification");
+    EXPECT_EQ(content.threadIdentifier(), "th");
+    EXPECT_EQ(content.userInfo()["n"], json::parse(R"([1,null,{"k":true}])"));
+
+    auto bare = Protocol::parse(R"({"identifier":""})");
+    ASSERT_TRUE(std::holds_alternative<Protocol::Request>(bare));
+    EXPECT_TRUE(std::get<Protocol::Request>(bare).request->content()->isEqual(
+        *UserNotifications::MutableNotificationContent::create()));
+
+    auto expire = Protocol::parse(R"(  {"expire":"n1"}  )");
+    ASSERT_TRUE(std::holds_alternative<Protocol::Expire>(expire));
+    EXPECT_EQ(std::get<Protocol::Expire>(expire).identifier, "n1");
+    EXPECT_TRUE(std::holds_alternative<Protocol::Blank>(Protocol::parse(" \t\r")));
+}
+
+TEST(ExtensionProtocol, RefusesMalformedLinesSayingWhy)
+{
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "not json", "the line is not a JSON object" },
+        { R"({"identifier":"a"} trailing)", "the line is not a JSON object" },
+        { R"(["identifier"])", "the line is not a JSON object" },
+        { "\"just text\"", "the line is not a JSON object" },
+        { "{\"identifier\":\"\xff\"}", "the line is not a JSON object" },
+        { R"({})", "a request needs an \"identifier\"" },
+        { R"({"identifier":7})", "\"identifier\" must be a string" },
+        { R"({"identifier":"a","extra":1})", "the request has an unknown key \"extra\"" },
+        { R"({"identifier":"a","content":[]})", "\"content\" must be an object" },
+        { R"({"identifier":"a","content":{"title":1}})", "\"content.title\" must be a string" },
+        { R"({"identifier":"a","content":{"userInfo":"x"}})", "\"content.userInfo\" must be an object" },
+        { R"({"identifier":"a","content":{"attachments":[]}})",
+            "\"content\" has an unknown key \"attachments\"" },
+        { R"({"expire":1})", "an expire line is {\"expire\":\"IDENTIFIER\"}" },
+        { R"({"expire":"a","identifier":"a"})", "an expire line is {\"expire\":\"IDENTIFIER\"}" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto input = Protocol::parse(c.line);
+        auto* malformed = std::get_if<Protocol::Malformed>(&input);
+        ASSERT_TRUE(malformed);
+        EXPECT_EQ(malformed->message, c.message);
+        // The answer is one JSON object with the message.
+        EXPECT_EQ(json::parse(Protocol::errorLine(malformed->message)), (json { { "error", c.message } }));
+    }
+    std::string tooLong = R"({"identifier":")" + std::string(Protocol::maximumLineLength, 'x') + "\"}";
+    EXPECT_EQ(
+        std::get<Protocol::Malformed>(Protocol::parse(tooLong)).message, "the line is longer than 1 MiB");
+}
+
+TEST(ExtensionProtocol, WritesADeliveredContentWithEveryFieldInOrder)
+{
+    auto content = UserNotifications::MutableNotificationContent::create();
+    content->setTitle("T \"q\"");
+    content->setBody("caf\xc3\xa9");
+    content->setUserInfo({ { "b", 2 }, { "a", nullptr } });
+    EXPECT_EQ(Protocol::deliveredLine("id/1", *content),
+        R"({"identifier":"id/1","content":{"title":"T \"q\"","subtitle":"","body":"café","categoryIdentifier":"",)"
+        R"("threadIdentifier":"","userInfo":{"a":null,"b":2},"attachments":[]}})");
+}
