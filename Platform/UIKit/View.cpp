@@ -1,6 +1,7 @@
 #include "Platform/UIKit/View.h"
 
 #include "Platform/Swift/FatalError.h"
+#include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/ConstraintLayoutEngine.h"
 #include "Platform/UIKit/Device.h"
 #include "Platform/UIKit/GraphicsContext.h"
@@ -33,6 +34,7 @@ TraitCollection environmentTraits()
     TraitCollection traits;
     traits.userInterfaceIdiom = Device::current()->userInterfaceIdiom();
     traits.displayScale = Screen::main()->scale();
+    traits.preferredContentSizeCategory = Application::shared()->preferredContentSizeCategory();
     return traits;
 }
 
