@@ -37,6 +37,15 @@ enum class ViewAnimationOptions : unsigned {
     curveEaseIn = 1u << 16,
     curveEaseOut = 2u << 16,
     curveLinear = 3u << 16,
+    // The kind of a view transition (View::transition).
+    transitionNone = 0u << 20,
+    transitionFlipFromLeft = 1u << 20,
+    transitionFlipFromRight = 2u << 20,
+    transitionCurlUp = 3u << 20,
+    transitionCurlDown = 4u << 20,
+    transitionCrossDissolve = 5u << 20,
+    transitionFlipFromTop = 6u << 20,
+    transitionFlipFromBottom = 7u << 20,
 };
 constexpr ViewAnimationOptions operator|(ViewAnimationOptions a, ViewAnimationOptions b) noexcept
 {
@@ -209,6 +218,10 @@ public:
         const std::function<void()>& animations, std::function<void(bool finished)> completion = nullptr);
     static void animate(double duration, const std::function<void()>& animations,
         std::function<void(bool finished)> completion = nullptr);
+    // A transition of `view`'s content: the animations run as one animation of `duration` with the
+    // options' curve (the transition kind is not drawn here); the completion runs when it ended.
+    static void transition(const std::shared_ptr<View>& view, double duration, ViewAnimationOptions options,
+        const std::function<void()>& animations, std::function<void(bool finished)> completion = nullptr);
     static void performWithoutAnimation(const std::function<void()>& actions);
 
     // Draws the content in the current graphics context, in the bounds space; the base draws

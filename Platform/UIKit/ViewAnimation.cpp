@@ -49,6 +49,12 @@ void View::animate(
     animate(duration, 0, ViewAnimationOptions::none, animations, std::move(completion));
 }
 
+void View::transition(const std::shared_ptr<View>& /*view*/, double duration, ViewAnimationOptions options,
+    const std::function<void()>& animations, std::function<void(bool finished)> completion)
+{
+    animate(duration, 0, options, animations, std::move(completion));
+}
+
 void View::performWithoutAnimation(const std::function<void()>& actions)
 {
     QuartzCore::Transaction::begin();

@@ -35,6 +35,10 @@ enum class ModalPresentationStyle {
     popover = 7,
 };
 
+// Raw values as the platform's.
+enum class StatusBarAnimation { none = 0, fade = 1, slide = 2 };
+enum class StatusBarStyle { default_ = 0, lightContent = 1, darkContent = 3 };
+
 // What makes the presentation controller of a custom presentation (modalPresentationStyle custom).
 class ViewControllerTransitioningDelegate {
 public:
@@ -149,6 +153,14 @@ public:
     // Where refused presentations go; null restores the default, a line on standard error. Returns
     // the handler it replaces.
     static PresentationRefusalHandler setPresentationRefusalHandler(PresentationRefusalHandler handler);
+
+    // Status-bar appearance, as this controller prefers it; a child named by childForStatusBarStyle
+    // or childForStatusBarHidden decides in its place.
+    virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::default_; }
+    virtual bool prefersStatusBarHidden() const { return false; }
+    virtual StatusBarAnimation preferredStatusBarUpdateAnimation() const { return StatusBarAnimation::fade; }
+    virtual std::shared_ptr<ViewController> childForStatusBarStyle() const { return nullptr; }
+    virtual std::shared_ptr<ViewController> childForStatusBarHidden() const { return nullptr; }
 
     // The superview of the controller's view.
     std::shared_ptr<Responder> next() const override;

@@ -1,0 +1,175 @@
+#include "QVFrameworkCoreUI/Presentation/Transition.h"
+
+#include "Platform/Dispatch/MainActorCheck.h"
+#include "Platform/Dispatch/MainLoop.h"
+#include "Platform/Dispatch/Queue.h"
+#include "Platform/Swift/FatalError.h"
+
+#include <atomic>
+
+namespace QVFrameworkCoreUI {
+
+namespace {
+
+constexpr std::string_view kFile = "QVFrameworkCoreUI/Transition";
+
+void resumeOnMainLoop(std::coroutine_handle<> handle)
+{
+    Dispatch::Queue::main()->async([handle] { handle.resume(); });
+}
+
+// Continues on the main thread: at once when already there, else from the main loop.
+struct HopToMain {
+    bool await_ready() const noexcept { return Dispatch::MainLoop::isMainThread(); }
+    void await_suspend(std::coroutine_handle<> handle) const { resumeOnMainLoop(handle); }
+    void await_resume() const noexcept { }
+};
+
+// A one-shot continuation: `start` receives the resume callback that the platform's completion
+// calls. However often that is called, the coroutine resumes once, on the main loop.
+struct Wait {
+    std::function<void(std::function<void()> resume)> start;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) const
+    {
+        auto resumed = std::make_shared<std::atomic<bool>>(false);
+        start([resumed, handle] {
+            if (!resumed->exchange(true))
+                resumeOnMainLoop(handle);
+        });
+    }
+    void await_resume() const noexcept { }
+};
+
+// Presents and resumes when the presentation ended, or at once when the toolkit refused it (it has
+// reported the refusal; its completion would never run).
+Wait presentation(const std::shared_ptr<UIKit::ViewController>& presenter,
+    const std::shared_ptr<UIKit::ViewController>& controller, bool animated)
+{
+    return Wait { [presenter, controller, animated](std::function<void()> resume) {
+        presenter->present(controller, animated, [resume] {
+            Dispatch::MainActor::checkIsolated(kFile);
+            resume();
+        });
+        if (controller->presentingViewController() != presenter)
+            resume();
+    } };
+}
+
+TransitionTask presentFullScreen(
+    std::shared_ptr<UIKit::ViewController> viewController, std::shared_ptr<UIKit::ViewController> from)
+{
+    viewController->setModalPresentationStyle(UIKit::ModalPresentationStyle::fullScreen);
+    co_await presentation(from, viewController, true);
+}
+
+} // namespace
+
+void TransitionTask::promise_type::return_void()
+{
+    state->done = true;
+    if (state->continuation)
+        resumeOnMainLoop(state->continuation);
+    if (auto callback = std::move(state->onDone))
+        callback();
+}
+
+void TransitionTask::promise_type::unhandled_exception() noexcept
+{
+    Swift::fatalError("Transition threw an exception");
+}
+
+void TransitionTask::onDone(std::function<void()> callback) const
+{
+    if (m_state->done) {
+        if (callback)
+            callback();
+        return;
+    }
+    m_state->onDone = std::move(callback);
+}
+
+namespace Transition {
+
+Presentation Presentation::animate()
+{
+    return animate(Animation { UIKit::ViewAnimationOptions::transitionCrossDissolve, 0.3 });
+}
+
+Dismissal Dismissal::animate()
+{
+    return animate(Animation { UIKit::ViewAnimationOptions::transitionCrossDissolve, 0.3 });
+}
+
+TransitionTask present(std::shared_ptr<UIKit::ViewController> viewController, std::shared_ptr<UIKit::ViewController> from)
+{
+    co_await HopToMain {};
+    if (!from)
+        co_return;
+    co_await presentFullScreen(std::move(viewController), std::move(from));
+}
+
+TransitionTask present(std::shared_ptr<UIKit::ViewController> viewController, std::shared_ptr<UIKit::ViewController> from,
+    std::shared_ptr<UIKit::ViewController> behind)
+{
+    co_await HopToMain {};
+    if (!from)
+        co_return;
+    // Already above `from`: present from the top of that chain, which is free to present.
+    bool behindInChain = false;
+    std::shared_ptr<UIKit::ViewController> last = from;
+    for (auto presented = from->presentedViewController(); presented; presented = presented->presentedViewController()) {
+        behindInChain = behindInChain || presented == behind;
+        last = presented;
+    }
+    if (behindInChain) {
+        co_await presentFullScreen(std::move(viewController), std::move(last));
+        co_return;
+    }
+    const UIKit::ModalPresentationStyle behindStyle = behind->modalPresentationStyle();
+    behind->view()->setAlpha(0);
+    behind->setModalPresentationStyle(UIKit::ModalPresentationStyle::overFullScreen);
+    co_await presentation(from, behind, false);
+    viewController->setModalPresentationStyle(UIKit::ModalPresentationStyle::fullScreen);
+    co_await presentation(behind, viewController, true);
+    behind->setModalPresentationStyle(behindStyle);
+    behind->view()->setAlpha(1);
+}
+
+TransitionTask dismiss(std::shared_ptr<UIKit::ViewController> viewController)
+{
+    co_await HopToMain {};
+    co_await Wait { [viewController](std::function<void()> resume) {
+        // What the dismissal takes down first; none when there is nothing to dismiss.
+        auto front = viewController->presentedViewController();
+        if (!front && viewController->presentingViewController())
+            front = viewController;
+        viewController->dismiss(true, [resume] {
+            Dispatch::MainActor::checkIsolated(kFile);
+            resume();
+        });
+        // Refused (reported by the toolkit): its completion would never run.
+        if (front && !front->isBeingDismissed())
+            resume();
+    } };
+}
+
+TransitionTask animate(std::shared_ptr<UIKit::ViewController> viewController, std::shared_ptr<UIKit::Window> window,
+    Animation animation, std::function<void()> animations)
+{
+    co_await HopToMain {};
+    const auto& view = viewController->view();
+    view->setFrame(window->bounds());
+    view->layoutIfNeeded();
+    co_await Wait { [window, animation, animations](std::function<void()> resume) {
+        UIKit::View::transition(window, animation.duration, animation.options, animations, [resume](bool) {
+            Dispatch::MainActor::checkIsolated(kFile);
+            resume();
+        });
+    } };
+}
+
+} // namespace Transition
+
+} // namespace QVFrameworkCoreUI

@@ -1,0 +1,83 @@
+#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/UIKit/Window.h"
+#include "QVFrameworkCoreUI/Controls/NavigationController.h"
+#include "QVFrameworkCoreUI/Controls/TapRecognizer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace QVFrameworkCoreUI;
+using UIKit::GestureRecognizerState;
+
+namespace {
+
+void tap(UIKit::GestureRecognizer& recognizer)
+{
+    recognizer.setState(GestureRecognizerState::ended);
+    recognizer.setState(GestureRecognizerState::possible);
+}
+
+TEST(TapRecognizer, ActionsRunInOrderOverTheListAsTheTapFoundIt)
+{
+    std::vector<std::string> log;
+    auto recognizer = TapRecognizer::create([&](TapRecognizer& r) {
+        log.push_back("first");
+        // Added during a tap: runs from the next tap on.
+        if (r.actions().size() == 2)
+            r.add([&](TapRecognizer&) { log.push_back("late"); });
+    });
+    recognizer->add([&](TapRecognizer&) { log.push_back("second"); });
+    tap(*recognizer);
+    EXPECT_EQ(log, (std::vector<std::string> { "first", "second" }));
+    tap(*recognizer);
+    EXPECT_EQ(log, (std::vector<std::string> { "first", "second", "first", "second", "late" }));
+    recognizer->removeAllActions();
+    tap(*recognizer);
+    EXPECT_EQ(log.size(), 5u);
+}
+
+TEST(TapRecognizer, AddingTwiceToAViewGivesTwoRecognizersThatATouchFires)
+{
+    auto window = UIKit::Window::create({ 0, 0, 100, 100 });
+    window->makeKeyAndVisible();
+    auto view = UIKit::View::create({ 0, 0, 100, 100 });
+    window->addSubview(view);
+    int first = 0;
+    int second = 0;
+    auto a = addTapRecognizer(*view, [&](TapRecognizer&) { ++first; });
+    auto b = addTapRecognizer(*view, [&](TapRecognizer&) { ++second; });
+    EXPECT_NE(a, b);
+    EXPECT_EQ(view->gestureRecognizers().size(), 2u);
+    // One touch: the first to recognise makes the other fail.
+    UIKit::TouchSequence touch(window);
+    touch.began({ 50, 50 });
+    touch.ended();
+    EXPECT_EQ(first + second, 1);
+}
+
+class StatusBarController : public UIKit::ViewController {
+public:
+    UIKit::StatusBarAnimation preferredStatusBarUpdateAnimation() const override { return UIKit::StatusBarAnimation::none; }
+};
+
+TEST(NavigationController, TheTopControllerDecidesTheStatusBar)
+{
+    auto navigation = NavigationController::create();
+    EXPECT_EQ(navigation->preferredStatusBarUpdateAnimation(), UIKit::StatusBarAnimation::slide);
+    EXPECT_EQ(navigation->childForStatusBarStyle(), nullptr);
+    EXPECT_EQ(navigation->childForStatusBarHidden(), nullptr);
+    auto top = std::make_shared<StatusBarController>();
+    navigation->pushViewController(top, false);
+    EXPECT_EQ(navigation->preferredStatusBarUpdateAnimation(), UIKit::StatusBarAnimation::none);
+    EXPECT_EQ(navigation->childForStatusBarStyle(), top);
+    EXPECT_EQ(navigation->childForStatusBarHidden(), top);
+
+    auto byName = Foundation::classFromString("QVNavigationController");
+    ASSERT_TRUE(byName.has_value());
+    EXPECT_NE(std::dynamic_pointer_cast<NavigationController>(byName->createInstance()), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "Platform/Dispatch/MainLoop.h"
+#include "Platform/Testing/FakeClock.h"
+#include "Platform/UIKit/Window.h"
+#include "QVFrameworkCoreUI/Presentation/Transition.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace QVFrameworkCoreUI;
+using UIKit::ModalPresentationStyle;
+using UIKit::ViewController;
+
+namespace {
+
+class TransitionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous = ViewController::setPresentationRefusalHandler(
+            [this](const UIKit::PresentationRefusal&) { ++refusals; });
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        ViewController::setPresentationRefusalHandler(previous);
+        Dispatch::MainLoop::runUntilIdle();
+    }
+    void finish(const TransitionTask& task)
+    {
+        for (int step = 0; step < 20 && !task.isDone(); ++step)
+            clock.advanceSeconds(0.1);
+        ASSERT_TRUE(task.isDone());
+    }
+
+    Testing::FakeClock clock;
+    int refusals = 0;
+    UIKit::PresentationRefusalHandler previous;
+    std::shared_ptr<UIKit::Window> window = UIKit::Window::create({ 0, 0, 400, 800 });
+    std::shared_ptr<ViewController> root = std::make_shared<ViewController>();
+};
+
+// Awaits `task` and counts how often it resumed.
+TransitionTask awaitAndCount(TransitionTask task, int* resumed)
+{
+    co_await task;
+    ++*resumed;
+}
+
+TEST(TransitionValues, TheStaticAnimateMembers)
+{
+    const Transition::Animation crossDissolve { UIKit::ViewAnimationOptions::transitionCrossDissolve, 0.3 };
+    EXPECT_EQ(static_cast<unsigned>(crossDissolve.options), 0x500000u);
+    EXPECT_EQ(Transition::Presentation::animate(), Transition::Presentation::animate(crossDissolve));
+    EXPECT_NE(Transition::Presentation::animate(), Transition::Presentation::present());
+    EXPECT_EQ(Transition::Dismissal::animate(), Transition::Dismissal::animate(crossDissolve));
+    EXPECT_NE(Transition::Dismissal::animate(), Transition::Dismissal::dismiss());
+}
+
+TEST_F(TransitionTest, PresentWithoutAPresenterReturnsAtOnce)
+{
+    auto shown = std::make_shared<ViewController>();
+    auto task = Transition::present(shown, nullptr);
+    EXPECT_TRUE(task.isDone());
+    EXPECT_EQ(shown->presentingViewController(), nullptr);
+}
+
+TEST_F(TransitionTest, PresentAndDismissResumeTheCallerOnceEach)
+{
+    auto shown = std::make_shared<ViewController>();
+    int resumed = 0;
+    auto waiting = awaitAndCount(Transition::present(shown, root), &resumed);
+    EXPECT_EQ(resumed, 0); // suspended, not blocked
+    finish(waiting);
+    EXPECT_EQ(resumed, 1);
+    EXPECT_EQ(root->presentedViewController(), shown);
+    EXPECT_EQ(shown->modalPresentationStyle(), ModalPresentationStyle::fullScreen);
+
+    auto dismissal = awaitAndCount(Transition::dismiss(shown), &resumed);
+    finish(dismissal);
+    EXPECT_EQ(resumed, 2);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+TEST_F(TransitionTest, ARefusedPresentationStillResumesOnce)
+{
+    auto outside = std::make_shared<ViewController>(); // its view is in no window
+    int resumed = 0;
+    auto waiting = awaitAndCount(Transition::present(std::make_shared<ViewController>(), outside), &resumed);
+    finish(waiting);
+    Dispatch::MainLoop::runUntilIdle();
+    EXPECT_EQ(resumed, 1);
+    EXPECT_EQ(refusals, 1);
+}
+
+TEST_F(TransitionTest, PresentBehindLeavesBehindUnderTheNewControllerAsItWas)
+{
+    auto shown = std::make_shared<ViewController>();
+    auto behind = std::make_shared<ViewController>();
+    behind->setModalPresentationStyle(ModalPresentationStyle::pageSheet);
+    auto task = Transition::present(shown, root, behind);
+    EXPECT_EQ(behind->view()->alpha(), 0);
+    finish(task);
+    EXPECT_EQ(root->presentedViewController(), behind);
+    EXPECT_EQ(behind->presentedViewController(), shown);
+    EXPECT_EQ(behind->view()->alpha(), 1);
+    EXPECT_EQ(behind->modalPresentationStyle(), ModalPresentationStyle::pageSheet);
+    EXPECT_EQ(refusals, 0);
+
+    // Behind already above root: presented from the top of the chain, not refused.
+    auto next = std::make_shared<ViewController>();
+    auto handedOver = Transition::present(next, root, behind);
+    finish(handedOver);
+    EXPECT_EQ(shown->presentedViewController(), next);
+    EXPECT_EQ(refusals, 0);
+}
+
+TEST_F(TransitionTest, AnimateSizesTheViewToTheWindowAndRunsTheBlock)
+{
+    auto controller = std::make_shared<ViewController>();
+    int ran = 0;
+    auto task = Transition::animate(controller, window, { UIKit::ViewAnimationOptions::transitionCrossDissolve, 0.3 },
+        [&] { ++ran; });
+    EXPECT_EQ(controller->view()->frame(), window->bounds());
+    EXPECT_EQ(ran, 1);
+    finish(task);
+}
+
+} // namespace
