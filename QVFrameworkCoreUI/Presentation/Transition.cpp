@@ -61,7 +61,8 @@ TransitionTask presentFullScreen(
     std::shared_ptr<UIKit::ViewController> viewController, std::shared_ptr<UIKit::ViewController> from)
 {
     viewController->setModalPresentationStyle(UIKit::ModalPresentationStyle::fullScreen);
-    co_await presentation(from, viewController, true);
+    auto presented = presentation(from, viewController, true);
+    co_await presented;
 }
 
 } // namespace
@@ -107,7 +108,8 @@ TransitionTask present(std::shared_ptr<UIKit::ViewController> viewController, st
     co_await HopToMain {};
     if (!from)
         co_return;
-    co_await presentFullScreen(std::move(viewController), std::move(from));
+    auto presenting = presentFullScreen(std::move(viewController), std::move(from));
+    co_await presenting;
 }
 
 TransitionTask present(std::shared_ptr<UIKit::ViewController> viewController, std::shared_ptr<UIKit::ViewController> from,
@@ -124,15 +126,18 @@ TransitionTask present(std::shared_ptr<UIKit::ViewController> viewController, st
         last = presented;
     }
     if (behindInChain) {
-        co_await presentFullScreen(std::move(viewController), std::move(last));
+        auto presenting = presentFullScreen(std::move(viewController), std::move(last));
+        co_await presenting;
         co_return;
     }
     const UIKit::ModalPresentationStyle behindStyle = behind->modalPresentationStyle();
     behind->view()->setAlpha(0);
     behind->setModalPresentationStyle(UIKit::ModalPresentationStyle::overFullScreen);
-    co_await presentation(from, behind, false);
+    auto placedBehind = presentation(from, behind, false);
+    co_await placedBehind;
     viewController->setModalPresentationStyle(UIKit::ModalPresentationStyle::fullScreen);
-    co_await presentation(behind, viewController, true);
+    auto presented = presentation(behind, viewController, true);
+    co_await presented;
     behind->setModalPresentationStyle(behindStyle);
     behind->view()->setAlpha(1);
 }
@@ -140,7 +145,7 @@ TransitionTask present(std::shared_ptr<UIKit::ViewController> viewController, st
 TransitionTask dismiss(std::shared_ptr<UIKit::ViewController> viewController)
 {
     co_await HopToMain {};
-    co_await Wait { [viewController](std::function<void()> resume) {
+    const Wait dismissal { [viewController](std::function<void()> resume) {
         // What the dismissal takes down first; none when there is nothing to dismiss.
         auto front = viewController->presentedViewController();
         if (!front && viewController->presentingViewController())
@@ -153,6 +158,7 @@ TransitionTask dismiss(std::shared_ptr<UIKit::ViewController> viewController)
         if (front && !front->isBeingDismissed())
             resume();
     } };
+    co_await dismissal;
 }
 
 TransitionTask animate(std::shared_ptr<UIKit::ViewController> viewController, std::shared_ptr<UIKit::Window> window,
@@ -162,12 +168,13 @@ TransitionTask animate(std::shared_ptr<UIKit::ViewController> viewController, st
     const auto& view = viewController->view();
     view->setFrame(window->bounds());
     view->layoutIfNeeded();
-    co_await Wait { [window, animation, animations](std::function<void()> resume) {
+    const Wait transition { [window, animation, animations](std::function<void()> resume) {
         UIKit::View::transition(window, animation.duration, animation.options, animations, [resume](bool) {
             Dispatch::MainActor::checkIsolated(kFile);
             resume();
         });
     } };
+    co_await transition;
 }
 
 } // namespace Transition
