@@ -110,7 +110,7 @@ TEST_F(RemoteConfigTest, TwoCallersShareOneFetchAndALaterCallFetchesAnew)
     std::thread first([&] { service->fetchCloudValues(); });
     ASSERT_TRUE(Dispatch::MainLoop::runUntil([] { return CleverTap::variableFetchCount() == 1; }));
     EXPECT_EQ(service->fetchStatus(), Status::fetching);
-    dates->advance(0.5);
+    dates->advance(61); // longer than fetchTimeout, which plays no part
     // The second caller finds the stored job and waits for it; waiting on the main thread runs the
     // main loop, which lets the SDK's fetch end meanwhile.
     Dispatch::Queue::main()->async([] { CleverTap::releaseVariableFetches(); });
@@ -122,7 +122,7 @@ TEST_F(RemoteConfigTest, TwoCallersShareOneFetchAndALaterCallFetchesAnew)
     EXPECT_EQ(delegate->failures, 0);
     EXPECT_FALSE(delegate->onMain); // told in the job, on a worker thread
     EXPECT_EQ(service->fetchStatus(), Status::success);
-    EXPECT_EQ(service->lastFetchTime(), Foundation::Date(700000000.5));
+    EXPECT_EQ(service->lastFetchTime(), Foundation::Date(700000061.0));
     EXPECT_EQ(service->string("greeting"), "hi");
 
     // The finished job is not kept: the next call fetches again.
