@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/CoreGraphics/AffineTransform.h"
 #include "Platform/CoreGraphics/Color.h"
 #include "Platform/CoreGraphics/Point.h"
 
@@ -8,13 +9,15 @@
 namespace CoreGraphics {
 
 // A drawing context's graphics state: what later drawing uses, saved and restored as a stack, as on
-// the platform. Drawing surfaces derive from it.
+// the platform. Drawing surfaces derive from it and read the state when they draw.
 class Context {
 public:
     struct GraphicsState {
         Color fillColor = Color::black();
         Color strokeColor = Color::black();
         Float lineWidth = 1;
+        // From user space to the surface's points.
+        AffineTransform ctm;
         bool operator==(const GraphicsState&) const = default;
     };
 
@@ -30,6 +33,15 @@ public:
     void setStrokeColor(Color color) noexcept { m_state.strokeColor = color; }
     Float lineWidth() const noexcept { return m_state.lineWidth; }
     void setLineWidth(Float width) noexcept { m_state.lineWidth = width; }
+
+    // The current transformation matrix; the changes apply before what is there, as on the platform.
+    const AffineTransform& ctm() const noexcept { return m_state.ctm; }
+    void concatCTM(const AffineTransform& transform) noexcept
+    {
+        m_state.ctm = transform.concatenating(m_state.ctm);
+    }
+    void translateCTM(Float tx, Float ty) noexcept { concatCTM(AffineTransform::makeTranslation(tx, ty)); }
+    void scaleCTM(Float sx, Float sy) noexcept { concatCTM(AffineTransform::makeScale(sx, sy)); }
 
     void saveGState() { m_saved.push_back(m_state); }
     // Without a matching save, nothing changes.

@@ -1,11 +1,13 @@
 #include "Platform/QuartzCore/Layer.h"
 
 #include "Platform/QuartzCore/LayerDelegate.h"
+#include "Platform/Dispatch/Queue.h"
 #include "Platform/QuartzCore/Transaction.h"
 #include "Platform/Swift/FatalError.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace QuartzCore {
 
@@ -30,6 +32,7 @@ Layer::Layer() = default;
 
 Layer::~Layer()
 {
+    removeAllAnimations();
     for (const auto& sublayer : m_sublayers)
         sublayer->m_superlayer.reset();
     if (m_isContextRoot)
@@ -38,6 +41,7 @@ Layer::~Layer()
 
 void Layer::setBounds(const Rect& bounds)
 {
+    propertyWillChange(KeyPath::bounds, bounds);
     bool resized = bounds.size != m_bounds.size;
     m_bounds = bounds;
     if (resized)
@@ -68,8 +72,8 @@ void Layer::setFrame(const Rect& requested)
     Rect frame = requested.standardized();
     if (m_transform.isIdentity()) {
         setBounds({ m_bounds.origin, frame.size });
-        m_position = { frame.origin.x + m_anchorPoint.x * frame.size.width,
-            frame.origin.y + m_anchorPoint.y * frame.size.height };
+        setPosition({ frame.origin.x + m_anchorPoint.x * frame.size.width,
+            frame.origin.y + m_anchorPoint.y * frame.size.height });
         return;
     }
     Size size = m_bounds.size;
@@ -84,7 +88,156 @@ void Layer::setFrame(const Rect& requested)
     // The frame's centre is where the bounds' centre lands.
     Point centre
         = m_transform.apply({ (0.5 - m_anchorPoint.x) * size.width, (0.5 - m_anchorPoint.y) * size.height });
-    m_position = { frame.midX() - centre.x, frame.midY() - centre.y };
+    setPosition({ frame.midX() - centre.x, frame.midY() - centre.y });
+}
+
+void Layer::setPosition(Point position)
+{
+    propertyWillChange(KeyPath::position, position);
+    m_position = position;
+}
+
+void Layer::setTransform(const Transform3D& transform)
+{
+    propertyWillChange(KeyPath::transform, transform);
+    m_transform = transform;
+}
+
+void Layer::setOpacity(Float opacity)
+{
+    propertyWillChange(KeyPath::opacity, opacity);
+    m_opacity = opacity;
+}
+
+void Layer::setBackgroundColor(std::optional<CoreGraphics::Color> color)
+{
+    propertyWillChange(KeyPath::backgroundColor, color);
+    m_backgroundColor = color;
+}
+
+AnimatableValue Layer::modelValue(const std::string& keyPath) const
+{
+    if (keyPath == KeyPath::position)
+        return m_position;
+    if (keyPath == KeyPath::bounds)
+        return m_bounds;
+    if (keyPath == KeyPath::transform)
+        return m_transform;
+    if (keyPath == KeyPath::backgroundColor)
+        return m_backgroundColor;
+    return m_opacity;
+}
+
+void Layer::propertyWillChange(const char* keyPath, AnimatableValue newValue)
+{
+    if (!Transaction::isAnimating())
+        return;
+    AnimatableValue shown = modelValue(keyPath);
+    if (auto running = animation(keyPath))
+        shown = running->valueAt(Dispatch::Clock::now());
+    if (shown == newValue)
+        return;
+    Transaction::addImplicitAnimation(*this, keyPath, std::move(shown), std::move(newValue));
+}
+
+void Layer::addAnimation(std::shared_ptr<Animation> animation, const std::string& key)
+{
+    if (!animation)
+        return;
+    removeAnimation(key);
+    if (!animation->beginTime)
+        animation->beginTime = Dispatch::Clock::now();
+    m_animations.emplace_back(key, animation);
+    if (animation->repeats)
+        return;
+    std::weak_ptr<Layer> weakLayer = weak_from_this();
+    std::weak_ptr<Animation> weakAnimation = animation;
+    Dispatch::Queue::main()->asyncAfter(animation->endTime(), [weakLayer, weakAnimation] {
+        auto layer = weakLayer.lock();
+        auto ended = weakAnimation.lock();
+        if (layer && ended)
+            layer->animationEnded(ended);
+    });
+}
+
+void Layer::animationEnded(const std::shared_ptr<Animation>& animation)
+{
+    auto found = std::find_if(m_animations.begin(), m_animations.end(),
+        [&](const auto& entry) { return entry.second == animation; });
+    if (found == m_animations.end())
+        return;
+    m_animations.erase(found);
+    if (animation->didStop)
+        std::exchange(animation->didStop, nullptr)(true);
+}
+
+std::shared_ptr<Animation> Layer::animation(const std::string& key) const
+{
+    for (const auto& [name, animation] : m_animations) {
+        if (name == key)
+            return animation;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> Layer::animationKeys() const
+{
+    std::vector<std::string> keys;
+    for (const auto& entry : m_animations)
+        keys.push_back(entry.first);
+    return keys;
+}
+
+namespace {
+
+void stopUnfinished(const std::shared_ptr<Animation>& animation)
+{
+    if (!animation->didStop)
+        return;
+    Dispatch::Queue::main()->async([stop = std::exchange(animation->didStop, nullptr)] { stop(false); });
+}
+
+} // namespace
+
+void Layer::removeAnimation(const std::string& key)
+{
+    auto found = std::find_if(
+        m_animations.begin(), m_animations.end(), [&](const auto& entry) { return entry.first == key; });
+    if (found == m_animations.end())
+        return;
+    auto animation = std::move(found->second);
+    m_animations.erase(found);
+    stopUnfinished(animation);
+}
+
+void Layer::removeAllAnimations()
+{
+    auto animations = std::move(m_animations);
+    m_animations.clear();
+    for (const auto& entry : animations)
+        stopUnfinished(entry.second);
+}
+
+Layer::Presentation Layer::presentation() const
+{
+    Presentation shown { m_bounds, m_position, m_transform, m_opacity, m_backgroundColor };
+    auto now = Dispatch::Clock::now();
+    for (const auto& [key, animation] : m_animations) {
+        auto value = animation->valueAt(now);
+        const auto& path = animation->keyPath;
+        if (path == KeyPath::position && std::holds_alternative<Point>(value))
+            shown.position = std::get<Point>(value);
+        else if (path == KeyPath::bounds && std::holds_alternative<Rect>(value))
+            shown.bounds = std::get<Rect>(value);
+        else if (path == KeyPath::transform && std::holds_alternative<Transform3D>(value))
+            shown.transform = std::get<Transform3D>(value);
+        else if (path == KeyPath::opacity && std::holds_alternative<Float>(value))
+            shown.opacity = std::get<Float>(value);
+        else if (path == KeyPath::backgroundColor
+            && std::holds_alternative<std::optional<CoreGraphics::Color>>(value))
+            shown.backgroundColor = std::get<std::optional<CoreGraphics::Color>>(value);
+    }
+    return shown;
 }
 
 void Layer::addSublayer(std::shared_ptr<Layer> layer)

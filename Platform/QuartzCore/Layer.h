@@ -3,6 +3,7 @@
 #include "Platform/CoreGraphics/Color.h"
 #include "Platform/CoreGraphics/Rect.h"
 #include "Platform/Foundation/Object.h"
+#include "Platform/QuartzCore/Animation.h"
 #include "Platform/QuartzCore/Transform3D.h"
 
 #include <memory>
@@ -40,16 +41,16 @@ public:
     // A change of size marks the layer as needing layout.
     void setBounds(const CoreGraphics::Rect& bounds);
     CoreGraphics::Point position() const noexcept { return m_position; }
-    void setPosition(CoreGraphics::Point position) { m_position = position; }
+    void setPosition(CoreGraphics::Point position);
     CoreGraphics::Point anchorPoint() const noexcept { return m_anchorPoint; }
     // The position stays, so the frame moves.
     void setAnchorPoint(CoreGraphics::Point anchorPoint) { m_anchorPoint = anchorPoint; }
     const Transform3D& transform() const noexcept { return m_transform; }
-    void setTransform(const Transform3D& transform) { m_transform = transform; }
+    void setTransform(const Transform3D& transform);
     CoreGraphics::AffineTransform affineTransform() const noexcept { return m_transform.affineTransform(); }
     void setAffineTransform(const CoreGraphics::AffineTransform& transform)
     {
-        m_transform = Transform3D::makeAffineTransform(transform);
+        setTransform(Transform3D::makeAffineTransform(transform));
     }
     CoreGraphics::Rect frame() const;
     void setFrame(const CoreGraphics::Rect& frame);
@@ -73,9 +74,9 @@ public:
     bool isHidden() const noexcept { return m_isHidden; }
     void setHidden(bool hidden) { m_isHidden = hidden; }
     Float opacity() const noexcept { return m_opacity; }
-    void setOpacity(Float opacity) { m_opacity = opacity; }
+    void setOpacity(Float opacity);
     const std::optional<CoreGraphics::Color>& backgroundColor() const noexcept { return m_backgroundColor; }
-    void setBackgroundColor(std::optional<CoreGraphics::Color> color) { m_backgroundColor = color; }
+    void setBackgroundColor(std::optional<CoreGraphics::Color> color);
     Float cornerRadius() const noexcept { return m_cornerRadius; }
     void setCornerRadius(Float radius) { m_cornerRadius = radius; }
     bool masksToBounds() const noexcept { return m_masksToBounds; }
@@ -119,6 +120,28 @@ public:
     // Draws the content in the layer's bounds space: the default asks the delegate.
     virtual void drawInContext(CoreGraphics::Context& context);
 
+    // Animations, keyed; adding under a key in use replaces (stops) the one there. The model values
+    // above never change by animation: inside an animating transaction (Transaction::begin with a
+    // duration) a change of opacity, position, bounds, transform or background colour sets the model
+    // value at once and adds an animation from the shown value to it.
+    void addAnimation(std::shared_ptr<Animation> animation, const std::string& key);
+    std::shared_ptr<Animation> animation(const std::string& key) const;
+    std::vector<std::string> animationKeys() const;
+    // The animation's didStop learns `false` on the main queue.
+    void removeAnimation(const std::string& key);
+    void removeAllAnimations();
+
+    // What is shown now: the model values, with each running animation's value at the main loop's
+    // current time in place of its property's.
+    struct Presentation {
+        CoreGraphics::Rect bounds;
+        CoreGraphics::Point position;
+        Transform3D transform;
+        Float opacity = 1;
+        std::optional<CoreGraphics::Color> backgroundColor;
+    };
+    Presentation presentation() const;
+
     // Coordinates. A null layer stands for the root of this layer's tree. Layers of different trees
     // meet in the space their roots' positions are given in.
     CoreGraphics::Point convertPointTo(CoreGraphics::Point point, const Layer* layer) const;
@@ -148,6 +171,9 @@ private:
     void layoutTree();
     const Layer* root() const noexcept;
     CoreGraphics::Point anchorInBounds() const noexcept;
+    AnimatableValue modelValue(const std::string& keyPath) const;
+    void propertyWillChange(const char* keyPath, AnimatableValue newValue);
+    void animationEnded(const std::shared_ptr<Animation>& animation);
 
     CoreGraphics::Rect m_bounds;
     CoreGraphics::Point m_position;
@@ -168,6 +194,7 @@ private:
     Float m_contentsScale = 1;
     std::string m_name;
     LayerDelegate* m_delegate = nullptr;
+    std::vector<std::pair<std::string, std::shared_ptr<Animation>>> m_animations;
 
     bool m_needsLayout = false;
     // Some layer below needs layout: a layout pass looks below this one.

@@ -65,6 +65,7 @@ void Application::reset()
     m_connectedScenes.clear();
     m_idleTimerDisabled = false;
     m_urlOpener.reset();
+    m_preferredContentSizeCategory = ContentSizeCategory::large();
 }
 
 } // namespace UIKit

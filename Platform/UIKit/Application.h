@@ -3,6 +3,7 @@
 #include "Platform/Foundation/URL.h"
 #include "Platform/UIKit/ApplicationDelegate.h"
 #include "Platform/UIKit/ApplicationState.h"
+#include "Platform/UIKit/ContentSizeCategory.h"
 #include "Platform/UIKit/Scene.h"
 #include "Platform/UIKit/Window.h"
 
@@ -68,6 +69,13 @@ public:
     bool isIdleTimerDisabled() const { return m_idleTimerDisabled; }
     void setIdleTimerDisabled(bool disabled) { m_idleTimerDisabled = disabled; }
 
+    // The user's text size (large unless the host sets another); views see it in their traits.
+    const ContentSizeCategory& preferredContentSizeCategory() const { return m_preferredContentSizeCategory; }
+    void setPreferredContentSizeCategory(ContentSizeCategory category)
+    {
+        m_preferredContentSizeCategory = std::move(category);
+    }
+
     bool canOpenURL(const Foundation::URL& url) const;
     // Opens the URL now; `completionHandler`, when given, learns the outcome afterwards on the main
     // queue.
@@ -90,6 +98,7 @@ private:
     std::vector<std::shared_ptr<Scene>> m_connectedScenes;
     bool m_idleTimerDisabled = false;
     std::shared_ptr<URLOpener> m_urlOpener;
+    ContentSizeCategory m_preferredContentSizeCategory = ContentSizeCategory::large();
 };
 
 } // namespace UIKit

@@ -28,7 +28,8 @@ bool isEqual(const AttributeValue& a, const AttributeValue& b)
                         return false;
                     return left->rgba() == right->rgba();
                 } else {
-                    return left->alignment() == right->alignment();
+                    return left->alignment() == right->alignment()
+                        && left->lineBreakMode() == right->lineBreakMode();
                 }
             }
         },

@@ -38,7 +38,7 @@ using Attributes = std::map<AttributedStringKey, AttributeValue>;
 
 // Attribute values compare by what they describe, as the platform's objects do: fonts by name and size,
 // colours by components (dynamic and pattern colours only as the same object), paragraph styles by
-// alignment, texts by their characters' bytes.
+// alignment and line-break mode, texts by their characters' bytes.
 bool isEqual(const AttributeValue& a, const AttributeValue& b);
 bool isEqual(const Attributes& a, const Attributes& b);
 

@@ -33,7 +33,20 @@ TraitCollection TraitCollection::overriding(const TraitCollection& base) const n
         result.userInterfaceIdiom = userInterfaceIdiom;
     if (displayScale != 0)
         result.displayScale = displayScale;
+    if (preferredContentSizeCategory != ContentSizeCategory::unspecified())
+        result.preferredContentSizeCategory = preferredContentSizeCategory;
     return result;
+}
+
+} // namespace UIKit
+
+namespace UIKit {
+
+TraitCollection TraitCollection::withPreferredContentSizeCategory(ContentSizeCategory category)
+{
+    TraitCollection traits;
+    traits.preferredContentSizeCategory = std::move(category);
+    return traits;
 }
 
 } // namespace UIKit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/UIKit/ContentSizeCategory.h"
 #include "Platform/UIKit/UserInterfaceIdiom.h"
 
 namespace UIKit {
@@ -9,7 +10,7 @@ enum class UserInterfaceStyle { unspecified = 0, light = 1, dark = 2 };
 enum class UserInterfaceSizeClass { unspecified = 0, compact = 1, regular = 2 };
 
 // The traits a dynamic colour resolves against, and the environment of a view: size classes, style,
-// idiom and display scale. Each trait may be unspecified (a display scale of 0). The current
+// idiom, display scale and text size. Each trait may be unspecified (a display scale of 0). The current
 // collection belongs to the calling thread, as the platform's does, and starts unspecified.
 struct TraitCollection {
     UserInterfaceStyle userInterfaceStyle = UserInterfaceStyle::unspecified;
@@ -18,6 +19,10 @@ struct TraitCollection {
     UserInterfaceIdiom userInterfaceIdiom = UserInterfaceIdiom::unspecified;
     // Pixels per point; 0 when unspecified.
     double displayScale = 0;
+    ContentSizeCategory preferredContentSizeCategory = ContentSizeCategory::unspecified();
+
+    // UITraitCollection(preferredContentSizeCategory:): that category and nothing else specified.
+    static TraitCollection withPreferredContentSizeCategory(ContentSizeCategory category);
 
     static TraitCollection current();
     static void setCurrent(const TraitCollection& traits);

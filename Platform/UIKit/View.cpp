@@ -1,6 +1,8 @@
 #include "Platform/UIKit/View.h"
 
 #include "Platform/Swift/FatalError.h"
+#include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/ConstraintLayoutEngine.h"
 #include "Platform/UIKit/Device.h"
 #include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/LayoutEngine.h"
@@ -9,6 +11,7 @@
 #include "Platform/UIKit/Window.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace UIKit {
 
@@ -31,6 +34,7 @@ TraitCollection environmentTraits()
     TraitCollection traits;
     traits.userInterfaceIdiom = Device::current()->userInterfaceIdiom();
     traits.displayScale = Screen::main()->scale();
+    traits.preferredContentSizeCategory = Application::shared()->preferredContentSizeCategory();
     return traits;
 }
 
@@ -62,6 +66,10 @@ View::View(Foundation::KeyedUnarchiver&)
 
 View::~View()
 {
+    // Constraints installed here die with the view, or outlive it inactive.
+    LayoutConstraint::deactivate(LayoutConstraintList(m_constraints));
+    for (const auto& guide : m_layoutGuides)
+        guide->m_owningView.reset();
     for (const auto& subview : m_subviews)
         subview->m_superview.reset();
     if (m_layer->delegate() == this)
@@ -143,6 +151,10 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index)
     if (oldSuperview.get() == this)
         return moveSubview(view, index);
 
+    if (oldSuperview) {
+        if (auto* engine = ConstraintLayoutEngine::existing())
+            engine->viewWillLeaveSuperview(*view);
+    }
     auto before = view->environment();
     auto oldWindow = view->window();
     auto newWindow = window();
@@ -193,6 +205,8 @@ void View::removeFromSuperview()
     if (!superview)
         return;
     auto self = sharedView();
+    if (auto* engine = ConstraintLayoutEngine::existing())
+        engine->viewWillLeaveSuperview(*this);
     auto before = environment();
     auto oldWindow = window();
     superview->willRemoveSubview(self);
@@ -347,6 +361,117 @@ void View::invalidateIntrinsicContentSize()
 {
     if (const auto& engine = LayoutEngine::installed())
         engine->intrinsicContentSizeDidChange(*this);
+}
+
+void View::setSafeAreaInsets(const EdgeInsets& insets)
+{
+    if (insets == m_safeAreaInsets)
+        return;
+    m_safeAreaInsets = insets;
+    if (auto* engine = ConstraintLayoutEngine::existing())
+        engine->itemDidChange(*this);
+    setNeedsLayout();
+}
+
+void View::setLayoutMargins(const EdgeInsets& margins)
+{
+    if (margins == m_layoutMargins)
+        return;
+    m_layoutMargins = margins;
+    if (auto* engine = ConstraintLayoutEngine::existing())
+        engine->itemDidChange(*this);
+    setNeedsLayout();
+}
+
+void View::setTranslatesAutoresizingMaskIntoConstraints(bool translates)
+{
+    if (translates == m_translatesAutoresizingMask)
+        return;
+    m_translatesAutoresizingMask = translates;
+    if (auto* engine = ConstraintLayoutEngine::existing())
+        engine->itemDidChange(*this);
+    if (auto container = superview())
+        container->setNeedsLayout();
+}
+
+std::shared_ptr<LayoutGuide>& View::ownGuide(LayoutGuide::Kind kind) const
+{
+    auto& guide = m_ownGuides[static_cast<int>(kind) - 1];
+    if (!guide) {
+        guide = std::shared_ptr<LayoutGuide>(new LayoutGuide(kind));
+        guide->m_owningView = sharedView();
+    }
+    return guide;
+}
+
+const std::shared_ptr<LayoutGuide>& View::safeAreaLayoutGuide() const
+{
+    return ownGuide(LayoutGuide::Kind::safeArea);
+}
+
+const std::shared_ptr<LayoutGuide>& View::layoutMarginsGuide() const
+{
+    return ownGuide(LayoutGuide::Kind::layoutMargins);
+}
+
+const std::shared_ptr<LayoutGuide>& View::readableContentGuide() const
+{
+    return ownGuide(LayoutGuide::Kind::readableContent);
+}
+
+void View::addLayoutGuide(const std::shared_ptr<LayoutGuide>& guide)
+{
+    if (!guide || guide->kind() != LayoutGuide::Kind::custom)
+        return;
+    auto owner = guide->owningView();
+    if (owner.get() == this)
+        return;
+    if (owner)
+        owner->removeLayoutGuide(guide);
+    guide->m_owningView = sharedView();
+    m_layoutGuides.push_back(guide);
+}
+
+void View::removeLayoutGuide(const std::shared_ptr<LayoutGuide>& guide)
+{
+    if (!guide || guide->owningView().get() != this)
+        return;
+    if (auto* engine = ConstraintLayoutEngine::existing())
+        engine->guideWillLeaveView(*guide);
+    guide->m_owningView.reset();
+    std::erase(m_layoutGuides, guide);
+}
+
+// Hugging first, then compression resistance; horizontal, then vertical.
+LayoutPriority View::contentHuggingPriority(LayoutConstraintAxis axis) const noexcept
+{
+    return m_contentPriorities[static_cast<int>(axis)];
+}
+
+void View::setContentHuggingPriority(LayoutPriority priority, LayoutConstraintAxis axis)
+{
+    m_contentPriorities[static_cast<int>(axis)] = priority;
+    if (auto* engine = ConstraintLayoutEngine::existing())
+        engine->itemDidChange(*this);
+}
+
+LayoutPriority View::contentCompressionResistancePriority(LayoutConstraintAxis axis) const noexcept
+{
+    return m_contentPriorities[2 + static_cast<int>(axis)];
+}
+
+void View::setContentCompressionResistancePriority(LayoutPriority priority, LayoutConstraintAxis axis)
+{
+    m_contentPriorities[2 + static_cast<int>(axis)] = priority;
+    if (auto* engine = ConstraintLayoutEngine::existing())
+        engine->itemDidChange(*this);
+}
+
+std::string View::layoutDescription() const
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "UIView(%p)", static_cast<const void*>(this));
+    return text;
 }
 
 namespace {

@@ -6,10 +6,13 @@
 #include "Platform/QuartzCore/LayerDelegate.h"
 #include "Platform/UIKit/Color.h"
 #include "Platform/UIKit/EdgeInsets.h"
+#include "Platform/UIKit/LayoutConstraint.h"
+#include "Platform/UIKit/LayoutGuide.h"
 #include "Platform/UIKit/Responder.h"
 #include "Platform/UIKit/TraitCollection.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,8 +22,26 @@ class KeyedUnarchiver;
 
 namespace UIKit {
 
+class GestureRecognizer;
 class ViewController;
 class Window;
+
+// Raw values as the platform's (a bit set).
+enum class ViewAnimationOptions : unsigned {
+    none = 0,
+    allowUserInteraction = 1u << 1,
+    beginFromCurrentState = 1u << 2,
+    repeat = 1u << 3,
+    autoreverse = 1u << 4,
+    curveEaseInOut = 0u << 16,
+    curveEaseIn = 1u << 16,
+    curveEaseOut = 2u << 16,
+    curveLinear = 3u << 16,
+};
+constexpr ViewAnimationOptions operator|(ViewAnimationOptions a, ViewAnimationOptions b) noexcept
+{
+    return static_cast<ViewAnimationOptions>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
 
 // A rectangle of the interface, as the platform's view: backed by a layer, which holds its geometry
 // and appearance and is what a renderer draws. Reference type (made by `create()` or a subclass's
@@ -31,7 +52,7 @@ class Window;
 // intrinsicContentSize (what size suits the content), draw (the content), traitCollectionDidChange,
 // tintColorDidChange, and the move hooks (willMoveToSuperview ... willRemoveSubview). A subclass that
 // needs a layer of its own kind (a shape layer, say) passes it to View's constructor.
-class View : public Responder, public QuartzCore::LayerDelegate {
+class View : public Responder, public QuartzCore::LayerDelegate, public LayoutItem {
 public:
     // A view's intrinsic size in a dimension where it has none.
     static constexpr CoreGraphics::Float noIntrinsicMetric = -1;
@@ -125,7 +146,37 @@ public:
 
     // The part of the view that bars, notches and rounded corners leave free, as the host sets it.
     const EdgeInsets& safeAreaInsets() const noexcept { return m_safeAreaInsets; }
-    void setSafeAreaInsets(const EdgeInsets& insets) { m_safeAreaInsets = insets; }
+    void setSafeAreaInsets(const EdgeInsets& insets);
+
+    // Constraint layout. A view that translates its autoresizing mask into constraints (the default)
+    // keeps the frame it is given, and constraints see that frame; one that does not gets its frame
+    // from the active constraints in the layout pass of its superview.
+    bool translatesAutoresizingMaskIntoConstraints() const noexcept { return m_translatesAutoresizingMask; }
+    void setTranslatesAutoresizingMaskIntoConstraints(bool translates);
+    // The active constraints installed on this view (it is their items' nearest common ancestor).
+    const LayoutConstraintList& constraints() const noexcept { return m_constraints; }
+    // The view's own guides, made on first use: the bounds less the safe-area insets, then less the
+    // layout margins too, and the readable part of the layout margins' guide.
+    const std::shared_ptr<LayoutGuide>& safeAreaLayoutGuide() const;
+    const std::shared_ptr<LayoutGuide>& layoutMarginsGuide() const;
+    const std::shared_ptr<LayoutGuide>& readableContentGuide() const;
+    // 8 points on every side unless set.
+    const EdgeInsets& layoutMargins() const noexcept { return m_layoutMargins; }
+    void setLayoutMargins(const EdgeInsets& margins);
+    // Guides added by code, in the order added. A guide of another view leaves it first.
+    const std::vector<std::shared_ptr<LayoutGuide>>& layoutGuides() const noexcept { return m_layoutGuides; }
+    void addLayoutGuide(const std::shared_ptr<LayoutGuide>& guide);
+    void removeLayoutGuide(const std::shared_ptr<LayoutGuide>& guide);
+    // How strongly the view keeps to its intrinsic content size: hugging against growing (250 by
+    // default), compression resistance against shrinking (750).
+    LayoutPriority contentHuggingPriority(LayoutConstraintAxis axis) const noexcept;
+    void setContentHuggingPriority(LayoutPriority priority, LayoutConstraintAxis axis);
+    LayoutPriority contentCompressionResistancePriority(LayoutConstraintAxis axis) const noexcept;
+    void setContentCompressionResistancePriority(LayoutPriority priority, LayoutConstraintAxis axis);
+
+    std::shared_ptr<View> layoutContainer() const override { return superview(); }
+    const View* layoutView() const noexcept override { return this; }
+    std::string layoutDescription() const override;
 
     // Coordinates: from this view's bounds space to `view`'s and back. A null view stands for the
     // window (or, outside a window, the top of the tree).
@@ -138,6 +189,27 @@ public:
     // included; none when the point is outside or the view takes no touches.
     virtual std::shared_ptr<View> hitTest(CoreGraphics::Point point);
     virtual bool pointInside(CoreGraphics::Point point) const;
+
+    // Gesture recognizers see the touches that hit this view or a view below it (see
+    // GestureRecognizer). A recognizer of another view leaves it first.
+    void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+    void removeGestureRecognizer(const GestureRecognizer* recognizer);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const noexcept
+    {
+        return m_gestureRecognizers;
+    }
+
+    // Block animations on the main loop's clock: `animations` runs at once, so every model value it
+    // sets is in place on return; each animatable layer property it changed (frame, bounds, centre,
+    // transform, alpha, background colour) shows its way there over the duration. `completion` runs
+    // on the main thread once all of them stopped: true when they ran to their end, false when one
+    // was removed first; a repeating animation never completes by itself. Without a change (or a
+    // duration of 0) the completion runs on the next main-loop turn, finished.
+    static void animate(double duration, double delay, ViewAnimationOptions options,
+        const std::function<void()>& animations, std::function<void(bool finished)> completion = nullptr);
+    static void animate(double duration, const std::function<void()>& animations,
+        std::function<void(bool finished)> completion = nullptr);
+    static void performWithoutAnimation(const std::function<void()>& actions);
 
     // Draws the content in the current graphics context, in the bounds space; the base draws
     // nothing (background and border are the layer's).
@@ -172,6 +244,7 @@ protected:
 
 private:
     friend class ViewController;
+    friend class ConstraintLayoutEngine;
     struct EnvironmentSnapshot;
 
     void attachSubview(std::shared_ptr<View> view, std::size_t index);
@@ -192,7 +265,17 @@ private:
     std::shared_ptr<Color> m_tintColor;
     TraitCollection m_traits;
     EdgeInsets m_safeAreaInsets;
+    std::vector<std::shared_ptr<GestureRecognizer>> m_gestureRecognizers;
     bool m_isUserInteractionEnabled = true;
+
+    std::shared_ptr<LayoutGuide>& ownGuide(LayoutGuide::Kind kind) const;
+    bool m_translatesAutoresizingMask = true;
+    LayoutConstraintList m_constraints;
+    mutable std::shared_ptr<LayoutGuide> m_ownGuides[3];
+    std::vector<std::shared_ptr<LayoutGuide>> m_layoutGuides;
+    EdgeInsets m_layoutMargins { 8, 8, 8, 8 };
+    LayoutPriority m_contentPriorities[4] { LayoutPriority(250), LayoutPriority(250), LayoutPriority(750),
+        LayoutPriority(750) };
 };
 
 } // namespace UIKit

@@ -209,8 +209,10 @@ TEST_F(ViewTest, TraitsAreInheritedAndEachChangeIsToldOnce)
     auto parent = RecordingView::create("parent", log);
     auto child = RecordingView::create("child", log);
     EXPECT_EQ(child->traitCollection(),
-        (TraitCollection { .userInterfaceIdiom = UserInterfaceIdiom::phone, .displayScale = 2 }))
-        << "the environment's idiom and scale at the top of a tree";
+        (TraitCollection { .userInterfaceIdiom = UserInterfaceIdiom::phone,
+            .displayScale = 2,
+            .preferredContentSizeCategory = ContentSizeCategory::large() }))
+        << "the environment's idiom, scale and text size at the top of a tree";
 
     parent->setTraitCollection({ .userInterfaceStyle = UserInterfaceStyle::dark });
     EXPECT_EQ(log, (std::vector<std::string> { "parent: traitCollectionDidChange 0>2" }));

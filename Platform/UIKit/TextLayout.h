@@ -1,0 +1,98 @@
+#pragma once
+
+#include "Platform/CoreGraphics/Rect.h"
+#include "Platform/UIKit/AttributedString.h"
+#include "Platform/UIKit/ParagraphStyle.h"
+
+#include <memory>
+#include <optional>
+
+// Pango's own types, so that its headers stay out of ours.
+using PangoContext = struct _PangoContext;
+using PangoLayout = struct _PangoLayout;
+
+namespace CoreGraphics {
+class Context;
+}
+
+namespace UIKit {
+
+// The text system under fonts, attributed strings and labels: Pango over a private fontconfig
+// configuration that holds only DejaVu Sans and DejaVu Sans Bold (the files of fonts-dejavu-core),
+// so a text measures the same on every machine whatever fonts it has. One point is one unit of
+// Pango's (resolution 72); metric hinting and glyph-position rounding are off, so widths are
+// fractional and do not depend on the drawing scale. Each thread has its own font map and context
+// (Pango's are not shareable); texts are measured on the thread that asks.
+namespace TextSystem {
+
+// Lengths at or above this many points, and non-finite ones, count as unbounded: Pango's units
+// overflow a little past two million points.
+inline constexpr double maximumLength = 1'000'000;
+// The length when it bounds anything: none when it is not positive, not finite or not below
+// maximumLength.
+std::optional<double> boundedLength(double length);
+// Font sizes are clamped to 0 ... this before they reach Pango (a larger size overflows it at once).
+inline constexpr double maximumFontSize = 10'000;
+// The folder the two faces are read from.
+const char* fontDirectory();
+// The calling thread's Pango context, for code that measures with Pango directly (benchmarks).
+PangoContext* pangoContext();
+
+} // namespace TextSystem
+
+// One text laid out for measuring and drawing: the attributed string's fonts and colours, the first
+// paragraph style's alignment, a width to wrap in (none: one line per paragraph) and how lines
+// break and end. Fonts default to the system font of 12 points and colours to black, as the
+// platform's string drawing does.
+class TextLayout {
+public:
+    struct Options {
+        // None (or not positive, or unbounded): no wrapping.
+        std::optional<double> width;
+        // Wrapping modes wrap within the width (words, else characters; characters); the clipping
+        // and truncating modes keep each paragraph on one line, truncating ones ending it with an
+        // ellipsis where it passes the width.
+        LineBreakMode lineBreakMode = LineBreakMode::byWordWrapping;
+        // Wrap even with a clipping or truncating mode, which then applies to the last line (as a
+        // label does).
+        bool wrapsAlways = false;
+        // 0: as many lines as the text has.
+        int maximumNumberOfLines = 0;
+        // Only lines that fit completely within this height count (always the first one).
+        std::optional<double> maximumHeight;
+        // Lines are font leading further apart.
+        bool usesFontLeading = false;
+        // Each font is this much of its size (a label's shrinking).
+        double fontScale = 1;
+    };
+
+    TextLayout(const AttributedString& text, const Options& options);
+    ~TextLayout();
+    TextLayout(const TextLayout&) = delete;
+    TextLayout& operator=(const TextLayout&) = delete;
+
+    // The laid-out size: the widest line and the counted lines' height. An empty text is 0 x 0.
+    CoreGraphics::Size size() const { return m_size; }
+    int lineCount() const { return m_lineCount; }
+    // Whether lines were left out, or a line was ended with an ellipsis.
+    bool isTruncated() const { return m_truncated; }
+    // Draws the counted lines from the box's top-left corner, aligned within the box's width and
+    // clipped to the box where it is bounded, in the context's user space: onto its surface when it
+    // has one (an image context), else nothing is drawn.
+    void draw(CoreGraphics::Context& context, const CoreGraphics::Rect& box) const;
+
+private:
+    void applyAttributes(const AttributedString& text, const Options& options);
+    void measure(const Options& options);
+
+    PangoLayout* m_layout = nullptr;
+    CoreGraphics::Size m_size;
+    int m_lineCount = 0;
+    bool m_truncated = false;
+    double m_leading = 0;
+    // Where a line goes in a wider box when Pango does not align it: 0 left, 0.5 centre, 1 right.
+    double m_alignmentFactor = 0;
+    bool m_pangoAligns = false;
+};
+
+} // namespace UIKit

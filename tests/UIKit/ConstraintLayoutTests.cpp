@@ -1,0 +1,380 @@
+#include "Platform/Testing/GeometryPrinting.h"
+#include "Platform/UIKit/ConstraintLayoutEngine.h"
+#include "Platform/UIKit/LayoutConstraint.h"
+#include "Platform/UIKit/LayoutGuide.h"
+#include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/View.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+using CoreGraphics::Rect;
+using CoreGraphics::Size;
+using namespace UIKit;
+
+namespace {
+
+// Anchors of different kinds cannot be joined.
+template<class A, class B>
+concept Joinable = requires(const A& a, const B& b) { a.constraintEqualTo(b); };
+static_assert(Joinable<LayoutXAxisAnchor, LayoutXAxisAnchor>);
+static_assert(Joinable<LayoutDimension, LayoutDimension>);
+static_assert(!Joinable<LayoutXAxisAnchor, LayoutYAxisAnchor>);
+static_assert(!Joinable<LayoutYAxisAnchor, LayoutDimension>);
+static_assert(!Joinable<LayoutDimension, LayoutXAxisAnchor>);
+
+// Counts the layout's reports instead of writing them out.
+class ReportCounter {
+public:
+    ReportCounter()
+        : m_previous(setLayoutConstraintReportHandler(
+            [this](const LayoutConstraintReport& report) { reports.push_back(report); }))
+    { }
+    ~ReportCounter() { setLayoutConstraintReportHandler(std::move(m_previous)); }
+    std::size_t count(LayoutConstraintReport::Kind kind) const
+    {
+        return static_cast<std::size_t>(
+            std::count_if(reports.begin(), reports.end(), [&](const auto& report) { return report.kind == kind; }));
+    }
+    std::vector<LayoutConstraintReport> reports;
+
+private:
+    LayoutConstraintReportHandler m_previous;
+};
+
+std::shared_ptr<View> child(View& parent)
+{
+    auto view = View::create();
+    view->setTranslatesAutoresizingMaskIntoConstraints(false);
+    parent.addSubview(view);
+    return view;
+}
+
+// A root of 400 x 800 at (0, 0), as a window's root view would be.
+struct ConstraintLayoutTest : ::testing::Test {
+    void SetUp() override
+    {
+        Screen::main()->setScale(2);
+        root = View::create({ 0, 0, 400, 800 });
+    }
+    void TearDown() override
+    {
+        root.reset();
+        Screen::main()->setScale(3);
+        EXPECT_EQ(ConstraintLayoutEngine::shared()->itemCount(), 0u) << "every item left the layout";
+        EXPECT_EQ(ConstraintLayoutEngine::shared()->solverSize(), Layout::Solver::Size {});
+    }
+    void layout() { root->layoutIfNeeded(); }
+
+    ReportCounter reports;
+    std::shared_ptr<View> root;
+};
+
+TEST_F(ConstraintLayoutTest, AConstraintIsItsPartsAndStartsInactiveAndRequired)
+{
+    auto view = child(*root);
+    auto constraint = view->widthAnchor()->constraintLessThanOrEqualToMultiplier(*root->widthAnchor(), 0.5, 8);
+    EXPECT_FALSE(constraint->isActive());
+    EXPECT_EQ(constraint->firstItem(), view.get());
+    EXPECT_EQ(constraint->secondItem(), root.get());
+    EXPECT_EQ(constraint->firstAttribute(), LayoutAttribute::width);
+    EXPECT_EQ(constraint->secondAttribute(), LayoutAttribute::width);
+    EXPECT_EQ(constraint->firstAnchor(), view->widthAnchor()) << "one anchor object per attribute";
+    EXPECT_EQ(constraint->relation(), LayoutRelation::lessThanOrEqual);
+    EXPECT_EQ(constraint->multiplier(), 0.5);
+    EXPECT_EQ(constraint->constant(), 8);
+    EXPECT_EQ(constraint->priority(), LayoutPriority::required());
+    EXPECT_TRUE(constraint->identifier().empty());
+    auto fixed = view->heightAnchor()->constraintEqualToConstant(20);
+    EXPECT_EQ(fixed->secondAnchor(), nullptr);
+    EXPECT_EQ(fixed->secondAttribute(), LayoutAttribute::notAnAttribute);
+    EXPECT_TRUE(root->constraints().empty()) << "nothing installed before activation";
+}
+
+TEST_F(ConstraintLayoutTest, ActiveConstraintsAreInstalledOnTheNearestCommonAncestor)
+{
+    auto a = child(*root);
+    auto b = child(*root);
+    auto inner = child(*a);
+    auto between = inner->leadingAnchor()->constraintEqualTo(*b->trailingAnchor());
+    auto own = inner->widthAnchor()->constraintEqualToConstant(10);
+    auto toParent = inner->topAnchor()->constraintEqualTo(*a->topAnchor());
+    auto toGuide = inner->topAnchor()->constraintEqualTo(*a->safeAreaLayoutGuide()->topAnchor());
+    LayoutConstraint::activate({});
+    LayoutConstraint::activate({ between, own, toParent, toGuide });
+    EXPECT_EQ(between->installedOn(), root);
+    EXPECT_EQ(own->installedOn(), inner);
+    EXPECT_EQ(toParent->installedOn(), a);
+    EXPECT_EQ(toGuide->installedOn(), a) << "a guide counts as its owning view";
+    EXPECT_EQ(root->constraints(), LayoutConstraintList { between });
+    EXPECT_EQ(a->constraints(), (LayoutConstraintList { toParent, toGuide }));
+
+    LayoutConstraint::deactivate({ between, toGuide });
+    EXPECT_FALSE(between->isActive());
+    EXPECT_TRUE(root->constraints().empty());
+    EXPECT_EQ(a->constraints(), LayoutConstraintList { toParent });
+    LayoutConstraint::deactivate({});
+    EXPECT_TRUE(own->isActive());
+}
+
+TEST_F(ConstraintLayoutTest, ItemsWithoutACommonAncestorAreReportedAndStayInactive)
+{
+    auto loose = View::create();
+    auto view = child(*root);
+    auto guide = LayoutGuide::create();
+    auto cases = { view->leadingAnchor()->constraintEqualTo(*loose->leadingAnchor()),
+        view->topAnchor()->constraintEqualTo(*guide->topAnchor()), guide->widthAnchor()->constraintEqualToConstant(5) };
+    for (const auto& constraint : cases) {
+        constraint->setActive(true);
+        EXPECT_FALSE(constraint->isActive()) << constraint->description();
+    }
+    EXPECT_EQ(reports.count(LayoutConstraintReport::Kind::noCommonAncestor), 3u);
+    EXPECT_TRUE(root->constraints().empty());
+}
+
+TEST_F(ConstraintLayoutTest, APinnedViewTakesItsFrameWithPaddingsInItsParentsSafeArea)
+{
+    root->setSafeAreaInsets({ 47, 0, 34, 0 });
+    auto view = child(*root);
+    auto safe = root->safeAreaLayoutGuide();
+    LayoutConstraint::activate({ view->topAnchor()->constraintEqualTo(*safe->topAnchor(), 10),
+        view->leadingAnchor()->constraintEqualTo(*safe->leadingAnchor(), 16),
+        view->bottomAnchor()->constraintEqualTo(*safe->bottomAnchor(), -10),
+        view->trailingAnchor()->constraintEqualTo(*safe->trailingAnchor(), -16) });
+    layout();
+    EXPECT_EQ(view->frame(), (Rect { 16, 57, 368, 699 }));
+    EXPECT_EQ(safe->layoutFrame(), (Rect { 0, 47, 400, 719 }));
+
+    // Rotated: new bounds and insets; the pass follows both.
+    root->setFrame({ 0, 0, 800, 400 });
+    root->setSafeAreaInsets({ 0, 47, 21, 47 });
+    layout();
+    EXPECT_EQ(view->frame(), (Rect { 63, 10, 674, 359 }));
+}
+
+TEST_F(ConstraintLayoutTest, LayoutMarginsAndTheReadableGuide)
+{
+    root->setFrame({ 0, 0, 1000, 600 });
+    root->setLayoutMargins({ 20, 30, 20, 30 });
+    auto margins = child(*root);
+    auto readable = child(*root);
+    auto guide = root->layoutMarginsGuide();
+    auto text = root->readableContentGuide();
+    LayoutConstraint::activate({ margins->topAnchor()->constraintEqualTo(*guide->topAnchor()),
+        margins->leadingAnchor()->constraintEqualTo(*guide->leadingAnchor()),
+        margins->trailingAnchor()->constraintEqualTo(*guide->trailingAnchor()),
+        margins->heightAnchor()->constraintEqualToConstant(44),
+        readable->leadingAnchor()->constraintEqualTo(*text->leadingAnchor()),
+        readable->trailingAnchor()->constraintEqualTo(*text->trailingAnchor()),
+        readable->topAnchor()->constraintEqualTo(*margins->bottomAnchor(), 8),
+        readable->bottomAnchor()->constraintEqualTo(*text->bottomAnchor()) });
+    layout();
+    EXPECT_EQ(margins->frame(), (Rect { 30, 20, 940, 44 }));
+    EXPECT_EQ(readable->frame(), (Rect { 164, 72, 672, 508 })) << "at most 672 wide, centred in the margins";
+    EXPECT_EQ(text->layoutFrame(), (Rect { 164, 20, 672, 560 }));
+
+    root->setFrame({ 0, 0, 400, 600 });
+    layout();
+    EXPECT_EQ(readable->frame(), (Rect { 30, 72, 340, 508 })) << "narrower than the readable width";
+
+    root->setSafeAreaInsets({ 0, 44, 0, 44 });
+    layout();
+    EXPECT_EQ(margins->frame(), (Rect { 74, 20, 252, 44 })) << "the margins lie inside the safe area";
+    EXPECT_EQ(guide->layoutFrame(), (Rect { 74, 20, 252, 560 }));
+}
+
+TEST_F(ConstraintLayoutTest, ACentredViewOfAFixedSizeAndAGrandchildPlacedAcrossTwoSpaces)
+{
+    auto box = child(*root);
+    LayoutConstraint::activate({ box->centerXAnchor()->constraintEqualTo(*root->centerXAnchor()),
+        box->centerYAnchor()->constraintEqualTo(*root->centerYAnchor(), -100),
+        box->widthAnchor()->constraintEqualToConstant(120), box->heightAnchor()->constraintEqualToConstant(61) });
+    // A grandchild placed against the root: its frame is in the box's space.
+    auto badge = child(*box);
+    LayoutConstraint::activate({ badge->leadingAnchor()->constraintEqualTo(*root->leadingAnchor(), 150),
+        badge->topAnchor()->constraintEqualTo(*root->topAnchor(), 300),
+        badge->widthAnchor()->constraintEqualToMultiplier(*box->widthAnchor(), 0.25),
+        badge->heightAnchor()->constraintEqualTo(*badge->widthAnchor()) });
+    layout();
+    EXPECT_EQ(box->frame(), (Rect { 140, 269.5, 120, 61 })) << "rounded to the screen's half points";
+    EXPECT_EQ(badge->frame(), (Rect { 10, 30.5, 30, 30 }));
+}
+
+TEST_F(ConstraintLayoutTest, AWidthBetweenBoundsWithAWishOfLowerPriority)
+{
+    auto view = child(*root);
+    auto wish = view->widthAnchor()->constraintEqualToConstant(300);
+    wish->setPriority(LayoutPriority::defaultLow());
+    LayoutConstraint::activate({ view->leadingAnchor()->constraintEqualTo(*root->leadingAnchor()),
+        view->topAnchor()->constraintEqualTo(*root->topAnchor()), view->heightAnchor()->constraintEqualToConstant(10),
+        view->widthAnchor()->constraintGreaterThanOrEqualToConstant(100),
+        view->widthAnchor()->constraintLessThanOrEqualToMultiplier(*root->widthAnchor(), 0.5), wish });
+    struct Case {
+        double parentWidth;
+        double width;
+    };
+    for (Case c : { Case { 800, 300 }, Case { 500, 250 }, Case { 240, 120 }, Case { 200, 100 }, Case { 1000, 300 } }) {
+        SCOPED_TRACE(c.parentWidth);
+        root->setFrame({ 0, 0, c.parentWidth, 800 });
+        layout();
+        EXPECT_EQ(view->frame().size.width, c.width);
+    }
+    EXPECT_TRUE(reports.reports.empty());
+}
+
+TEST_F(ConstraintLayoutTest, HigherPrioritiesWinAndChangesReSolve)
+{
+    auto view = child(*root);
+    auto high = view->widthAnchor()->constraintEqualToConstant(100);
+    high->setPriority(LayoutPriority(999));
+    LayoutConstraintList low;
+    for (int i = 0; i < 5; ++i) {
+        low.push_back(view->widthAnchor()->constraintEqualToConstant(200));
+        low.back()->setPriority(LayoutPriority(998));
+    }
+    LayoutConstraint::activate(low);
+    LayoutConstraint::activate({ high, view->heightAnchor()->constraintEqualToConstant(10) });
+    layout();
+    EXPECT_EQ(view->frame().size.width, 100);
+
+    high->setConstant(150);
+    layout();
+    EXPECT_EQ(view->frame().size.width, 150) << "a new constant re-solves";
+    high->setPriority(LayoutPriority(997));
+    layout();
+    EXPECT_EQ(view->frame().size.width, 200) << "a new priority too";
+    high->setPriority(LayoutPriority(0));
+    high->setPriority(LayoutPriority(1001));
+    EXPECT_EQ(reports.count(LayoutConstraintReport::Kind::invalidPriority), 2u);
+    EXPECT_EQ(high->priority(), LayoutPriority(997));
+}
+
+TEST_F(ConstraintLayoutTest, ARequiredConflictIsReportedOnceAndTheRestIsLaidOut)
+{
+    auto a = child(*root);
+    auto b = child(*root);
+    auto conflict = a->widthAnchor()->constraintEqualToConstant(300);
+    auto width = a->widthAnchor()->constraintEqualToConstant(100);
+    LayoutConstraint::activate({ a->leadingAnchor()->constraintEqualTo(*root->leadingAnchor(), 10),
+        a->topAnchor()->constraintEqualTo(*root->topAnchor(), 10), width,
+        a->heightAnchor()->constraintEqualToConstant(40), conflict,
+        b->leadingAnchor()->constraintEqualTo(*a->trailingAnchor(), 8), b->topAnchor()->constraintEqualTo(*a->topAnchor()),
+        b->trailingAnchor()->constraintEqualTo(*root->trailingAnchor(), -10), b->heightAnchor()->constraintEqualTo(*a->heightAnchor()) });
+    layout();
+    layout();
+    EXPECT_EQ(reports.count(LayoutConstraintReport::Kind::unsatisfiable), 1u);
+    ASSERT_EQ(reports.reports.size(), 1u);
+    EXPECT_EQ(reports.reports[0].constraint, conflict);
+    EXPECT_TRUE(conflict->isActive()) << "active, but out of the layout";
+    EXPECT_EQ(a->frame(), (Rect { 10, 10, 100, 40 }));
+    EXPECT_EQ(b->frame(), (Rect { 118, 10, 272, 40 }));
+
+    // Moving the conflict's constant keeps it out; once the other width goes, it is taken.
+    conflict->setConstant(250);
+    EXPECT_EQ(reports.count(LayoutConstraintReport::Kind::unsatisfiable), 1u) << "reported once";
+    width->setActive(false);
+    layout();
+    EXPECT_EQ(a->frame().size.width, 250);
+}
+
+TEST_F(ConstraintLayoutTest, TranslatingViewsKeepTheirFramesAndAnchorTheRest)
+{
+    auto fixed = View::create({ 20, 30, 100, 50 });
+    root->addSubview(fixed);
+    auto follower = child(*root);
+    LayoutConstraint::activate({ follower->topAnchor()->constraintEqualTo(*fixed->bottomAnchor(), 5),
+        follower->leadingAnchor()->constraintEqualTo(*fixed->leadingAnchor()),
+        follower->widthAnchor()->constraintEqualTo(*fixed->widthAnchor()),
+        follower->heightAnchor()->constraintEqualToConstant(20),
+        // This one cannot move a translating view: refused.
+        fixed->widthAnchor()->constraintEqualToConstant(10) });
+    layout();
+    EXPECT_EQ(fixed->frame(), (Rect { 20, 30, 100, 50 }));
+    EXPECT_EQ(follower->frame(), (Rect { 20, 85, 100, 20 }));
+    EXPECT_EQ(reports.count(LayoutConstraintReport::Kind::unsatisfiable), 1u);
+
+    fixed->setFrame({ 0, 0, 60, 60 }); // marks only the resized view; its pass finds who moves
+    layout();
+    EXPECT_EQ(follower->frame(), (Rect { 0, 65, 60, 20 })) << "constraints see the new frame";
+
+    // No longer translating: the refused width now holds.
+    fixed->setTranslatesAutoresizingMaskIntoConstraints(false);
+    LayoutConstraint::activate({ fixed->leadingAnchor()->constraintEqualTo(*root->leadingAnchor()),
+        fixed->topAnchor()->constraintEqualTo(*root->topAnchor()), fixed->heightAnchor()->constraintEqualToConstant(60) });
+    layout();
+    EXPECT_EQ(fixed->frame(), (Rect { 0, 0, 10, 60 }));
+    EXPECT_EQ(follower->frame(), (Rect { 0, 65, 10, 20 }));
+}
+
+TEST_F(ConstraintLayoutTest, IntrinsicContentSizeHuggingAndCompression)
+{
+    class Label : public View {
+    public:
+        Label()
+            : View(Rect::zero())
+        { }
+        Size size { 80, 20 };
+        Size intrinsicContentSize() const override { return size; }
+    };
+    auto label = std::shared_ptr<Label>(new Label());
+    label->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root->addSubview(label);
+    auto limit = label->widthAnchor()->constraintLessThanOrEqualToConstant(200);
+    LayoutConstraint::activate({ label->leadingAnchor()->constraintEqualTo(*root->leadingAnchor(), 10),
+        label->topAnchor()->constraintEqualTo(*root->topAnchor(), 10), limit });
+    layout();
+    EXPECT_EQ(label->frame(), (Rect { 10, 10, 80, 20 }));
+    label->size = { 300, 24 };
+    label->invalidateIntrinsicContentSize();
+    layout();
+    EXPECT_EQ(label->frame(), (Rect { 10, 10, 200, 24 })) << "the required limit beats compression resistance";
+}
+
+TEST_F(ConstraintLayoutTest, LeavingTheTreeDeactivatesTheConstraintsThatCrossItAndCustomGuidesAreLaidOut)
+{
+    auto panel = child(*root);
+    auto inner = child(*panel);
+    auto spacer = LayoutGuide::create();
+    root->addLayoutGuide(spacer);
+    EXPECT_EQ(spacer->owningView(), root);
+    auto crossing = inner->leadingAnchor()->constraintEqualTo(*root->leadingAnchor(), 5);
+    auto inside = inner->topAnchor()->constraintEqualTo(*panel->topAnchor(), 3);
+    LayoutConstraint::activate({ panel->leadingAnchor()->constraintEqualTo(*root->leadingAnchor()),
+        panel->topAnchor()->constraintEqualTo(*spacer->bottomAnchor()), spacer->topAnchor()->constraintEqualTo(*root->topAnchor()),
+        spacer->heightAnchor()->constraintEqualToConstant(30), spacer->leadingAnchor()->constraintEqualTo(*root->leadingAnchor()),
+        spacer->widthAnchor()->constraintEqualTo(*root->widthAnchor()), panel->widthAnchor()->constraintEqualToConstant(100),
+        panel->heightAnchor()->constraintEqualToConstant(100), crossing, inside,
+        inner->widthAnchor()->constraintEqualToConstant(10), inner->heightAnchor()->constraintEqualToConstant(10) });
+    layout();
+    EXPECT_EQ(spacer->layoutFrame(), (Rect { 0, 0, 400, 30 }));
+    EXPECT_EQ(inner->frame(), (Rect { 5, 3, 10, 10 }));
+
+    panel->removeFromSuperview();
+    EXPECT_FALSE(crossing->isActive());
+    EXPECT_TRUE(inside->isActive());
+    root->removeLayoutGuide(spacer);
+    EXPECT_EQ(spacer->owningView(), nullptr);
+    EXPECT_TRUE(root->constraints().empty());
+}
+
+TEST_F(ConstraintLayoutTest, ItemsThatGoAwayLeaveNothingBehind)
+{
+    auto kept = LayoutConstraintList {};
+    {
+        auto a = child(*root);
+        auto b = child(*a);
+        kept = { b->leadingAnchor()->constraintEqualTo(*a->leadingAnchor()),
+            a->widthAnchor()->constraintEqualTo(*root->widthAnchor()),
+            b->topAnchor()->constraintEqualTo(*a->safeAreaLayoutGuide()->topAnchor()) };
+        LayoutConstraint::activate(kept);
+        layout();
+        a->removeFromSuperview();
+    }
+    for (const auto& constraint : kept) {
+        EXPECT_FALSE(constraint->isActive());
+        EXPECT_EQ(constraint->firstItem(), nullptr) << "the anchor outlives its item as a name only";
+    }
+}
+
+} // namespace
