@@ -33,7 +33,8 @@ struct LayoutPriority {
     constexpr auto operator<=>(const LayoutPriority&) const = default;
 };
 
-enum class LayoutConstraintAxis { horizontal, vertical };
+// Raw values as the platform's.
+enum class LayoutConstraintAxis { horizontal = 0, vertical = 1 };
 
 // What an anchor stands for. Leading and trailing are left and right: the interface runs left to
 // right here.

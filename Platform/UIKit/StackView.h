@@ -8,7 +8,6 @@
 namespace UIKit {
 
 // Raw values as the platform's.
-enum class LayoutConstraintAxis { horizontal = 0, vertical = 1 };
 enum class StackViewDistribution { fill = 0, fillEqually = 1, fillProportionally = 2, equalSpacing = 3, equalCentering = 4 };
 enum class StackViewAlignment { fill = 0, leading = 1, firstBaseline = 2, center = 3, trailing = 4, lastBaseline = 5 };
 

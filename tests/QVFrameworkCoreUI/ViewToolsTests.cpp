@@ -1,6 +1,7 @@
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/QuartzCore/ShapeLayer.h"
 #include "Platform/Testing/MainActorReports.h"
+#include "Platform/UIKit/LayoutGuide.h"
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/Window.h"
 #include "QVFrameworkCoreUI/Views/ControlTools.h"
@@ -222,11 +223,6 @@ TEST(ViewTools, BarsAndStacks)
     EXPECT_EQ(views[0]->superview(), nullptr);
 }
 
-// A view type with layout guides, standing in for any view that has them.
-struct GuideView {
-    void addLayoutGuide(const std::shared_ptr<std::string>& guide) { guides.push_back(*guide); }
-    std::vector<std::string> guides;
-};
 
 TEST(ViewTools, OffTheMainThreadEveryEntryReportsAndGoesOn)
 {
@@ -236,7 +232,8 @@ TEST(ViewTools, OffTheMainThreadEveryEntryReportsAndGoesOn)
     auto bar = UIKit::NavigationBar::create();
     auto search = UIKit::SearchBar::create();
     auto stack = UIKit::StackView::create();
-    GuideView guides;
+    auto guided = UIKit::View::create();
+    std::vector<std::shared_ptr<UIKit::LayoutGuide>> guides { UIKit::LayoutGuide::create(), UIKit::LayoutGuide::create() };
     std::thread([&] {
         addSubviews(*root, { UIKit::View::create(), UIKit::View::create(), UIKit::View::create() });
     }).join();
@@ -246,7 +243,7 @@ TEST(ViewTools, OffTheMainThreadEveryEntryReportsAndGoesOn)
     reports.clear();
 
     std::thread worker([&] {
-        addLayoutGuides(guides, std::vector { std::make_shared<std::string>("a"), std::make_shared<std::string>("b") });
+        addLayoutGuides(*guided, guides);
         parentViewController(*root);
         topPresentedViewController(controller);
         setOpaqueBackgroundColorForStandardAppearanceWithColor(*bar, nullptr);
@@ -260,7 +257,7 @@ TEST(ViewTools, OffTheMainThreadEveryEntryReportsAndGoesOn)
         valuePad(TraitCollection {}, [] { return 1; }, [] { return 2; });
     });
     worker.join();
-    EXPECT_EQ(guides.guides, (std::vector<std::string> { "a", "b" }));
+    EXPECT_EQ(guided->layoutGuides(), guides) << "it goes on";
     struct Case {
         const char* file;
         std::size_t count;
