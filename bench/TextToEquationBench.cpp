@@ -225,7 +225,9 @@ int firstSentenceInThisProcess()
 {
     Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
     auto engine = drawnEngine();
-    Sentence sentence { "what is two hundred twenty three times four", "223 * 4" };
+    // With FIRST_SENTENCE set, that sentence instead (to tell what a first call spends its time on).
+    const char* given = std::getenv("FIRST_SENTENCE");
+    Sentence sentence { given ? given : "what is two hundred twenty three times four", "223 * 4" };
     double start = cpuSeconds();
     TextToEquationParser parser;
     double built = cpuSeconds();
