@@ -491,16 +491,21 @@ TEST_F(PopupCoordinatorTest, ExpiryFollowsTheDateSource)
     coordinator->presentExpirationInterval(notANumber, Source::app, std::numeric_limits<double>::quiet_NaN());
     coordinator->present(forever, Source::app);
 
-    // The showing tests do not purge; counting does.
-    EXPECT_TRUE(coordinator->isShowing(negative));
-    EXPECT_TRUE(coordinator->isShowingPopup(Source::app));
-    EXPECT_EQ(coordinator->queueCount(), 2);
+    // Negative and not-a-number intervals go at the first purge (their own present's).
     EXPECT_FALSE(coordinator->isShowing(negative));
     EXPECT_FALSE(coordinator->isShowing(notANumber));
+    EXPECT_EQ(coordinator->queueCount(), 2);
 
     clock.advanceSeconds(9);
     EXPECT_EQ(coordinator->queueCount(), 2);
     clock.advanceSeconds(1);
+    // The showing tests do not purge; counting does.
+    EXPECT_TRUE(coordinator->isShowing(tenSeconds));
+    coordinator->cancel(Source::app);
+    coordinator->presentExpirationInterval(tenSeconds, Source::reviewDialog, 10.0);
+    coordinator->present(forever, Source::app);
+    clock.advanceSeconds(10);
+    EXPECT_TRUE(coordinator->isShowingPopup(Source::reviewDialog));
     EXPECT_EQ(coordinator->queueCount(), 1);
     EXPECT_FALSE(coordinator->isShowing(tenSeconds));
     journal.clear();
