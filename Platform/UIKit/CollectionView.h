@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Platform/Foundation/IndexPath.h"
+#include "Platform/UIKit/IndexedScrollView.h"
 #include "Platform/UIKit/ReusableView.h"
-#include "Platform/UIKit/ScrollView.h"
 
 #include <cstdint>
 #include <memory>
@@ -79,9 +79,6 @@ public:
     virtual void collectionViewDidDeselectItemAt(CollectionView&, Foundation::IndexPath) { }
 };
 
-// Where a selection scrolls to; none leaves the offset alone.
-enum class ScrollPosition : unsigned { none = 0, top = 1, centeredVertically = 2, bottom = 4 };
-
 // Lays items out in lines: left to right, wrapping at the view's width (vertical scrolling), each
 // section after the previous one with its header, insets and footer. Items keep the minimum spacing
 // between them (they are not spread over the line).
@@ -96,11 +93,9 @@ public:
     CoreGraphics::Size footerReferenceSize;
 };
 
-// Sections of items placed by a flow layout. The view keeps the counts it took from its data source
-// at the last reload (the first layout reloads), so a data source that changed without a reload
-// reports other counts than the view shows. Cells and supplementary views come from the data source,
-// which takes them from the reuse queue (dequeue...); those that scroll off screen are queued.
-class CollectionView : public ScrollView {
+// Sections of items placed by a flow layout (see IndexedScrollView for counts, reuse and selection).
+// Cells and supplementary views come from the data source, which takes them from the reuse queue.
+class CollectionView : public IndexedScrollView {
 public:
     static std::shared_ptr<CollectionView> create(
         CoreGraphics::Rect frame, std::shared_ptr<CollectionViewFlowLayout> layout = nullptr);
@@ -110,17 +105,14 @@ public:
     void setCollectionViewLayout(std::shared_ptr<CollectionViewFlowLayout> layout);
 
     std::shared_ptr<CollectionViewDataSource> dataSource() const { return m_dataSource.lock(); }
-    // Held weakly; the next layout reloads.
+    // Held weakly; the next count or layout reloads.
     void setDataSource(std::weak_ptr<CollectionViewDataSource> dataSource);
     std::shared_ptr<CollectionViewDelegate> delegate() const { return m_delegate.lock(); }
     // Held weakly; it is the scroll view's delegate as well.
     void setDelegate(std::weak_ptr<CollectionViewDelegate> delegate);
 
-    // Takes the counts from the data source again, forgets the selection and queues every shown view.
-    void reloadData();
-    std::int64_t numberOfSections() const;
     // 0 for a section the view does not have.
-    std::int64_t numberOfItemsInSection(std::int64_t section) const;
+    std::int64_t numberOfItemsInSection(std::int64_t section) const { return itemCount(section); }
 
     void registerClass(ReuseQueue::Factory factory, const std::string& identifier);
     template<class Cell> void registerClass(const std::string& identifier)
@@ -132,7 +124,8 @@ public:
     {
         registerClassForSupplementaryView([] { return Supplementary::create(); }, kind, identifier);
     }
-    // A queued or new view of the identifier. One nothing is registered for stops the program.
+    // A queued or new view of the identifier, with the frame the layout gives it. An identifier
+    // nothing is registered for stops the program.
     std::shared_ptr<CollectionReusableView> dequeueReusableCellWithReuseIdentifier(
         const std::string& identifier, Foundation::IndexPath indexPath);
     std::shared_ptr<CollectionReusableView> dequeueReusableSupplementaryViewOfKind(
@@ -143,49 +136,38 @@ public:
     std::vector<std::shared_ptr<CollectionViewCell>> visibleCells() const;
     // Ascending.
     std::vector<Foundation::IndexPath> indexPathsForVisibleItems() const;
-    std::optional<Foundation::IndexPath> indexPathForCell(const CollectionViewCell& cell) const;
+    std::optional<Foundation::IndexPath> indexPathForCell(const CollectionViewCell& cell) const
+    {
+        return indexPathOfVisibleCell(cell);
+    }
     std::shared_ptr<CollectionReusableView> supplementaryViewForElementKind(
         const std::string& kind, Foundation::IndexPath indexPath) const;
     std::vector<std::shared_ptr<CollectionReusableView>> visibleSupplementaryViewsOfKind(const std::string& kind) const;
     // Where the layout puts the item (zero for one the view does not have).
-    CoreGraphics::Rect frameForItemAtIndexPath(Foundation::IndexPath indexPath) const;
+    CoreGraphics::Rect frameForItemAtIndexPath(Foundation::IndexPath indexPath) const { return frameOfElement("", indexPath); }
 
-    bool allowsSelection() const noexcept { return m_allowsSelection; }
-    void setAllowsSelection(bool allows) noexcept { m_allowsSelection = allows; }
-    bool allowsMultipleSelection() const noexcept { return m_allowsMultipleSelection; }
-    void setAllowsMultipleSelection(bool allows) noexcept { m_allowsMultipleSelection = allows; }
     // Ascending.
-    std::vector<Foundation::IndexPath> indexPathsForSelectedItems() const;
-    // As the program selects: the delegate is not asked or told. One item replaces the selection unless
-    // several are allowed; an index path the view does not have is ignored.
-    void selectItemAtIndexPath(Foundation::IndexPath indexPath, bool animated, ScrollPosition position);
-    void deselectItemAtIndexPath(Foundation::IndexPath indexPath, bool animated);
-    // As a tap selects: asks should-select (absent: yes) and tells did-select; with single selection a
-    // selected item stays selected.
+    std::vector<Foundation::IndexPath> indexPathsForSelectedItems() const { return selectedIndexPaths(); }
+    // As the program selects: the delegate is not asked or told.
+    void selectItemAtIndexPath(Foundation::IndexPath indexPath, bool animated, ScrollPosition position)
+    {
+        select(indexPath, animated, position);
+    }
+    void deselectItemAtIndexPath(Foundation::IndexPath indexPath, bool /*animated*/) { deselect(indexPath); }
+    // As a tap selects: asks should-select (absent: yes) and tells did-select (did-deselect).
     void userSelectItemAtIndexPath(Foundation::IndexPath indexPath);
-
-    void layoutSubviews() override;
 
 protected:
     CollectionView(CoreGraphics::Rect frame, std::shared_ptr<CollectionViewFlowLayout> layout);
+    std::vector<std::int64_t> countsFromDataSource() override;
+    std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeLayout(CoreGraphics::Float& height) const override;
+    std::shared_ptr<View> makeElement(const ElementKey& key) override;
+    void showSelected(View& cell, bool selected) override;
 
 private:
-    void reloadIfNeeded() const;
-    // Every element's frame, cells first within a section's header and footer, and the content height.
-    std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeLayout(CoreGraphics::Float& height) const;
-    void scrollToItem(Foundation::IndexPath indexPath, ScrollPosition position, bool animated);
-
     std::shared_ptr<CollectionViewFlowLayout> m_layout;
     std::weak_ptr<CollectionViewDataSource> m_dataSource;
     std::weak_ptr<CollectionViewDelegate> m_delegate;
-    // Counts and frames, taken lazily (asking for counts before the first layout reloads, as the platform).
-    mutable bool m_needsReload = true;
-    mutable std::vector<std::int64_t> m_itemCounts;
-    ReuseQueue m_reuseQueue;
-    VisibleElements m_visible;
-    std::set<Foundation::IndexPath> m_selected;
-    bool m_allowsSelection = true;
-    bool m_allowsMultipleSelection = false;
 };
 
 } // namespace UIKit

@@ -52,8 +52,7 @@ std::shared_ptr<TableView> TableView::create(Rect frame)
 }
 
 TableView::TableView(Rect frame)
-    : ScrollView(frame)
-    , m_visible([](const std::string& kind) { return kind.empty() ? kind : std::string(headerFooterQueue); })
+    : IndexedScrollView(frame, VisibleElements([](const std::string& kind) { return kind.empty() ? kind : std::string(headerFooterQueue); }))
 { }
 
 void TableView::setDataSource(std::weak_ptr<TableViewDataSource> dataSource)
@@ -86,60 +85,32 @@ void TableView::setSectionFooterHeight(Float height)
     setNeedsLayout();
 }
 
-void TableView::reloadData()
+std::vector<std::int64_t> TableView::countsFromDataSource()
 {
-    m_visible.clear(m_reuseQueue);
-    m_selected.clear();
-    m_needsReload = true;
-    setNeedsLayout();
-}
-
-void TableView::reloadIfNeeded() const
-{
-    if (!m_needsReload)
-        return;
-    m_needsReload = false;
-    m_rowCounts.clear();
-    auto source = dataSource();
-    if (!source)
-        return;
-    auto& self = const_cast<TableView&>(*this);
-    auto sections = std::max<std::int64_t>(source->numberOfSectionsInTableView(self).value_or(1), 0);
-    for (std::int64_t section = 0; section < sections; ++section)
-        m_rowCounts.push_back(std::max<std::int64_t>(source->tableViewNumberOfRowsInSection(self, section), 0));
-}
-
-std::int64_t TableView::numberOfSections() const
-{
-    reloadIfNeeded();
-    return static_cast<std::int64_t>(m_rowCounts.size());
-}
-
-std::int64_t TableView::numberOfRowsInSection(std::int64_t section) const
-{
-    reloadIfNeeded();
-    return section >= 0 && section < numberOfSections() ? m_rowCounts[static_cast<std::size_t>(section)] : 0;
+    std::vector<std::int64_t> counts;
+    if (auto source = dataSource()) {
+        auto sections = source->numberOfSectionsInTableView(*this).value_or(1);
+        for (std::int64_t section = 0; section < sections; ++section)
+            counts.push_back(source->tableViewNumberOfRowsInSection(*this, section));
+    }
+    return counts;
 }
 
 void TableView::registerClassForCellReuseIdentifier(ReuseQueue::Factory factory, const std::string& identifier)
 {
-    m_reuseQueue.registerFactory("", identifier, std::move(factory));
+    reuseQueue().registerFactory("", identifier, std::move(factory));
 }
 
 void TableView::registerClassForHeaderFooterViewReuseIdentifier(ReuseQueue::Factory factory, const std::string& identifier)
 {
-    m_reuseQueue.registerFactory(headerFooterQueue, identifier, std::move(factory));
+    reuseQueue().registerFactory(headerFooterQueue, identifier, std::move(factory));
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier, IndexPath indexPath)
 {
-    auto view = m_reuseQueue.dequeue("", identifier);
-    if (!view)
-        failUnregisteredIdentifier("", identifier);
-    auto cell = std::dynamic_pointer_cast<TableViewCell>(view);
+    auto cell = std::dynamic_pointer_cast<TableViewCell>(dequeue("", identifier, true));
     if (cell) {
-        Rect frame = rectForRowAtIndexPath(indexPath);
-        if (!frame.isEmpty())
+        if (Rect frame = rectForRowAtIndexPath(indexPath); !frame.isEmpty())
             cell->setFrame(frame);
     }
     return cell;
@@ -147,7 +118,7 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(cons
 
 std::shared_ptr<TableViewHeaderFooterView> TableView::dequeueReusableHeaderFooterViewWithIdentifier(const std::string& identifier)
 {
-    return std::dynamic_pointer_cast<TableViewHeaderFooterView>(m_reuseQueue.dequeue(headerFooterQueue, identifier));
+    return std::dynamic_pointer_cast<TableViewHeaderFooterView>(dequeue(headerFooterQueue, identifier, false));
 }
 
 std::vector<std::pair<ElementKey, Rect>> TableView::computeLayout(Float& height) const
@@ -173,119 +144,62 @@ std::vector<std::pair<ElementKey, Rect>> TableView::computeLayout(Float& height)
     return frames;
 }
 
-void TableView::layoutSubviews()
+std::shared_ptr<View> TableView::makeElement(const ElementKey& key)
 {
-    ScrollView::layoutSubviews();
-    Float height = 0;
-    auto frames = computeLayout(height);
-    if (contentSize() != CoreGraphics::Size { bounds().width(), height })
-        setContentSize({ bounds().width(), height });
-    auto source = dataSource();
+    if (key.kind.empty()) {
+        auto source = dataSource();
+        return source ? source->tableViewCellForRowAt(*this, key.indexPath) : nullptr;
+    }
     auto delegate = this->delegate();
-    m_visible.update(*this, frames, bounds(), m_reuseQueue, [&](const ElementKey& key) -> std::shared_ptr<View> {
-        if (key.kind.empty()) {
-            if (!source)
-                return nullptr;
-            auto cell = source->tableViewCellForRowAt(*this, key.indexPath);
-            if (cell)
-                cell->setSelected(m_selected.contains(key.indexPath));
-            return cell;
-        }
-        if (!delegate)
-            return nullptr;
-        return key.kind == headerKind ? delegate->tableViewViewForHeaderInSection(*this, key.indexPath.section)
-                                      : delegate->tableViewViewForFooterInSection(*this, key.indexPath.section);
-    });
+    if (!delegate)
+        return nullptr;
+    return key.kind == headerKind ? delegate->tableViewViewForHeaderInSection(*this, key.indexPath.section)
+                                  : delegate->tableViewViewForFooterInSection(*this, key.indexPath.section);
+}
+
+void TableView::showSelected(View& cell, bool selected)
+{
+    if (auto* tableCell = dynamic_cast<TableViewCell*>(&cell))
+        tableCell->setSelected(selected);
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(IndexPath indexPath) const
 {
-    return std::dynamic_pointer_cast<TableViewCell>(m_visible.find("", indexPath));
+    return std::dynamic_pointer_cast<TableViewCell>(visible().find("", indexPath));
 }
 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() const
 {
     std::vector<std::shared_ptr<TableViewCell>> cells;
-    for (const auto& [key, view] : m_visible.elements()) {
-        if (key.kind.empty())
-            cells.push_back(std::dynamic_pointer_cast<TableViewCell>(view));
-    }
+    for (const auto& [indexPath, view] : visibleCellViews())
+        cells.push_back(std::dynamic_pointer_cast<TableViewCell>(view));
     return cells;
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() const
 {
     std::vector<IndexPath> paths;
-    for (const auto& [key, view] : m_visible.elements()) {
-        if (key.kind.empty())
-            paths.push_back(key.indexPath);
-    }
+    for (const auto& [indexPath, view] : visibleCellViews())
+        paths.push_back(indexPath);
     return paths;
 }
 
 std::shared_ptr<View> TableView::headerViewForSection(std::int64_t section) const
 {
-    return m_visible.find(headerKind, { section, 0 });
+    return visible().find(headerKind, { section, 0 });
 }
 
 std::shared_ptr<View> TableView::footerViewForSection(std::int64_t section) const
 {
-    return m_visible.find(footerKind, { section, 0 });
-}
-
-Rect TableView::rectForRowAtIndexPath(IndexPath indexPath) const
-{
-    Float height = 0;
-    for (const auto& [key, frame] : computeLayout(height)) {
-        if (key.kind.empty() && key.indexPath == indexPath)
-            return frame;
-    }
-    return Rect::zero();
+    return visible().find(footerKind, { section, 0 });
 }
 
 std::optional<IndexPath> TableView::indexPathForSelectedRow() const
 {
-    if (m_selected.empty())
+    auto selected = selectedIndexPaths();
+    if (selected.empty())
         return std::nullopt;
-    return *m_selected.begin();
-}
-
-std::vector<IndexPath> TableView::indexPathsForSelectedRows() const
-{
-    return { m_selected.begin(), m_selected.end() };
-}
-
-void TableView::selectRowAtIndexPath(IndexPath indexPath, bool animated, ScrollPosition position)
-{
-    if (!m_allowsSelection || indexPath.section < 0 || indexPath.item < 0 || indexPath.section >= numberOfSections()
-        || indexPath.item >= numberOfRowsInSection(indexPath.section))
-        return;
-    if (!m_allowsMultipleSelection) {
-        for (auto selected : indexPathsForSelectedRows()) {
-            if (selected != indexPath)
-                deselectRowAtIndexPath(selected, animated);
-        }
-    }
-    m_selected.insert(indexPath);
-    if (auto cell = cellForRowAtIndexPath(indexPath))
-        cell->setSelected(true);
-    if (position == ScrollPosition::none)
-        return;
-    Rect frame = rectForRowAtIndexPath(indexPath);
-    Float y = frame.minY();
-    if (position == ScrollPosition::centeredVertically)
-        y = frame.midY() - bounds().height() / 2;
-    else if (position == ScrollPosition::bottom)
-        y = frame.maxY() - bounds().height();
-    setContentOffset({ contentOffset().x, std::clamp(y, minimumContentOffset().y, maximumContentOffset().y) }, animated);
-}
-
-void TableView::deselectRowAtIndexPath(IndexPath indexPath, bool /*animated*/)
-{
-    if (m_selected.erase(indexPath) == 0)
-        return;
-    if (auto cell = cellForRowAtIndexPath(indexPath))
-        cell->setSelected(false);
+    return selected.front();
 }
 
 void TableView::userSelectRowAtIndexPath(IndexPath indexPath)
@@ -293,15 +207,11 @@ void TableView::userSelectRowAtIndexPath(IndexPath indexPath)
     auto delegate = this->delegate();
     if (delegate && !delegate->tableViewShouldHighlightRowAt(*this, indexPath).value_or(true))
         return;
-    if (m_allowsMultipleSelection && m_selected.contains(indexPath)) {
-        deselectRowAtIndexPath(indexPath, false);
-        if (delegate)
-            delegate->tableViewDidDeselectRowAt(*this, indexPath);
-        return;
-    }
-    selectRowAtIndexPath(indexPath, false, ScrollPosition::none);
-    if (delegate && m_selected.contains(indexPath))
+    auto result = tap(indexPath);
+    if (delegate && result == TapResult::selected)
         delegate->tableViewDidSelectRowAt(*this, indexPath);
+    else if (delegate && result == TapResult::deselected)
+        delegate->tableViewDidDeselectRowAt(*this, indexPath);
 }
 
 } // namespace UIKit

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "Platform/Foundation/IndexPath.h"
-#include "Platform/UIKit/CollectionView.h"
+#include "Platform/UIKit/IndexedScrollView.h"
 #include "Platform/UIKit/ReusableView.h"
-#include "Platform/UIKit/ScrollView.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,15 +66,14 @@ public:
 };
 
 // Sections of rows, one under the other, each row `rowHeight` high and a section's header and footer
-// `sectionHeaderHeight` and `sectionFooterHeight` high (zero: none). Counts are taken from the data
-// source at a reload (the first layout reloads) and kept until the next; rows that scroll off screen
-// are queued for reuse.
-class TableView : public ScrollView {
+// `sectionHeaderHeight` and `sectionFooterHeight` high (zero: none); see IndexedScrollView for counts,
+// reuse and selection. Headers and footers come from the delegate.
+class TableView : public IndexedScrollView {
 public:
     static std::shared_ptr<TableView> create(CoreGraphics::Rect frame = CoreGraphics::Rect::zero());
 
     std::shared_ptr<TableViewDataSource> dataSource() const { return m_dataSource.lock(); }
-    // Held weakly; the next layout reloads.
+    // Held weakly; the next count or layout reloads.
     void setDataSource(std::weak_ptr<TableViewDataSource> dataSource);
     std::shared_ptr<TableViewDelegate> delegate() const { return m_delegate.lock(); }
     // Held weakly; it is the scroll view's delegate as well.
@@ -89,10 +86,8 @@ public:
     CoreGraphics::Float sectionFooterHeight() const noexcept { return m_sectionFooterHeight; }
     void setSectionFooterHeight(CoreGraphics::Float height);
 
-    void reloadData();
-    std::int64_t numberOfSections() const;
     // 0 for a section the view does not have.
-    std::int64_t numberOfRowsInSection(std::int64_t section) const;
+    std::int64_t numberOfRowsInSection(std::int64_t section) const { return itemCount(section); }
 
     void registerClassForCellReuseIdentifier(ReuseQueue::Factory factory, const std::string& identifier);
     template<class Cell> void registerClassForCellReuseIdentifier(const std::string& identifier)
@@ -104,7 +99,7 @@ public:
     {
         registerClassForHeaderFooterViewReuseIdentifier([] { return HeaderFooter::create(); }, identifier);
     }
-    // A queued or new cell; an identifier nothing is registered for stops the program.
+    // A queued or new cell with its row's frame; an identifier nothing is registered for stops the program.
     std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier, Foundation::IndexPath indexPath);
     // A queued or new view; none for an identifier nothing is registered for.
     std::shared_ptr<TableViewHeaderFooterView> dequeueReusableHeaderFooterViewWithIdentifier(const std::string& identifier);
@@ -113,43 +108,35 @@ public:
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(Foundation::IndexPath indexPath) const;
     std::vector<std::shared_ptr<TableViewCell>> visibleCells() const;
     std::vector<Foundation::IndexPath> indexPathsForVisibleRows() const;
+    std::optional<Foundation::IndexPath> indexPathForCell(const TableViewCell& cell) const { return indexPathOfVisibleCell(cell); }
     std::shared_ptr<View> headerViewForSection(std::int64_t section) const;
     std::shared_ptr<View> footerViewForSection(std::int64_t section) const;
-    CoreGraphics::Rect rectForRowAtIndexPath(Foundation::IndexPath indexPath) const;
+    CoreGraphics::Rect rectForRowAtIndexPath(Foundation::IndexPath indexPath) const { return frameOfElement("", indexPath); }
 
-    bool allowsSelection() const noexcept { return m_allowsSelection; }
-    void setAllowsSelection(bool allows) noexcept { m_allowsSelection = allows; }
-    bool allowsMultipleSelection() const noexcept { return m_allowsMultipleSelection; }
-    void setAllowsMultipleSelection(bool allows) noexcept { m_allowsMultipleSelection = allows; }
     std::optional<Foundation::IndexPath> indexPathForSelectedRow() const;
-    std::vector<Foundation::IndexPath> indexPathsForSelectedRows() const;
+    std::vector<Foundation::IndexPath> indexPathsForSelectedRows() const { return selectedIndexPaths(); }
     // As the program selects: the delegate is not asked or told.
-    void selectRowAtIndexPath(Foundation::IndexPath indexPath, bool animated, ScrollPosition position);
-    void deselectRowAtIndexPath(Foundation::IndexPath indexPath, bool animated);
-    // As a tap selects: asks should-highlight (absent: yes) and tells did-select.
+    void selectRowAtIndexPath(Foundation::IndexPath indexPath, bool animated, ScrollPosition position)
+    {
+        select(indexPath, animated, position);
+    }
+    void deselectRowAtIndexPath(Foundation::IndexPath indexPath, bool /*animated*/) { deselect(indexPath); }
+    // As a tap selects: asks should-highlight (absent: yes) and tells did-select (did-deselect).
     void userSelectRowAtIndexPath(Foundation::IndexPath indexPath);
-
-    void layoutSubviews() override;
 
 protected:
     explicit TableView(CoreGraphics::Rect frame);
+    std::vector<std::int64_t> countsFromDataSource() override;
+    std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeLayout(CoreGraphics::Float& height) const override;
+    std::shared_ptr<View> makeElement(const ElementKey& key) override;
+    void showSelected(View& cell, bool selected) override;
 
 private:
-    void reloadIfNeeded() const;
-    std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeLayout(CoreGraphics::Float& height) const;
-
     std::weak_ptr<TableViewDataSource> m_dataSource;
     std::weak_ptr<TableViewDelegate> m_delegate;
     CoreGraphics::Float m_rowHeight = 44;
     CoreGraphics::Float m_sectionHeaderHeight = 0;
     CoreGraphics::Float m_sectionFooterHeight = 0;
-    mutable bool m_needsReload = true;
-    mutable std::vector<std::int64_t> m_rowCounts;
-    ReuseQueue m_reuseQueue;
-    VisibleElements m_visible;
-    std::set<Foundation::IndexPath> m_selected;
-    bool m_allowsSelection = true;
-    bool m_allowsMultipleSelection = false;
 };
 
 } // namespace UIKit
