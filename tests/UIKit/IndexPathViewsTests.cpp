@@ -265,7 +265,7 @@ TEST(MapView, KeepsTheLongitudeSpanAndFitsTheLatitudeSpanToItsShape)
 
     map->setCenterCoordinate({ 40, 0 });
     EXPECT_EQ(map->region().span.longitudeDelta, 90);
-    EXPECT_GT(map->region().span.latitudeDelta, 2 * quarter) << "Mercator stretches away from the equator";
+    EXPECT_LT(map->region().span.latitudeDelta, 2 * quarter) << "away from the equator the same height covers fewer degrees";
 
     auto unsized = MapKit::MapView::create();
     unsized->setRegion({ { 1, 2 }, { 3, 4 } });
