@@ -314,6 +314,9 @@ TEST(CellRegistrationDeathTest, AViewOfAnotherClassStopsWithItsOwnText)
     EXPECT_DEATH(dequeueReusableCell<NoteRow>(*table, { 0, 0 }), "Fatal error: Failed to dequeue cell\\.");
     EXPECT_DEATH(dequeueReusableHeaderFooterView<NoteHeader>(*table), "Fatal error: Failed to dequeue footer view\\.")
         << "nothing to reuse";
+    table->registerClassForHeaderFooterViewReuseIdentifier<UIKit::TableViewHeaderFooterView>(reuseIndentifier<NoteHeader>());
+    EXPECT_DEATH(dequeueReusableHeaderFooterView<NoteHeader>(*table), "Fatal error: Failed to dequeue footer view\\.")
+        << "a header of another class";
     EXPECT_DEATH(dequeReusableCell<ColourCell>(*view, { 0, 0 }), "no class is registered") << "the platform's own stop";
 }
 
