@@ -32,6 +32,9 @@ public:
     // Always the same object.
     static std::shared_ptr<Bundle> forIdentifier(const std::string& identifier);
     static void registerBundle(std::shared_ptr<Bundle> bundle);
+    // Bumped by setMain, registerBundle and every setStrings, so texts looked up once can tell when
+    // to look again.
+    static unsigned stringsGeneration();
 
     const std::string& bundleIdentifier() const { return m_identifier; }
     const std::filesystem::path& resourcePath() const { return m_resourcePath; }
