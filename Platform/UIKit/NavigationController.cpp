@@ -1,8 +1,47 @@
 #include "Platform/UIKit/NavigationController.h"
 
+#include "Platform/Foundation/ArchiveClassRegistry.h"
+#include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/KeyedUnarchiver.h"
+
 #include <algorithm>
 
 namespace UIKit {
+
+namespace {
+
+constexpr std::string_view kBarHiddenKey = "UINavigationBarHidden";
+
+// A platform class: every safe unarchiving may build it.
+[[maybe_unused]] const bool s_registered = [] {
+    Foundation::ArchiveClassRegistry::shared().registerClass<NavigationController>();
+    return true;
+}();
+
+} // namespace
+
+const Foundation::ArchiveClass& NavigationController::archiveClass()
+{
+    static const Foundation::ArchiveClass archiveClass(
+        "UINavigationController", { "UIViewController", "UIResponder", "NSObject" });
+    return archiveClass;
+}
+
+NavigationController::NavigationController(Foundation::KeyedUnarchiver& coder)
+    : ViewController(coder)
+{
+    m_navigationBar->setHidden(coder.decodeBool(kBarHiddenKey));
+}
+
+void NavigationController::encodeWithCoder(Foundation::KeyedArchiver& coder) const
+{
+    coder.encodeBool(isNavigationBarHidden(), kBarHiddenKey);
+}
+
+std::shared_ptr<NavigationController> NavigationController::initWithCoder(Foundation::KeyedUnarchiver& coder)
+{
+    return std::shared_ptr<NavigationController>(new NavigationController(coder));
+}
 
 std::shared_ptr<NavigationController> NavigationController::create(std::shared_ptr<ViewController> root)
 {

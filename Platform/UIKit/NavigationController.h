@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/Coding.h"
 #include "Platform/UIKit/Color.h"
 #include "Platform/UIKit/View.h"
 #include "Platform/UIKit/ViewController.h"
@@ -77,10 +78,20 @@ private:
 
 // A stack of controllers, the top one's view shown under a navigation bar. Pushing and popping change
 // the stack at once (the appearance hooks run as the views change); the controllers are its children.
-class NavigationController : public ViewController {
+//
+// Archivable as "UINavigationController" (in the archive class registry): it keeps whether its bar is
+// hidden ("UINavigationBarHidden"). The stack is not archived, since controllers are not archivable
+// here; one made from an archive starts empty. A subclass archived under its own name overrides
+// archiveClass and classForCoder and registers itself.
+class NavigationController : public ViewController, public Foundation::Coding {
 public:
     static std::shared_ptr<NavigationController> create(std::shared_ptr<ViewController> root = nullptr);
     NavigationController() = default;
+
+    static const Foundation::ArchiveClass& archiveClass();
+    const Foundation::ArchiveClass& classForCoder() const override { return archiveClass(); }
+    void encodeWithCoder(Foundation::KeyedArchiver& coder) const override;
+    static std::shared_ptr<NavigationController> initWithCoder(Foundation::KeyedUnarchiver& coder);
 
     const std::vector<std::shared_ptr<ViewController>>& viewControllers() const noexcept { return m_stack; }
     void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated);
@@ -103,9 +114,8 @@ public:
     void viewDidLayoutSubviews() override;
 
 protected:
-    explicit NavigationController(Foundation::KeyedUnarchiver& coder)
-        : ViewController(coder)
-    { }
+    // Reads the platform's keys; a subclass's constructor reads its own after it.
+    explicit NavigationController(Foundation::KeyedUnarchiver& coder);
 
 private:
     void show(const std::shared_ptr<ViewController>& incoming, const std::shared_ptr<ViewController>& outgoing,

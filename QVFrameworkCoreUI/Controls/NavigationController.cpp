@@ -1,6 +1,7 @@
 #include "QVFrameworkCoreUI/Controls/NavigationController.h"
 
 #include "Platform/Dispatch/MainActorCheck.h"
+#include "Platform/Foundation/ArchiveClassRegistry.h"
 #include "Platform/Foundation/RuntimeClass.h"
 
 namespace QVFrameworkCoreUI {
@@ -9,8 +10,15 @@ namespace {
 
 constexpr std::string_view kFile = "QVFrameworkCoreUI/NavigationController";
 
+constexpr std::string_view kRuntimeName = "QVNavigationController";
+
 const Foundation::RuntimeClassRegistration s_runtimeClass(
-    "QVNavigationController", [] { return NavigationController::create(); });
+    std::string(kRuntimeName), [] { return NavigationController::create(); });
+
+[[maybe_unused]] const bool s_archiveClassRegistered = [] {
+    Foundation::ArchiveClassRegistry::shared().registerClass<NavigationController>();
+    return true;
+}();
 
 } // namespace
 
@@ -20,6 +28,13 @@ std::shared_ptr<NavigationController> NavigationController::create(std::shared_p
     if (root)
         controller->setViewControllers({ std::move(root) }, false);
     return controller;
+}
+
+const Foundation::ArchiveClass& NavigationController::archiveClass()
+{
+    static const Foundation::ArchiveClass archiveClass(
+        std::string(kRuntimeName), { "UINavigationController", "UIViewController", "UIResponder", "NSObject" });
+    return archiveClass;
 }
 
 std::shared_ptr<NavigationController> NavigationController::initWithCoder(Foundation::KeyedUnarchiver& coder)

@@ -1,3 +1,5 @@
+#include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/KeyedUnarchiver.h"
 #include "Platform/Foundation/RuntimeClass.h"
 #include "Platform/UIKit/Window.h"
 #include "QVFrameworkCoreUI/Controls/NavigationController.h"
@@ -7,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 using namespace QVFrameworkCoreUI;
@@ -78,6 +81,45 @@ TEST(NavigationController, TheTopControllerDecidesTheStatusBar)
     auto byName = Foundation::classFromString("QVNavigationController");
     ASSERT_TRUE(byName.has_value());
     EXPECT_NE(std::dynamic_pointer_cast<NavigationController>(byName->createInstance()), nullptr);
+}
+
+// Both classes are in the archive class registry, so a safe unarchiving with no type mapping builds
+// them, each as its own class with the bar's state kept.
+TEST(NavigationController, MadeFromAnArchive)
+{
+    struct Case {
+        const char* name;
+        std::shared_ptr<UIKit::NavigationController> original;
+        std::string archivedName;
+        bool barHidden;
+    };
+    const Case cases[] = {
+        { "QV, bar hidden", NavigationController::create(), "QVNavigationController", true },
+        { "QV, bar shown", NavigationController::create(), "QVNavigationController", false },
+        { "platform", UIKit::NavigationController::create(), "UINavigationController", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.original->setNavigationBarHidden(c.barHidden, false);
+        c.original->pushViewController(std::make_shared<StatusBarController>(), false);
+        EXPECT_EQ(c.original->classForCoder().name, c.archivedName);
+
+        auto data = Foundation::KeyedArchiver::archivedData(c.original);
+        auto copy = Foundation::KeyedUnarchiver::safeUnarchivedObjectOfClass<UIKit::NavigationController>(data);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(typeid(*copy), typeid(*c.original));
+        EXPECT_EQ(copy->isNavigationBarHidden(), c.barHidden);
+        EXPECT_TRUE(copy->viewControllers().empty()) << "controllers are not archived";
+    }
+
+    auto data = Foundation::KeyedArchiver::archivedData(NavigationController::create());
+    auto copy = Foundation::KeyedUnarchiver::safeUnarchivedObjectOfClass<NavigationController>(data);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->preferredStatusBarUpdateAnimation(), UIKit::StatusBarAnimation::slide);
+    auto top = std::make_shared<StatusBarController>();
+    copy->pushViewController(top, false);
+    EXPECT_EQ(copy->preferredStatusBarUpdateAnimation(), UIKit::StatusBarAnimation::none);
+    EXPECT_EQ(copy->childForStatusBarStyle(), top);
 }
 
 } // namespace
