@@ -84,6 +84,25 @@ TEST_F(TransitionTest, PresentAndDismissResumeTheCallerOnceEach)
     EXPECT_EQ(root->presentedViewController(), nullptr);
 }
 
+// Nobody keeps the tasks: the transition and the awaiting coroutine run to their end all the same
+// (their frames own what they need).
+TEST_F(TransitionTest, DroppedTasksStillFinish)
+{
+    auto shown = std::make_shared<ViewController>();
+    int resumed = 0;
+    (void)awaitAndCount(Transition::present(shown, root), &resumed);
+    for (int step = 0; step < 20 && resumed == 0; ++step)
+        clock.advanceSeconds(0.1);
+    EXPECT_EQ(resumed, 1);
+    EXPECT_EQ(root->presentedViewController(), shown);
+    EXPECT_FALSE(shown->isBeingPresented());
+
+    (void)Transition::dismiss(shown);
+    for (int step = 0; step < 20 && root->presentedViewController(); ++step)
+        clock.advanceSeconds(0.1);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
 TEST_F(TransitionTest, ARefusedPresentationStillResumesOnce)
 {
     auto outside = std::make_shared<ViewController>(); // its view is in no window
