@@ -11,13 +11,8 @@ namespace SwiftUI {
 // stays dynamic), so the conversions both ways keep what it is: Color(uiColor) and uiColor(color).
 class Color : public ViewModifiers<Color> {
 public:
-    struct Resolved {
-        double red = 0;
-        double green = 0;
-        double blue = 0;
-        double opacity = 0;
-        bool operator==(const Resolved&) const = default;
-    };
+    // The components, alpha as the opacity.
+    using Resolved = UIKit::Color::RGBA;
 
     // Color(_: UIColor). A null colour is clear.
     explicit Color(std::shared_ptr<UIKit::Color> color);

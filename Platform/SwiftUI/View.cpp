@@ -143,33 +143,33 @@ ResolvedView Text::resolve(const ResolveContext& context) const
 
 namespace {
 // A stack's children: the views of a TupleView content, else the content itself.
-void addStackChildren(const ResolveContext& context, ResolvedView& node, const AnyView& content)
+ResolvedView stackNode(
+    const ResolveContext& context, std::string kind, std::optional<double> spacing, const AnyView& content)
 {
+    ResolvedView node = context.node(std::move(kind));
+    node.spacing = spacing;
     const auto* tuple = content.as<TupleView>();
     if (!tuple) {
         node.children.push_back(context.child(node, content, "0"));
-        return;
+        return node;
     }
     for (std::size_t i = 0; i < tuple->views.size(); ++i)
         node.children.push_back(context.child(node, tuple->views[i], std::to_string(i)));
+    return node;
 }
 } // namespace
 
 ResolvedView HStack::resolve(const ResolveContext& context) const
 {
-    ResolvedView node = context.node("HStack");
+    ResolvedView node = stackNode(context, "HStack", spacing, content);
     node.verticalAlignment = alignment;
-    node.spacing = spacing;
-    addStackChildren(context, node, content);
     return node;
 }
 
 ResolvedView VStack::resolve(const ResolveContext& context) const
 {
-    ResolvedView node = context.node("VStack");
+    ResolvedView node = stackNode(context, "VStack", spacing, content);
     node.horizontalAlignment = alignment;
-    node.spacing = spacing;
-    addStackChildren(context, node, content);
     return node;
 }
 
@@ -222,10 +222,7 @@ Color::Resolved Color::resolve(const EnvironmentValues& environment) const
     traits.userInterfaceStyle = environment.colorScheme == ColorScheme::dark
         ? UIKit::UserInterfaceStyle::dark
         : UIKit::UserInterfaceStyle::light;
-    auto components = m_color->resolvedColor(traits)->rgba();
-    if (!components)
-        return {};
-    return { components->red, components->green, components->blue, components->alpha };
+    return m_color->resolvedColor(traits)->rgba().value_or(Resolved {});
 }
 
 ResolvedView Color::resolve(const ResolveContext& context) const

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace QVFrameworkCoreUI;
@@ -198,4 +199,28 @@ TEST(StackThatFits, TheBuilderIsAskedForBothArrangementsAtEveryEvaluation)
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(plain.horizontalSpacing(), 6.0);
     EXPECT_EQ(plain.verticalSpacing(), 6.0);
+}
+
+TEST(DeclarativeViews, TheirClosuresReportWhenRunOffTheMainThread)
+{
+    Testing::MainActorReports reports;
+    State<Point> offset;
+    OffsetTrackingFields fields { offset.projectedValue(), std::nullopt,
+        OffsetTrackingScrollViewConfiguration("scroll", AxisSet::vertical(), true),
+        SwiftUI::Color(0, 0, 0, 1).frame(10, 100) };
+    StackThatFits stack(
+        AxisSet::horizontal(), VerticalAlignment::center, HorizontalAlignment::center, std::nullopt, words);
+    std::size_t legacyBody = 0;
+    std::thread([&] {
+        (void)ModernImplementation { fields }.body();
+        (void)stack.body();
+        (void)LegacyImplementation { fields }.body();
+        legacyBody = reports.count("QVFrameworkCoreUI/LegacyImplementation");
+        // Evaluated there too: the geometry reader's content and the preference action report as well.
+        ViewGraph graph(AnyView(LegacyImplementation { fields }), { 10, 50 });
+    }).join();
+    EXPECT_EQ(reports.count("QVFrameworkCoreUI/ModernImplementation"), 1u);
+    EXPECT_EQ(reports.count("QVFrameworkCoreUI/StackThatFits"), 2u); // one per stack's content
+    EXPECT_EQ(legacyBody, 1u);
+    EXPECT_EQ(reports.count("QVFrameworkCoreUI/LegacyImplementation"), 4u);
 }
