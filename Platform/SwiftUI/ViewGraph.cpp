@@ -317,6 +317,27 @@ ViewGraph::ViewGraph(AnyView root, CoreGraphics::Size size, EnvironmentValues en
 
 void ViewGraph::update()
 {
+    // An action that asks for an update gets it after the running pass, not inside it (the pass walks
+    // the tree the new one would replace); a few rounds at most, as the toolkit refuses endless ones.
+    if (m_updating) {
+        m_updateAgain = true;
+        return;
+    }
+    m_updating = true;
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard { m_updating };
+    for (int round = 0; round < s_maximumRounds; ++round) {
+        m_updateAgain = false;
+        pass();
+        if (!m_updateAgain)
+            break;
+    }
+}
+
+void ViewGraph::pass()
+{
     auto state = [this](const std::string& identity) -> NodeState& { return this->state(identity); };
     ResolvedView tree = m_root.resolve(ResolveContext("", m_environment, state));
     Layout(m_environment, state).layout(tree, Proposal { m_size.width, m_size.height }, Point::zero());

@@ -28,7 +28,8 @@ struct AccessibilityElement {
 // state), lays the tree out, and then runs, in tree order, the appearance actions of the views that
 // are new since the last update (new identities) and the preference and scroll-geometry observers.
 // The state of a node (a scroll view's offset, an observer's last value, a reader's proxy) is kept
-// while its identity stays and dropped when it leaves. Main thread only.
+// while its identity stays and dropped when it leaves. An action that updates the graph (or scrolls
+// it) is served once the running pass is over. Main thread only.
 class ViewGraph {
 public:
     // Runs the first update.
@@ -48,6 +49,8 @@ public:
     void setEnvironment(EnvironmentValues environment);
 
 private:
+    static constexpr int s_maximumRounds = 8;
+    void pass();
     NodeState& state(const std::string& identity) { return m_states[identity]; }
 
     AnyView m_root;
@@ -56,6 +59,8 @@ private:
     ResolvedView m_tree;
     std::map<std::string, NodeState> m_states;
     std::set<std::string> m_present;
+    bool m_updating = false;
+    bool m_updateAgain = false;
 };
 
 } // namespace SwiftUI

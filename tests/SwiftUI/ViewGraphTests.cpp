@@ -139,3 +139,28 @@ TEST(ViewGraph, AValueWithoutBodyIsOpaque)
     EXPECT_EQ(view.as<Plain>()->value, 3);
     EXPECT_EQ(ViewGraph(view, { 10, 10 }).root().kind, "Opaque");
 }
+
+TEST(ViewGraph, AnActionThatUpdatesIsServedAfterThePass)
+{
+    struct Screen {
+        std::shared_ptr<int> value;
+        std::function<void(int)> action;
+        AnyView body() const
+        {
+            return AnyView(Text("a")).preference<Sum>(*value).onPreferenceChange<Sum>(action);
+        }
+    };
+    ViewGraph* graph = nullptr;
+    std::vector<int> seen;
+    Screen screen { std::make_shared<int>(1), [&](int sum) {
+                       seen.push_back(sum);
+                       if (graph)
+                           graph->update();
+                   } };
+    ViewGraph host(AnyView(screen), { 100, 100 });
+    graph = &host;
+    *screen.value = 2;
+    host.update();
+    EXPECT_EQ(seen, (std::vector { 1, 2 }));
+    EXPECT_EQ(host.root().find("Text")->text, "a");
+}
