@@ -4,6 +4,7 @@
 #include "Platform/CoreGraphics/Rect.h"
 #include "Platform/QuartzCore/Layer.h"
 #include "Platform/QuartzCore/LayerDelegate.h"
+#include "Platform/UIKit/Accessibility.h"
 #include "Platform/UIKit/Color.h"
 #include "Platform/UIKit/EdgeInsets.h"
 #include "Platform/UIKit/LayoutConstraint.h"
@@ -61,7 +62,10 @@ constexpr ViewAnimationOptions operator|(ViewAnimationOptions a, ViewAnimationOp
 // intrinsicContentSize (what size suits the content), draw (the content), traitCollectionDidChange,
 // tintColorDidChange, and the move hooks (willMoveToSuperview ... willRemoveSubview). A subclass that
 // needs a layer of its own kind (a shape layer, say) passes it to View's constructor.
-class View : public Responder, public QuartzCore::LayerDelegate, public LayoutItem {
+class View : public Responder,
+             public QuartzCore::LayerDelegate,
+             public LayoutItem,
+             public AccessibilityAttributes {
 public:
     // A view's intrinsic size in a dimension where it has none.
     static constexpr CoreGraphics::Float noIntrinsicMetric = -1;
