@@ -106,8 +106,10 @@ std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplemen
     return reusable;
 }
 
-std::vector<std::pair<ElementKey, Rect>> CollectionView::computeLayout(Float& height) const
+std::vector<std::pair<ElementKey, Rect>> CollectionView::computeLayout(CoreGraphics::Size& contentSize) const
 {
+    if (m_layout->scrollDirection == CollectionViewScrollDirection::horizontal)
+        return computeHorizontalLayout(contentSize);
     std::vector<std::pair<ElementKey, Rect>> frames;
     const auto& layout = *m_layout;
     Float width = bounds().width();
@@ -142,7 +144,37 @@ std::vector<std::pair<ElementKey, Rect>> CollectionView::computeLayout(Float& he
             y += layout.footerReferenceSize.height;
         }
     }
-    height = y;
+    contentSize = { width, y };
+    return frames;
+}
+
+std::vector<std::pair<ElementKey, Rect>> CollectionView::computeHorizontalLayout(CoreGraphics::Size& contentSize) const
+{
+    std::vector<std::pair<ElementKey, Rect>> frames;
+    const auto& layout = *m_layout;
+    Float height = bounds().height();
+    Float x = 0;
+    for (std::int64_t section = 0; section < numberOfSections(); ++section) {
+        x += layout.sectionInset.left;
+        Float available = height - layout.sectionInset.top - layout.sectionInset.bottom;
+        Float step = layout.itemSize.height + layout.minimumInteritemSpacing;
+        auto perLine = step > 0 ? static_cast<std::int64_t>(std::floor((available + layout.minimumInteritemSpacing) / step)) : 1;
+        perLine = std::max<std::int64_t>(perLine, 1);
+        std::int64_t items = numberOfItemsInSection(section);
+        for (std::int64_t item = 0; item < items; ++item) {
+            auto line = static_cast<Float>(item / perLine);
+            auto row = static_cast<Float>(item % perLine);
+            frames.push_back({ { "", { section, item } },
+                { x + line * (layout.itemSize.width + layout.minimumLineSpacing), layout.sectionInset.top + row * step,
+                    layout.itemSize.width, layout.itemSize.height } });
+        }
+        if (items > 0) {
+            auto lines = static_cast<Float>((items + perLine - 1) / perLine);
+            x += lines * layout.itemSize.width + (lines - 1) * layout.minimumLineSpacing;
+        }
+        x += layout.sectionInset.right;
+    }
+    contentSize = { x, height };
     return frames;
 }
 
