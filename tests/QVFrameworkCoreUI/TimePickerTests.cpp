@@ -1,5 +1,6 @@
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/RuntimeClass.h"
 #include "Platform/Foundation/TimeZone.h"
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/UIKit/Label.h"
@@ -233,6 +234,7 @@ TEST_F(TimePickers, ItStartsAMinuteFromNowAndLaysOutItsWheelsInTheMiddle)
         [] { return TimePicker::create({ 0, 0, 320, 216 }); });
     picker->setIs24HourMode(true);
     EXPECT_EQ(picker->hours(), 11);
+    EXPECT_NE(std::dynamic_pointer_cast<TimePicker>(Foundation::classFromString("QVTimePicker")->createInstance()), nullptr);
     EXPECT_EQ(picker->minutes(), 0);
     picker->layoutIfNeeded();
     auto indicator = picker->selectionIndicatorView();

@@ -1,4 +1,5 @@
 #include "Platform/Dispatch/MainLoop.h"
+#include "Platform/Foundation/RuntimeClass.h"
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/UIKit/GestureRecognizer.h"
 #include "Platform/UIKit/Window.h"
@@ -45,6 +46,7 @@ TEST(ToastPlacement, EveryPositionAndMarginAddsBothInsetsOfAnAxis)
 
 TEST(ToastSettings, PercentagesAreClampedToZeroToOne)
 {
+    EXPECT_NE(std::dynamic_pointer_cast<ToastSettings>(Foundation::classFromString("QVToastSettings")->createInstance()), nullptr);
     struct Case {
         CoreGraphics::Float written;
         CoreGraphics::Float read;
