@@ -5,9 +5,16 @@
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/UIKit/GestureRecognizer.h"
 #include "Platform/UIKit/Window.h"
+#include "Platform/Testing/MainActorReports.h"
 #include "QVFrameworkCoreUI/Controls/Button.h"
+#include "QVFrameworkCoreUI/Controls/InfiniteCarouselView.h"
+#include "QVFrameworkCoreUI/Controls/TimePicker.h"
+#include "QVFrameworkCoreUI/Controls/Toast.h"
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <string_view>
+#include <thread>
 #include <memory>
 #include <optional>
 #include <string>
@@ -149,6 +156,51 @@ TEST_F(QVButtonTouches, ClosuresRunInInsertionOrderOverTheListAsItWasAlsoFromAnA
         EXPECT_TRUE(calls.empty());
         button->removeFromSuperview();
     }
+}
+
+} // namespace
+
+namespace {
+
+class ItemCell : public UIKit::CollectionViewCell {
+public:
+    using ItemType = int;
+    static constexpr std::string_view reuseIdentifier = "ItemCell";
+    static std::shared_ptr<ItemCell> create() { return std::shared_ptr<ItemCell>(new ItemCell()); }
+    std::optional<int> item() const { return std::nullopt; }
+    void setItem(std::optional<int>) { }
+
+private:
+    ItemCell()
+        : UIKit::CollectionViewCell(CoreGraphics::Rect::zero())
+    { }
+};
+
+TEST(QVControls, EntriesOffTheMainThreadReportTheirFileAndGoOn)
+{
+    Testing::FakeClock clock;
+    auto toast = QVFrameworkCoreUI::Toast::create("x", QVFrameworkCoreUI::ToastSettings::create());
+    auto picker = QVFrameworkCoreUI::TimePicker::create();
+    auto button = Button::create();
+    auto carousel = QVFrameworkCoreUI::InfiniteCarouselView<int, ItemCell>::create();
+    struct Case {
+        std::string_view file;
+        std::function<void()> entry;
+    };
+    const Case cases[] = {
+        { "QVFrameworkCoreUI/Toast", [&] { toast->hideToast(); } },
+        { "QVFrameworkCoreUI/TimePicker", [&] { (void)picker->is24HourMode(); } },
+        { "QVFrameworkCoreUI/Button", [&] { (void)button->backgroundColor(); } },
+        { "QVFrameworkCoreUI/InfiniteCarouselView", [&] { (void)carousel->scrollViewDelegate(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Testing::MainActorReports reports;
+        std::thread(c.entry).join();
+        EXPECT_EQ(reports.count(c.file), 1u);
+        EXPECT_EQ(reports.count(), 1u);
+    }
+    Dispatch::MainLoop::runUntilIdle();
 }
 
 } // namespace

@@ -81,7 +81,14 @@ TEST_F(Carousels, CellsShowTheItemsPaddedOnBothSidesAndPagesAreCentred)
     EXPECT_EQ(shown, (std::vector<int> { 10 })) << "a new data source shows page 0";
     EXPECT_EQ(carousel->currentPageIndex(), 0);
     EXPECT_EQ(carousel->pageIndicator()->numberOfPages(), 3);
-    EXPECT_EQ(carousel->pageIndicator()->center().x, 200);
+    // Its bottom edge half-way down the 50 points below the items.
+    EXPECT_EQ(carousel->pageIndicator()->center(), (Point { 200, 162 }));
+    carousel->setPageIndicatorScale(2);
+    carousel->setPageIndicatorBottomOffset(5);
+    carousel->setNeedsLayout();
+    carousel->layoutIfNeeded();
+    EXPECT_EQ(carousel->pageIndicator()->frame().height(), 52);
+    EXPECT_EQ(carousel->pageIndicator()->center(), (Point { 200, 144 })) << "150 + 25 - 52 - 5 + 26";
 }
 
 TEST_F(Carousels, ScrollingIntoThePaddingJumpsBackByWholeItems)
