@@ -30,8 +30,6 @@ Control::Control(Foundation::KeyedUnarchiver& coder)
 void Control::setEnabled(bool enabled)
 {
     m_isEnabled = enabled;
-    if (!enabled)
-        m_isHighlighted = false;
 }
 
 void Control::setHighlighted(bool highlighted)

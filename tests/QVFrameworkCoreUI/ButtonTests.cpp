@@ -56,6 +56,7 @@ TEST(QVButton, TheShownColourFollowsTheStateRulesInOrder)
         { "normal", { { 0, red } }, false, false, true, red, 1 },
         { "pressed: derived 0.6", { { 0, red } }, true, false, true, std::nullopt, 0.6 },
         { "disabled: derived 0.3", { { 0, red } }, false, false, false, std::nullopt, 0.3 },
+        { "disabled and highlighted: rule 3 before 5", { { 0, red } }, true, false, false, std::nullopt, 0.6 },
         { "selected without its own: normal", { { 0, red } }, false, true, true, red, 1 },
         { "selected and disabled, no 6: selected (rule 4 before 5)", { { 0, red }, { 4, blue } }, false, true, false, blue, 1 },
         { "selected and disabled with 6", { { 0, red }, { 4, blue }, { 6, green } }, false, true, false, green, 1 },
@@ -75,8 +76,6 @@ TEST(QVButton, TheShownColourFollowsTheStateRulesInOrder)
         button->setHighlighted(c.highlighted);
         button->setSelected(c.selected);
         button->setEnabled(c.enabled);
-        if (c.enabled && c.highlighted)
-            button->setHighlighted(true); // disabling clears the highlight; keep it where asked
         if (c.shown) {
             if (*c.shown)
                 EXPECT_EQ(button->UIKit::View::backgroundColor()->rgba(), (*c.shown)->rgba());
