@@ -4,6 +4,7 @@
 #include "Platform/Foundation/ICUTimeZone.h"
 
 #include <unicode/datefmt.h>
+#include <unicode/dtfmtsym.h>
 #include <unicode/gregocal.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
@@ -150,6 +151,20 @@ DateFormatter::Formatter& DateFormatter::formatter() const
     format->setLenient(m_lenient);
     m_formatter = std::make_unique<Formatter>(Formatter { std::move(format) });
     return *m_formatter;
+}
+
+std::string DateFormatter::amSymbol() const
+{
+    std::int32_t count = 0;
+    const icu::UnicodeString* periods = formatter().format->getDateFormatSymbols()->getAmPmStrings(count);
+    return count > 0 ? toUTF8(periods[0]) : "AM";
+}
+
+std::string DateFormatter::pmSymbol() const
+{
+    std::int32_t count = 0;
+    const icu::UnicodeString* periods = formatter().format->getDateFormatSymbols()->getAmPmStrings(count);
+    return count > 1 ? toUTF8(periods[1]) : "PM";
 }
 
 std::string DateFormatter::string(Date date) const

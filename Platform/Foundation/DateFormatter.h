@@ -44,6 +44,10 @@ public:
     // The calendar whose fields the pattern reads and writes; only its identifier is used.
     void setCalendar(const Calendar& calendar);
 
+    // The locale's day-period texts ("AM" and "PM" in en_US, "午前" and "午後" in ja_JP).
+    std::string amSymbol() const;
+    std::string pmSymbol() const;
+
     std::string string(Date date) const;
     // None unless the whole text matches the pattern.
     std::optional<Date> date(const std::string& text) const;

@@ -7,6 +7,7 @@ namespace UIKit {
 
 using CoreGraphics::Float;
 using CoreGraphics::Rect;
+using CoreGraphics::Size;
 using Foundation::IndexPath;
 
 std::shared_ptr<CollectionReusableView> CollectionReusableView::create(Rect frame)
@@ -106,8 +107,35 @@ std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplemen
     return reusable;
 }
 
-std::vector<std::pair<ElementKey, Rect>> CollectionView::computeLayout(Float& height) const
+namespace {
+
+// One section's items in lines across the scroll direction, in (along, across) coordinates: `along`
+// is where the section's items start, `across` the room across; gives the extent along the lines.
+template<class Place>
+Float placeLines(std::int64_t items, Float along, Float acrossStart, Float across, Size item, Float itemSpacing,
+    Float lineSpacing, const Place& place)
 {
+    // item.width is the extent across, item.height along.
+    Float step = item.width + itemSpacing;
+    auto perLine = step > 0 ? static_cast<std::int64_t>(std::floor((across + itemSpacing) / step)) : 1;
+    perLine = std::max<std::int64_t>(perLine, 1);
+    for (std::int64_t index = 0; index < items; ++index) {
+        auto line = static_cast<Float>(index / perLine);
+        auto position = static_cast<Float>(index % perLine);
+        place(index, along + line * (item.height + lineSpacing), acrossStart + position * step);
+    }
+    if (items == 0)
+        return 0;
+    auto lines = static_cast<Float>((items + perLine - 1) / perLine);
+    return lines * item.height + (lines - 1) * lineSpacing;
+}
+
+} // namespace
+
+std::vector<std::pair<ElementKey, Rect>> CollectionView::computeLayout(CoreGraphics::Size& contentSize) const
+{
+    if (m_layout->scrollDirection == CollectionViewScrollDirection::horizontal)
+        return computeHorizontalLayout(contentSize);
     std::vector<std::pair<ElementKey, Rect>> frames;
     const auto& layout = *m_layout;
     Float width = bounds().width();
@@ -119,22 +147,11 @@ std::vector<std::pair<ElementKey, Rect>> CollectionView::computeLayout(Float& he
             y += layout.headerReferenceSize.height;
         }
         y += layout.sectionInset.top;
-        Float available = width - layout.sectionInset.left - layout.sectionInset.right;
-        Float step = layout.itemSize.width + layout.minimumInteritemSpacing;
-        auto perLine = step > 0 ? static_cast<std::int64_t>(std::floor((available + layout.minimumInteritemSpacing) / step)) : 1;
-        perLine = std::max<std::int64_t>(perLine, 1);
-        std::int64_t items = numberOfItemsInSection(section);
-        for (std::int64_t item = 0; item < items; ++item) {
-            auto line = static_cast<Float>(item / perLine);
-            auto column = static_cast<Float>(item % perLine);
-            frames.push_back({ { "", { section, item } },
-                { layout.sectionInset.left + column * step, y + line * (layout.itemSize.height + layout.minimumLineSpacing),
-                    layout.itemSize.width, layout.itemSize.height } });
-        }
-        if (items > 0) {
-            auto lines = static_cast<Float>((items + perLine - 1) / perLine);
-            y += lines * layout.itemSize.height + (lines - 1) * layout.minimumLineSpacing;
-        }
+        y += placeLines(numberOfItemsInSection(section), y, layout.sectionInset.left,
+            width - layout.sectionInset.left - layout.sectionInset.right, layout.itemSize,
+            layout.minimumInteritemSpacing, layout.minimumLineSpacing, [&](std::int64_t item, Float along, Float across) {
+                frames.push_back({ { "", { section, item } }, { across, along, layout.itemSize.width, layout.itemSize.height } });
+            });
         y += layout.sectionInset.bottom;
         if (layout.footerReferenceSize.height > 0) {
             frames.push_back({ { std::string(CollectionElementKindSectionFooter), { section, 0 } },
@@ -142,7 +159,27 @@ std::vector<std::pair<ElementKey, Rect>> CollectionView::computeLayout(Float& he
             y += layout.footerReferenceSize.height;
         }
     }
-    height = y;
+    contentSize = { width, y };
+    return frames;
+}
+
+std::vector<std::pair<ElementKey, Rect>> CollectionView::computeHorizontalLayout(CoreGraphics::Size& contentSize) const
+{
+    std::vector<std::pair<ElementKey, Rect>> frames;
+    const auto& layout = *m_layout;
+    Float height = bounds().height();
+    Float x = 0;
+    for (std::int64_t section = 0; section < numberOfSections(); ++section) {
+        x += layout.sectionInset.left;
+        x += placeLines(numberOfItemsInSection(section), x, layout.sectionInset.top,
+            height - layout.sectionInset.top - layout.sectionInset.bottom,
+            { layout.itemSize.height, layout.itemSize.width }, layout.minimumInteritemSpacing, layout.minimumLineSpacing,
+            [&](std::int64_t item, Float along, Float across) {
+                frames.push_back({ { "", { section, item } }, { along, across, layout.itemSize.width, layout.itemSize.height } });
+            });
+        x += layout.sectionInset.right;
+    }
+    contentSize = { x, height };
     return frames;
 }
 

@@ -79,11 +79,17 @@ public:
     virtual void collectionViewDidDeselectItemAt(CollectionView&, Foundation::IndexPath) { }
 };
 
+// Raw values as the platform's.
+enum class CollectionViewScrollDirection { vertical = 0, horizontal = 1 };
+
 // Lays items out in lines: left to right, wrapping at the view's width (vertical scrolling), each
-// section after the previous one with its header, insets and footer. Items keep the minimum spacing
-// between them (they are not spread over the line).
+// section after the previous one with its header, insets and footer; scrolling horizontally, top to
+// bottom, wrapping at the view's height, each section to the right of the previous one (headers and
+// footers are not placed then). Items keep the minimum spacing between them (they are not spread
+// over the line); lines keep the minimum line spacing.
 class CollectionViewFlowLayout {
 public:
+    CollectionViewScrollDirection scrollDirection = CollectionViewScrollDirection::vertical;
     CoreGraphics::Size itemSize { 50, 50 };
     CoreGraphics::Float minimumLineSpacing = 10;
     CoreGraphics::Float minimumInteritemSpacing = 10;
@@ -160,11 +166,13 @@ public:
 protected:
     CollectionView(CoreGraphics::Rect frame, std::shared_ptr<CollectionViewFlowLayout> layout);
     std::vector<std::int64_t> countsFromDataSource() override;
-    std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeLayout(CoreGraphics::Float& height) const override;
+    std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeLayout(CoreGraphics::Size& contentSize) const override;
     std::shared_ptr<View> makeElement(const ElementKey& key) override;
     void showSelected(View& cell, bool selected) override;
 
 private:
+    std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeHorizontalLayout(CoreGraphics::Size& contentSize) const;
+
     std::shared_ptr<CollectionViewFlowLayout> m_layout;
     std::weak_ptr<CollectionViewDataSource> m_dataSource;
     std::weak_ptr<CollectionViewDelegate> m_delegate;

@@ -363,6 +363,7 @@ void TouchSequence::began(Point inWindow, int tapCount)
     m_recognizers.clear();
     m_arena = std::make_shared<std::vector<std::weak_ptr<GestureRecognizer>>>();
     m_active = true;
+    m_viewTouchesEnded = false;
     for (auto view = hit; view; view = view->superview()) {
         for (const auto& recognizer : view->gestureRecognizers()) {
             if (!recognizer->isEnabled())
@@ -427,6 +428,41 @@ void TouchSequence::deliver(TouchPhase phase)
             recognizer->touchesCancelled(touches);
             break;
         }
+    }
+    deliverToView(phase, touches);
+}
+
+void TouchSequence::deliverToView(TouchPhase phase, const std::vector<Touch>& touches)
+{
+    auto view = m_touch.view.lock();
+    if (!view || m_viewTouchesEnded)
+        return;
+    bool claimed = std::any_of(m_recognizers.begin(), m_recognizers.end(), [](const auto& recognizer) {
+        auto state = recognizer->state();
+        return recognizer->cancelsTouchesInView()
+            && (isRunning(state) || state == GestureRecognizerState::ended);
+    });
+    if (claimed && phase != TouchPhase::began) {
+        m_viewTouchesEnded = true;
+        view->touchesCancelled(touches);
+        return;
+    }
+    switch (phase) {
+    case TouchPhase::began:
+        view->touchesBegan(touches);
+        break;
+    case TouchPhase::moved:
+    case TouchPhase::stationary:
+        view->touchesMoved(touches);
+        break;
+    case TouchPhase::ended:
+        m_viewTouchesEnded = true;
+        view->touchesEnded(touches);
+        break;
+    case TouchPhase::cancelled:
+        m_viewTouchesEnded = true;
+        view->touchesCancelled(touches);
+        break;
     }
 }
 

@@ -211,7 +211,9 @@ private:
 };
 
 // One finger on a window, as the host's input (or a test) reports it: the touch goes to the
-// gesture recognizers of the view it began in and of that view's superviews, nearest first.
+// gesture recognizers of the view it began in and of that view's superviews, nearest first, then to
+// that view's touch hooks (cancelled there once a recognizer that cancels touches in view
+// recognises).
 class TouchSequence {
 public:
     explicit TouchSequence(std::shared_ptr<Window> window);
@@ -229,6 +231,7 @@ public:
 
 private:
     void deliver(TouchPhase phase);
+    void deliverToView(TouchPhase phase, const std::vector<Touch>& touches);
     void finish();
 
     std::shared_ptr<Window> m_window;
@@ -236,6 +239,7 @@ private:
     std::vector<std::shared_ptr<GestureRecognizer>> m_recognizers;
     std::shared_ptr<std::vector<std::weak_ptr<GestureRecognizer>>> m_arena;
     bool m_active = false;
+    bool m_viewTouchesEnded = false;
 };
 
 } // namespace UIKit

@@ -47,10 +47,10 @@ std::int64_t IndexedScrollView::itemCount(std::int64_t section) const
 void IndexedScrollView::layoutSubviews()
 {
     ScrollView::layoutSubviews();
-    Float height = 0;
-    auto frames = computeLayout(height);
-    if (contentSize() != CoreGraphics::Size { bounds().width(), height })
-        setContentSize({ bounds().width(), height });
+    CoreGraphics::Size size;
+    auto frames = computeLayout(size);
+    if (contentSize() != size)
+        setContentSize(size);
     m_visible.update(*this, frames, bounds(), m_reuseQueue, [&](const ElementKey& key) {
         auto view = makeElement(key);
         if (view && key.kind.empty())
@@ -69,8 +69,8 @@ std::shared_ptr<View> IndexedScrollView::dequeue(const std::string& kind, const 
 
 Rect IndexedScrollView::frameOfElement(const std::string& kind, IndexPath indexPath) const
 {
-    Float height = 0;
-    for (const auto& [key, frame] : computeLayout(height)) {
+    CoreGraphics::Size size;
+    for (const auto& [key, frame] : computeLayout(size)) {
         if (key.kind == kind && key.indexPath == indexPath)
             return frame;
     }

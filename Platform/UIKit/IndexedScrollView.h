@@ -40,8 +40,8 @@ protected:
     std::int64_t itemCount(std::int64_t section) const;
     // The data source's counts, one a section (none without a data source).
     virtual std::vector<std::int64_t> countsFromDataSource() = 0;
-    // Every element's frame and the content height.
-    virtual std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeLayout(CoreGraphics::Float& height) const = 0;
+    // Every element's frame and the content size.
+    virtual std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeLayout(CoreGraphics::Size& contentSize) const = 0;
     // A newly shown element's view, from the data source or delegate (none: it stays empty).
     virtual std::shared_ptr<View> makeElement(const ElementKey& key) = 0;
     virtual void showSelected(View& cell, bool selected) = 0;

@@ -80,6 +80,13 @@ public:
         m_horizontalIndicatorInsets = m_verticalIndicatorInsets = insets;
     }
 
+    // How fast a flick slows down, as the platform's rates (normal 0.998, fast 0.99). Kept for code
+    // that reads it back: a lifted drag here always settles in the same 0.3 s.
+    static constexpr double decelerationRateNormal = 0.998;
+    static constexpr double decelerationRateFast = 0.99;
+    double decelerationRate() const noexcept { return m_decelerationRate; }
+    void setDecelerationRate(double rate) noexcept { m_decelerationRate = rate; }
+
     bool isTracking() const noexcept { return m_isTracking; }
     bool isDragging() const noexcept { return m_isDragging; }
     bool isDecelerating() const noexcept { return m_isDecelerating; }
@@ -114,6 +121,7 @@ private:
     bool m_alwaysBounceHorizontal = false;
     bool m_showsVerticalScrollIndicator = true;
     bool m_showsHorizontalScrollIndicator = true;
+    double m_decelerationRate = decelerationRateNormal;
     bool m_isTracking = false;
     bool m_isDragging = false;
     bool m_isDecelerating = false;

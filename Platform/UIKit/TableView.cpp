@@ -121,7 +121,7 @@ std::shared_ptr<TableViewHeaderFooterView> TableView::dequeueReusableHeaderFoote
     return std::dynamic_pointer_cast<TableViewHeaderFooterView>(dequeue(headerFooterQueue, identifier, false));
 }
 
-std::vector<std::pair<ElementKey, Rect>> TableView::computeLayout(Float& height) const
+std::vector<std::pair<ElementKey, Rect>> TableView::computeLayout(CoreGraphics::Size& contentSize) const
 {
     std::vector<std::pair<ElementKey, Rect>> frames;
     Float width = bounds().width();
@@ -140,7 +140,7 @@ std::vector<std::pair<ElementKey, Rect>> TableView::computeLayout(Float& height)
             y += m_sectionFooterHeight;
         }
     }
-    height = y;
+    contentSize = { width, y };
     return frames;
 }
 

@@ -127,7 +127,7 @@ public:
 protected:
     explicit TableView(CoreGraphics::Rect frame);
     std::vector<std::int64_t> countsFromDataSource() override;
-    std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeLayout(CoreGraphics::Float& height) const override;
+    std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeLayout(CoreGraphics::Size& contentSize) const override;
     std::shared_ptr<View> makeElement(const ElementKey& key) override;
     void showSelected(View& cell, bool selected) override;
 

@@ -24,6 +24,7 @@ class KeyedUnarchiver;
 namespace UIKit {
 
 class GestureRecognizer;
+struct Touch;
 class ViewController;
 class Window;
 
@@ -51,6 +52,21 @@ enum class ViewAnimationOptions : unsigned {
 constexpr ViewAnimationOptions operator|(ViewAnimationOptions a, ViewAnimationOptions b) noexcept
 {
     return static_cast<ViewAnimationOptions>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+
+// Raw values as the platform's (a bit set).
+enum class AutoresizingMask : unsigned {
+    none = 0,
+    flexibleLeftMargin = 1u << 0,
+    flexibleWidth = 1u << 1,
+    flexibleRightMargin = 1u << 2,
+    flexibleTopMargin = 1u << 3,
+    flexibleHeight = 1u << 4,
+    flexibleBottomMargin = 1u << 5,
+};
+constexpr AutoresizingMask operator|(AutoresizingMask a, AutoresizingMask b) noexcept
+{
+    return static_cast<AutoresizingMask>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
 }
 
 // A rectangle of the interface, as the platform's view: backed by a layer, which holds its geometry
@@ -127,6 +143,12 @@ public:
     void setClipsToBounds(bool clips) { m_layer->setMasksToBounds(clips); }
     bool isUserInteractionEnabled() const noexcept { return m_isUserInteractionEnabled; }
     void setUserInteractionEnabled(bool enabled) noexcept { m_isUserInteractionEnabled = enabled; }
+    // Kept as set: touches come one finger at a time here, so there is nothing to exclude.
+    bool isExclusiveTouch() const noexcept { return m_isExclusiveTouch; }
+    void setExclusiveTouch(bool exclusive) noexcept { m_isExclusiveTouch = exclusive; }
+    // Kept as set for code that reads it back; frames are not resized from it.
+    AutoresizingMask autoresizingMask() const noexcept { return m_autoresizingMask; }
+    void setAutoresizingMask(AutoresizingMask mask) noexcept { m_autoresizingMask = mask; }
 
     // Layout: a view marked as needing layout has layoutSubviews called by the next layout pass
     // (layoutIfNeeded, or the end of the main-loop turn when it is in a visible window). A change of
@@ -233,6 +255,14 @@ public:
     virtual void draw(CoreGraphics::Rect rect);
     void setNeedsDisplay() noexcept { m_layer->setNeedsDisplay(); }
 
+    // The touches of a sequence that began in this view (see TouchSequence), after its gesture
+    // recognizers saw them; a recognizer that recognises and cancels touches in view ends them with
+    // touchesCancelled. The base ignores them.
+    virtual void touchesBegan(const std::vector<Touch>& /*touches*/) { }
+    virtual void touchesMoved(const std::vector<Touch>& /*touches*/) { }
+    virtual void touchesEnded(const std::vector<Touch>& /*touches*/) { }
+    virtual void touchesCancelled(const std::vector<Touch>& /*touches*/) { }
+
     // The owning view controller when this is a controller's view, else the superview.
     std::shared_ptr<Responder> next() const override;
 
@@ -284,6 +314,8 @@ private:
     EdgeInsets m_safeAreaInsets;
     std::vector<std::shared_ptr<GestureRecognizer>> m_gestureRecognizers;
     bool m_isUserInteractionEnabled = true;
+    bool m_isExclusiveTouch = false;
+    AutoresizingMask m_autoresizingMask = AutoresizingMask::none;
 
     std::shared_ptr<LayoutGuide>& ownGuide(LayoutGuide::Kind kind) const;
     bool m_translatesAutoresizingMask = true;
