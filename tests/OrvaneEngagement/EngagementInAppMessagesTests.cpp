@@ -253,6 +253,20 @@ TEST_F(EngagementInAppMessagesTest, WithoutALivingValidatorAMessageMayAppear)
     });
 }
 
+TEST_F(EngagementInAppMessagesTest, EveryCallbackAsksTheCoordinatorRegisteredNow)
+{
+    // A host that registers another coordinator later is heard at the next callback.
+    auto replacement = DefaultPopupCoordinator::create();
+    replacement->present(std::make_shared<OtherPopup>(), PopupCoordinatorSource::app);
+    withDependencies(
+        [&](std::shared_ptr<DefaultServiceContainer>& container) {
+            container->register_(
+                std::static_pointer_cast<PopupCoordinator>(replacement), ServiceType::of<PopupCoordinator>());
+        },
+        [&] { EXPECT_FALSE(service->shouldShowInAppNotificationWithExtras(std::nullopt)); });
+    inCoordinatorScope([&] { EXPECT_TRUE(service->shouldShowInAppNotificationWithExtras(std::nullopt)); });
+}
+
 TEST_F(EngagementInAppMessagesTest, TapsReachEveryLivingObserverInOrder)
 {
     inCoordinatorScope([&] {
