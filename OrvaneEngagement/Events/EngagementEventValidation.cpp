@@ -27,7 +27,8 @@ std::optional<std::string> measuredText(const AnyValue& value)
 std::vector<std::string> reasons(std::string_view eventName, const AnyValue::Dictionary& parameters)
 {
     std::vector<std::string> found;
-    if (std::find(reservedEventNames.begin(), reservedEventNames.end(), eventName) != reservedEventNames.end()) {
+    if (std::find(reservedEventNames.begin(), reservedEventNames.end(), eventName)
+        != reservedEventNames.end()) {
         std::string reason = "Event name ";
         reason.append(eventName).append(" is reserved and cannot be used.");
         found.push_back(std::move(reason));

@@ -27,7 +27,8 @@ inline constexpr std::size_t maximumValueBytes = 40;
 std::optional<std::string> measuredText(const Foundation::AnyValue& value);
 
 // Every reason the event breaks a limit; empty when it is valid.
-std::vector<std::string> reasons(std::string_view eventName, const Foundation::AnyValue::Dictionary& parameters);
+std::vector<std::string> reasons(
+    std::string_view eventName, const Foundation::AnyValue::Dictionary& parameters);
 
 // The reasons as one text, joined with "; ".
 std::string joined(const std::vector<std::string>& reasons);

@@ -80,12 +80,24 @@ std::string quoted(const std::string& text)
     for (char c : text) {
         auto byte = static_cast<unsigned char>(c);
         switch (c) {
-        case '"': result += "\\\""; break;
-        case '\\': result += "\\\\"; break;
-        case '\t': result += "\\t"; break;
-        case '\n': result += "\\n"; break;
-        case '\r': result += "\\r"; break;
-        case '\0': result += "\\0"; break;
+        case '"':
+            result += "\\\"";
+            break;
+        case '\\':
+            result += "\\\\";
+            break;
+        case '\t':
+            result += "\\t";
+            break;
+        case '\n':
+            result += "\\n";
+            break;
+        case '\r':
+            result += "\\r";
+            break;
+        case '\0':
+            result += "\\0";
+            break;
         default:
             if (byte < 0x20 || byte == 0x7f) {
                 char escaped[16];
@@ -185,15 +197,24 @@ std::string debugDescription(const AnyValue& value)
 std::string_view typeName(AnyValue::Kind kind)
 {
     switch (kind) {
-    case AnyValue::Kind::integer: return "Int";
-    case AnyValue::Kind::float_: return "Float";
-    case AnyValue::Kind::double_: return "Double";
-    case AnyValue::Kind::boolean: return "Bool";
-    case AnyValue::Kind::string: return "String";
-    case AnyValue::Kind::data: return "Data";
-    case AnyValue::Kind::date: return "Date";
-    case AnyValue::Kind::array: return "Array<Any>";
-    case AnyValue::Kind::dictionary: return "Dictionary<String, Any>";
+    case AnyValue::Kind::integer:
+        return "Int";
+    case AnyValue::Kind::float_:
+        return "Float";
+    case AnyValue::Kind::double_:
+        return "Double";
+    case AnyValue::Kind::boolean:
+        return "Bool";
+    case AnyValue::Kind::string:
+        return "String";
+    case AnyValue::Kind::data:
+        return "Data";
+    case AnyValue::Kind::date:
+        return "Date";
+    case AnyValue::Kind::array:
+        return "Array<Any>";
+    case AnyValue::Kind::dictionary:
+        return "Dictionary<String, Any>";
     }
     return "Any";
 }

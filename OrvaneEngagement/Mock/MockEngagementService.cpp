@@ -9,8 +9,8 @@ void MockEngagementService::handleEvent(const std::string& eventName, const Para
     lastHandledEventParameters = parameters;
 }
 
-void MockEngagementService::showMessage(
-    const std::string& eventName, const std::shared_ptr<OrvaneEngagementMessageValidator>&, const Parameters& parameters)
+void MockEngagementService::showMessage(const std::string& eventName,
+    const std::shared_ptr<OrvaneEngagementMessageValidator>&, const Parameters& parameters)
 {
     didShowMessage = true;
     lastShowMessageEventName = eventName;
@@ -45,7 +45,8 @@ void MockEngagementService::updateProfile(const ProfileProperties& properties)
     profileProperties = properties;
 }
 
-void MockEngagementService::addCampaignObserver(const std::shared_ptr<OrvaneEngagementCampaignObserver>& observer)
+void MockEngagementService::addCampaignObserver(
+    const std::shared_ptr<OrvaneEngagementCampaignObserver>& observer)
 {
     campaignObservers.push_back(observer);
 }

@@ -51,7 +51,8 @@ public:
 
     void handleEvent(const std::string& eventName, const Parameters& parameters) override;
     void showMessage(const std::string& eventName,
-        const std::shared_ptr<OrvaneEngagementMessageValidator>& validator, const Parameters& parameters) override;
+        const std::shared_ptr<OrvaneEngagementMessageValidator>& validator,
+        const Parameters& parameters) override;
     void removeCurrentMessageValidator() override;
     void setPushTokenData(const Foundation::Data& pushToken) override;
     // isEngagementNotificationResult, always present.
@@ -61,7 +62,8 @@ public:
     void updateProfile(const ProfileProperties& properties) override;
     // Appends, duplicates included.
     void addCampaignObserver(const std::shared_ptr<OrvaneEngagementCampaignObserver>& observer) override;
-    void addPushNotificationObserver(const std::shared_ptr<OrvaneEngagementPushNotificationObserver>& observer) override;
+    void addPushNotificationObserver(
+        const std::shared_ptr<OrvaneEngagementPushNotificationObserver>& observer) override;
     // Only raise the flags: the lists stay as they are.
     void removeCampaignObserver(const std::shared_ptr<OrvaneEngagementCampaignObserver>& observer) override;
     void removePushNotificationObserver(

@@ -33,13 +33,20 @@ constexpr auto category = OrvaneOrvaneEngagementLogCategory::cleverTap;
 std::any sdkValue(const AnyValue& value)
 {
     switch (value.kind()) {
-    case AnyValue::Kind::integer: return *value.get<std::int64_t>();
-    case AnyValue::Kind::float_: return *value.get<float>();
-    case AnyValue::Kind::double_: return *value.get<double>();
-    case AnyValue::Kind::boolean: return *value.get<bool>();
-    case AnyValue::Kind::string: return *value.get<std::string>();
-    case AnyValue::Kind::data: return *value.get<Foundation::Data>();
-    case AnyValue::Kind::date: return *value.get<Foundation::Date>();
+    case AnyValue::Kind::integer:
+        return *value.get<std::int64_t>();
+    case AnyValue::Kind::float_:
+        return *value.get<float>();
+    case AnyValue::Kind::double_:
+        return *value.get<double>();
+    case AnyValue::Kind::boolean:
+        return *value.get<bool>();
+    case AnyValue::Kind::string:
+        return *value.get<std::string>();
+    case AnyValue::Kind::data:
+        return *value.get<Foundation::Data>();
+    case AnyValue::Kind::date:
+        return *value.get<Foundation::Date>();
     case AnyValue::Kind::array: {
         std::vector<std::any> elements;
         for (const auto& element : *value.get<AnyValue::Array>())
@@ -192,7 +199,8 @@ void CleverTapEngagementService::didBecomeIdle()
     m_cleverTap->resumeInAppNotifications();
 }
 
-std::shared_ptr<OrvaneEngagementMessageValidator> CleverTapEngagementService::currentCampaignMessageValidator() const
+std::shared_ptr<OrvaneEngagementMessageValidator>
+CleverTapEngagementService::currentCampaignMessageValidator() const
 {
     std::lock_guard lock(m_validatorMutex);
     return m_currentCampaignMessageValidator.lock();
@@ -270,7 +278,8 @@ void CleverTapEngagementService::updateProfile(const ProfileProperties& properti
     m_cleverTap->profilePush(sdkProperties(properties));
 }
 
-void CleverTapEngagementService::addCampaignObserver(const std::shared_ptr<OrvaneEngagementCampaignObserver>& observer)
+void CleverTapEngagementService::addCampaignObserver(
+    const std::shared_ptr<OrvaneEngagementCampaignObserver>& observer)
 {
     m_campaignObservers.add(observer);
 }
@@ -299,7 +308,8 @@ void CleverTapEngagementService::userNotificationCenterWillPresent(const Notific
 void CleverTapEngagementService::userNotificationCenterDidReceive(const Notification&)
 { }
 
-bool CleverTapEngagementService::shouldShowInAppNotificationWithExtras(const std::optional<JSONObject>& extras)
+bool CleverTapEngagementService::shouldShowInAppNotificationWithExtras(
+    const std::optional<JSONObject>& extras)
 {
     if (popupCoordinator()->isShowingPopup())
         return false;
@@ -312,8 +322,8 @@ bool CleverTapEngagementService::shouldShowInAppNotificationWithExtras(const std
 
 void CleverTapEngagementService::inAppNotificationDidShow(const JSONObject&)
 {
-    auto result = popupCoordinator()->presentQueueable(
-        shared_from_this(), PopupCoordinatorSource::engagement, false);
+    auto result
+        = popupCoordinator()->presentQueueable(shared_from_this(), PopupCoordinatorSource::engagement, false);
     if (result != OrvaneContracts::PopupCoordinatorPresentResult::presented)
         OrvaneLoggers::OE()->error(category, untrackedInAppMessage);
     for (const auto& observer : m_campaignObservers.allObjects())
@@ -330,14 +340,16 @@ void CleverTapEngagementService::inAppNotificationDismissedWithExtras(
         observer->campaignDidDismiss();
 }
 
-void CleverTapEngagementService::inAppNotificationButtonTappedWithCustomExtras(const std::optional<JSONObject>& extras)
+void CleverTapEngagementService::inAppNotificationButtonTappedWithCustomExtras(
+    const std::optional<JSONObject>& extras)
 {
     auto given = extrasOrEmpty(extras);
     for (const auto& observer : m_campaignObservers.allObjects())
         observer->campaignButtonTapped(given);
 }
 
-void CleverTapEngagementService::pushNotificationTappedWithCustomExtras(const std::optional<JSONObject>& extras)
+void CleverTapEngagementService::pushNotificationTappedWithCustomExtras(
+    const std::optional<JSONObject>& extras)
 {
     auto given = extrasOrEmpty(extras);
     for (const auto& observer : m_pushNotificationObservers.allObjects())

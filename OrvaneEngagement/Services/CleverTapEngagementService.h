@@ -57,8 +57,9 @@ public:
         = "Failed to initialize CleverTap from CleverTapEngagementService";
     static constexpr std::string_view notificationCategoryIdentifier = "CTNotification";
     static constexpr std::string_view emptyProfileMessage = "updateProfile called with no valid properties";
-    static constexpr std::string_view untrackedInAppMessage = "CleverTap InAppNotification failed to be tracked by "
-                                                              "PopupCoordinator, this can lead to undesired behavior.";
+    static constexpr std::string_view untrackedInAppMessage
+        = "CleverTap InAppNotification failed to be tracked by "
+          "PopupCoordinator, this can lead to undesired behavior.";
     // The profile key of the user's identity, set from the Amplitude user id.
     static constexpr std::string_view identityKey = "Identity";
     // What main-thread reports name this code by.
@@ -121,7 +122,8 @@ public:
     // Keeps the validator (weakly, replacing the last one, even when the event is then refused), then
     // as handleEvent.
     void showMessage(const std::string& eventName,
-        const std::shared_ptr<OrvaneEngagementMessageValidator>& validator, const Parameters& parameters) override;
+        const std::shared_ptr<OrvaneEngagementMessageValidator>& validator,
+        const Parameters& parameters) override;
     void removeCurrentMessageValidator() override;
     void setPushTokenData(const Foundation::Data& pushToken) override;
     // Whether the SDK sent the notification (always an answer).
@@ -133,7 +135,8 @@ public:
     void updateProfile(const ProfileProperties& properties) override;
     void addCampaignObserver(const std::shared_ptr<OrvaneEngagementCampaignObserver>& observer) override;
     void removeCampaignObserver(const std::shared_ptr<OrvaneEngagementCampaignObserver>& observer) override;
-    void addPushNotificationObserver(const std::shared_ptr<OrvaneEngagementPushNotificationObserver>& observer) override;
+    void addPushNotificationObserver(
+        const std::shared_ptr<OrvaneEngagementPushNotificationObserver>& observer) override;
     void removePushNotificationObserver(
         const std::shared_ptr<OrvaneEngagementPushNotificationObserver>& observer) override;
     // Nothing to do: the SDK's own integration handles the notification centre.
@@ -148,9 +151,10 @@ public:
     // logged (untrackedInAppMessage). The campaign observers hear of it either way.
     void inAppNotificationDidShow(const Foundation::JSONObject& message) override;
     // Reports the dismissal to the coordinator while it knows the service, then tells the observers.
-    void inAppNotificationDismissedWithExtras(
-        const std::optional<Foundation::JSONObject>& extras, const std::optional<Foundation::JSONObject>& actionExtras) override;
-    void inAppNotificationButtonTappedWithCustomExtras(const std::optional<Foundation::JSONObject>& extras) override;
+    void inAppNotificationDismissedWithExtras(const std::optional<Foundation::JSONObject>& extras,
+        const std::optional<Foundation::JSONObject>& actionExtras) override;
+    void inAppNotificationButtonTappedWithCustomExtras(
+        const std::optional<Foundation::JSONObject>& extras) override;
     void pushNotificationTappedWithCustomExtras(const std::optional<Foundation::JSONObject>& extras) override;
 
     // The coordinator made the message current: it is on screen already, so this answers presented

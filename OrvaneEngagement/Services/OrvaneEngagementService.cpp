@@ -12,7 +12,8 @@ OrvaneEngagementHandleEventError::OrvaneEngagementHandleEventError(Case value, s
     , m_description(std::move(description))
 { }
 
-OrvaneEngagementHandleEventError OrvaneEngagementHandleEventError::invalidEvent(std::vector<std::string> reasons)
+OrvaneEngagementHandleEventError OrvaneEngagementHandleEventError::invalidEvent(
+    std::vector<std::string> reasons)
 {
     auto description = EngagementEventValidation::joined(reasons);
     return OrvaneEngagementHandleEventError(InvalidEvent { std::move(reasons) }, std::move(description));
@@ -37,7 +38,8 @@ void OrvaneEngagementService::set(const OrvaneContracts::OrvaneAnalyticsUserProp
     updateProfile(profileProperties(userProperties.properties()));
 }
 
-OrvaneEngagementProfileProperties profileProperties(const OrvaneContracts::OrvaneAnalyticsProperties& properties)
+OrvaneEngagementProfileProperties profileProperties(
+    const OrvaneContracts::OrvaneAnalyticsProperties& properties)
 {
     OrvaneEngagementProfileProperties result;
     for (const auto& [key, value] : properties) {
@@ -66,13 +68,11 @@ OrvaneEngagementProfileProperties profileProperties(const OrvaneContracts::Orvan
             break;
         case AnyValue::Kind::data:
         case AnyValue::Kind::array:
-        case AnyValue::Kind::dictionary:
-        {
+        case AnyValue::Kind::dictionary: {
             std::string text = "Optional(";
             text.append(EngagementValueTexts::debugDescription(*value)).push_back(')');
             result.emplace(key, std::move(text));
-        }
-            break;
+        } break;
         }
     }
     return result;

@@ -29,7 +29,10 @@ public:
     static OrvaneEngagementHandleEventError invalidEvent(std::vector<std::string> reasons);
 
     const Case& value() const noexcept { return m_case; }
-    const std::vector<std::string>& reasons() const noexcept { return std::get<InvalidEvent>(m_case).reasons; }
+    const std::vector<std::string>& reasons() const noexcept
+    {
+        return std::get<InvalidEvent>(m_case).reasons;
+    }
     const char* what() const noexcept override { return m_description.c_str(); }
 
 private:
@@ -67,7 +70,8 @@ public:
     virtual bool syncAmplitudeIdentity() = 0;
     virtual void updateProfile(const ProfileProperties& properties) = 0;
     virtual void addCampaignObserver(const std::shared_ptr<OrvaneEngagementCampaignObserver>& observer) = 0;
-    virtual void removeCampaignObserver(const std::shared_ptr<OrvaneEngagementCampaignObserver>& observer) = 0;
+    virtual void removeCampaignObserver(const std::shared_ptr<OrvaneEngagementCampaignObserver>& observer)
+        = 0;
     virtual void addPushNotificationObserver(
         const std::shared_ptr<OrvaneEngagementPushNotificationObserver>& observer)
         = 0;
@@ -79,7 +83,8 @@ public:
 
     // The two throwing operations without parameters.
     void handleEvent(const std::string& eventName) { handleEvent(eventName, {}); }
-    void showMessage(const std::string& eventName, const std::shared_ptr<OrvaneEngagementMessageValidator>& validator)
+    void showMessage(
+        const std::string& eventName, const std::shared_ptr<OrvaneEngagementMessageValidator>& validator)
     {
         showMessage(eventName, validator, {});
     }
@@ -97,6 +102,7 @@ protected:
 // User properties as profile values, in key order: a profile value (integer, float, double, Boolean,
 // text, date) passes unchanged; any other value becomes the text "Optional(<its debug text>)"
 // (a list of 1 and 2 is "Optional([1, 2])"); a key without a value becomes "nil".
-OrvaneEngagementProfileProperties profileProperties(const OrvaneContracts::OrvaneAnalyticsProperties& properties);
+OrvaneEngagementProfileProperties profileProperties(
+    const OrvaneContracts::OrvaneAnalyticsProperties& properties);
 
 } // namespace OrvaneEngagement

@@ -18,11 +18,12 @@ namespace OrvaneEngagement {
 // boxed number, a date, a Boolean or a text. Nothing else can be made into one.
 class OrvaneEngagementServiceProfileValue {
 public:
-    using Value = std::variant<std::int64_t, float, double, Foundation::Number, Foundation::Date, bool, std::string>;
+    using Value
+        = std::variant<std::int64_t, float, double, Foundation::Number, Foundation::Date, bool, std::string>;
 
     template<std::integral Integer>
-    requires(!std::same_as<Integer, bool>) OrvaneEngagementServiceProfileValue(
-        Integer value) // NOLINT(google-explicit-constructor)
+    requires(!std::same_as<Integer, bool>)
+        OrvaneEngagementServiceProfileValue(Integer value) // NOLINT(google-explicit-constructor)
         : m_value(static_cast<std::int64_t>(value))
     { }
     OrvaneEngagementServiceProfileValue(float value) // NOLINT(google-explicit-constructor)
@@ -65,6 +66,7 @@ private:
 };
 
 // A profile update: text keys to profile values, in key order.
-using OrvaneEngagementProfileProperties = std::map<std::string, OrvaneEngagementServiceProfileValue, std::less<>>;
+using OrvaneEngagementProfileProperties
+    = std::map<std::string, OrvaneEngagementServiceProfileValue, std::less<>>;
 
 } // namespace OrvaneEngagement

@@ -118,7 +118,8 @@ public:
         const Foundation::JSONObject& message, const std::optional<Foundation::JSONObject>& extras);
     // A message arrives from the service (on any thread): showInAppNotification runs for it in a
     // block on the main queue.
-    void receiveInAppNotification(Foundation::JSONObject message, std::optional<Foundation::JSONObject> extras);
+    void receiveInAppNotification(
+        Foundation::JSONObject message, std::optional<Foundation::JSONObject> extras);
     // The user closes the message on screen: it leaves the screen and the delegate hears of it.
     // Nothing happens while no message is on screen.
     void dismissInAppNotification(const std::optional<Foundation::JSONObject>& extras,

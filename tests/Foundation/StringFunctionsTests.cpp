@@ -96,10 +96,9 @@ TEST(StringFunctions, TrimsWhiteSpaceAndLineBreaksAtBothEnds)
         const char* text;
         const char* trimmed;
     } cases[] = {
-        { "", "" },
-        { " \t\n\r ", "" },
-        { " user 42 ", "user 42" }, // inner spaces stay
-        { "\u00a0\u2028id\u0085\u3000", "id" }, // no-break space, line and paragraph separators, NEL, ideographic space
+        { "", "" }, { " \t\n\r ", "" }, { " user 42 ", "user 42" }, // inner spaces stay
+        { "\u00a0\u2028id\u0085\u3000",
+            "id" }, // no-break space, line and paragraph separators, NEL, ideographic space
         { "\u200bid", "\u200bid" }, // a zero-width space is not white space
         { " \xff ", "\xff" }, // ill-formed bytes stay
     };

@@ -8,9 +8,8 @@
 #include "tests/OrvaneContracts/RecordingAssertionStrategy.h"
 #include "tests/OrvaneEngagement/EngagementTesting.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 
 using namespace OrvaneEngagement;
@@ -74,7 +73,8 @@ protected:
                 container->register_(std::static_pointer_cast<PopupCoordinator>(coordinator),
                     ServiceType::of<PopupCoordinator>());
                 if (amplitude) {
-                    container->register_(std::static_pointer_cast<OrvaneContracts::AmplitudeManager>(amplitude),
+                    container->register_(
+                        std::static_pointer_cast<OrvaneContracts::AmplitudeManager>(amplitude),
                         ServiceType::of<OrvaneContracts::AmplitudeManager>());
                 }
             },
@@ -89,8 +89,10 @@ protected:
         auto sequence = std::make_shared<Sequence>();
         coordinator = std::make_shared<RecordingCoordinator>(sequence);
         service = withServices([&] {
-            return CleverTapEngagementService::create(CleverTapInstanceProxy::create(CleverTap::sharedInstance()),
-                std::make_shared<SilentLocationObserver>(), std::nullopt, {}, std::make_shared<RecordingCenter>(sequence));
+            return CleverTapEngagementService::create(
+                CleverTapInstanceProxy::create(CleverTap::sharedInstance()),
+                std::make_shared<SilentLocationObserver>(), std::nullopt, {},
+                std::make_shared<RecordingCenter>(sequence));
         });
     }
     void TearDown() override
@@ -134,7 +136,8 @@ TEST(EngagementEventValidation, FindsEveryReasonInOrder)
     const Case cases[] = {
         { "valid", "calculator_opened", validParameters(16), {} },
         { "reserved name and count together", "App Launched", validParameters(17),
-            { "Event name App Launched is reserved and cannot be used.", "Maximum number of event properties is 16." } },
+            { "Event name App Launched is reserved and cannot be used.",
+                "Maximum number of event properties is 16." } },
         { "reserved names match exactly", "app launched", {}, {} },
         { "wzrk_d is reserved", "wzrk_d", {}, { "Event name wzrk_d is reserved and cannot be used." } },
         { "32 characters", "e", { { thirtyTwoKeys, 1 } }, {} },
@@ -144,7 +147,8 @@ TEST(EngagementEventValidation, FindsEveryReasonInOrder)
         { "32 accented characters", "e", { { repeated("\u00e9", 32), 1 } }, {} },
         { "32 flags", "e", { { repeated("\U0001F1E9\U0001F1EA", 32), 1 } }, {} },
         { "33 decomposed characters", "e", { { repeated("e\u0301", 33), 1 } },
-            { "Event property key " + repeated("e\u0301", 33) + " exceeds 32 characters and will be truncated." } },
+            { "Event property key " + repeated("e\u0301", 33)
+                + " exceeds 32 characters and will be truncated." } },
         { "40 bytes", "e", { { "v", repeated("a", 40) } }, {} },
         { "41 bytes", "e", { { "v", repeated("a", 41) } },
             { "Event property value for key v exceeds 40 bytes and will be truncated." } },
@@ -153,16 +157,20 @@ TEST(EngagementEventValidation, FindsEveryReasonInOrder)
             { "Event property value for key v exceeds 40 bytes and will be truncated." } },
         { "a list gives the type reason and no size reason", "e",
             { { "v", AnyValue::Array(50, AnyValue(repeated("a", 41))) } },
-            { "Event property value for key v must be String, Int, Double, Bool, or Date. Got: Array<Any>" } },
+            { "Event property value for key v must be String, Int, Double, Bool, or Date. Got: "
+              "Array<Any>" } },
         { "a single-precision float", "e", { { "v", 1.5f } },
             { "Event property value for key v must be String, Int, Double, Bool, or Date. Got: Float" } },
         { "data", "e", { { "v", Foundation::Data { 1, 2 } } },
             { "Event property value for key v must be String, Int, Double, Bool, or Date. Got: Data" } },
         { "a map", "e", { { "v", AnyValue::Dictionary {} } },
-            { "Event property value for key v must be String, Int, Double, Bool, or Date. Got: Dictionary<String, "
+            { "Event property value for key v must be String, Int, Double, Bool, or Date. Got: "
+              "Dictionary<String, "
               "Any>" } },
         { "integers, doubles, Booleans and dates pass", "e",
-            { { "a", INT64_MIN }, { "b", -1.0e-300 }, { "c", true }, { "d", Foundation::Date::distantFuture() } }, {} },
+            { { "a", INT64_MIN }, { "b", -1.0e-300 }, { "c", true },
+                { "d", Foundation::Date::distantFuture() } },
+            {} },
         { "every reason, in key order", "Stayed",
             [&] {
                 auto parameters = validParameters(14);
@@ -171,7 +179,8 @@ TEST(EngagementEventValidation, FindsEveryReasonInOrder)
                 parameters.emplace("r_text", repeated("b", 41));
                 return parameters;
             }(),
-            { "Event name Stayed is reserved and cannot be used.", "Maximum number of event properties is 16.",
+            { "Event name Stayed is reserved and cannot be used.",
+                "Maximum number of event properties is 16.",
                 "Event property key " + thirtyTwoKeys + "! exceeds 32 characters and will be truncated.",
                 "Event property value for key " + thirtyTwoKeys + "! exceeds 40 bytes and will be truncated.",
                 "Event property value for key q_float must be String, Int, Double, Bool, or Date. Got: Float",
@@ -220,14 +229,18 @@ TEST_F(EngagementEventsTest, ARefusedEventThrowsEveryReasonAndRecordsNothing)
         service->handleEvent("Notification Sent", parameters);
         FAIL() << "no error";
     } catch (const OrvaneEngagementHandleEventError& error) {
-        const std::vector<std::string> expected { "Event name Notification Sent is reserved and cannot be used.",
+        const std::vector<std::string> expected {
+            "Event name Notification Sent is reserved and cannot be used.",
             "Event property value for key amount must be String, Int, Double, Bool, or Date. Got: Float",
-            "Event property value for key label exceeds 40 bytes and will be truncated." };
+            "Event property value for key label exceeds 40 bytes and will be truncated."
+        };
         EXPECT_EQ(error.reasons(), expected);
         // The text the error log line carries.
         EXPECT_STREQ(error.what(),
-            "Event name Notification Sent is reserved and cannot be used.; Event property value for key amount must "
-            "be String, Int, Double, Bool, or Date. Got: Float; Event property value for key label exceeds 40 "
+            "Event name Notification Sent is reserved and cannot be used.; Event property value for key "
+            "amount must "
+            "be String, Int, Double, Bool, or Date. Got: Float; Event property value for key label exceeds "
+            "40 "
             "bytes and will be truncated.");
     }
     EXPECT_THROW(service->handleEvent("UTM Visited"), OrvaneEngagementHandleEventError);
@@ -244,8 +257,8 @@ TEST_F(EngagementEventsTest, AValidEventReachesTheSDKWithItsProperties)
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].name, "key_pressed");
     EXPECT_EQ(events[0].data,
-        (JSONObject { { "at", "2001-01-01T00:00:00.000Z" }, { "count", 3 }, { "key", "plus" }, { "ratio", 0.5 },
-            { "second", true } }));
+        (JSONObject { { "at", "2001-01-01T00:00:00.000Z" }, { "count", 3 }, { "key", "plus" },
+            { "ratio", 0.5 }, { "second", true } }));
     EXPECT_EQ(events[1].data, JSONObject::object());
 }
 
@@ -328,7 +341,8 @@ TEST(EngagementProfileProperties, UserPropertiesBecomeProfileValuesOrTheirTexts)
         { "float", AnyValue(0.25f), Value(0.25f) },
         { "date", AnyValue(Foundation::Date(5)), Value(Foundation::Date(5)) },
         { "list of integers", AnyValue(AnyValue::Array { 1, 2 }), Value("Optional([1, 2])") },
-        { "list of texts", AnyValue(AnyValue::Array { "a", "b\"\n" }), Value("Optional([\"a\", \"b\\\"\\n\"])") },
+        { "list of texts", AnyValue(AnyValue::Array { "a", "b\"\n" }),
+            Value("Optional([\"a\", \"b\\\"\\n\"])") },
         { "empty list", AnyValue(AnyValue::Array {}), Value("Optional([])") },
         { "map", AnyValue(AnyValue::Dictionary { { "k", 1.0 }, { "z", AnyValue::Array { true } } }),
             Value("Optional([\"k\": 1.0, \"z\": [true]])") },
@@ -346,7 +360,8 @@ TEST(EngagementProfileProperties, UserPropertiesBecomeProfileValuesOrTheirTexts)
 TEST_F(EngagementEventsTest, UserPropertiesReachTheProfile)
 {
     service->set(OrvaneContracts::OrvaneAnalyticsUserProperty::custom(
-        { { "lucky", AnyValue(7) }, { "missing", std::nullopt }, { "pair", AnyValue(AnyValue::Array { 1, 2 }) } },
+        { { "lucky", AnyValue(7) }, { "missing", std::nullopt },
+            { "pair", AnyValue(AnyValue::Array { 1, 2 }) } },
         false));
     auto profile = CleverTap::profile();
     EXPECT_EQ(std::any_cast<std::int64_t>(profile.at("lucky")), 7);

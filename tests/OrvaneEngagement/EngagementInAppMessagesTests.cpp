@@ -8,7 +8,6 @@
 #include "tests/OrvaneEngagement/EngagementTesting.h"
 
 #include <gtest/gtest.h>
-
 #include <mutex>
 #include <thread>
 
@@ -141,10 +140,7 @@ protected:
         Dispatch::MainLoop::runUntilIdle();
     }
 
-    Journal taken()
-    {
-        return std::exchange(journal, {});
-    }
+    Journal taken() { return std::exchange(journal, {}); }
     std::shared_ptr<OrvaneContracts::PresentablePopup> servicePopup() const { return service; }
 
     Journal journal;
@@ -169,7 +165,9 @@ TEST_F(EngagementInAppMessagesTest, AMessageIsThePopupOfItsSourceFromShownToDism
         service->showMessage("offer_requested", validator);
 
         deliverMessage({ { "campaign", "spring" } });
-        EXPECT_EQ(taken(), (Journal { R"(validator {"campaign":"spring"})", "presented " + engagement, "observer didShow" }));
+        EXPECT_EQ(taken(),
+            (Journal {
+                R"(validator {"campaign":"spring"})", "presented " + engagement, "observer didShow" }));
         EXPECT_EQ(CleverTap::inAppNotificationOnScreen(), (JSONObject { { "id", 1 } }));
         EXPECT_EQ(coordinator->currentPopupSource(), PopupCoordinatorSource::engagement);
         EXPECT_TRUE(coordinator->isShowing(servicePopup()));
@@ -177,7 +175,9 @@ TEST_F(EngagementInAppMessagesTest, AMessageIsThePopupOfItsSourceFromShownToDism
 
         sdk->tapInAppNotificationButton(std::nullopt);
         sdk->dismissInAppNotification(std::nullopt, std::nullopt);
-        EXPECT_EQ(taken(), (Journal { "observer buttonTapped {}", "dismissed " + engagement, "idle", "observer didDismiss" }));
+        EXPECT_EQ(taken(),
+            (Journal {
+                "observer buttonTapped {}", "dismissed " + engagement, "idle", "observer didDismiss" }));
         EXPECT_FALSE(coordinator->isShowingPopup());
         EXPECT_FALSE(coordinator->isShowing(servicePopup()));
         auto journalOfSDK = CleverTap::journal();
@@ -218,7 +218,8 @@ TEST_F(EngagementInAppMessagesTest, AnotherSourcesPopupSuspendsMessagesUntilTheC
         EXPECT_EQ(taken(), expected);
 
         deliverMessage({ { "k", 3 } });
-        EXPECT_EQ(taken(), (Journal { R"(validator {"k":3})", "presented " + engagement, "observer didShow" }));
+        EXPECT_EQ(
+            taken(), (Journal { R"(validator {"k":3})", "presented " + engagement, "observer didShow" }));
     });
 }
 
@@ -282,9 +283,11 @@ TEST_F(EngagementInAppMessagesTest, TapsReachEveryLivingObserverInOrder)
         deliverMessage(JSONObject::object());
         sdk->tapInAppNotificationButton(JSONObject { { "button", 1 } });
         EXPECT_EQ(taken(),
-            (Journal { "observer pushTapped {}", "second pushTapped {}", R"(observer pushTapped {"deep_link":"calc://memory"})",
-                R"(second pushTapped {"deep_link":"calc://memory"})", "presented " + engagement, "observer didShow",
-                "second didShow", R"(observer buttonTapped {"button":1})", R"(second buttonTapped {"button":1})" }));
+            (Journal { "observer pushTapped {}", "second pushTapped {}",
+                R"(observer pushTapped {"deep_link":"calc://memory"})",
+                R"(second pushTapped {"deep_link":"calc://memory"})", "presented " + engagement,
+                "observer didShow", "second didShow", R"(observer buttonTapped {"button":1})",
+                R"(second buttonTapped {"button":1})" }));
 
         service->removeCampaignObserver(second);
         sdk->dismissInAppNotification(std::nullopt, std::nullopt);

@@ -205,11 +205,14 @@ private:
 class SilentLocationObserver final : public OrvaneEngagement::CleverTapLocationObservable {
 public:
     void startObserving() override { }
-    CoordinatePublisher coordinatePublisher() const override { return Combine::eraseToAnyPublisher(m_subject); }
+    CoordinatePublisher coordinatePublisher() const override
+    {
+        return Combine::eraseToAnyPublisher(m_subject);
+    }
 
 private:
-    const std::shared_ptr<Combine::PassthroughSubject<CoreLocation::LocationCoordinate2D, Combine::Never>> m_subject
-        = Combine::PassthroughSubject<CoreLocation::LocationCoordinate2D, Combine::Never>::create();
+    const std::shared_ptr<Combine::PassthroughSubject<CoreLocation::LocationCoordinate2D, Combine::Never>>
+        m_subject = Combine::PassthroughSubject<CoreLocation::LocationCoordinate2D, Combine::Never>::create();
 };
 
 // Puts the engagement logger's switch and level back (they are the process's) and the SDK stand-in's

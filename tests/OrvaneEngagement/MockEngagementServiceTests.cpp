@@ -29,9 +29,10 @@ void expectStartingValues(const MockEngagementService& mock)
     EXPECT_FALSE(mock.shouldThrow);
     EXPECT_TRUE(mock.isEngagementNotificationResult);
     EXPECT_TRUE(mock.syncAmplitudeIdentityResult);
-    for (bool flag : { mock.didRemoveCampaignObserver, mock.didRemovePushNotificationObserver,
-             mock.didCallWillPresentNotification, mock.didCallDidReceiveNotification, mock.didSetPushTokenData,
-             mock.didRemoveCurrentMessageValidator, mock.didHandleEvent, mock.didShowMessage })
+    for (bool flag :
+        { mock.didRemoveCampaignObserver, mock.didRemovePushNotificationObserver,
+            mock.didCallWillPresentNotification, mock.didCallDidReceiveNotification, mock.didSetPushTokenData,
+            mock.didRemoveCurrentMessageValidator, mock.didHandleEvent, mock.didShowMessage })
         EXPECT_FALSE(flag);
     EXPECT_FALSE(mock.lastWillPresentNotification);
     EXPECT_FALSE(mock.lastDidReceiveNotification);
@@ -89,7 +90,8 @@ TEST(MockEngagementService, ShowMessageRecordsThenThrowsOnlyWhenAsked)
         mock.showMessage("offer_retried", validator);
         FAIL() << "no error";
     } catch (const OrvaneEngagementHandleEventError& error) {
-        EXPECT_EQ(error.reasons(), (std::vector<std::string> { "MockEngagementService: shouldThrow is set" }));
+        EXPECT_EQ(
+            error.reasons(), (std::vector<std::string> { "MockEngagementService: shouldThrow is set" }));
     }
     // Recorded before it threw.
     EXPECT_EQ(mock.lastShowMessageEventName, "offer_retried");
@@ -116,11 +118,13 @@ TEST(MockEngagementService, UserPropertiesAreConvertedAsTheServiceDoes)
     MockEngagementService mock;
     mock.updateProfile({ { "plan", "pro" } });
     mock.set(OrvaneContracts::OrvaneAnalyticsUserProperty::custom(
-        { { "lucky", AnyValue(7) }, { "missing", std::nullopt }, { "pair", AnyValue(AnyValue::Array { 1, 2 }) } },
+        { { "lucky", AnyValue(7) }, { "missing", std::nullopt },
+            { "pair", AnyValue(AnyValue::Array { 1, 2 }) } },
         false));
     ASSERT_TRUE(mock.profileProperties);
     EXPECT_EQ(*mock.profileProperties,
-        (OrvaneEngagementProfileProperties { { "lucky", 7 }, { "missing", "nil" }, { "pair", "Optional([1, 2])" } }));
+        (OrvaneEngagementProfileProperties {
+            { "lucky", 7 }, { "missing", "nil" }, { "pair", "Optional([1, 2])" } }));
 }
 
 TEST(MockEngagementService, ResetTrackingRestoresEverythingButTheObservers)
