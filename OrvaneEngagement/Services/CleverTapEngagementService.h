@@ -37,8 +37,8 @@ namespace OrvaneEngagement {
 // the coordinator's current popup of the `engagement` source until it is dismissed, and another
 // source's popup suspends the SDK's messages until the coordinator is idle again.
 //
-// Set-up runs on the caller's thread (the host's main thread), and so do the SDK's callbacks and the
-// coordinator's. Events, profiles and the validator may be given on any thread: the validator sits
+// Set-up runs on the caller's thread (the host's main thread); the SDK's callbacks and the
+// coordinator's come on the main thread. Events, profiles and the validator may be given on any thread: the validator sits
 // under a lock of its own; the observer tables lock themselves. The coordinator and the logger hold
 // the service weakly, the service container keeps it.
 class CleverTapEngagementService final : public Foundation::Object,
