@@ -50,6 +50,11 @@ bool isValidUTF8(std::string_view text);
 std::vector<std::size_t> characterBoundaries(std::string_view text);
 std::size_t characterCount(std::string_view text);
 
+// The text without the white space and line breaks at either end (Unicode's White_Space property:
+// spaces, tabs, "\n", "\r", U+0085, U+2028, U+2029, ...), as the platform's
+// trimmingCharacters(in: .whitespacesAndNewlines). Ill-formed bytes are kept.
+std::string trimmingWhitespacesAndNewlines(std::string_view text);
+
 // Case mapping. Without a locale the mapping is the platform's non-localized one (root rules); with a
 // locale it follows that language's rules (Turkish dotted i, Dutch ij, ...). Capitalizing title-cases the
 // first letter of each word and lower-cases the rest of it.

@@ -34,6 +34,7 @@ struct State {
     std::optional<CoreLocation::LocationCoordinate2D> location;
     bool networkInfoReporting = false;
     bool inAppSuspended = false;
+    std::optional<JSONObject> inAppOnScreen;
     std::weak_ptr<CleverTapInAppNotificationDelegate> inAppDelegate;
     std::weak_ptr<CleverTapPushNotificationDelegate> pushDelegate;
     std::map<std::string, std::any> variableDefaults;
@@ -453,9 +454,30 @@ bool CleverTap::showInAppNotification(const JSONObject& message, const std::opti
     }
     if (delegate && !delegate->shouldShowInAppNotificationWithExtras(extras))
         return false;
+    {
+        auto& s = state();
+        std::lock_guard lock(s.mutex);
+        s.inAppOnScreen = message;
+    }
     if (delegate)
         delegate->inAppNotificationDidShow(message);
     return true;
+}
+
+void CleverTap::receiveInAppNotification(JSONObject message, std::optional<JSONObject> extras)
+{
+    // The one instance there is; the block keeps it alive until the message is drawn.
+    std::shared_ptr<CleverTap> self;
+    {
+        auto& s = state();
+        std::lock_guard lock(s.mutex);
+        note(s, "receiveInAppNotification", { { "extras", optionalJSON(extras) } });
+        self = s.instance;
+    }
+    Dispatch::Queue::main()->async([self, message = std::move(message), extras = std::move(extras)] {
+        if (self)
+            (void)self->showInAppNotification(message, extras);
+    });
 }
 
 void CleverTap::dismissInAppNotification(
@@ -467,6 +489,9 @@ void CleverTap::dismissInAppNotification(
         std::lock_guard lock(s.mutex);
         note(s, "dismissInAppNotification",
             { { "extras", optionalJSON(extras) }, { "actionExtras", optionalJSON(actionExtras) } });
+        if (!s.inAppOnScreen)
+            return;
+        s.inAppOnScreen.reset();
         delegate = s.inAppDelegate.lock();
     }
     if (delegate)
@@ -546,6 +571,13 @@ bool CleverTap::areInAppNotificationsSuspended()
     auto& s = state();
     std::lock_guard lock(s.mutex);
     return s.inAppSuspended;
+}
+
+std::optional<JSONObject> CleverTap::inAppNotificationOnScreen()
+{
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.inAppOnScreen;
 }
 
 bool CleverTap::isConfiguredWith(std::string_view accountID, std::string_view token)
@@ -633,6 +665,7 @@ void CleverTap::reset()
     s.location.reset();
     s.networkInfoReporting = false;
     s.inAppSuspended = false;
+    s.inAppOnScreen.reset();
     s.inAppDelegate.reset();
     s.pushDelegate.reset();
     s.variableDefaults.clear();

@@ -109,11 +109,19 @@ public:
     // The fetched value of a defined variable, else its default; none for a variable never defined.
     std::optional<std::any> getVariableValue(const std::string& name);
 
-    // What the engagement service would make the SDK do; tests drive these.
-    // An in-app message: not shown while suspended or when the delegate refuses; else the delegate
-    // hears that it was shown. Gives whether it was shown.
+    // What the engagement service would make the SDK do; tests drive these. The SDK draws on the
+    // main thread and calls its delegates there: the user's taps and dismissals arrive on it, and a
+    // message the service sends is drawn by a block on the main queue.
+    // An in-app message: not shown while suspended or when the delegate refuses; else it is on screen
+    // and the delegate hears that it was shown. Gives whether it was shown.
     bool showInAppNotification(
         const Foundation::JSONObject& message, const std::optional<Foundation::JSONObject>& extras);
+    // A message arrives from the service (on any thread): showInAppNotification runs for it in a
+    // block on the main queue.
+    void receiveInAppNotification(
+        Foundation::JSONObject message, std::optional<Foundation::JSONObject> extras);
+    // The user closes the message on screen: it leaves the screen and the delegate hears of it.
+    // Nothing happens while no message is on screen.
     void dismissInAppNotification(const std::optional<Foundation::JSONObject>& extras,
         const std::optional<Foundation::JSONObject>& actionExtras);
     void tapInAppNotificationButton(const std::optional<Foundation::JSONObject>& extras);
@@ -127,6 +135,8 @@ public:
     static bool isAutoIntegrated();
     static bool isDeviceNetworkInfoReportingEnabled();
     static bool areInAppNotificationsSuspended();
+    // The message on screen (the last one shown and not dismissed), none when there is none.
+    static std::optional<Foundation::JSONObject> inAppNotificationOnScreen();
     // Whether the latest credentials are these (compared, never shown).
     static bool isConfiguredWith(std::string_view accountID, std::string_view token);
     // Off: sharedInstance (and autoIntegrate) give none, as when the SDK cannot be set up.

@@ -1,3 +1,4 @@
+#include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 #include "Vendor/CleverTapSDK/CleverTap.h"
@@ -224,6 +225,36 @@ TEST_F(CleverTapTest, DelegatesHearOfMessagesAndTapsUnlessSuspended)
     delegate.reset();
     EXPECT_TRUE(weak.expired());
     cleverTap->tapPushNotification(std::nullopt);
+}
+
+TEST_F(CleverTapTest, AMessageFromTheServiceIsDrawnOnTheMainLoopAndClosedOnce)
+{
+    CleverTap::setCredentialsWithAccountID(kAccount, kToken);
+    auto cleverTap = CleverTap::sharedInstance();
+    auto delegate = std::make_shared<RecordingInAppDelegate>();
+    cleverTap->setInAppNotificationDelegate(delegate);
+    // Nothing on screen: closing does nothing.
+    cleverTap->dismissInAppNotification(std::nullopt, std::nullopt);
+    EXPECT_TRUE(delegate->calls.empty());
+
+    std::thread([&] { cleverTap->receiveInAppNotification({ { "id", 7 } }, json { { "k", "v" } }); }).join();
+    EXPECT_TRUE(delegate->calls.empty()); // drawn by the main loop, not on the sender's thread
+    EXPECT_FALSE(CleverTap::inAppNotificationOnScreen());
+    Dispatch::MainLoop::runUntilIdle();
+    EXPECT_EQ(CleverTap::inAppNotificationOnScreen(), (json { { "id", 7 } }));
+
+    cleverTap->dismissInAppNotification(std::nullopt, json { { "action", 1 } });
+    cleverTap->dismissInAppNotification(std::nullopt, std::nullopt); // already closed
+    EXPECT_FALSE(CleverTap::inAppNotificationOnScreen());
+    EXPECT_EQ(delegate->calls,
+        (std::vector<std::string> {
+            R"(shouldShow {"k":"v"})", R"(didShow {"id":7})", R"(dismissed none {"action":1})" }));
+
+    // A refused message never reaches the screen.
+    delegate->allow = false;
+    cleverTap->receiveInAppNotification({ { "id", 8 } }, std::nullopt);
+    Dispatch::MainLoop::runUntilIdle();
+    EXPECT_FALSE(CleverTap::inAppNotificationOnScreen());
 }
 
 TEST_F(CleverTapTest, VariablesComeFromTheSourceWhenAFetchIsReleased)

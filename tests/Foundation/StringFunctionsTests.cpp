@@ -89,3 +89,21 @@ TEST(StringFunctions, FindsRangesUnderCompareOptions)
         EXPECT_EQ(range(c.text, c.search, c.options), c.expected);
     }
 }
+
+TEST(StringFunctions, TrimsWhiteSpaceAndLineBreaksAtBothEnds)
+{
+    struct Case {
+        const char* text;
+        const char* trimmed;
+    } cases[] = {
+        { "", "" }, { " \t\n\r ", "" }, { " user 42 ", "user 42" }, // inner spaces stay
+        { "\u00a0\u2028id\u0085\u3000",
+            "id" }, // no-break space, line and paragraph separators, NEL, ideographic space
+        { "\u200bid", "\u200bid" }, // a zero-width space is not white space
+        { " \xff ", "\xff" }, // ill-formed bytes stay
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(trimmingWhitespacesAndNewlines(c.text), c.trimmed);
+    }
+}

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "OrvaneContracts/Popup/PopupCoordinator.h"
+#include "OrvaneEngagement/Location/CleverTapLocationObservable.h"
 #include "OrvaneEngagement/Logging/OrvaneLoggersOE.h"
 #include "OrvaneEngagement/Proxies/CleverTapProxy.h"
 #include "OrvaneEngagement/Proxies/UserNotificationCenterProxy.h"
+#include "Platform/Combine/PassthroughSubject.h"
 #include "Platform/Dispatch/MainLoop.h"
 #include "Vendor/CleverTapSDK/CleverTap.h"
 
@@ -197,6 +199,20 @@ public:
 
 private:
     std::shared_ptr<Sequence> m_sequence;
+};
+
+// A location source that never publishes.
+class SilentLocationObserver final : public OrvaneEngagement::CleverTapLocationObservable {
+public:
+    void startObserving() override { }
+    CoordinatePublisher coordinatePublisher() const override
+    {
+        return Combine::eraseToAnyPublisher(m_subject);
+    }
+
+private:
+    const std::shared_ptr<Combine::PassthroughSubject<CoreLocation::LocationCoordinate2D, Combine::Never>>
+        m_subject = Combine::PassthroughSubject<CoreLocation::LocationCoordinate2D, Combine::Never>::create();
 };
 
 // Puts the engagement logger's switch and level back (they are the process's) and the SDK stand-in's
