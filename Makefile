@@ -20,10 +20,11 @@ deps:
 	@scripts/install-deps
 
 # Each build directory is configured again when this file changes (so its settings follow it).
-# The main suite: the Release build users make (-O3, with its warnings), with debug information.
+# The main suite: the Release build users make (-O3, with its warnings), with line tables for
+# backtraces and profiles (full debug information at -O3 costs a third more compile time).
 $(BUILD_DIR)/build.ninja: Makefile | deps
 	$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG -g" -DCMAKE_C_FLAGS_RELEASE="-O3 -DNDEBUG -g"
+	  -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG -g1" -DCMAKE_C_FLAGS_RELEASE="-O3 -DNDEBUG -g1"
 
 # AddressSanitizer + UBSan, built with clang: the second compiler checks every file at no extra
 # build. A tree configured for another compiler is configured afresh.
@@ -33,7 +34,8 @@ $(ASAN_DIR)/build.ninja: Makefile | deps
 	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
 
 $(TSAN_DIR)/build.ninja: Makefile | deps
-	$(CONFIGURE) -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=thread -DORVANE_BENCHMARKS=OFF
+	$(CONFIGURE) -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=thread -DORVANE_BENCHMARKS=OFF \
+	  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 
 build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -48,16 +50,16 @@ test: test-main test-asan test-tsan
 	$(MAKE) --no-print-directory test-consumer
 
 test-main: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 900
 
 test-asan: deps $(ASAN_DIR)/build.ninja
 	cmake --build $(ASAN_DIR) -j $(JOBS)
-	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) --timeout 600
+	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) --timeout 1800
 
 # Only the binaries that exercise threads: they carry the ctest label "threads".
 test-tsan: deps $(TSAN_DIR)/build.ninja
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target orvane_threaded_tests
-	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) --timeout 600 -L threads
+	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) --timeout 1800 -L threads
 
 # `cmake --install` of the main build and a program that uses it through find_package(Abacor), built
 # while the build tree is out of reach.

@@ -81,11 +81,16 @@ function(orvane_resources target bundle folder)
 endfunction()
 
 # One GoogleTest binary per module: tests/<name>/*.cpp.
-#   orvane_test(<name> DEPS <libraries>... [THREADS])
+#   orvane_test(<name> DEPS <libraries>... [THREADS] [SHARDS <count>])
 # THREADS marks the binary for the ThreadSanitizer run (ctest label "threads").
+# ctest runs each binary whole, split by GoogleTest's own sharding into SHARDS processes (default
+# ORVANE_TEST_SHARDS) that run side by side: a process per test would cost more in start-ups than
+# most tests take (a sanitized start-up alone is about half a second). To run one test, run the
+# binary with --gtest_filter.
+set(ORVANE_TEST_SHARDS 4 CACHE STRING "Processes each test binary is split into under ctest")
 add_custom_target(orvane_threaded_tests)
 function(orvane_test name)
-  cmake_parse_arguments(T "THREADS" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "THREADS" "SHARDS" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return() # a module whose tests are still to come
@@ -95,13 +100,30 @@ function(orvane_test name)
   target_link_libraries(${exe} PRIVATE ${T_DEPS} PlatformTesting GTest::gmock orvane_warnings)
   # Test code is not what is measured: compiling it unoptimised takes a third less time.
   target_compile_options(${exe} PRIVATE -O0)
+  # GoogleTest and the standard headers most tests use are parsed once per binary, not per file.
+  target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> <functional> <map> <memory> <optional>
+    <string> <thread> <vector>)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # A precompiled header without a time stamp can be taken from the compiler cache.
+    target_compile_options(${exe} PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
   target_compile_definitions(${exe} PRIVATE ORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  # One label per test (gtest_discover_tests cannot pass a list): "threads" for the TSan run.
-  set(label ${name})
+  set(labels ${name})
   if(T_THREADS)
-    set(label threads)
+    list(APPEND labels threads)
     add_dependencies(orvane_threaded_tests ${exe})
   endif()
-  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+  set(shards ${ORVANE_TEST_SHARDS})
+  if(T_SHARDS)
+    set(shards ${T_SHARDS})
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(test ${exe}.${number}of${shards})
+    add_test(NAME ${test} COMMAND ${exe} --gtest_brief=1)
+    set_tests_properties(${test} PROPERTIES LABELS "${labels}"
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
