@@ -43,15 +43,19 @@ public:
     void translateCTM(Float tx, Float ty) noexcept { concatCTM(AffineTransform::makeTranslation(tx, ty)); }
     void scaleCTM(Float sx, Float sy) noexcept { concatCTM(AffineTransform::makeScale(sx, sy)); }
 
-    void saveGState() { m_saved.push_back(m_state); }
+    // Surfaces that keep state of their own (a clip) save and restore it with this.
+    virtual void saveGState() { m_saved.push_back(m_state); }
     // Without a matching save, nothing changes.
-    void restoreGState()
+    virtual void restoreGState()
     {
         if (m_saved.empty())
             return;
         m_state = m_saved.back();
         m_saved.pop_back();
     }
+
+protected:
+    std::size_t savedStateCount() const noexcept { return m_saved.size(); }
 
 private:
     GraphicsState m_state;

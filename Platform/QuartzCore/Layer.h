@@ -93,6 +93,12 @@ public:
     // Pixels per point of the layer's content (1 unless set; views set their screen's).
     Float contentsScale() const noexcept { return m_contentsScale; }
     void setContentsScale(Float scale) { m_contentsScale = scale; }
+    // Drawn once into a bitmap of rasterizationScale pixels per point, which is then shown (false and
+    // 1 unless set).
+    bool shouldRasterize() const noexcept { return m_shouldRasterize; }
+    void setShouldRasterize(bool rasterize) { m_shouldRasterize = rasterize; }
+    Float rasterizationScale() const noexcept { return m_rasterizationScale; }
+    void setRasterizationScale(Float scale) { m_rasterizationScale = scale; }
     const std::string& name() const noexcept { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
 
@@ -192,6 +198,8 @@ private:
     CoreGraphics::Color m_borderColor = CoreGraphics::Color::black();
     std::shared_ptr<Layer> m_mask;
     Float m_contentsScale = 1;
+    bool m_shouldRasterize = false;
+    Float m_rasterizationScale = 1;
     std::string m_name;
     LayerDelegate* m_delegate = nullptr;
     std::vector<std::pair<std::string, std::shared_ptr<Animation>>> m_animations;

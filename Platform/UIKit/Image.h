@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/CoreGraphics/Size.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,11 +26,25 @@ struct Bitmap {
 // pixels per point along each side (1 unless given).
 class Image {
 public:
-    static std::shared_ptr<Image> create(std::shared_ptr<const Bitmap> bitmap, double scale = 1);
+    // The platform's raw values: how the bitmap is turned to be upright.
+    enum class Orientation { up = 0, down = 1, left = 2, right = 3, upMirrored = 4, downMirrored = 5,
+        leftMirrored = 6, rightMirrored = 7 };
+    // The platform's raw values: alwaysOriginal images are never recoloured by a tint.
+    enum class RenderingMode { automatic = 0, alwaysOriginal = 1, alwaysTemplate = 2 };
+
+    static std::shared_ptr<Image> create(std::shared_ptr<const Bitmap> bitmap, double scale = 1,
+        Orientation orientation = Orientation::up, RenderingMode renderingMode = RenderingMode::automatic);
 
     // The bitmap behind the image (the platform's CGImage); may be null.
     const std::shared_ptr<const Bitmap>& cgImage() const { return m_bitmap; }
     double scale() const { return m_scale; }
+    Orientation imageOrientation() const { return m_orientation; }
+    RenderingMode renderingMode() const { return m_renderingMode; }
+    // The same bitmap, scale and orientation in another mode.
+    std::shared_ptr<Image> withRenderingMode(RenderingMode mode) const;
+    // In points: the bitmap's size over the scale, sides swapped for the left and right
+    // orientations; zero without a bitmap.
+    CoreGraphics::Size size() const;
 
 private:
     struct Token {
@@ -36,11 +52,14 @@ private:
     };
 
 public:
-    Image(Token, std::shared_ptr<const Bitmap> bitmap, double scale);
+    Image(Token, std::shared_ptr<const Bitmap> bitmap, double scale, Orientation orientation,
+        RenderingMode renderingMode);
 
 private:
     std::shared_ptr<const Bitmap> m_bitmap;
     double m_scale;
+    Orientation m_orientation;
+    RenderingMode m_renderingMode;
 };
 
 } // namespace UIKit

@@ -1,6 +1,10 @@
 #include "Platform/UIKit/ImageContext.h"
 
+#include "Platform/UIKit/GraphicsContext.h"
+#include "Platform/UIKit/Screen.h"
+
 #include <cairo.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -8,7 +12,92 @@ namespace UIKit {
 
 namespace {
 constexpr double s_maximumPixels = double(1 << 28);
+
+using CoreGraphics::Point;
+
+
+void replay(cairo_t* cr, const CoreGraphics::Path& path)
+{
+    cairo_new_path(cr);
+    for (const auto& element : path.elements()) {
+        const auto& p = element.points;
+        switch (element.type) {
+        case CoreGraphics::Path::ElementType::moveToPoint:
+            cairo_move_to(cr, p[0].x, p[0].y);
+            break;
+        case CoreGraphics::Path::ElementType::addLineToPoint:
+            cairo_line_to(cr, p[0].x, p[0].y);
+            break;
+        case CoreGraphics::Path::ElementType::addQuadCurveToPoint: {
+            double x0, y0;
+            cairo_get_current_point(cr, &x0, &y0);
+            cairo_curve_to(cr, x0 + 2.0 / 3 * (p[0].x - x0), y0 + 2.0 / 3 * (p[0].y - y0),
+                p[1].x + 2.0 / 3 * (p[0].x - p[1].x), p[1].y + 2.0 / 3 * (p[0].y - p[1].y), p[1].x, p[1].y);
+            break;
+        }
+        case CoreGraphics::Path::ElementType::addCurveToPoint:
+            cairo_curve_to(cr, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+            break;
+        case CoreGraphics::Path::ElementType::closeSubpath:
+            cairo_close_path(cr);
+            break;
+        }
+    }
 }
+
+// The bitmap as a Cairo surface (premultiplied native-endian ARGB); null when it cannot be made.
+cairo_surface_t* surfaceOf(const Bitmap& bitmap)
+{
+    if (bitmap.width == 0 || bitmap.height == 0 || bitmap.width > 32767 || bitmap.height > 32767
+        || bitmap.pixels.size() < bitmap.width * bitmap.height * 4)
+        return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, static_cast<int>(bitmap.width), static_cast<int>(bitmap.height));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+    for (std::size_t y = 0; y < bitmap.height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        for (std::size_t x = 0; x < bitmap.width; ++x) {
+            const std::uint8_t* in = bitmap.pixels.data() + (y * bitmap.width + x) * 4;
+            unsigned alpha = in[3];
+            auto premultiply = [&](unsigned c) { return (c * alpha + 127) / 255; };
+            row[x] = (alpha << 24) | (premultiply(in[0]) << 16) | (premultiply(in[1]) << 8) | premultiply(in[2]);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+// From the bitmap's pixel space to the unit square, upright: the inverse of the turn the
+// orientation names.
+cairo_matrix_t orientationMatrix(Image::Orientation orientation, double width, double height)
+{
+    // Each maps a drawn unit-square point (u, v) to a bitmap pixel.
+    switch (orientation) {
+    case Image::Orientation::up:
+        return { width, 0, 0, height, 0, 0 };
+    case Image::Orientation::down:
+        return { -width, 0, 0, -height, width, height };
+    case Image::Orientation::left:
+        return { 0, height, -width, 0, width, 0 };
+    case Image::Orientation::right:
+        return { 0, -height, width, 0, 0, height };
+    case Image::Orientation::upMirrored:
+        return { -width, 0, 0, height, width, 0 };
+    case Image::Orientation::downMirrored:
+        return { width, 0, 0, -height, 0, height };
+    case Image::Orientation::leftMirrored:
+        return { 0, height, width, 0, 0, 0 };
+    case Image::Orientation::rightMirrored:
+        return { 0, -height, -width, 0, width, height };
+    }
+    return { width, 0, 0, height, 0, 0 };
+}
+} // namespace
 
 std::unique_ptr<ImageContext> ImageContext::create(CoreGraphics::Size size, double scale, bool opaque)
 {
@@ -61,7 +150,9 @@ cairo_t* ImageContext::cairoContextForDrawing()
     cairo_matrix_t matrix { t.a, t.b, t.c, t.d, t.tx, t.ty };
     cairo_set_matrix(m_cairo, &matrix);
     auto color = fillColor();
-    cairo_set_source_rgba(m_cairo, color.red, color.green, color.blue, color.alpha);
+    cairo_set_source_rgba(m_cairo, color.red, color.green, color.blue, color.alpha * m_alpha);
+    cairo_set_antialias(m_cairo, m_antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(m_cairo, CAIRO_FILL_RULE_WINDING);
     return m_cairo;
 }
 
@@ -80,6 +171,192 @@ void ImageContext::clearRect(const CoreGraphics::Rect& rect)
     cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     cairo_fill(cr);
     cairo_restore(cr);
+}
+
+void ImageContext::moveTo(Point point)
+{
+    m_path.move(ctm().apply(point));
+}
+
+void ImageContext::addLineTo(Point point)
+{
+    m_path.addLine(ctm().apply(point));
+}
+
+void ImageContext::addPath(const CoreGraphics::Path& path)
+{
+    for (const auto& element : path.elements()) {
+        const auto& p = element.points;
+        switch (element.type) {
+        case CoreGraphics::Path::ElementType::moveToPoint:
+            m_path.move(ctm().apply(p[0]));
+            break;
+        case CoreGraphics::Path::ElementType::addLineToPoint:
+            m_path.addLine(ctm().apply(p[0]));
+            break;
+        case CoreGraphics::Path::ElementType::addQuadCurveToPoint:
+            m_path.addQuadCurve(ctm().apply(p[1]), ctm().apply(p[0]));
+            break;
+        case CoreGraphics::Path::ElementType::addCurveToPoint:
+            m_path.addCurve(ctm().apply(p[2]), ctm().apply(p[0]), ctm().apply(p[1]));
+            break;
+        case CoreGraphics::Path::ElementType::closeSubpath:
+            m_path.closeSubpath();
+            break;
+        }
+    }
+}
+
+// Curves are built in user space from the current point taken back there, then added through the
+// transform without repeating that point's move.
+void ImageContext::addArc(Point center, CoreGraphics::Float radius, CoreGraphics::Float startAngle,
+    CoreGraphics::Float endAngle, bool clockwise)
+{
+    CoreGraphics::Path local;
+    auto current = m_path.currentPoint();
+    if (current)
+        local.move(ctm().inverted().apply(*current));
+    local.addArc(center, radius, startAngle, endAngle, clockwise);
+    appendSkippingStart(local, current.has_value());
+}
+
+void ImageContext::addArcToPoint(Point tangent1, Point tangent2, CoreGraphics::Float radius)
+{
+    CoreGraphics::Path local;
+    auto current = m_path.currentPoint();
+    local.move(current ? ctm().inverted().apply(*current) : tangent1);
+    local.addArcToPoint(tangent1, tangent2, radius);
+    appendSkippingStart(local, current.has_value());
+}
+
+void ImageContext::appendSkippingStart(const CoreGraphics::Path& local, bool skip)
+{
+    if (!skip) {
+        addPath(local);
+        return;
+    }
+    const auto& elements = local.elements();
+    for (std::size_t i = 1; i < elements.size(); ++i) {
+        const auto& p = elements[i].points;
+        switch (elements[i].type) {
+        case CoreGraphics::Path::ElementType::moveToPoint:
+            m_path.move(ctm().apply(p[0]));
+            break;
+        case CoreGraphics::Path::ElementType::addLineToPoint:
+            m_path.addLine(ctm().apply(p[0]));
+            break;
+        case CoreGraphics::Path::ElementType::addQuadCurveToPoint:
+            m_path.addQuadCurve(ctm().apply(p[1]), ctm().apply(p[0]));
+            break;
+        case CoreGraphics::Path::ElementType::addCurveToPoint:
+            m_path.addCurve(ctm().apply(p[2]), ctm().apply(p[0]), ctm().apply(p[1]));
+            break;
+        case CoreGraphics::Path::ElementType::closeSubpath:
+            m_path.closeSubpath();
+            break;
+        }
+    }
+}
+
+cairo_t* ImageContext::cairoContextForPath(FillRule rule)
+{
+    cairo_identity_matrix(m_cairo);
+    cairo_set_antialias(m_cairo, m_antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(m_cairo, rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    replay(m_cairo, m_path);
+    m_path = {};
+    return m_cairo;
+}
+
+void ImageContext::fillPath(FillRule rule)
+{
+    auto color = fillColor();
+    cairo_t* cr = cairoContextForPath(rule);
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha * m_alpha);
+    cairo_fill(cr);
+}
+
+void ImageContext::strokePath()
+{
+    auto color = strokeColor();
+    const auto& t = ctm();
+    double width = lineWidth() * std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+    cairo_t* cr = cairoContextForPath(FillRule::nonZero);
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha * m_alpha);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_stroke(cr);
+}
+
+void ImageContext::clip(FillRule rule)
+{
+    cairo_clip(cairoContextForPath(rule));
+}
+
+void ImageContext::setAlpha(CoreGraphics::Float alpha)
+{
+    m_alpha = std::isnan(alpha) ? 0 : std::clamp<CoreGraphics::Float>(alpha, 0, 1);
+}
+
+void ImageContext::saveGState()
+{
+    Context::saveGState();
+    cairo_save(m_cairo);
+    m_savedAlpha.push_back(m_alpha);
+}
+
+void ImageContext::restoreGState()
+{
+    if (m_savedAlpha.empty())
+        return;
+    Context::restoreGState();
+    cairo_restore(m_cairo);
+    m_alpha = m_savedAlpha.back();
+    m_savedAlpha.pop_back();
+}
+
+void ImageContext::drawImage(const Image& image, const CoreGraphics::Rect& rect)
+{
+    paintImage(image, rect, nullptr);
+}
+
+void ImageContext::drawImageMask(
+    const Image& mask, const CoreGraphics::Rect& rect, const CoreGraphics::Color& color)
+{
+    paintImage(mask, rect, &color);
+}
+
+void ImageContext::paintImage(const Image& image, const CoreGraphics::Rect& rect, const CoreGraphics::Color* color)
+{
+    const auto& bitmap = image.cgImage();
+    if (!bitmap || !(rect.size.width != 0 && rect.size.height != 0))
+        return;
+    cairo_surface_t* surface = surfaceOf(*bitmap);
+    if (!surface)
+        return;
+    cairo_t* cr = cairoContextForDrawing();
+    cairo_save(cr);
+    cairo_translate(cr, rect.origin.x, rect.origin.y);
+    cairo_scale(cr, rect.size.width, rect.size.height);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    cairo_matrix_t matrix
+        = orientationMatrix(image.imageOrientation(), double(bitmap->width), double(bitmap->height));
+    cairo_pattern_set_matrix(pattern, &matrix);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, 0, 0, 1, 1);
+    cairo_clip(cr);
+    if (color) {
+        cairo_set_source_rgba(cr, color->red, color->green, color->blue, color->alpha * m_alpha);
+        cairo_mask(cr, pattern);
+    } else {
+        cairo_set_source(cr, pattern);
+        cairo_paint_with_alpha(cr, m_alpha);
+    }
+    cairo_pattern_destroy(pattern);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
 }
 
 std::shared_ptr<Image> ImageContext::makeImage() const
@@ -115,6 +392,41 @@ bool ImageContext::writePNG(const std::filesystem::path& path) const
     cairo_surface_t* surface = cairo_get_target(m_cairo);
     cairo_surface_flush(surface);
     return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+namespace {
+thread_local std::vector<std::unique_ptr<ImageContext>> t_imageContexts;
+}
+
+void graphicsBeginImageContextWithOptions(CoreGraphics::Size size, bool opaque, double scale)
+{
+    if (scale == 0)
+        scale = Screen::main()->scale();
+    auto context = ImageContext::create(size, scale, opaque);
+    if (!context)
+        return;
+    graphicsPushContext(*context);
+    t_imageContexts.push_back(std::move(context));
+}
+
+ImageContext* graphicsCurrentImageContext() noexcept
+{
+    return t_imageContexts.empty() ? nullptr : t_imageContexts.back().get();
+}
+
+std::shared_ptr<Image> graphicsGetImageFromCurrentImageContext()
+{
+    auto* context = graphicsCurrentImageContext();
+    return context ? context->makeImage() : nullptr;
+}
+
+void graphicsEndImageContext()
+{
+    if (t_imageContexts.empty())
+        return;
+    if (graphicsGetCurrentContext() == t_imageContexts.back().get())
+        graphicsPopContext();
+    t_imageContexts.pop_back();
 }
 
 } // namespace UIKit
