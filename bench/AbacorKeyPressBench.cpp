@@ -1,12 +1,13 @@
-// What one key press costs the engine: typing an equation of n operands and operators
-// (n = 10, 100, 1000) and pressing "=", with a host delegate that makes the texts it shows and,
-// optionally, a reachable watch that is sent the archived state after every key. Every key re-solves
-// and re-reduces the whole list and archives the whole state, so the cost per key grows with n; it
-// must grow no faster than n (nothing quadratic inside one key).
+// What one key press costs the engine: random chains of n operands (1 to 99, joined by random
+// + - x /, then "=", each chain after AC) at n = 10, 100 and 1000, pressed with no delegate, with a
+// delegate that draws the current value's text, and with one that draws the value and the
+// equation's text, as a host does after every key (and once with a reachable watch that is sent
+// the archived state after every key). A long sum typed as one line (1.6 KB and 16 KB, a key per
+// character, both texts drawn) shows that a line costs time in proportion to its length.
 //
-// In the same run, 20-token expressions solved from their items, side by side with `bc -l`
-// evaluating the same expressions: all of them fed to one bc process, its start-up (measured with no
-// expression) taken off. The summary at the end gives the ratio.
+// In the same run, 20-token expressions solved from their items, side by side with `bc` at scale
+// 38 evaluating the same expressions: all of them fed to one bc process, its start-up (measured
+// with an input that only sets the scale) taken off. The summary at the end gives the ratio.
 #include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
 #include "Abacor/Operators/OperatorFactory.h"
 #include "Abacor/Solver/InfixSolver.h"
@@ -29,6 +30,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -38,9 +40,13 @@ using Foundation::DecimalNumber;
 
 constexpr std::int64_t displayDigits = 16;
 
-// The host's side: the texts it would draw after every key.
+// The host's side: the texts it draws after every key. `equationToo` false draws the current
+// value only.
 class TextDelegate final : public QVAbacorDelegate {
 public:
+    explicit TextDelegate(bool equationToo)
+        : m_equationToo(equationToo)
+    { }
     bool abacorCurrentValueHasChanged(QVAbacor&, const std::shared_ptr<Operand>& value, bool) override
     {
         m_value = QVCalculatorTextHelper::sharedInstance()->formatNumberInput(value.get(), displayDigits);
@@ -48,17 +54,20 @@ public:
     }
     bool abacorCurrentEquationHasChanged(QVAbacor&, QVCalculatorEquation& equation) override
     {
-        m_equation = equation.getStringRepresentation(true);
-        return true;
+        if (m_equationToo)
+            m_equation = equation.getStringRepresentation(true);
+        return m_equationToo;
     }
     bool abacorEquationisFinished(QVAbacor&, QVCalculatorEquation& equation) override
     {
-        m_finished = equation.getStringRepresentation(true);
-        return true;
+        if (m_equationToo)
+            m_finished = equation.getStringRepresentation(true);
+        return m_equationToo;
     }
     std::size_t shown() const { return m_value.size() + m_equation.size() + m_finished.size(); }
 
 private:
+    bool m_equationToo;
     std::string m_value;
     std::string m_equation;
     std::string m_finished;
@@ -86,70 +95,122 @@ void setUpTexts()
     QVCalculatorTextHelper::installTextSource();
 }
 
-// n tokens: two-digit operands and the four operators in turn, then "=".
-std::vector<QVCalculatorOperatorType> equationKeys(std::int64_t tokens)
+void pressDigits(std::vector<QVCalculatorOperatorType>& keys, int value)
+{
+    for (char digit : std::to_string(value))
+        keys.push_back(static_cast<QVCalculatorOperatorType>(QVCalculatorOperatorTypeDigitZero + (digit - '0')));
+}
+
+// One chain: AC, n operands from 1 to 99 joined by random + - x /, then "=".
+std::vector<QVCalculatorOperatorType> chainKeys(std::int64_t operands, std::mt19937& random)
 {
     static const QVCalculatorOperatorType operators[]
-        = { QVCalculatorOperatorTypeAddition, QVCalculatorOperatorTypeMultiplication,
-              QVCalculatorOperatorTypeSubtraction, QVCalculatorOperatorTypeDivision };
-    std::vector<QVCalculatorOperatorType> keys;
-    for (std::int64_t token = 0; token < tokens; ++token) {
-        if (token % 2 == 0) {
-            auto operand = token / 2;
-            keys.push_back(
-                static_cast<QVCalculatorOperatorType>(QVCalculatorOperatorTypeDigitOne + operand % 9));
-            keys.push_back(
-                static_cast<QVCalculatorOperatorType>(QVCalculatorOperatorTypeDigitZero + operand % 7));
-        } else {
-            keys.push_back(operators[(token / 2) % 4]);
-        }
+        = { QVCalculatorOperatorTypeAddition, QVCalculatorOperatorTypeSubtraction,
+              QVCalculatorOperatorTypeMultiplication, QVCalculatorOperatorTypeDivision };
+    std::uniform_int_distribution<int> operand(1, 99), pick(0, 3);
+    std::vector<QVCalculatorOperatorType> keys { QVCalculatorOperatorTypeAllClear };
+    for (std::int64_t index = 0; index < operands; ++index) {
+        if (index > 0)
+            keys.push_back(operators[pick(random)]);
+        pressDigits(keys, operand(random));
     }
     keys.push_back(QVCalculatorOperatorTypeResult);
     return keys;
 }
 
+// The same chains for every variant of one n (seeded by n).
+const std::vector<std::vector<QVCalculatorOperatorType>>& chains(std::int64_t operands)
+{
+    static std::map<std::int64_t, std::vector<std::vector<QVCalculatorOperatorType>>> byCount;
+    auto& all = byCount[operands];
+    if (all.empty()) {
+        std::mt19937 random(static_cast<unsigned>(operands));
+        for (int chain = 0; chain < 16; ++chain)
+            all.push_back(chainKeys(operands, random));
+    }
+    return all;
+}
+
+enum Texts : std::int64_t { noDelegate = 0, valueText = 1, valueAndEquationText = 2 };
+
+// Random chains pressed one after the other; per_key is the time of one key with the texts the
+// variant draws.
 void KeyPress(benchmark::State& state)
 {
     setUpTexts();
-    const auto tokens = state.range(0);
-    const bool watch = state.range(1) != 0;
+    const auto operands = state.range(0);
+    const auto texts = state.range(1);
+    const bool watch = state.range(2) != 0;
     auto synchronizer = watch ? std::make_shared<ReachableWatch>() : nullptr;
     auto engine = QVAbacor::create(synchronizer);
-    auto delegate = std::make_shared<TextDelegate>();
-    engine->setDelegate(delegate);
-    auto keys = equationKeys(tokens);
-
+    std::shared_ptr<TextDelegate> delegate;
+    if (texts != noDelegate) {
+        delegate = std::make_shared<TextDelegate>(texts == valueAndEquationText);
+        engine->setDelegate(delegate);
+    }
+    const auto& all = chains(operands);
+    std::size_t next = 0;
+    double presses = 0;
     for (auto _ : state) {
-        engine->performOperatorType(QVCalculatorOperatorTypeAllClear, displayDigits);
+        const auto& keys = all[next];
+        next = (next + 1) % all.size();
+        for (auto key : keys)
+            engine->performOperatorType(key, displayDigits);
+        presses += static_cast<double>(keys.size());
+    }
+    if (delegate)
+        benchmark::DoNotOptimize(delegate->shown());
+    state.counters["keys"] = presses / static_cast<double>(state.iterations());
+    state.counters["per_key"]
+        = benchmark::Counter(presses, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (synchronizer)
+        state.counters["archive_bytes"] = static_cast<double>(synchronizer->bytes()) / presses;
+}
+
+// A sum typed as one line of about `bytes` characters ("37+5+88+..."), each character a key, with
+// both texts drawn after every key, then "=".
+std::vector<QVCalculatorOperatorType> longLineKeys(std::int64_t bytes)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> operand(1, 99);
+    std::vector<QVCalculatorOperatorType> keys { QVCalculatorOperatorTypeAllClear };
+    while (static_cast<std::int64_t>(keys.size()) < bytes) {
+        if (keys.size() > 1)
+            keys.push_back(QVCalculatorOperatorTypeAddition);
+        pressDigits(keys, operand(random));
+    }
+    keys.push_back(QVCalculatorOperatorTypeResult);
+    return keys;
+}
+
+void LongLine(benchmark::State& state)
+{
+    setUpTexts();
+    auto engine = QVAbacor::create();
+    auto delegate = std::make_shared<TextDelegate>(true);
+    engine->setDelegate(delegate);
+    auto keys = longLineKeys(state.range(0));
+    for (auto _ : state) {
         for (auto key : keys)
             engine->performOperatorType(key, displayDigits);
     }
-    if (engine->result()->isNotANumber())
-        state.SkipWithError("the equation gave not-a-number");
     benchmark::DoNotOptimize(delegate->shown());
-    auto presses = static_cast<double>(keys.size() + 1);
-    state.counters["keys"] = presses;
-    state.counters["per_key"] = benchmark::Counter(presses * static_cast<double>(state.iterations()),
+    state.counters["keys"] = static_cast<double>(keys.size());
+    state.counters["per_key"] = benchmark::Counter(static_cast<double>(keys.size()) * static_cast<double>(state.iterations()),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    if (synchronizer)
-        state.counters["archive_bytes"] = static_cast<double>(synchronizer->bytes())
-            / (presses * static_cast<double>(state.iterations()));
 }
 
-// The last key alone: "=" at the end of an equation of n tokens typed beforehand.
+// The last key alone: "=" at the end of a chain of n operands typed beforehand.
 void ResultKey(benchmark::State& state)
 {
     setUpTexts();
-    const auto tokens = state.range(0);
-    const bool watch = state.range(1) != 0;
-    auto engine = QVAbacor::create(watch ? std::make_shared<ReachableWatch>() : nullptr);
-    auto delegate = std::make_shared<TextDelegate>();
+    auto engine = QVAbacor::create();
+    auto delegate = std::make_shared<TextDelegate>(true);
     engine->setDelegate(delegate);
-    auto keys = equationKeys(tokens);
+    auto keys = chains(state.range(0)).front();
     keys.pop_back();
     for (auto _ : state) {
         state.PauseTiming();
-        engine->performOperatorType(QVCalculatorOperatorTypeAllClear, displayDigits);
         for (auto key : keys)
             engine->performOperatorType(key, displayDigits);
         state.ResumeTiming();
@@ -239,17 +300,31 @@ using BenchSupport::writeTemporary;
 
 ChildTimes runBc(const std::string& inputPath)
 {
-    return BenchSupport::runChild({ "bc", "-q", "-l" }, inputPath.c_str());
+    return BenchSupport::runChild({ "bc", "-q" }, inputPath.c_str());
 }
 
-// The same expressions through bc -l, all in one process; start-up (an empty input) taken off.
+bool bcIsInstalled()
+{
+    for (const char* folder : { "/usr/bin/bc", "/bin/bc", "/usr/local/bin/bc" }) {
+        if (access(folder, X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The same expressions through bc at scale 38 (the decimals' 38 digits), all in one process;
+// start-up (an input that only sets the scale) taken off.
 void BcExpression(benchmark::State& state)
 {
-    std::string input;
+    if (!bcIsInstalled()) {
+        state.SkipWithError("bc is not installed (scripts/install-deps installs it)");
+        return;
+    }
+    std::string input = "scale=38\n";
     for (const auto& expression : sharedExpressions())
         input += expression.bc;
     auto full = writeTemporary(input);
-    auto empty = writeTemporary("");
+    auto empty = writeTemporary("scale=38\n");
     if (full.empty() || empty.empty()) {
         state.SkipWithError("no temporary file");
         return;
@@ -285,14 +360,17 @@ void BcExpression(benchmark::State& state)
 }
 
 BENCHMARK(KeyPress)
-    ->ArgNames({ "n", "watch" })
-    ->ArgsProduct({ { 10, 100, 1000 }, { 0, 1 } })
+    ->ArgNames({ "n", "texts", "watch" })
+    ->ArgsProduct({ { 10, 100, 1000 }, { noDelegate, valueText, valueAndEquationText }, { 0 } })
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.2);
-BENCHMARK(ResultKey)
-    ->ArgNames({ "n", "watch" })
-    ->ArgsProduct({ { 10, 100, 1000 }, { 0, 1 } })
-    ->Unit(benchmark::kMicrosecond);
+    ->MinTime(0.3);
+BENCHMARK(KeyPress)
+    ->ArgNames({ "n", "texts", "watch" })
+    ->Args({ 100, valueAndEquationText, 1 })
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.3);
+BENCHMARK(LongLine)->Arg(1600)->Arg(16000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ResultKey)->Arg(10)->Arg(100)->Arg(1000)->Iterations(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SolveExpression)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BcExpression)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
 
@@ -308,7 +386,7 @@ int main(int argc, char** argv)
     auto& values = summary();
     if (values.count("solve") && values.count("bc wall") && values["solve"] > 0)
         std::printf(
-            "20-token expression: solved in %.2f us; bc -l %.2f us wall, %.2f us CPU (start-up excluded): "
+            "20-token expression: solved in %.2f us; bc (scale 38) %.2f us wall, %.2f us CPU (start-up excluded): "
             "%.1fx faster than bc by wall time, %.1fx by CPU time\n",
             values["solve"] * 1e6, values["bc wall"] * 1e6, values["bc cpu"] * 1e6,
             values["bc wall"] / values["solve"], values["bc cpu"] / values["solve"]);

@@ -1,14 +1,18 @@
 // Decimal arithmetic, parsing and printing: Foundation::DecimalNumber side by side with GCC's
 // built-in decimal128 (BID, in libgcc) on short operands (a few digits) and long ones (30 to 34
-// digits, as many as decimal128 holds). Run with --benchmark_repetitions=10 for medians. decimal128
+// digits, as many as decimal128 holds), each over 256 varied operand pairs taken in turn (random
+// digits, signs and decimal places, the same for both sides), so that no one fast path decides. Run with --benchmark_repetitions=10 for medians. decimal128
 // is GCC's own (clang cannot compile <decimal/decimal>): built with clang, only our side runs.
 #include "Platform/Foundation/DecimalNumber.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #if defined(__GNUC__) && !defined(__clang__)
 #define DECIMAL_BENCH_PEER 1
@@ -21,16 +25,48 @@ namespace {
 
 using Foundation::DecimalNumber;
 
-struct Operands {
-    const char* left;
-    const char* right;
+struct Pair {
+    std::string left;
+    std::string right;
 };
+using Operands = const std::vector<Pair>*;
 
-// Short: typical keypad values. Long: 34 and 33 digits at different exponents, so that sums are
-// rounded and products and quotients use the wide paths.
-constexpr Operands shortOperands { "12.5", "3.75" };
-constexpr Operands longOperands { "1234567890123456.789012345678901234",
-    "98765432109876543210.1234567890123" };
+// A number of `digits` random digits (no leading zero) with `places` of them after the point.
+std::string randomNumber(std::mt19937& random, int digits, int places, bool negative)
+{
+    std::uniform_int_distribution<int> digit(0, 9), first(1, 9);
+    std::string text;
+    for (int index = 0; index < digits; ++index)
+        text += static_cast<char>('0' + (index == 0 ? first(random) : digit(random)));
+    int integer = digits - places;
+    if (places > 0)
+        text.insert(static_cast<std::size_t>(integer), integer == 0 ? "0." : ".");
+    return (negative ? "-" : "") + text;
+}
+
+std::vector<Pair> pairs(bool long_)
+{
+    std::mt19937 random(long_ ? 34 : 4);
+    std::vector<Pair> result;
+    for (int index = 0; index < 256; ++index) {
+        auto one = [&] {
+            int digits = long_ ? std::uniform_int_distribution<int>(30, 34)(random)
+                               : std::uniform_int_distribution<int>(1, 6)(random);
+            int places = std::uniform_int_distribution<int>(0, long_ ? digits : std::min(digits, 3))(random);
+            return randomNumber(random, digits, places, random() % 4 == 0);
+        };
+        std::string left = one(), right = one();
+        result.push_back({ left, right });
+    }
+    return result;
+}
+
+// Short: keypad values of 1 to 6 digits, up to 3 of them decimals. Long: 30 to 34 digits at any
+// exponent, so that sums are rounded and products and quotients use the wide paths.
+const std::vector<Pair> shortPairs = pairs(false);
+const std::vector<Pair> longPairs = pairs(true);
+constexpr Operands shortOperands = &shortPairs;
+constexpr Operands longOperands = &longPairs;
 
 #if DECIMAL_BENCH_PEER
 using Peer = std::decimal::decimal128;
@@ -94,8 +130,12 @@ std::string peerPrint(Peer value)
 
 template<typename Op> void peer(benchmark::State& state, Operands operands, Op op)
 {
-    Peer a = peerParse(operands.left), b = peerParse(operands.right);
+    std::vector<std::pair<Peer, Peer>> values;
+    for (const auto& pair : *operands)
+        values.emplace_back(peerParse(pair.left), peerParse(pair.right));
+    std::size_t next = 0;
     for (auto _ : state) {
+        auto& [a, b] = values[next++ % values.size()];
         benchmark::DoNotOptimize(a);
         benchmark::DoNotOptimize(b);
         Peer r = op(a, b);
@@ -105,8 +145,9 @@ template<typename Op> void peer(benchmark::State& state, Operands operands, Op o
 
 void peerParseBench(benchmark::State& state, Operands operands)
 {
-    std::string text = operands.left;
+    std::size_t next = 0;
     for (auto _ : state) {
+        const std::string& text = (*operands)[next++ % operands->size()].left;
         benchmark::DoNotOptimize(text.data());
         Peer value = peerParse(text);
         benchmark::DoNotOptimize(value);
@@ -115,8 +156,12 @@ void peerParseBench(benchmark::State& state, Operands operands)
 
 void peerPrintBench(benchmark::State& state, Operands operands)
 {
-    Peer value = peerParse(operands.left);
+    std::vector<Peer> values;
+    for (const auto& pair : *operands)
+        values.push_back(peerParse(pair.left));
+    std::size_t next = 0;
     for (auto _ : state) {
+        Peer& value = values[next++ % values.size()];
         benchmark::DoNotOptimize(value);
         benchmark::DoNotOptimize(peerPrint(value));
     }
@@ -125,8 +170,12 @@ void peerPrintBench(benchmark::State& state, Operands operands)
 
 template<typename Op> void ours(benchmark::State& state, Operands operands, Op op)
 {
-    DecimalNumber a(operands.left), b(operands.right);
+    std::vector<std::pair<DecimalNumber, DecimalNumber>> values;
+    for (const auto& pair : *operands)
+        values.emplace_back(DecimalNumber(pair.left), DecimalNumber(pair.right));
+    std::size_t next = 0;
     for (auto _ : state) {
+        auto& [a, b] = values[next++ % values.size()];
         benchmark::DoNotOptimize(a);
         benchmark::DoNotOptimize(b);
         benchmark::DoNotOptimize(op(a, b));
@@ -154,8 +203,9 @@ auto divide = [](const auto& a, const auto& b) {
 
 void oursParse(benchmark::State& state, Operands operands)
 {
-    std::string text = operands.left;
+    std::size_t next = 0;
     for (auto _ : state) {
+        const std::string& text = (*operands)[next++ % operands->size()].left;
         benchmark::DoNotOptimize(text.data());
         benchmark::DoNotOptimize(DecimalNumber(text));
     }
@@ -163,8 +213,12 @@ void oursParse(benchmark::State& state, Operands operands)
 
 void oursPrint(benchmark::State& state, Operands operands)
 {
-    DecimalNumber value(operands.left);
+    std::vector<DecimalNumber> values;
+    for (const auto& pair : *operands)
+        values.emplace_back(pair.left);
+    std::size_t next = 0;
     for (auto _ : state) {
+        DecimalNumber& value = values[next++ % values.size()];
         benchmark::DoNotOptimize(value);
         benchmark::DoNotOptimize(value.description());
     }

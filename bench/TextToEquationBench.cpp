@@ -4,13 +4,19 @@
 // (the parser keeps what each word reads as, as it does across a session) and cold (a new parser
 // for one pass over the corpus: the ICU readers built and every reading done afresh).
 //
+// The engine has a delegate that draws the value and the equation text after every key, as a host
+// does. A cold first call is measured in a fresh process: this program started again with
+// --first-sentence builds a parser and reads one sentence, and reports the CPU time of each.
+//
 // In the same run, `qalc` evaluates the same expressions in numeral form from a file, all in one
 // process, as the peer. qalc's wall time is mostly idle (it waits between lines), so the two are
 // compared on CPU time, qalc's start-up (a run with an empty file) taken off. The summary at the
 // end gives the ratio.
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
+#include "Abacor/Sources/Engine/Core/QVAbacorDelegate.h"
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
+#include "Abacor/Text/QVCalculatorTextHelper.h"
 #include "Platform/Foundation/Locale.h"
 #include "TextToEquation/Parser/TextToEquationParser.h"
 #include "bench/ChildProcess.h"
@@ -129,6 +135,34 @@ double cpuSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// Draws what a host draws after every key.
+class TextDelegate final : public QVAbacorDelegate {
+public:
+    bool abacorCurrentValueHasChanged(QVAbacor&, const std::shared_ptr<Operand>& value, bool) override
+    {
+        m_value = QVCalculatorTextHelper::sharedInstance()->formatNumberInput(value.get(), 16);
+        return true;
+    }
+    bool abacorCurrentEquationHasChanged(QVAbacor&, QVCalculatorEquation& equation) override
+    {
+        m_equation = equation.getStringRepresentation(true);
+        return true;
+    }
+
+private:
+    std::string m_value;
+    std::string m_equation;
+};
+
+std::shared_ptr<QVAbacor> drawnEngine()
+{
+    static std::vector<std::shared_ptr<TextDelegate>> delegates;
+    auto engine = QVAbacor::create();
+    delegates.push_back(std::make_shared<TextDelegate>());
+    engine->setDelegate(delegates.back());
+    return engine;
+}
+
 void parseAndSolve(
     TextToEquationParser& parser, const std::shared_ptr<QVAbacor>& engine, const Sentence& sentence)
 {
@@ -144,7 +178,7 @@ void ParseSentence(benchmark::State& state)
     Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
     const auto& all = sharedCorpus();
     TextToEquationParser parser;
-    auto engine = QVAbacor::create();
+    auto engine = drawnEngine();
     for (const auto& sentence : all)
         parseAndSolve(parser, engine, sentence); // every reading made once
     std::size_t next = 0;
@@ -164,7 +198,7 @@ void ParseCorpusCold(benchmark::State& state)
 {
     Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
     const auto& all = sharedCorpus();
-    auto engine = QVAbacor::create();
+    auto engine = drawnEngine();
     double total = 0;
     for (auto _ : state) {
         double start = cpuSeconds();
@@ -184,6 +218,52 @@ void BuildParser(benchmark::State& state)
         TextToEquationParser parser;
         benchmark::DoNotOptimize(&parser);
     }
+}
+
+// The child's side of FirstSentence: the CPU time of building a parser, then of its first sentence.
+int firstSentenceInThisProcess()
+{
+    Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
+    auto engine = drawnEngine();
+    // With FIRST_SENTENCE set, that sentence instead (to tell what a first call spends its time on).
+    const char* given = std::getenv("FIRST_SENTENCE");
+    Sentence sentence { given ? given : "what is two hundred twenty three times four", "223 * 4" };
+    double start = cpuSeconds();
+    TextToEquationParser parser;
+    double built = cpuSeconds();
+    parseAndSolve(parser, engine, sentence);
+    double first = cpuSeconds();
+    parseAndSolve(parser, engine, { "forty five plus seven", "45 + 7" });
+    double second = cpuSeconds();
+    std::printf("%.9f %.9f %.9f\n", built - start, first - built, second - first);
+    return 0;
+}
+
+std::string s_program;
+
+// A cold first call: a fresh process for each run.
+void FirstSentence(benchmark::State& state)
+{
+    std::vector<double> builds, firsts, seconds;
+    for (auto _ : state) {
+        auto times = BenchSupport::runChild({ s_program, "--first-sentence" }, "/dev/null");
+        double build = 0, first = 0, second = 0;
+        if (std::sscanf(times.output.c_str(), "%lf %lf %lf", &build, &first, &second) != 3) {
+            state.SkipWithError("the child gave no times");
+            return;
+        }
+        state.SetIterationTime(first);
+        builds.push_back(build);
+        firsts.push_back(first);
+        seconds.push_back(second);
+    }
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["build_parser_ms"] = median(builds) * 1e3;
+    state.counters["first_sentence_ms"] = median(firsts) * 1e3;
+    state.counters["second_sentence_ms"] = median(seconds) * 1e3;
 }
 
 using BenchSupport::ChildTimes;
@@ -248,12 +328,16 @@ void QalcExpression(benchmark::State& state)
 BENCHMARK(ParseSentence)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ParseCorpusCold)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildParser)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FirstSentence)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(QalcExpression)->UseManualTime()->Iterations(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "--first-sentence")
+        return firstSentenceInThisProcess();
+    s_program = argv[0][0] == '/' ? std::string(argv[0]) : (std::filesystem::current_path() / argv[0]).string();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

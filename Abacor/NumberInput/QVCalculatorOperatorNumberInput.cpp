@@ -236,6 +236,7 @@ void QVCalculatorOperatorNumberInput::reset()
         return;
     m_editableNumber.clear();
     m_decimalSeparatorEntered = false;
+    markChanged();
 }
 
 void QVCalculatorOperatorNumberInput::enterWithDigit(
@@ -245,9 +246,11 @@ void QVCalculatorOperatorNumberInput::enterWithDigit(
         for (int zero = 0; zero < 3; ++zero)
             NumberInputTranslator::enter(
                 QVCalculatorOperatorTypeDigitZero, maxDigitsVisible, insertAt, *this);
-        return;
+    } else {
+        NumberInputTranslator::enter(digit, maxDigitsVisible, insertAt, *this);
     }
-    NumberInputTranslator::enter(digit, maxDigitsVisible, insertAt, *this);
+    // A key that did not fit changed nothing, but telling the caches costs less than comparing.
+    markChanged();
 }
 
 std::shared_ptr<EquationItem> QVCalculatorOperatorNumberInput::copyWithZone() const

@@ -5,6 +5,7 @@
 #include "Abacor/NumberInput/NumberInputOperandType.h"
 #include "Abacor/Sources/Engine/Core/Operand.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -100,12 +101,24 @@ public:
     const EditableDecimal& editableNumber() const { return m_editableNumber; }
     bool hasOnlyEnteredDecimalSeparator() const;
     bool decimalSeparatorEntered() const { return m_decimalSeparatorEntered; }
-    void setDecimalSeparatorEntered(bool entered) { m_decimalSeparatorEntered = entered; }
+    void setDecimalSeparatorEntered(bool entered)
+    {
+        m_decimalSeparatorEntered = entered;
+        markChanged();
+    }
     NumberInputOperandType operandType() const { return m_operandType; }
     QVCalculatorOperatorType numberType() const { return m_numberType; }
-    void setNumberType(QVCalculatorOperatorType type) { m_numberType = type; }
+    void setNumberType(QVCalculatorOperatorType type)
+    {
+        m_numberType = type;
+        markChanged();
+    }
     bool isReadOnly() const { return m_isReadOnly; }
-    void setIsReadOnly(bool isReadOnly) { m_isReadOnly = isReadOnly; }
+    void setIsReadOnly(bool isReadOnly)
+    {
+        m_isReadOnly = isReadOnly;
+        markChanged();
+    }
     // There are integer or fractional digits.
     bool hasValue() const { return m_editableNumber.hasValue(); }
     bool isNegative() const { return m_editableNumber.sign() == Swift::FloatingPointSign::minus; }
@@ -148,6 +161,18 @@ public:
     // separator counts as entered exactly when there are fractional digits.
     static std::shared_ptr<QVCalculatorOperatorNumberInput> initWithCoder(Foundation::KeyedUnarchiver& coder);
 
+    // The texts the text helper made of this number, kept until the number changes (its revision)
+    // or the text's context does; the helper alone reads and fills them.
+    struct CachedText {
+        std::uint64_t revision = 0; // 0: empty
+        std::array<std::uint64_t, 4> context {};
+        std::int64_t maxVisibleDigits = 0;
+        std::int64_t maxVisibleFractionalDigits = 0;
+        bool applyUserPreferredFormatting = false;
+        std::string text;
+    };
+    std::array<CachedText, 3>& cachedTexts() const { return m_cachedTexts; }
+
 private:
     friend class NumberInputTranslator;
 
@@ -159,6 +184,7 @@ private:
     NumberInputOperandType m_operandType = NumberInputOperandType::typed;
     QVCalculatorOperatorType m_numberType = QVCalculatorOperatorTypeNumberInput;
     bool m_isReadOnly = false;
+    mutable std::array<CachedText, 3> m_cachedTexts {};
 };
 
 } // namespace Abacor

@@ -47,15 +47,21 @@ public:
     void setPercentageValue(Foundation::DecimalNumber percentageValue)
     {
         m_percentageValue = percentageValue;
+        markChanged();
     }
     // The amount the operator stands for.
     const Foundation::DecimalNumber& value() const { return m_value; }
-    void setValue(Foundation::DecimalNumber value) { m_value = value; }
+    void setValue(Foundation::DecimalNumber value)
+    {
+        m_value = value;
+        markChanged();
+    }
     // The addition or subtraction item the percentage follows (the same object as in the list).
     const std::shared_ptr<Operator>& additiveOperator() const { return m_additiveOperator; }
     void setAdditiveOperator(std::shared_ptr<Operator> additiveOperator)
     {
         m_additiveOperator = std::move(additiveOperator);
+        markChanged();
     }
 
     QVCalculatorOperatorType operatorType() const override

@@ -16,7 +16,11 @@ public:
 
     QVCalculatorOperatorType operatorType() const override { return QVCalculatorOperatorTypePercentage; }
     bool isBinaryOperator() const override { return m_isBinaryOperator; }
-    void setIsBinaryOperator(bool isBinaryOperator) { m_isBinaryOperator = isBinaryOperator; }
+    void setIsBinaryOperator(bool isBinaryOperator)
+    {
+        m_isBinaryOperator = isBinaryOperator;
+        markChanged();
+    }
     bool isRepeatable() const override { return false; }
     QVCalculatorOperatorPrecedence precedence() const override
     {

@@ -4,6 +4,7 @@
 #include "Abacor/Solver/SolverItems.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Abacor {
 
@@ -32,24 +33,36 @@ InfixOperatorReducer::InfixOperatorReducer(Token)
 EquationItems InfixOperatorReducer::reduce(
     const EquationItems& operators, const QVAbacorState* engineState) const
 {
-    // Every pass that changes something either drops an item or turns a percentage into an additive
-    // one, which later passes keep: the passes end.
-    EquationItems input = operators;
-    while (true) {
-        EquationItems reduced = reducePass(input, engineState);
-        if (equalItemLists(reduced, input))
-            return reduced;
-        input = std::move(reduced);
-    }
+    EquationItems items = operators;
+    reduce(items, engineState, 0);
+    return items;
 }
 
-EquationItems InfixOperatorReducer::reducePass(
-    const EquationItems& operators, const QVAbacorState* engineState) const
+std::size_t InfixOperatorReducer::reduce(
+    EquationItems& items, const QVAbacorState* engineState, std::size_t reducedPrefix) const
+{
+    // Every pass that changes something either drops an item or turns a percentage into an additive
+    // one, which later passes keep: the passes end. A pass that changed something leaves all but
+    // the last item of the reduced prefix as they were, and those are reduced still.
+    std::size_t from = std::min(reducedPrefix, items.size());
+    std::size_t firstChanged = items.size();
+    for (std::size_t changedAt = 0; reducePass(items, from, engineState, changedAt);) {
+        firstChanged = std::min(firstChanged, changedAt);
+        from = from > 0 ? from - 1 : 0;
+    }
+    return std::min(firstChanged, items.size());
+}
+
+bool InfixOperatorReducer::reducePass(EquationItems& operators, std::size_t from,
+    const QVAbacorState* engineState, std::size_t& firstChanged) const
 {
     // Walked from the end; every test reads the input, and what stays is collected back to front.
     EquationItems kept;
-    kept.reserve(operators.size());
-    for (auto index = static_cast<std::ptrdiff_t>(operators.size()) - 1; index >= 0; --index) {
+    bool changed = false;
+    const auto first = static_cast<std::ptrdiff_t>(from);
+    auto index = static_cast<std::ptrdiff_t>(operators.size()) - 1;
+    kept.reserve(operators.size() - from);
+    for (; index >= first; --index) {
         const auto& item = operators[static_cast<std::size_t>(index)];
         auto before = [&](std::ptrdiff_t distance) -> const std::shared_ptr<EquationItem>& {
             return operators[static_cast<std::size_t>(index - distance)];
@@ -65,6 +78,7 @@ EquationItems InfixOperatorReducer::reducePass(
                 if (auto sourceValue = m_infixSolver->solveIntermediate(source, engineState)->output()) {
                     kept.push_back(AdditivePercentageOperator::create(
                         asOperand(before(1)), asOperator(before(2)), sourceValue));
+                    changed = true;
                     continue;
                 }
             }
@@ -73,11 +87,24 @@ EquationItems InfixOperatorReducer::reducePass(
         }
         kept.push_back(item);
         if (isBinaryOperator(item) && index >= 1
-            && (isBinaryOperator(before(1)) || isOpeningParenthesis(before(1))))
+            && (isBinaryOperator(before(1)) || isOpeningParenthesis(before(1)))) {
             --index; // the binary operator replaces the item before it
+            changed = true;
+        }
     }
-    std::reverse(kept.begin(), kept.end());
-    return kept;
+    if (!changed)
+        return false;
+    // `index` is where the walk stopped: first - 1, or first - 2 when it dropped the item at first - 1.
+    auto keepUpTo = static_cast<std::size_t>(std::max<std::ptrdiff_t>(index + 1, 0));
+    std::size_t at = keepUpTo;
+    for (auto item = kept.rbegin(); item != kept.rend(); ++item, ++at) {
+        if (at >= operators.size() || operators[at] != *item)
+            break;
+    }
+    firstChanged = at;
+    operators.resize(keepUpTo);
+    operators.insert(operators.end(), std::make_move_iterator(kept.rbegin()), std::make_move_iterator(kept.rend()));
+    return true;
 }
 
 } // namespace Abacor

@@ -27,9 +27,17 @@ public:
     const std::shared_ptr<InfixSolver>& infixSolver() const { return m_infixSolver; }
 
     EquationItems reduce(const EquationItems& operators, const QVAbacorState* engineState) const;
+    // The same, in place, for a list whose first `reducedPrefix` items are reduced already (a pass
+    // over them alone would change nothing, as after an earlier reduction): a pass then walks only
+    // the items after that prefix, since those before it can only lose their last item to the
+    // first item after it. Answers the index of the first item that changed (the size when none).
+    std::size_t reduce(EquationItems& items, const QVAbacorState* engineState, std::size_t reducedPrefix) const;
 
 private:
-    EquationItems reducePass(const EquationItems& operators, const QVAbacorState* engineState) const;
+    // One pass over the items from `from` on (the item before `from` may be dropped); true when it
+    // changed something, with the first index that changed.
+    bool reducePass(EquationItems& items, std::size_t from, const QVAbacorState* engineState,
+        std::size_t& firstChanged) const;
 
     std::shared_ptr<InfixSolver> m_infixSolver;
 };

@@ -30,40 +30,52 @@ std::shared_ptr<InfixToPostfixConverter> InfixToPostfixConverter::create()
 EquationItems InfixToPostfixConverter::convert(const EquationItems& operators) const
 {
     EquationItems output;
-    EquationItems stack;
+    Conversion conversion;
     output.reserve(operators.size());
-    for (const auto& item : operators) {
-        if (isOperand(item)) {
-            output.push_back(item);
-            continue;
-        }
-        if (stack.empty()) {
-            stack.push_back(item);
-            continue;
-        }
-        if (isClosingParenthesis(item)) {
-            while (!stack.empty()) {
-                auto top = std::move(stack.back());
-                stack.pop_back();
-                if (isOpeningParenthesis(top))
-                    break;
-                if (!isParenthesis(top))
-                    output.push_back(std::move(top));
-            }
-            continue;
-        }
-        while (!stack.empty() && popsBefore(stack.back(), item)) {
-            output.push_back(std::move(stack.back()));
-            stack.pop_back();
-        }
-        stack.push_back(item);
+    for (const auto& item : operators)
+        step(conversion, item, output);
+    finish(conversion, output);
+    return output;
+}
+
+void InfixToPostfixConverter::step(
+    Conversion& conversion, const std::shared_ptr<EquationItem>& item, EquationItems& output)
+{
+    auto& stack = conversion.stack;
+    if (isOperand(item)) {
+        output.push_back(item);
+        return;
     }
+    if (stack.empty()) {
+        stack.push_back(item);
+        return;
+    }
+    if (isClosingParenthesis(item)) {
+        while (!stack.empty()) {
+            auto top = std::move(stack.back());
+            stack.pop_back();
+            if (isOpeningParenthesis(top))
+                break;
+            if (!isParenthesis(top))
+                output.push_back(std::move(top));
+        }
+        return;
+    }
+    while (!stack.empty() && popsBefore(stack.back(), item)) {
+        output.push_back(std::move(stack.back()));
+        stack.pop_back();
+    }
+    stack.push_back(item);
+}
+
+void InfixToPostfixConverter::finish(Conversion& conversion, EquationItems& output)
+{
+    auto& stack = conversion.stack;
     while (!stack.empty()) {
         if (!isParenthesis(stack.back()))
             output.push_back(std::move(stack.back()));
         stack.pop_back();
     }
-    return output;
 }
 
 } // namespace Abacor

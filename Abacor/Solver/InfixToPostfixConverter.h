@@ -22,6 +22,14 @@ public:
     // one level group from the left: 2 ^ 3 ^ 2 is 64). A closing parenthesis gives up everything
     // back to its opening one. Parentheses never reach the output.
     EquationItems convert(const EquationItems& operators) const;
+
+    // The conversion item by item, for a caller that evaluates the output as it comes: `step`
+    // appends what the item releases to `output`, `finish` what the stack still holds.
+    struct Conversion {
+        EquationItems stack;
+    };
+    static void step(Conversion& conversion, const std::shared_ptr<EquationItem>& item, EquationItems& output);
+    static void finish(Conversion& conversion, EquationItems& output);
 };
 
 } // namespace Abacor

@@ -4,6 +4,7 @@
 #include "Abacor/Sources/Engine/Core/Operand.h"
 
 #include <memory>
+#include <vector>
 
 namespace Abacor {
 
@@ -28,6 +29,18 @@ public:
     // Operators without any operand are skipped.
     std::shared_ptr<Operand> solve(
         const EquationItems& operators, bool closing, const QVAbacorState* engineState) const;
+
+    // The evaluation item by item, for a caller that resumes it: `step` takes one postfix item
+    // (nothing once a not-a-number ended the evaluation), `result` is what solve gives for the items
+    // stepped so far. `computed` tells, for each operand on the stack, whether the evaluation made it.
+    struct Evaluation {
+        std::vector<std::shared_ptr<Operand>> stack;
+        std::vector<bool> computed;
+        std::shared_ptr<Operand> endedWith; // the not-a-number that ended it
+    };
+    static void step(Evaluation& evaluation, const std::shared_ptr<EquationItem>& item, bool closing,
+        const QVAbacorState* engineState);
+    static std::shared_ptr<Operand> result(const Evaluation& evaluation);
 };
 
 } // namespace Abacor

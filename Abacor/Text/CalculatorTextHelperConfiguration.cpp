@@ -17,7 +17,10 @@ std::shared_ptr<CalculatorTextHelperConfiguration> CalculatorTextHelperConfigura
 
 CalculatorTextHelperConfiguration::CalculatorTextHelperConfiguration()
     : m_decimalSeparator(Foundation::Locale::current().decimalSeparator())
-{ }
+{
+    // A new object may take the place of one that kept texts were made with.
+    noteTextContextChange();
+}
 
 std::string CalculatorTextHelperConfiguration::groupingSeparator() const
 {

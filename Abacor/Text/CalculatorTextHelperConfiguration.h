@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Abacor/AbacorExport.h"
+#include "Abacor/Sources/Engine/Core/EquationItemTextSource.h"
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
@@ -21,12 +22,25 @@ public:
     CalculatorTextHelperConfiguration();
 
     const std::string& decimalSeparator() const { return m_decimalSeparator; }
-    void setDecimalSeparator(std::string separator) { m_decimalSeparator = std::move(separator); }
+    // Every setter tells the kept texts (noteTextContextChange): fields change in place.
+    void setDecimalSeparator(std::string separator)
+    {
+        m_decimalSeparator = std::move(separator);
+        noteTextContextChange();
+    }
     std::int64_t minimumFractionDigits() const { return m_minimumFractionDigits; }
-    void setMinimumFractionDigits(std::int64_t digits) { m_minimumFractionDigits = digits; }
+    void setMinimumFractionDigits(std::int64_t digits)
+    {
+        m_minimumFractionDigits = digits;
+        noteTextContextChange();
+    }
     // std::numeric_limits<std::int64_t>::max() means no limit.
     std::int64_t maximumFractionDigits() const { return m_maximumFractionDigits; }
-    void setMaximumFractionDigits(std::int64_t digits) { m_maximumFractionDigits = digits; }
+    void setMaximumFractionDigits(std::int64_t digits)
+    {
+        m_maximumFractionDigits = digits;
+        noteTextContextChange();
+    }
 
     // The current locale's grouping separator, unless that is the decimal separator: then ","
     // when the decimal separator is "." and "." otherwise, so the two never read alike.

@@ -194,6 +194,7 @@ void QVCalculatorOperatorTextHelper::setConfiguration(
     std::shared_ptr<CalculatorTextHelperConfiguration> configuration)
 {
     m_configuration = std::move(configuration);
+    noteTextContextChange();
 }
 
 void QVCalculatorOperatorTextHelper::updateNumberFormatterLocaleIfNeeded()
@@ -247,23 +248,39 @@ std::optional<std::string> QVCalculatorOperatorTextHelper::text(
     return std::nullopt;
 }
 
+const std::optional<std::string>& QVCalculatorOperatorTextHelper::keptText(
+    Column column, QVCalculatorOperatorType type)
+{
+    static const std::optional<std::string> noText;
+    if (type < 0 || type > 70)
+        return noText;
+    auto stamp = textContextStamp();
+    if (!(m_kept.stamp == stamp)) {
+        m_kept.texts = {};
+        m_kept.stamp = stamp;
+    }
+    auto& kept = m_kept.texts[static_cast<std::size_t>(column)][static_cast<std::size_t>(type)];
+    if (!kept) {
+        updateNumberFormatterLocaleIfNeeded();
+        kept = text(column, type);
+    }
+    return *kept;
+}
+
 std::optional<std::string> QVCalculatorOperatorTextHelper::equationTextFor(QVCalculatorOperatorType type)
 {
-    updateNumberFormatterLocaleIfNeeded();
-    return text(Column::equation, type);
+    return keptText(Column::equation, type);
 }
 
 std::optional<std::string> QVCalculatorOperatorTextHelper::shortOperatorTextFor(QVCalculatorOperatorType type)
 {
-    updateNumberFormatterLocaleIfNeeded();
-    return text(Column::key, type);
+    return keptText(Column::key, type);
 }
 
 std::optional<std::string> QVCalculatorOperatorTextHelper::shortOperatorTextBodyOnlyFor(
     QVCalculatorOperatorType type)
 {
-    updateNumberFormatterLocaleIfNeeded();
-    return text(Column::body, type);
+    return keptText(Column::body, type);
 }
 
 std::optional<std::string> QVCalculatorOperatorTextHelper::fullOperatorTextFor(

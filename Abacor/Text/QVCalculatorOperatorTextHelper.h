@@ -6,6 +6,7 @@
 #include "Platform/Foundation/NumberFormatter.h"
 #include "Platform/Foundation/Object.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,9 +55,17 @@ public:
 private:
     enum class Column { equation, key, body, spoken };
     std::optional<std::string> text(Column column, QVCalculatorOperatorType type) const;
+    // The text of a column looked up once per type and text context (locale, string tables,
+    // configuration).
+    const std::optional<std::string>& keptText(Column column, QVCalculatorOperatorType type);
 
     Foundation::NumberFormatter m_numberFormatter; // the source of the locale's signs
     std::shared_ptr<CalculatorTextHelperConfiguration> m_configuration;
+    struct KeptTexts {
+        TextContextStamp stamp;
+        std::array<std::array<std::optional<std::optional<std::string>>, 71>, 3> texts {};
+    };
+    KeptTexts m_kept;
 };
 
 } // namespace Abacor

@@ -9,7 +9,12 @@
 #include "Platform/Foundation/StringFunctions.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <limits>
+#include <map>
+#include <optional>
+#include <tuple>
 
 namespace Abacor {
 
@@ -98,8 +103,13 @@ std::shared_ptr<QVCalculatorTextHelper> QVCalculatorTextHelper::create()
     return std::make_shared<QVCalculatorTextHelper>();
 }
 
+namespace {
+std::atomic<std::uint64_t> s_helperSerials { 0 };
+}
+
 QVCalculatorTextHelper::QVCalculatorTextHelper()
-    : m_configuration(CalculatorTextHelperConfiguration::create())
+    : m_serial(s_helperSerials.fetch_add(1) + 1)
+    , m_configuration(CalculatorTextHelperConfiguration::create())
     , m_operatorTextHelper(QVCalculatorOperatorTextHelper::create(m_configuration))
 {
     m_numberFormatter = createNumberFormatter();
@@ -112,6 +122,7 @@ void QVCalculatorTextHelper::setConfiguration(
         return;
     m_configuration = std::move(configuration);
     m_operatorTextHelper->setConfiguration(m_configuration);
+    noteTextContextChange();
 }
 
 NumberFormatter QVCalculatorTextHelper::createNumberFormatter() const
@@ -222,6 +233,8 @@ QVCalculatorTextHelper::DigitCounts
 QVCalculatorTextHelper::getNumberOfIntegerAndFractionalDigitsInDecimalNumber(
     const DecimalNumber& number, std::int64_t fractionalPosition)
 {
+    if (auto counts = countedDigits(number, fractionalPosition))
+        return *counts;
     NumberFormatter& formatter = sharedFormatters().measuring;
     formatter.resetSettings();
     configureNumberFormatter(formatter);
@@ -269,14 +282,33 @@ std::string QVCalculatorTextHelper::getFormattedDecimalNumber(const DecimalNumbe
 {
     if (number.isNaN())
         return Localization::calculationErrorResult();
-    NumberFormatter& formatter = sharedFormatters().decimal;
-    formatter.resetSettings();
-    formatter.setNumberStyle(NumberFormatter::Style::decimal);
-    configureNumberFormatter(formatter);
     Int maximum = atLeastZero(maxNumberOfFractionalDigits);
-    formatter.setMaximumFractionDigits(maximum);
-    formatter.setMinimumFractionDigits(std::min(atLeastZero(minNumberOfFractionalDigits), maximum));
-    return formatter.string(number.description()).value_or("");
+    Int minimum = std::min(atLeastZero(minNumberOfFractionalDigits), maximum);
+    // A number with no more fraction digits than the maximum is written alike for any such
+    // maximum: the value text and the equation text of one number (two budgets) share a text.
+    Int fraction = number.exponent() < 0 ? -static_cast<Int>(number.exponent()) : 0;
+    Int effectiveMaximum = fraction <= maximum ? std::max(fraction, minimum) : maximum;
+    struct Written {
+        TextContextStamp stamp;
+        const CalculatorTextHelperConfiguration* configuration = nullptr;
+        DecimalNumber number;
+        Int minimum = -1;
+        Int maximum = -1;
+        std::string text;
+    };
+    static std::array<Written, 4> written;
+    static std::size_t next = 0;
+    auto stamp = textContextStamp();
+    for (const auto& each : written) {
+        if (each.minimum == minimum && each.maximum == effectiveMaximum && each.stamp == stamp
+            && each.configuration == m_configuration.get() && each.number == number)
+            return each.text;
+    }
+    NumberFormatter& formatter = preparedFormatter(FormatterKind::decimal, minimum, maximum);
+    std::string text = formatter.string(number.description()).value_or("");
+    written[next] = { stamp, m_configuration.get(), number, minimum, effectiveMaximum, text };
+    next = (next + 1) % written.size();
+    return text;
 }
 
 bool QVCalculatorTextHelper::shouldFormatNumberToScientificStyle(
@@ -300,31 +332,23 @@ std::string QVCalculatorTextHelper::getFormattedScientificDecimalNumber(const De
 {
     if (number.isNaN())
         return Localization::calculationErrorResult();
-    NumberFormatter& formatter = sharedFormatters().scientific;
-    formatter.resetSettings();
-    configureNumberFormatter(formatter);
-    formatter.setExponentSymbol("e");
     bool scientific
         = shouldFormatNumberToScientificStyle(number, maxNumberOfFractionalDigits, forceScientificNotation);
     bool belowOne = absoluteValue(number) < DecimalNumber::one();
-    formatter.setNumberStyle(
-        belowOne && !scientific ? NumberFormatter::Style::decimal : NumberFormatter::Style::scientific);
-    // One integer digit before the mantissa's point: ICU's scientific pattern leaves it open.
-    formatter.setMinimumIntegerDigits(1);
-    // Half up in both styles, whatever was formatted before.
-    formatter.setRoundingMode(NumberFormatter::RoundingMode::halfUp);
+    FormatterKind kind = belowOne && !scientific ? FormatterKind::scientificBelowOne : FormatterKind::scientific;
     const std::string digits = number.description();
 
     // First with one fraction digit fewer; a scientific text is then written again with the full
     // count, so that its mantissa keeps the digits it was given.
-    formatter.setMaximumFractionDigits(atLeastZero(add(maxNumberOfFractionalDigits, -1)));
-    formatter.setMinimumFractionDigits(atLeastZero(add(minNumberOfFractionalDigits, -2)));
-    std::string text = formatter.string(digits).value_or("");
-    if (text.find('e') != std::string::npos) {
-        formatter.setMaximumFractionDigits(atLeastZero(maxNumberOfFractionalDigits));
-        formatter.setMinimumFractionDigits(atLeastZero(add(minNumberOfFractionalDigits, -1)));
-        text = formatter.string(digits).value_or("");
-    }
+    std::string text = preparedFormatter(kind, atLeastZero(add(minNumberOfFractionalDigits, -2)),
+        atLeastZero(add(maxNumberOfFractionalDigits, -1)))
+                           .string(digits)
+                           .value_or("");
+    if (text.find('e') != std::string::npos)
+        text = preparedFormatter(kind, atLeastZero(add(minNumberOfFractionalDigits, -1)),
+            atLeastZero(maxNumberOfFractionalDigits))
+                   .string(digits)
+                   .value_or("");
     return sanitizeFormattedNumber(std::move(text));
 }
 
@@ -344,6 +368,108 @@ std::string QVCalculatorTextHelper::eliminateNegativeZeroInFormattedNumber(std::
     if (text.find('-') != std::string::npos && text.find_first_of("123456789") == std::string::npos)
         return replacingOccurrences(std::move(text), "-0", "0");
     return text;
+}
+
+NumberFormatter& QVCalculatorTextHelper::preparedFormatter(
+    FormatterKind kind, std::int64_t minimumFractionDigits, std::int64_t maximumFractionDigits)
+{
+    // Set up once per configuration, locale, kind and fraction digits: a text then only formats.
+    struct Prepared {
+        TextContextStamp stamp;
+        const CalculatorTextHelperConfiguration* configuration = nullptr;
+        std::map<std::tuple<FormatterKind, Int, Int>, NumberFormatter> formatters;
+    };
+    static Prepared prepared;
+    auto stamp = textContextStamp();
+    if (!(prepared.stamp == stamp) || prepared.configuration != m_configuration.get()
+        || prepared.formatters.size() > 64) {
+        prepared.formatters.clear();
+        prepared.stamp = stamp;
+        prepared.configuration = m_configuration.get();
+    }
+    auto key = std::make_tuple(kind, minimumFractionDigits, maximumFractionDigits);
+    auto found = prepared.formatters.find(key);
+    if (found != prepared.formatters.end())
+        return found->second;
+    NumberFormatter formatter;
+    if (kind == FormatterKind::decimal) {
+        formatter.setNumberStyle(NumberFormatter::Style::decimal);
+        configureNumberFormatter(formatter);
+    } else {
+        configureNumberFormatter(formatter);
+        formatter.setExponentSymbol("e");
+        formatter.setNumberStyle(kind == FormatterKind::scientificBelowOne ? NumberFormatter::Style::decimal
+                                                                           : NumberFormatter::Style::scientific);
+        // One integer digit before the mantissa's point: ICU's scientific pattern leaves it open.
+        formatter.setMinimumIntegerDigits(1);
+        // Half up in both styles, whatever was formatted before.
+        formatter.setRoundingMode(NumberFormatter::RoundingMode::halfUp);
+    }
+    formatter.setMaximumFractionDigits(maximumFractionDigits);
+    formatter.setMinimumFractionDigits(minimumFractionDigits);
+    return prepared.formatters.emplace(key, std::move(formatter)).first->second;
+}
+
+std::optional<QVCalculatorTextHelper::DigitCounts> QVCalculatorTextHelper::countedDigits(
+    const DecimalNumber& number, std::int64_t fractionalPosition) const
+{
+    // The measuring text is the plain digits: the integer part ("0" below one), then, when there
+    // are fraction digits or at least one is asked for, the separator and the fraction padded with
+    // zeros to the position. Counted here from the mantissa and exponent instead of written.
+    const std::string& separator = m_configuration->decimalSeparator();
+    if (number.isNaN() || separator.empty()
+        || separator.find_first_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int exponent = number.exponent();
+    if (exponent < -100 || fractionalPosition > 100)
+        return std::nullopt; // the measuring formatter keeps at most 100 fraction digits
+    char digits[40];
+    int count = 0;
+    for (Foundation::UInt128 rest = number.mantissa(); rest; rest /= 10)
+        digits[count++] = static_cast<char>('0' + static_cast<int>(rest % 10));
+    std::reverse(digits, digits + count); // count is 0 for zero
+
+    const Int fraction = exponent < 0 ? -static_cast<Int>(exponent) : 0; // fraction digits of the value
+    // Integer part: the mantissa's digits above the fraction, with the exponent's zeros after them.
+    Int integerLength = 0, integerTrailingZeros = 0;
+    bool integerIsZero = true;
+    if (count > fraction) {
+        integerIsZero = false;
+        Int own = count - fraction;
+        integerLength = own + (exponent > 0 ? exponent : 0);
+        Int zeros = 0;
+        while (zeros < own && digits[own - 1 - zeros] == '0')
+            ++zeros;
+        integerTrailingZeros = zeros == own ? integerLength : zeros + (exponent > 0 ? exponent : 0);
+    }
+    // Fraction part: `fraction` digits (leading zeros where the mantissa is shorter), padded.
+    Int fractionLength = std::max(fraction, atLeastZero(fractionalPosition));
+    Int fractionLeadingZeros = 0;
+    if (fraction > 0) {
+        Int own = std::min<Int>(count, fraction); // the mantissa digits that fall in the fraction
+        Int leading = fraction - own;
+        const char* first = digits + (count - own);
+        Int zeros = 0;
+        while (zeros < own && first[zeros] == '0')
+            ++zeros;
+        fractionLeadingZeros = zeros == own ? fractionLength : leading + zeros;
+    } else {
+        fractionLeadingZeros = fractionLength; // all padding
+    }
+
+    DigitCounts counts;
+    if (fractionLength == 0) {
+        counts.integerDigits = integerIsZero ? 0 : integerLength;
+        counts.numberOfZerosBeforeDecimalSeperator = integerIsZero ? 0 : integerTrailingZeros;
+        return counts;
+    }
+    counts.fractionalDigits = fractionLength;
+    counts.numberOfZerosAfterDecimalSeperator = fractionLeadingZeros;
+    if (!integerIsZero) {
+        counts.integerDigits = integerLength;
+        counts.numberOfZerosBeforeDecimalSeperator = integerTrailingZeros;
+    }
+    return counts;
 }
 
 // MARK: - Reading

@@ -174,7 +174,18 @@ private:
         const Foundation::DecimalNumber& originalValue, std::string_view fromCurrencyAbbreviation,
         const Foundation::DecimalNumber& convertedValue, std::string_view toCurrencyAbbreviation);
 
+    // The digit measurement from the decimal's own digits; none where only the measuring formatter
+    // can tell (a separator with digits in it, more than 100 fraction digits).
+    std::optional<DigitCounts> countedDigits(
+        const Foundation::DecimalNumber& number, std::int64_t fractionalPosition) const;
+    // The shared formatter of `kind`, set up for this helper's configuration and the current locale
+    // with these fraction digits, once per configuration and locale.
+    enum class FormatterKind : unsigned char { decimal, scientific, scientificBelowOne };
+    Foundation::NumberFormatter& preparedFormatter(
+        FormatterKind kind, std::int64_t minimumFractionDigits, std::int64_t maximumFractionDigits);
+
     Foundation::NumberFormatter m_numberFormatter; // kept on the current locale; writes no text
+    const std::uint64_t m_serial; // tells apart the texts helpers keep in the items
     std::shared_ptr<CalculatorTextHelperConfiguration> m_configuration;
     std::shared_ptr<QVCalculatorOperatorTextHelper> m_operatorTextHelper;
 };

@@ -4,6 +4,9 @@
 #include "Abacor/Sources/Engine/Core/EquationItemTextSource.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
 
+#include <algorithm>
+#include <array>
+
 namespace Abacor {
 
 using Foundation::DecimalNumber;
@@ -28,6 +31,8 @@ public:
         return QVCalculatorTextHelper::sharedInstance()->formatDecimalNumber(number, fractionalPosition,
             showMinusSign, maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting);
     }
+    // The helper's texts follow only the items and the text context.
+    bool textsFollowContext() const override { return true; }
     std::optional<std::string> groupingSeparator() const override
     {
         std::string separator
@@ -97,13 +102,36 @@ std::string QVCalculatorTextHelper::formatNumberInput(const EquationItem* item, 
     if (!input)
         return {};
     DecimalNumber number = input->number();
+    // The error text is looked up at every read.
     if (number.isNaN())
         return Localization::calculationErrorResult();
+    // Kept in the item until it changes or the text's context does.
+    auto stamp = textContextStamp();
+    const std::array<std::uint64_t, 4> context { stamp.configuration, stamp.locale, stamp.strings, m_serial };
+    auto& kept = input->cachedTexts();
+    for (auto& slot : kept) {
+        if (slot.revision == input->revision() && slot.context == context
+            && slot.maxVisibleDigits == maxVisibleDigits
+            && slot.maxVisibleFractionalDigits == maxVisibleFractionalDigits
+            && slot.applyUserPreferredFormatting == applyUserPreferredFormatting)
+            return slot.text;
+    }
     std::int64_t position = input->currentFractionalPosition();
     // A lone separator counts as a position but shows no fraction digit.
     std::int64_t measured = input->hasOnlyEnteredDecimalSeparator() ? position - 1 : position;
-    return typedNumberText({ number, position, measured, input->showMinusSign() }, maxVisibleDigits,
-        maxVisibleFractionalDigits, applyUserPreferredFormatting, false);
+    std::string text = typedNumberText({ number, position, measured, input->showMinusSign() },
+        maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting, false);
+    // A slot of another revision or context, else the one used longest ago.
+    auto slot = std::find_if(kept.begin(), kept.end(), [&](const auto& each) {
+        return each.revision != input->revision() || each.context != context;
+    });
+    if (slot == kept.end()) {
+        std::rotate(kept.begin(), kept.end() - 1, kept.end());
+        slot = kept.begin();
+    }
+    *slot = { input->revision(), context, maxVisibleDigits, maxVisibleFractionalDigits,
+        applyUserPreferredFormatting, text };
+    return text;
 }
 
 std::string QVCalculatorTextHelper::formatNumberInput(const EquationItem* item, std::int64_t maxVisibleDigits,

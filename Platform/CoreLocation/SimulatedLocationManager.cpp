@@ -44,7 +44,16 @@ void SimulatedLocationManager::setDesiredAccuracy(double accuracy)
 std::optional<Location> SimulatedLocationManager::location() const
 {
     std::lock_guard guard(m_mutex);
+    if (m_status != AuthorizationStatus::authorizedAlways
+        && m_status != AuthorizationStatus::authorizedWhenInUse)
+        return std::nullopt;
     return m_location;
+}
+
+void SimulatedLocationManager::setLastLocation(std::optional<Location> location)
+{
+    std::lock_guard guard(m_mutex);
+    m_location = std::move(location);
 }
 
 bool SimulatedLocationManager::locationServicesEnabled() const

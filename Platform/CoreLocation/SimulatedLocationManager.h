@@ -26,6 +26,8 @@ public:
     AuthorizationStatus authorizationStatus() const override;
     double desiredAccuracy() const override;
     void setDesiredAccuracy(double accuracy) override;
+    // The last fix, kept while services are off, but only while the user allows location use (as the
+    // system hides it otherwise).
     std::optional<Location> location() const override;
     bool locationServicesEnabled() const override;
     std::shared_ptr<LocationManagerDelegate> delegate() const override;
@@ -38,6 +40,8 @@ public:
     void setLocationServicesEnabled(bool enabled);
     // The user's decision; a change tells the delegate.
     void setAuthorizationStatus(AuthorizationStatus status);
+    // The fix the system kept from before (an earlier run, say), whatever services and updates do.
+    void setLastLocation(std::optional<Location> location);
     // New fixes: while updates run they become the last location and reach the delegate. Returns
     // whether updates were running.
     bool simulateLocations(std::vector<Location> locations);

@@ -4,6 +4,7 @@
 #include "Platform/Foundation/Locale.h"
 #include "Platform/Foundation/PropertyListSerialization.h"
 
+#include <atomic>
 #include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -154,11 +155,21 @@ std::shared_ptr<Bundle> Bundle::main()
     return shared.main;
 }
 
+namespace {
+std::atomic<unsigned> s_stringsGeneration { 0 };
+}
+
+unsigned Bundle::stringsGeneration()
+{
+    return s_stringsGeneration.load();
+}
+
 void Bundle::setMain(std::shared_ptr<Bundle> bundle)
 {
     auto& shared = registry();
     std::lock_guard lock(shared.mutex);
     shared.main = std::move(bundle);
+    s_stringsGeneration.fetch_add(1);
 }
 
 std::shared_ptr<Bundle> Bundle::forIdentifier(const std::string& identifier)
@@ -179,6 +190,7 @@ void Bundle::registerBundle(std::shared_ptr<Bundle> bundle)
     std::lock_guard lock(shared.mutex);
     std::string identifier = bundle->bundleIdentifier();
     shared.bundles[identifier] = std::move(bundle);
+    s_stringsGeneration.fetch_add(1);
 }
 
 std::vector<std::shared_ptr<Bundle>> Bundle::allBundles()
@@ -274,6 +286,7 @@ void Bundle::setStrings(
     std::lock_guard lock(m_tables->mutex);
     m_tables->byLocalization[std::move(localization)][std::move(table)]
         = Table(strings.begin(), strings.end());
+    s_stringsGeneration.fetch_add(1);
 }
 
 std::optional<AnyValue> Bundle::objectForInfoDictionaryKey(std::string_view key) const

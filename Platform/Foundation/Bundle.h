@@ -36,6 +36,9 @@ public:
     // frameworks (the modules' bundles, registered or asked for by identifier, by identifier).
     static std::vector<std::shared_ptr<Bundle>> allBundles();
     static std::vector<std::shared_ptr<Bundle>> allFrameworks();
+    // Bumped by setMain, registerBundle and every setStrings, so texts looked up once can tell when
+    // to look again.
+    static unsigned stringsGeneration();
 
     const std::string& bundleIdentifier() const { return m_identifier; }
     const std::filesystem::path& resourcePath() const { return m_resourcePath; }

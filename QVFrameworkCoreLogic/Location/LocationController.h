@@ -6,6 +6,7 @@
 #include "QVFrameworkCoreLogic/Location/LocationControllerAuthorizationDelegate.h"
 #include "QVFrameworkCoreLogic/Location/LocationControllerDelegate.h"
 #include "QVFrameworkCoreLogic/Location/LocationControllerResult.h"
+#include "QVFrameworkCoreLogic/Location/LocationControlling.h"
 #include "QVFrameworkCoreLogic/Location/LocationManaging.h"
 
 #include <atomic>
@@ -27,6 +28,7 @@ namespace QVFrameworkCoreLogic {
 // Delegates are called on the location manager's callback thread, outside every lock, so they may
 // add or remove delegates. Registration may happen on any thread.
 class LocationController final : public CoreLocation::LocationManagerDelegate,
+                                 public LocationControlling,
                                  public Foundation::Object,
                                  public std::enable_shared_from_this<LocationController> {
 public:
@@ -41,22 +43,23 @@ public:
     // Nobody has decided on authorization yet.
     bool needsAuthorising() const;
     // Authorized always or when in use.
-    bool locationServicesAuthorized() const;
-    bool locationServicesEnabled() const;
+    bool locationServicesAuthorized() const override;
+    bool locationServicesEnabled() const override;
     double desiredAccurarcy() const;
     void setDesiredAccurarcy(double accuracy);
-    std::optional<CoreLocation::Location> currentLocation() const;
+    std::optional<CoreLocation::Location> currentLocation() const override;
     // Whether the controller started updates and has not stopped them.
     bool isUpdatingLocation() const noexcept { return m_isUpdatingLocation.load(std::memory_order_acquire); }
 
     LocationControllerResult addSingleLocationUpdateDelegate(
-        const std::shared_ptr<LocationControllerDelegate>& delegate);
+        const std::shared_ptr<LocationControllerDelegate>& delegate) override;
     LocationControllerResult addContinuousLocationUpdatesDelegate(
         const std::shared_ptr<LocationControllerDelegate>& delegate);
     void removeSingleLocationUpdateDelegate(const std::shared_ptr<LocationControllerDelegate>& delegate);
     void removeContinuousLocationUpdatesDelegate(const std::shared_ptr<LocationControllerDelegate>& delegate);
     // Neither starts nor stops updates.
-    void addAuthorizationDelegate(const std::shared_ptr<LocationControllerAuthorizationDelegate>& delegate);
+    void addAuthorizationDelegate(
+        const std::shared_ptr<LocationControllerAuthorizationDelegate>& delegate) override;
     void removeAuthorizationDelegate(
         const std::shared_ptr<LocationControllerAuthorizationDelegate>& delegate);
 

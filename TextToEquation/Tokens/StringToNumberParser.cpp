@@ -94,6 +94,34 @@ bool onlyRuleWords(std::string_view text, const std::unordered_set<std::string>&
     return known;
 }
 
+// "twenty three" as the spell-out rules write it, "twenty-three": a tens word followed by a unit
+// word is joined with a hyphen. Everything else stays as it is.
+std::string joinedTensAndUnits(const std::string& text)
+{
+    static const std::unordered_set<std::string_view> tens { "twenty", "thirty", "forty", "fifty", "sixty",
+        "seventy", "eighty", "ninety" };
+    static const std::unordered_set<std::string_view> units { "one", "two", "three", "four", "five", "six",
+        "seven", "eight", "nine" };
+    std::string joined;
+    joined.reserve(text.size());
+    std::string_view rest(text);
+    std::string_view previous;
+    while (!rest.empty()) {
+        auto space = rest.find(' ');
+        std::string_view word = rest.substr(0, space);
+        if (!joined.empty())
+            joined += tens.contains(previous) && units.contains(word) ? '-' : ' ';
+        joined += word;
+        previous = word;
+        if (space == std::string_view::npos)
+            break;
+        rest.remove_prefix(space + 1);
+        while (!rest.empty() && rest.front() == ' ')
+            rest.remove_prefix(1);
+    }
+    return joined;
+}
+
 NumberFormatter formatter(const Foundation::Locale& locale, NumberFormatter::Style style, bool lenient)
 {
     NumberFormatter result;
@@ -134,8 +162,18 @@ StringToNumberParser::Reading StringToNumberParser::read(const std::string& text
     } else if (text.size() <= maximumSpelledOutLength) {
         std::string lowered = Foundation::lowercased(text);
         if (onlyRuleWords(lowered, *m_ruleWords)) {
-            auto& reader = isLettersAndSpaces(lowered) ? m_spellOutLenient : m_spellOutStrict;
-            if (auto spelled = decimalFromPlainText(reader.number(lowered))) {
+            std::optional<DecimalNumber> spelled;
+            if (isLettersAndSpaces(lowered)) {
+                // The strict reader first, on the words as the rules write them ("twenty-three"): the
+                // lenient one builds a collator on its first use, tens of milliseconds, and reads
+                // every text the strict one reads alike.
+                spelled = decimalFromPlainText(m_spellOutStrict.number(joinedTensAndUnits(lowered)));
+                if (!spelled)
+                    spelled = decimalFromPlainText(m_spellOutLenient.number(lowered));
+            } else {
+                spelled = decimalFromPlainText(m_spellOutStrict.number(lowered));
+            }
+            if (spelled) {
                 reading.source = Source::spellOut;
                 reading.value = spelled;
             }

@@ -1,5 +1,5 @@
 #include "Platform/Security/FileItemStore.h"
-#include "tests/Security/TemporaryDirectory.h"
+#include "Platform/Testing/TemporaryDirectory.h"
 
 #include <array>
 #include <cstdio>
@@ -104,7 +104,7 @@ void flipBit(const std::filesystem::path& file, const std::string& account, int 
 
 TEST(FileItemStore, KeepsItsFolderAndFilesToTheUser)
 {
-    TemporaryDirectory temporary;
+    Testing::TemporaryDirectory temporary { "orvane-security" };
     auto directory = temporary.path() / "data" / "keychain";
     auto store = FileItemStore::open(directory);
     ASSERT_TRUE(store->isAvailable());
@@ -130,7 +130,7 @@ TEST(FileItemStore, KeepsItsFolderAndFilesToTheUser)
 
 TEST(FileItemStore, StoresNoValueInTheClear)
 {
-    TemporaryDirectory temporary;
+    Testing::TemporaryDirectory temporary { "orvane-security" };
     auto store = FileItemStore::open(temporary.path());
     const std::string secret = "correct horse battery staple";
     ASSERT_EQ(store->add(item("a"), { dataFromString(secret), std::nullopt }), errSecSuccess);
@@ -149,7 +149,7 @@ TEST(FileItemStore, StoresNoValueInTheClear)
 
 TEST(FileItemStore, AChangedOrMovedValueDoesNotOpenAndTheOthersStillRead)
 {
-    TemporaryDirectory temporary;
+    Testing::TemporaryDirectory temporary { "orvane-security" };
     auto file = temporary.path() / FileItemStore::itemFileName;
     auto store = FileItemStore::open(temporary.path());
     for (const char* account : { "a", "b", "c", "d" })
@@ -208,7 +208,7 @@ TEST(FileItemStore, AStoreThatCannotBeOpenedAnswersWhyToEveryCallAndLosesNothing
     };
     for (const auto& current : cases) {
         SCOPED_TRACE(current.name);
-        TemporaryDirectory temporary;
+        Testing::TemporaryDirectory temporary { "orvane-security" };
         {
             auto store = FileItemStore::open(temporary.path());
             ASSERT_EQ(store->add(item("kept"), { dataFromString("value"), std::nullopt }), errSecSuccess);
@@ -235,7 +235,7 @@ TEST(FileItemStore, AStoreThatCannotBeOpenedAnswersWhyToEveryCallAndLosesNothing
 
 TEST(FileItemStore, AFreshFolderMakesItsKeyAndClearsWhatAKilledWriterLeft)
 {
-    TemporaryDirectory temporary;
+    Testing::TemporaryDirectory temporary { "orvane-security" };
     // A key that a killed process was writing, and an empty item file: no item needs an old key.
     std::ofstream(temporary.path() / ".keychain.key.AbC123") << "half";
     {
@@ -251,7 +251,7 @@ TEST(FileItemStore, AFreshFolderMakesItsKeyAndClearsWhatAKilledWriterLeft)
 
 TEST(FileItemStore, SurvivesIntoASecondProcess)
 {
-    TemporaryDirectory temporary;
+    Testing::TemporaryDirectory temporary { "orvane-security" };
     {
         auto store = FileItemStore::open(temporary.path());
         ASSERT_EQ(store->add(item("first"), { dataFromString("written by the first process"), std::nullopt }),
@@ -279,7 +279,7 @@ TEST(FileItemStore, SurvivesIntoASecondProcess)
 
 TEST(FileItemStore, ALinkInPlaceOfTheKeyLeavesTheStoreUnavailable)
 {
-    TemporaryDirectory temporary;
+    Testing::TemporaryDirectory temporary { "orvane-security" };
     auto elsewhere = temporary.path() / "elsewhere";
     std::ofstream(elsewhere) << std::string(32, 'k');
     auto directory = temporary.path() / "keychain";

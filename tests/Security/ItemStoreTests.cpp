@@ -1,6 +1,6 @@
 #include "Platform/Security/FileItemStore.h"
 #include "Platform/Security/MemoryItemStore.h"
-#include "tests/Security/TemporaryDirectory.h"
+#include "Platform/Testing/TemporaryDirectory.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ protected:
         return std::string(Foundation::stringView(result.item->valueData));
     }
 
-    TemporaryDirectory m_directory;
+    Testing::TemporaryDirectory m_directory { "orvane-security" };
     std::shared_ptr<ItemStore> store;
 };
 

@@ -4,7 +4,90 @@
 #include "Abacor/Sources/Engine/Core/Operator.h"
 #include "Abacor/Sources/Engine/Core/Parenthesis.h"
 
+#include <atomic>
+#include <mutex>
+
 namespace Abacor {
+
+namespace {
+
+std::atomic<std::uint64_t> s_latestRevision { 0 };
+
+// The latest changes, oldest overwritten first. Items belong to the main thread, but a model may be
+// made or read elsewhere (a state from the watch): the log takes a lock.
+struct ChangeLog {
+    std::mutex lock;
+    struct Entry {
+        std::uint64_t revision = 0;
+        const EquationItem* item = nullptr;
+        bool operand = false;
+    };
+    std::array<Entry, ItemChanges::capacity> entries {};
+    std::size_t next = 0;
+    std::uint64_t lastDropped = 0; // the revision of the latest change that fell out of the log
+};
+
+ChangeLog& changeLog()
+{
+    static ChangeLog log;
+    return log;
+}
+
+std::uint64_t nextRevision()
+{
+    return s_latestRevision.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
+
+EquationItem::EquationItem()
+    : m_revision(nextRevision())
+{ }
+
+EquationItem::EquationItem(const EquationItem&)
+    : Foundation::Object()
+    , Foundation::Coding()
+    , m_revision(nextRevision())
+{ }
+
+EquationItem& EquationItem::operator=(const EquationItem&)
+{
+    markChanged();
+    return *this;
+}
+
+void EquationItem::markChanged()
+{
+    bool operand = operandContract() != nullptr;
+    auto& log = changeLog();
+    std::lock_guard guard(log.lock);
+    m_revision = nextRevision();
+    auto& slot = log.entries[log.next];
+    if (slot.item)
+        log.lastDropped = slot.revision;
+    slot = { m_revision, this, operand };
+    log.next = (log.next + 1) % log.entries.size();
+}
+
+std::uint64_t latestItemRevision()
+{
+    return s_latestRevision.load(std::memory_order_relaxed);
+}
+
+ItemChanges itemChangesSince(std::uint64_t revision)
+{
+    ItemChanges changes;
+    auto& log = changeLog();
+    std::lock_guard guard(log.lock);
+    changes.complete = log.lastDropped <= revision;
+    for (const auto& entry : log.entries) {
+        if (entry.item && entry.revision > revision) {
+            changes.operands[changes.count] = entry.operand;
+            changes.items[changes.count++] = entry.item;
+        }
+    }
+    return changes;
+}
 
 bool equalItems(const EquationItem* left, const EquationItem* right)
 {

@@ -6,6 +6,9 @@
 #include "Platform/Foundation/Coding.h"
 #include "Platform/Foundation/Object.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -42,11 +45,36 @@ public:
     virtual const Operator* operatorContract() const { return nullptr; }
     virtual const Parenthesis* parenthesisContract() const { return nullptr; }
 
+    // A process-wide serial number, new for every item and after every change of what the item
+    // shows or is worth (a digit typed into a number, a percentage brought up to date): the caches
+    // of texts and running values tell a changed item from an unchanged one by it.
+    std::uint64_t revision() const { return m_revision; }
+
 protected:
-    EquationItem() = default;
-    EquationItem(const EquationItem&) = default;
-    EquationItem& operator=(const EquationItem&) = default;
+    EquationItem();
+    // A copy is another item: it gets a revision of its own.
+    EquationItem(const EquationItem&);
+    EquationItem& operator=(const EquationItem&);
+    // Gives the item a new revision and notes it among the recent changes (itemChangesSince).
+    void markChanged();
+
+private:
+    std::uint64_t m_revision;
 };
+
+// The latest revision given to any item: a cache notes it when it is filled.
+ABACOR_EXPORT std::uint64_t latestItemRevision();
+// The items changed (markChanged) after `revision`, as far as the recent changes reach back:
+// `complete` is false when more changed than are noted, and a cache must then check every item.
+// New items are not changes: no cache holds them yet.
+struct ItemChanges {
+    static constexpr std::size_t capacity = 32;
+    bool complete = true;
+    std::size_t count = 0;
+    std::array<const EquationItem*, capacity> items {};
+    std::array<bool, capacity> operands {}; // the item was an operand (items may be gone: never read them)
+};
+ABACOR_EXPORT ItemChanges itemChangesSince(std::uint64_t revision);
 
 using EquationItems = std::vector<std::shared_ptr<EquationItem>>;
 

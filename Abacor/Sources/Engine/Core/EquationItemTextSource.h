@@ -13,6 +13,19 @@ namespace Abacor {
 
 class EquationItem;
 
+// What every kept display text depends on besides its item: the text configurations (any field
+// of any of them, and which one a helper holds), the installed source, the current locale and the
+// string tables. Equal stamps mean a kept text is still the text.
+struct TextContextStamp {
+    std::uint64_t configuration = 0;
+    unsigned locale = 0;
+    unsigned strings = 0;
+    bool operator==(const TextContextStamp&) const = default;
+};
+ABACOR_EXPORT TextContextStamp textContextStamp();
+// A text configuration changed (or another was given to a helper, or another source installed).
+ABACOR_EXPORT void noteTextContextChange();
+
 // Where items take their display texts from: the calculator text helper, which installs itself
 // here once at start-up (items sit below the texts, so they reach them through this one seam
 // rather than by name). Until one is installed, installed() is null and every item falls back to a
@@ -36,6 +49,10 @@ public:
     // The grouping separator of the helper's number formatter (createNumberFormatter); none when
     // it groups with none.
     virtual std::optional<std::string> groupingSeparator() const = 0;
+    // True when the texts change only with their items' revisions and the text context stamp, so
+    // that a caller may keep a text until either changes; a source whose texts follow anything else
+    // answers false (the default), and its texts are asked for every time.
+    virtual bool textsFollowContext() const { return false; }
 
     // Replaces the source; null removes it. Meant for start-up (and tests), on the main thread, but
     // safe from any thread.

@@ -172,15 +172,18 @@ void QVCalculatorEquation::addItem(const std::shared_ptr<EquationItem>& item)
         if (item->operatorType() == QVCalculatorOperatorTypeParenthesesClose) {
             if (getNumberOfOpenParentheses() < 1)
                 return;
+            noteListChange(m_items.size() - 1);
             if (itemIsBinaryOperator(last.get()))
                 m_items.pop_back();
             m_items.push_back(item);
         } else if (isOperand(last)) {
+            noteListChange(m_items.size() - 1);
             // A parenthesis typed after a number goes in front of it.
             m_items.pop_back();
             m_items.push_back(item);
             m_items.push_back(last);
         } else {
+            noteListChange(m_items.size());
             m_items.push_back(item);
         }
         reduce();
@@ -189,9 +192,12 @@ void QVCalculatorEquation::addItem(const std::shared_ptr<EquationItem>& item)
 
     std::shared_ptr<EquationItem> keptAside;
     bool lastIsUnary = last && !itemIsBinaryOperator(last.get()) && !isOperand(last) && !isParenthesis(last);
+    // Whatever the case, the list changes from its last item on (or from the start when cleared).
+    noteListChange(m_items.empty() ? 0 : m_items.size() - 1);
     if ((!last || lastIsUnary) && isOperand(item)) {
         // A new number after a unary function (or into nothing) starts afresh; a repeatable
         // function follows the new number again.
+        noteListChange(0);
         m_items.clear();
         if (itemIsRepeatable(last.get()))
             keptAside = last;
@@ -202,6 +208,7 @@ void QVCalculatorEquation::addItem(const std::shared_ptr<EquationItem>& item)
         insertItemInFrontOfLastNumberInput(last);
     } else if (isOperator(item) && !itemIsBinaryOperator(item.get()) && itemIsBinaryOperator(last.get())) {
         // A unary function typed after a binary operator acts on the current value.
+        noteListChange(m_items.size());
         if (m_intermediateResult)
             m_items.push_back(m_intermediateResult->copy());
         m_items.push_back(item);
@@ -231,11 +238,45 @@ void QVCalculatorEquation::addItem(const std::shared_ptr<EquationItem>& item)
 void QVCalculatorEquation::reduce()
 {
     auto [engine, state] = engineState();
-    m_items = m_reducer->reduce(m_items, state);
+    // The reduced part stays reduced while only numbers change in place (a number is an operand
+    // whatever its digits); an operator changed in place, or more changes than are noted, and the
+    // whole list is walked again.
+    std::size_t prefix = m_reducedPrefix;
+    if (prefix > 0 && latestItemRevision() != m_reducedRevision) {
+        auto changes = itemChangesSince(m_reducedRevision);
+        bool onlyOperands = changes.complete;
+        for (std::size_t change = 0; change < changes.count && onlyOperands; ++change)
+            onlyOperands = changes.operands[change];
+        if (!onlyOperands)
+            prefix = 0;
+    }
+    noteListChange(m_reducer->reduce(m_items, state, prefix));
+    m_reducedPrefix = m_items.size();
+    m_reducedRevision = latestItemRevision();
 }
 
-void QVCalculatorEquation::refreshPercentages(EquationItems& items, const QVAbacorState* state) const
+void QVCalculatorEquation::noteListChange(std::size_t index)
 {
+    m_reducedPrefix = std::min(m_reducedPrefix, index);
+    m_percentageFreePrefix = std::min(m_percentageFreePrefix, index);
+    m_textCache.changedFrom = std::min(m_textCache.changedFrom, index);
+    m_runningValue.listChanged(index);
+}
+
+bool QVCalculatorEquation::hasPercentages()
+{
+    for (; m_percentageFreePrefix < m_items.size(); ++m_percentageFreePrefix) {
+        auto type = m_items[m_percentageFreePrefix] ? m_items[m_percentageFreePrefix]->operatorType()
+                                                    : QVCalculatorOperatorTypeNone;
+        if (type == QVCalculatorOperatorTypePercentage || type == QVCalculatorOperatorTypeAdditivePercentage)
+            return true;
+    }
+    return false;
+}
+
+std::size_t QVCalculatorEquation::refreshPercentages(EquationItems& items, const QVAbacorState* state) const
+{
+    std::size_t firstReplaced = items.size();
     // In list order, so that each source value already counts the percentages before it, as when
     // they were typed one after the other.
     for (std::size_t index = 0; index < items.size(); ++index) {
@@ -259,10 +300,13 @@ void QVCalculatorEquation::refreshPercentages(EquationItems& items, const QVAbac
             additive->setAdditiveOperator(now->additiveOperator());
         } else if (additive) {
             items[index] = PercentageOperator::create();
+            firstReplaced = std::min(firstReplaced, index);
         } else if (now) {
             items[index] = now;
+            firstReplaced = std::min(firstReplaced, index);
         }
     }
+    return firstReplaced;
 }
 
 void QVCalculatorEquation::insertItem(const std::shared_ptr<EquationItem>& item, std::int64_t index)
@@ -270,6 +314,7 @@ void QVCalculatorEquation::insertItem(const std::shared_ptr<EquationItem>& item,
     if (index < 0)
         return;
     auto position = std::min(static_cast<std::size_t>(index), m_items.size());
+    noteListChange(position);
     m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(position), item);
 }
 
@@ -282,6 +327,7 @@ void QVCalculatorEquation::insertItem(const std::shared_ptr<EquationItem>& item,
         return;
     auto halves = CalculatorOperatorHelper::splitWithOperand(*number, position);
     auto at = found - m_items.begin();
+    noteListChange(static_cast<std::size_t>(at));
     m_items.erase(found);
     m_items.insert(m_items.begin() + at,
         { QVCalculatorOperatorNumberInput::create(halves[0]), item,
@@ -292,18 +338,23 @@ void QVCalculatorEquation::replaceItem(
     const std::shared_ptr<EquationItem>& item, const std::shared_ptr<EquationItem>& newItem)
 {
     auto found = std::find(m_items.begin(), m_items.end(), item);
-    if (found != m_items.end())
+    if (found != m_items.end()) {
+        noteListChange(static_cast<std::size_t>(found - m_items.begin()));
         *found = newItem;
+    }
 }
 
 void QVCalculatorEquation::replaceItemAtIndex(std::int64_t index, const std::shared_ptr<EquationItem>& item)
 {
-    if (index >= 0 && static_cast<std::size_t>(index) < m_items.size())
+    if (index >= 0 && static_cast<std::size_t>(index) < m_items.size()) {
+        noteListChange(static_cast<std::size_t>(index));
         m_items[static_cast<std::size_t>(index)] = item;
+    }
 }
 
 void QVCalculatorEquation::replaceLastItemWith(const std::shared_ptr<EquationItem>& item)
 {
+    noteListChange(m_items.empty() ? 0 : m_items.size() - 1);
     if (m_items.empty())
         m_items.push_back(item);
     else
@@ -313,14 +364,18 @@ void QVCalculatorEquation::replaceLastItemWith(const std::shared_ptr<EquationIte
 void QVCalculatorEquation::removeItem(const std::shared_ptr<EquationItem>& item)
 {
     auto found = std::find(m_items.begin(), m_items.end(), item);
-    if (found != m_items.end())
+    if (found != m_items.end()) {
+        noteListChange(static_cast<std::size_t>(found - m_items.begin()));
         m_items.erase(found);
+    }
 }
 
 void QVCalculatorEquation::removeItemAtIndex(std::int64_t index)
 {
-    if (index >= 0 && static_cast<std::size_t>(index) < m_items.size())
+    if (index >= 0 && static_cast<std::size_t>(index) < m_items.size()) {
+        noteListChange(static_cast<std::size_t>(index));
         m_items.erase(m_items.begin() + index);
+    }
 }
 
 void QVCalculatorEquation::removeItemsInRange(std::int64_t first, std::int64_t end)
@@ -328,17 +383,21 @@ void QVCalculatorEquation::removeItemsInRange(std::int64_t first, std::int64_t e
     auto size = static_cast<std::int64_t>(m_items.size());
     first = std::clamp<std::int64_t>(first, 0, size);
     end = std::clamp<std::int64_t>(end, first, size);
+    noteListChange(static_cast<std::size_t>(first));
     m_items.erase(m_items.begin() + first, m_items.begin() + end);
 }
 
 void QVCalculatorEquation::removeLastItem()
 {
-    if (!m_items.empty())
+    if (!m_items.empty()) {
+        noteListChange(m_items.size() - 1);
         m_items.pop_back();
+    }
 }
 
 void QVCalculatorEquation::removeAllItems()
 {
+    noteListChange(0);
     m_items.clear();
 }
 
@@ -369,8 +428,10 @@ void QVCalculatorEquation::close()
 {
     for (auto open = getNumberOfOpenParentheses(); open > 0; --open)
         addItem(CloseParenthesesOperator::create());
-    if (itemIsBinaryOperator(topItem().get()) && m_intermediateResult)
+    if (itemIsBinaryOperator(topItem().get()) && m_intermediateResult) {
+        noteListChange(m_items.size());
         m_items.push_back(m_intermediateResult->copy());
+    }
     if (m_items.size() == 1 && m_repeatableOperator && !m_repeatableOperator->isBinaryOperator()
         && m_repeatableOperator->isRepeatable())
         addItem(m_repeatableOperator);
@@ -390,8 +451,23 @@ void QVCalculatorEquation::recalculate()
 void QVCalculatorEquation::calculateIntermediateResult()
 {
     auto [engine, state] = engineState();
-    refreshPercentages(m_items, state);
-    calculateIntermediateResult(m_items);
+    if (hasPercentages()) {
+        noteListChange(refreshPercentages(m_items, state));
+        calculateIntermediateResult(m_items);
+        return;
+    }
+    printItems(m_items);
+    // Without percentages the running value resumes where the last key left it.
+    if (auto running = m_runningValue.solve(m_items, state)) {
+        m_intermediateResult = running->output;
+        m_repeatableNumberInput = running->output;
+        m_repeatableOperator = running->repeatableOperator;
+        return;
+    }
+    auto solved = m_solver->solveIntermediate(m_items, state);
+    m_intermediateResult = solved->output();
+    m_repeatableNumberInput = solved->output();
+    m_repeatableOperator = solved->repeatableOperator();
 }
 
 void QVCalculatorEquation::calculateIntermediateResult(const EquationItems& items)
@@ -410,7 +486,7 @@ void QVCalculatorEquation::processEquation()
 {
     printItems(m_items);
     auto [engine, state] = engineState();
-    refreshPercentages(m_items, state);
+    noteListChange(refreshPercentages(m_items, state));
     auto solved = m_solver->solve(m_items, state);
     DecimalNumber value = solved->output() ? solved->output()->number() : DecimalNumber::notANumber();
     if (state && state->shouldApplyFormatting())
@@ -458,13 +534,78 @@ DecimalNumber QVCalculatorEquation::roundUpNumber(const DecimalNumber& number, s
     return number.rounding(behavior);
 }
 
+const std::string& QVCalculatorEquation::itemsText() const
+{
+    auto& cache = m_textCache;
+    auto source = EquationItemTextSource::installed();
+    if (!source || !source->textsFollowContext()) {
+        // Texts that may follow anything are asked for every time.
+        cache.valid = false;
+        cache.text.clear();
+        for (const auto& item : m_items) {
+            if (item)
+                cache.text += item->equationDisplayText();
+        }
+        return cache.text;
+    }
+    auto stamp = textContextStamp();
+    std::size_t from = 0;
+    if (cache.valid && cache.stamp == stamp && cache.source == source.get()) {
+        from = std::min(cache.changedFrom, cache.items.size());
+        if (latestItemRevision() != cache.revision) {
+            // Numbers changed in place since: each one's first place in the list, or, when more
+            // changed than are noted, the first number whose revision moved.
+            auto changes = itemChangesSince(cache.revision);
+            if (changes.complete) {
+                for (std::size_t change = 0; change < changes.count; ++change) {
+                    if (!changes.operands[change])
+                        continue; // an operator's text follows its type alone
+                    auto found = cache.firstOperandPosition.find(changes.items[change]);
+                    if (found != cache.firstOperandPosition.end())
+                        from = std::min(from, found->second);
+                }
+            } else {
+                for (std::size_t index = 0; index < from; ++index) {
+                    if (m_items[index] && m_items[index]->revision() != cache.revisions[index]) {
+                        from = index;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    // Drop what follows `from`, then write the rest.
+    from = std::min(from, cache.items.size());
+    for (std::size_t index = from; index < cache.items.size(); ++index) {
+        auto found = cache.firstOperandPosition.find(cache.items[index]);
+        if (found != cache.firstOperandPosition.end() && found->second == index)
+            cache.firstOperandPosition.erase(found);
+    }
+    cache.items.resize(from);
+    cache.revisions.resize(from);
+    cache.ends.resize(from);
+    cache.text.resize(from == 0 ? 0 : cache.ends.back());
+    for (std::size_t index = from; index < m_items.size(); ++index) {
+        const auto& item = m_items[index];
+        if (item)
+            cache.text += item->equationDisplayText();
+        cache.items.push_back(item.get());
+        cache.revisions.push_back(item ? item->revision() : 0);
+        cache.ends.push_back(cache.text.size());
+        if (isOperand(item))
+            cache.firstOperandPosition.emplace(item.get(), index);
+    }
+    cache.valid = true;
+    cache.changedFrom = m_items.size();
+    cache.stamp = stamp;
+    cache.source = source.get();
+    cache.revision = latestItemRevision();
+    return cache.text;
+}
+
 std::string QVCalculatorEquation::getStringRepresentation(bool withResult) const
 {
-    std::string text;
-    for (const auto& item : m_items) {
-        if (item)
-            text += item->equationDisplayText();
-    }
+    std::string text = itemsText();
     if (withResult && m_isClosed && m_result) {
         text += "=";
         text += QVCalculatorTextHelper::sharedInstance()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Abacor/AbacorExport.h"
+#include "Abacor/Solver/RunningValueSolver.h"
+#include "Abacor/Sources/Engine/Core/EquationItemTextSource.h"
 #include "Abacor/Sources/Engine/Core/EquationItem.h"
 #include "Abacor/Sources/Engine/Core/Operand.h"
 #include "Abacor/Sources/Engine/Core/Operator.h"
@@ -13,6 +15,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace Foundation {
 class KeyedArchiver;
@@ -215,8 +219,17 @@ private:
     void reduce();
     // Before every solve: percentages follow the items as they stand now (an edited number before
     // them, an edited + or -). An additive percentage takes the value the reducer would give it
-    // today, and changes kind with the shape of the list.
-    void refreshPercentages(EquationItems& items, const QVAbacorState* state) const;
+    // today, and changes kind with the shape of the list. Answers the first index it replaced
+    // (the size when none).
+    std::size_t refreshPercentages(EquationItems& items, const QVAbacorState* state) const;
+    // The list holds a percentage of either kind (their values follow the items before them).
+    bool hasPercentages();
+    // The items from `index` on may be other objects than before: what is kept about the list from
+    // there on is dropped.
+    void noteListChange(std::size_t index);
+    // The items' equation texts joined, kept between calls: rebuilt from the first item that is
+    // another object or changed, or wholly when the text context changed.
+    const std::string& itemsText() const;
 
     EquationItems m_items;
     std::shared_ptr<InfixSolver> m_solver;
@@ -229,6 +242,25 @@ private:
     std::shared_ptr<Operator> m_repeatableOperator;
     std::shared_ptr<Operand> m_repeatableNumberInput;
     std::int64_t m_numberOfDecimalPlaces = 0;
+
+    // What is known about the list between keys, each up to the first item changed since.
+    std::size_t m_reducedPrefix = 0; // a reduction pass over these items alone changes nothing
+    std::uint64_t m_reducedRevision = 0; // latestItemRevision() at the last reduction
+    std::size_t m_percentageFreePrefix = 0; // these items hold no percentage
+    RunningValueSolver m_runningValue;
+    struct TextCache {
+        bool valid = false;
+        std::size_t changedFrom = 0;
+        TextContextStamp stamp;
+        const EquationItemTextSource* source = nullptr;
+        std::uint64_t revision = 0; // latestItemRevision() when filled
+        std::vector<const EquationItem*> items;
+        std::vector<std::uint64_t> revisions;
+        std::vector<std::size_t> ends; // of each item's text in `text`
+        std::unordered_map<const EquationItem*, std::size_t> firstOperandPosition;
+        std::string text;
+    };
+    mutable TextCache m_textCache;
 };
 
 } // namespace Abacor
