@@ -159,26 +159,7 @@ void ImageContext::addLineTo(Point point)
 
 void ImageContext::addPath(const CoreGraphics::Path& path)
 {
-    for (const auto& element : path.elements()) {
-        const auto& p = element.points;
-        switch (element.type) {
-        case CoreGraphics::Path::ElementType::moveToPoint:
-            m_path.move(ctm().apply(p[0]));
-            break;
-        case CoreGraphics::Path::ElementType::addLineToPoint:
-            m_path.addLine(ctm().apply(p[0]));
-            break;
-        case CoreGraphics::Path::ElementType::addQuadCurveToPoint:
-            m_path.addQuadCurve(ctm().apply(p[1]), ctm().apply(p[0]));
-            break;
-        case CoreGraphics::Path::ElementType::addCurveToPoint:
-            m_path.addCurve(ctm().apply(p[2]), ctm().apply(p[0]), ctm().apply(p[1]));
-            break;
-        case CoreGraphics::Path::ElementType::closeSubpath:
-            m_path.closeSubpath();
-            break;
-        }
-    }
+    appendSkippingStart(path, false);
 }
 
 // Curves are built in user space from the current point taken back there, then added through the
@@ -205,12 +186,8 @@ void ImageContext::addArcToPoint(Point tangent1, Point tangent2, CoreGraphics::F
 
 void ImageContext::appendSkippingStart(const CoreGraphics::Path& local, bool skip)
 {
-    if (!skip) {
-        addPath(local);
-        return;
-    }
     const auto& elements = local.elements();
-    for (std::size_t i = 1; i < elements.size(); ++i) {
+    for (std::size_t i = skip ? 1 : 0; i < elements.size(); ++i) {
         const auto& p = elements[i].points;
         switch (elements[i].type) {
         case CoreGraphics::Path::ElementType::moveToPoint:

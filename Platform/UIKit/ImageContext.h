@@ -87,6 +87,7 @@ public:
     cairo_t* cairoContextForDrawing();
 
 private:
+    // Adds the path through the transform, without its first element when `skip`.
     void appendSkippingStart(const CoreGraphics::Path& local, bool skip);
     // The Cairo context in pixels-over-scale space, holding the current path (which is used up).
     cairo_t* cairoContextForPath(FillRule rule);
