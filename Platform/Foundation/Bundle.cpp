@@ -193,6 +193,21 @@ void Bundle::registerBundle(std::shared_ptr<Bundle> bundle)
     s_stringsGeneration.fetch_add(1);
 }
 
+std::vector<std::shared_ptr<Bundle>> Bundle::allBundles()
+{
+    return { main() };
+}
+
+std::vector<std::shared_ptr<Bundle>> Bundle::allFrameworks()
+{
+    auto& shared = registry();
+    std::lock_guard lock(shared.mutex);
+    std::vector<std::shared_ptr<Bundle>> frameworks;
+    for (const auto& [identifier, bundle] : shared.bundles)
+        frameworks.push_back(bundle);
+    return frameworks;
+}
+
 std::vector<std::string> Bundle::preferredLocalizations()
 {
     Locale locale = Locale::current();

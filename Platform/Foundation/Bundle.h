@@ -32,6 +32,10 @@ public:
     // Always the same object.
     static std::shared_ptr<Bundle> forIdentifier(const std::string& identifier);
     static void registerBundle(std::shared_ptr<Bundle> bundle);
+    // The platform's lists: the bundles of the host (the main bundle), and those of the loaded
+    // frameworks (the modules' bundles, registered or asked for by identifier, by identifier).
+    static std::vector<std::shared_ptr<Bundle>> allBundles();
+    static std::vector<std::shared_ptr<Bundle>> allFrameworks();
     // Bumped by setMain, registerBundle and every setStrings, so texts looked up once can tell when
     // to look again.
     static unsigned stringsGeneration();

@@ -1,6 +1,11 @@
 #include "Platform/UIKit/ImageContext.h"
 
+#include "Platform/UIKit/CairoBitmap.h"
+#include "Platform/UIKit/GraphicsContext.h"
+#include "Platform/UIKit/Screen.h"
+
 #include <cairo.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -8,7 +13,65 @@ namespace UIKit {
 
 namespace {
 constexpr double s_maximumPixels = double(1 << 28);
+
+using CoreGraphics::Point;
+
+
+void replay(cairo_t* cr, const CoreGraphics::Path& path)
+{
+    cairo_new_path(cr);
+    for (const auto& element : path.elements()) {
+        const auto& p = element.points;
+        switch (element.type) {
+        case CoreGraphics::Path::ElementType::moveToPoint:
+            cairo_move_to(cr, p[0].x, p[0].y);
+            break;
+        case CoreGraphics::Path::ElementType::addLineToPoint:
+            cairo_line_to(cr, p[0].x, p[0].y);
+            break;
+        case CoreGraphics::Path::ElementType::addQuadCurveToPoint: {
+            double x0, y0;
+            cairo_get_current_point(cr, &x0, &y0);
+            cairo_curve_to(cr, x0 + 2.0 / 3 * (p[0].x - x0), y0 + 2.0 / 3 * (p[0].y - y0),
+                p[1].x + 2.0 / 3 * (p[0].x - p[1].x), p[1].y + 2.0 / 3 * (p[0].y - p[1].y), p[1].x, p[1].y);
+            break;
+        }
+        case CoreGraphics::Path::ElementType::addCurveToPoint:
+            cairo_curve_to(cr, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+            break;
+        case CoreGraphics::Path::ElementType::closeSubpath:
+            cairo_close_path(cr);
+            break;
+        }
+    }
 }
+
+// From the bitmap's pixel space to the unit square, upright: the inverse of the turn the
+// orientation names.
+cairo_matrix_t orientationMatrix(Image::Orientation orientation, double width, double height)
+{
+    // Each maps a drawn unit-square point (u, v) to a bitmap pixel.
+    switch (orientation) {
+    case Image::Orientation::up:
+        return { width, 0, 0, height, 0, 0 };
+    case Image::Orientation::down:
+        return { -width, 0, 0, -height, width, height };
+    case Image::Orientation::left:
+        return { 0, height, -width, 0, width, 0 };
+    case Image::Orientation::right:
+        return { 0, -height, width, 0, 0, height };
+    case Image::Orientation::upMirrored:
+        return { -width, 0, 0, height, width, 0 };
+    case Image::Orientation::downMirrored:
+        return { width, 0, 0, -height, 0, height };
+    case Image::Orientation::leftMirrored:
+        return { 0, height, width, 0, 0, 0 };
+    case Image::Orientation::rightMirrored:
+        return { 0, -height, -width, 0, width, height };
+    }
+    return { width, 0, 0, height, 0, 0 };
+}
+} // namespace
 
 std::unique_ptr<ImageContext> ImageContext::create(CoreGraphics::Size size, double scale, bool opaque)
 {
@@ -61,7 +124,9 @@ cairo_t* ImageContext::cairoContextForDrawing()
     cairo_matrix_t matrix { t.a, t.b, t.c, t.d, t.tx, t.ty };
     cairo_set_matrix(m_cairo, &matrix);
     auto color = fillColor();
-    cairo_set_source_rgba(m_cairo, color.red, color.green, color.blue, color.alpha);
+    cairo_set_source_rgba(m_cairo, color.red, color.green, color.blue, color.alpha * m_alpha);
+    cairo_set_antialias(m_cairo, m_antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(m_cairo, CAIRO_FILL_RULE_WINDING);
     return m_cairo;
 }
 
@@ -82,32 +147,291 @@ void ImageContext::clearRect(const CoreGraphics::Rect& rect)
     cairo_restore(cr);
 }
 
-std::shared_ptr<Image> ImageContext::makeImage() const
+void ImageContext::moveTo(Point point)
 {
-    cairo_surface_t* surface = cairo_get_target(m_cairo);
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
-    auto bitmap = std::make_shared<Bitmap>();
-    bitmap->width = m_pixelWidth;
-    bitmap->height = m_pixelHeight;
-    bitmap->colorSpace = "sRGB";
-    bitmap->pixels.resize(m_pixelWidth * m_pixelHeight * 4);
-    for (std::size_t y = 0; y < m_pixelHeight; ++y) {
-        // Native-endian premultiplied 0xAARRGGBB words.
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        for (std::size_t x = 0; x < m_pixelWidth; ++x) {
-            std::uint32_t pixel = row[x];
-            unsigned alpha = pixel >> 24;
-            std::uint8_t* out = bitmap->pixels.data() + (y * m_pixelWidth + x) * 4;
-            for (int c = 0; c < 3; ++c) {
-                unsigned premultiplied = (pixel >> (16 - 8 * c)) & 0xff;
-                out[c] = alpha ? static_cast<std::uint8_t>((premultiplied * 255 + alpha / 2) / alpha) : 0;
-            }
-            out[3] = static_cast<std::uint8_t>(alpha);
+    m_path.move(ctm().apply(point));
+}
+
+void ImageContext::addLineTo(Point point)
+{
+    m_path.addLine(ctm().apply(point));
+}
+
+void ImageContext::addPath(const CoreGraphics::Path& path)
+{
+    appendSkippingStart(path, false);
+}
+
+// Curves are built in user space from the current point taken back there, then added through the
+// transform without repeating that point's move.
+void ImageContext::addArc(Point center, CoreGraphics::Float radius, CoreGraphics::Float startAngle,
+    CoreGraphics::Float endAngle, bool clockwise)
+{
+    CoreGraphics::Path local;
+    auto current = m_path.currentPoint();
+    if (current)
+        local.move(ctm().inverted().apply(*current));
+    local.addArc(center, radius, startAngle, endAngle, clockwise);
+    appendSkippingStart(local, current.has_value());
+}
+
+void ImageContext::addArcToPoint(Point tangent1, Point tangent2, CoreGraphics::Float radius)
+{
+    CoreGraphics::Path local;
+    auto current = m_path.currentPoint();
+    local.move(current ? ctm().inverted().apply(*current) : tangent1);
+    local.addArcToPoint(tangent1, tangent2, radius);
+    appendSkippingStart(local, current.has_value());
+}
+
+void ImageContext::appendSkippingStart(const CoreGraphics::Path& local, bool skip)
+{
+    const auto& elements = local.elements();
+    for (std::size_t i = skip ? 1 : 0; i < elements.size(); ++i) {
+        const auto& p = elements[i].points;
+        switch (elements[i].type) {
+        case CoreGraphics::Path::ElementType::moveToPoint:
+            m_path.move(ctm().apply(p[0]));
+            break;
+        case CoreGraphics::Path::ElementType::addLineToPoint:
+            m_path.addLine(ctm().apply(p[0]));
+            break;
+        case CoreGraphics::Path::ElementType::addQuadCurveToPoint:
+            m_path.addQuadCurve(ctm().apply(p[1]), ctm().apply(p[0]));
+            break;
+        case CoreGraphics::Path::ElementType::addCurveToPoint:
+            m_path.addCurve(ctm().apply(p[2]), ctm().apply(p[0]), ctm().apply(p[1]));
+            break;
+        case CoreGraphics::Path::ElementType::closeSubpath:
+            m_path.closeSubpath();
+            break;
         }
     }
-    return Image::create(std::move(bitmap), m_scale);
+}
+
+cairo_t* ImageContext::cairoContextForPath(FillRule rule)
+{
+    cairo_identity_matrix(m_cairo);
+    cairo_set_antialias(m_cairo, m_antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(m_cairo, rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    replay(m_cairo, m_path);
+    m_path = {};
+    return m_cairo;
+}
+
+void ImageContext::fillPath(FillRule rule)
+{
+    auto color = fillColor();
+    cairo_t* cr = cairoContextForPath(rule);
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha * m_alpha);
+    cairo_fill(cr);
+}
+
+void ImageContext::strokePath()
+{
+    auto color = strokeColor();
+    const auto& t = ctm();
+    // Lengths in user space, taken to the context's points as the transform scales on average.
+    double factor = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+    cairo_t* cr = cairoContextForPath(FillRule::nonZero);
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha * m_alpha);
+    cairo_set_line_width(cr, lineWidth() * factor);
+    switch (lineCap()) {
+    case LineCap::butt:
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        break;
+    case LineCap::round:
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        break;
+    case LineCap::square:
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+        break;
+    }
+    switch (lineJoin()) {
+    case LineJoin::miter:
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        break;
+    case LineJoin::round:
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        break;
+    case LineJoin::bevel:
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+        break;
+    }
+    cairo_set_miter_limit(cr, std::isfinite(miterLimit()) && miterLimit() >= 1 ? miterLimit() : 1);
+    // Cairo refuses (and stops drawing for good on) a pattern the platform would stroke solid.
+    const auto& lengths = lineDashLengths();
+    bool dashed = !lengths.empty() && std::isfinite(lineDashPhase());
+    double total = 0;
+    for (CoreGraphics::Float length : lengths) {
+        if (!(std::isfinite(length) && length >= 0))
+            dashed = false;
+        else
+            total += length;
+    }
+    if (dashed && total > 0) {
+        std::vector<double> scaled;
+        for (CoreGraphics::Float length : lengths)
+            scaled.push_back(length * factor);
+        cairo_set_dash(cr, scaled.data(), static_cast<int>(scaled.size()), lineDashPhase() * factor);
+    } else
+        cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+void ImageContext::trimPath(CoreGraphics::Float start, CoreGraphics::Float end)
+{
+    start = std::isnan(start) ? 0 : std::clamp<CoreGraphics::Float>(start, 0, 1);
+    end = std::isnan(end) ? 0 : std::clamp<CoreGraphics::Float>(end, 0, 1);
+    if (start <= 0 && end >= 1)
+        return;
+    cairo_identity_matrix(m_cairo);
+    replay(m_cairo, m_path);
+    cairo_path_t* flat = cairo_copy_path_flat(m_cairo);
+    cairo_new_path(m_cairo);
+    m_path = {};
+    if (flat->status != CAIRO_STATUS_SUCCESS || !(start < end)) {
+        cairo_path_destroy(flat);
+        return;
+    }
+    // The flattened path as polylines; a closed one ends where it began.
+    struct Polyline {
+        std::vector<Point> points;
+        bool closed = false;
+    };
+    std::vector<Polyline> polylines;
+    for (int i = 0; i < flat->num_data; i += flat->data[i].header.length) {
+        const cairo_path_data_t& element = flat->data[i];
+        switch (element.header.type) {
+        case CAIRO_PATH_MOVE_TO:
+            polylines.push_back({ { { flat->data[i + 1].point.x, flat->data[i + 1].point.y } } });
+            break;
+        case CAIRO_PATH_LINE_TO:
+            if (!polylines.empty())
+                polylines.back().points.push_back({ flat->data[i + 1].point.x, flat->data[i + 1].point.y });
+            break;
+        case CAIRO_PATH_CLOSE_PATH:
+            if (!polylines.empty()) {
+                polylines.back().closed = true;
+                polylines.back().points.push_back(polylines.back().points.front());
+            }
+            break;
+        case CAIRO_PATH_CURVE_TO:
+            break; // a flat path has none
+        }
+    }
+    cairo_path_destroy(flat);
+    double total = 0;
+    for (const auto& polyline : polylines)
+        for (std::size_t i = 1; i < polyline.points.size(); ++i)
+            total += std::hypot(polyline.points[i].x - polyline.points[i - 1].x,
+                polyline.points[i].y - polyline.points[i - 1].y);
+    if (!(total > 0))
+        return;
+    double from = start * total;
+    double to = end * total;
+    double walked = 0;
+    for (const auto& polyline : polylines) {
+        bool drawing = false;
+        double polylineStart = walked;
+        for (std::size_t i = 1; i < polyline.points.size(); ++i) {
+            Point a = polyline.points[i - 1];
+            Point b = polyline.points[i];
+            double length = std::hypot(b.x - a.x, b.y - a.y);
+            double segmentStart = walked;
+            walked += length;
+            if (walked < from || segmentStart > to || length == 0)
+                continue;
+            auto at = [&](double distance) {
+                double f = std::clamp((distance - segmentStart) / length, 0.0, 1.0);
+                return Point { a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f };
+            };
+            if (!drawing) {
+                m_path.move(at(std::max(from, segmentStart)));
+                drawing = true;
+            }
+            m_path.addLine(at(std::min(to, walked)));
+        }
+        // A closed outline kept whole stays closed, so its ends join.
+        if (drawing && polyline.closed && from <= polylineStart && to >= walked)
+            m_path.closeSubpath();
+    }
+}
+
+void ImageContext::clip(FillRule rule)
+{
+    cairo_clip(cairoContextForPath(rule));
+}
+
+void ImageContext::setAlpha(CoreGraphics::Float alpha)
+{
+    m_alpha = std::isnan(alpha) ? 0 : std::clamp<CoreGraphics::Float>(alpha, 0, 1);
+}
+
+void ImageContext::saveGState()
+{
+    Context::saveGState();
+    cairo_save(m_cairo);
+    m_savedAlpha.push_back(m_alpha);
+}
+
+void ImageContext::restoreGState()
+{
+    if (m_savedAlpha.empty())
+        return;
+    Context::restoreGState();
+    cairo_restore(m_cairo);
+    m_alpha = m_savedAlpha.back();
+    m_savedAlpha.pop_back();
+}
+
+void ImageContext::drawImage(const Image& image, const CoreGraphics::Rect& rect)
+{
+    paintImage(image, rect, nullptr);
+}
+
+void ImageContext::drawImageMask(
+    const Image& mask, const CoreGraphics::Rect& rect, const CoreGraphics::Color& color)
+{
+    paintImage(mask, rect, &color);
+}
+
+void ImageContext::paintImage(const Image& image, const CoreGraphics::Rect& rect, const CoreGraphics::Color* color)
+{
+    const auto& bitmap = image.cgImage();
+    if (!bitmap || !(rect.size.width != 0 && rect.size.height != 0))
+        return;
+    cairo_surface_t* surface = createCairoSurface(*bitmap);
+    if (!surface)
+        return;
+    cairo_t* cr = cairoContextForDrawing();
+    cairo_save(cr);
+    cairo_translate(cr, rect.origin.x, rect.origin.y);
+    cairo_scale(cr, rect.size.width, rect.size.height);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    cairo_matrix_t matrix
+        = orientationMatrix(image.imageOrientation(), double(bitmap->width), double(bitmap->height));
+    cairo_pattern_set_matrix(pattern, &matrix);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, 0, 0, 1, 1);
+    cairo_clip(cr);
+    if (color) {
+        cairo_set_source_rgba(cr, color->red, color->green, color->blue, color->alpha * m_alpha);
+        cairo_mask(cr, pattern);
+    } else {
+        cairo_set_source(cr, pattern);
+        cairo_paint_with_alpha(cr, m_alpha);
+    }
+    cairo_pattern_destroy(pattern);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+}
+
+std::shared_ptr<Image> ImageContext::makeImage() const
+{
+    return Image::create(bitmapOfCairoSurface(cairo_get_target(m_cairo)), m_scale);
 }
 
 bool ImageContext::writePNG(const std::filesystem::path& path) const
@@ -115,6 +439,41 @@ bool ImageContext::writePNG(const std::filesystem::path& path) const
     cairo_surface_t* surface = cairo_get_target(m_cairo);
     cairo_surface_flush(surface);
     return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+namespace {
+thread_local std::vector<std::unique_ptr<ImageContext>> t_imageContexts;
+}
+
+void graphicsBeginImageContextWithOptions(CoreGraphics::Size size, bool opaque, double scale)
+{
+    if (scale == 0)
+        scale = Screen::main()->scale();
+    auto context = ImageContext::create(size, scale, opaque);
+    if (!context)
+        return;
+    graphicsPushContext(*context);
+    t_imageContexts.push_back(std::move(context));
+}
+
+ImageContext* graphicsCurrentImageContext() noexcept
+{
+    return t_imageContexts.empty() ? nullptr : t_imageContexts.back().get();
+}
+
+std::shared_ptr<Image> graphicsGetImageFromCurrentImageContext()
+{
+    auto* context = graphicsCurrentImageContext();
+    return context ? context->makeImage() : nullptr;
+}
+
+void graphicsEndImageContext()
+{
+    if (t_imageContexts.empty())
+        return;
+    if (graphicsGetCurrentContext() == t_imageContexts.back().get())
+        graphicsPopContext();
+    t_imageContexts.pop_back();
 }
 
 } // namespace UIKit

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Platform/CoreGraphics/Context.h"
+#include "Platform/CoreGraphics/Path.h"
 #include "Platform/CoreGraphics/Rect.h"
 #include "Platform/UIKit/Image.h"
 
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 // Cairo's own type, so that its header stays out of ours.
 using cairo_t = struct _cairo;
@@ -30,10 +32,50 @@ public:
     std::size_t pixelWidth() const { return m_pixelWidth; }
     std::size_t pixelHeight() const { return m_pixelHeight; }
 
+    enum class FillRule { nonZero, evenOdd };
+
     // Fills the rectangle (in user space) with the fill colour, over what is there.
     void fillRect(const CoreGraphics::Rect& rect);
     // Makes the rectangle transparent.
     void clearRect(const CoreGraphics::Rect& rect);
+
+    // The current path, as the platform's: points are taken through the transform when they are
+    // added, so a later change of the transform leaves them where they are. Filling, stroking and
+    // clipping use it up.
+    void beginPath() { m_path = {}; }
+    void moveTo(CoreGraphics::Point point);
+    void addLineTo(CoreGraphics::Point point);
+    void addArc(CoreGraphics::Point center, CoreGraphics::Float radius, CoreGraphics::Float startAngle,
+        CoreGraphics::Float endAngle, bool clockwise);
+    void addArcToPoint(CoreGraphics::Point tangent1, CoreGraphics::Point tangent2, CoreGraphics::Float radius);
+    void closePath() { m_path.closeSubpath(); }
+    void addPath(const CoreGraphics::Path& path);
+    // The current path, in the context's points (after the transform at the time each was added).
+    const CoreGraphics::Path& currentPath() const noexcept { return m_path; }
+    // With the fill colour, over what is there.
+    void fillPath(FillRule rule = FillRule::nonZero);
+    // With the stroke colour, line width, caps, joins, miter limit and dash pattern of the graphics
+    // state (lengths scaled by the transform).
+    void strokePath();
+    // Keeps only the part of the current path between those fractions of its length (0 ... 1), as
+    // straight segments at the context's pixel precision; nothing when start is not below end.
+    void trimPath(CoreGraphics::Float start, CoreGraphics::Float end);
+    // Narrows the clip to the current path; the clip is part of the saved graphics state.
+    void clip(FillRule rule = FillRule::nonZero);
+    // Off: edges fall on whole pixels (on by default).
+    void setShouldAntialias(bool antialias) noexcept { m_antialias = antialias; }
+    // Multiplies what later drawing leaves (0 ... 1, 1 by default); saved with the state.
+    void setAlpha(CoreGraphics::Float alpha);
+    CoreGraphics::Float alpha() const noexcept { return m_alpha; }
+
+    // Draws the image upright (its orientation applied) stretched to the rectangle in user space,
+    // over what is there; an image without a bitmap draws nothing.
+    void drawImage(const Image& image, const CoreGraphics::Rect& rect);
+    // Like drawImage, with `color` painted where the image is opaque (its alpha as coverage).
+    void drawImageMask(const Image& mask, const CoreGraphics::Rect& rect, const CoreGraphics::Color& color);
+
+    void saveGState() override;
+    void restoreGState() override;
 
     // The pixels so far as an image of the context's scale (8-bit RGBA, not premultiplied, sRGB).
     std::shared_ptr<Image> makeImage() const;
@@ -45,6 +87,12 @@ public:
     cairo_t* cairoContextForDrawing();
 
 private:
+    // Adds the path through the transform, without its first element when `skip`.
+    void appendSkippingStart(const CoreGraphics::Path& local, bool skip);
+    // The Cairo context in pixels-over-scale space, holding the current path (which is used up).
+    cairo_t* cairoContextForPath(FillRule rule);
+    void paintImage(const Image& image, const CoreGraphics::Rect& rect, const CoreGraphics::Color* color);
+
     ImageContext(CoreGraphics::Size size, double scale, std::size_t pixelWidth, std::size_t pixelHeight);
 
     CoreGraphics::Size m_size;
@@ -52,6 +100,19 @@ private:
     std::size_t m_pixelWidth;
     std::size_t m_pixelHeight;
     cairo_t* m_cairo = nullptr;
+    CoreGraphics::Path m_path;
+    bool m_antialias = true;
+    CoreGraphics::Float m_alpha = 1;
+    std::vector<CoreGraphics::Float> m_savedAlpha;
 };
+
+// The platform's image-context functions: begin makes a new image context current on this thread
+// (scale 0: the main screen's), current is the innermost one begun, end closes it. None is begun
+// for a size the context refuses; end without a begun one does nothing.
+void graphicsBeginImageContextWithOptions(CoreGraphics::Size size, bool opaque, double scale);
+ImageContext* graphicsCurrentImageContext() noexcept;
+// The innermost begun context's pixels; none when none is begun.
+std::shared_ptr<Image> graphicsGetImageFromCurrentImageContext();
+void graphicsEndImageContext();
 
 } // namespace UIKit

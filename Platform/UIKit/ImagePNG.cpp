@@ -1,5 +1,13 @@
 #include "Platform/UIKit/ImagePNG.h"
 
+#include "Platform/UIKit/Screen.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include <cstring>
 #include <limits>
 #include <png.h>
@@ -72,6 +80,55 @@ std::shared_ptr<Image> imageWithData(std::span<const std::uint8_t> data, double 
     if (!png_image_finish_read(&png.image, nullptr, bitmap->pixels.data(), 0, nullptr))
         return nullptr;
     return Image::create(std::move(bitmap), scale);
+}
+
+namespace {
+std::shared_ptr<Image> readImage(const std::filesystem::path& path, double scale)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return nullptr;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return imageWithData(bytes, scale);
+}
+
+double suffixScale(const std::string& stem)
+{
+    if (stem.ends_with("@3x"))
+        return 3;
+    if (stem.ends_with("@2x"))
+        return 2;
+    return 1;
+}
+} // namespace
+
+std::shared_ptr<Image> imageNamed(const std::string& name, const Foundation::Bundle& bundle)
+{
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos
+        || name.find('\0') != std::string::npos || bundle.resourcePath().empty())
+        return nullptr;
+    const auto& folder = bundle.resourcePath();
+    std::filesystem::path given(name);
+    if (given.has_extension())
+        return readImage(folder / given, suffixScale(given.stem().string()));
+    double screen = Screen::main()->scale();
+    std::vector<int> scales { 1, 2, 3 };
+    std::stable_sort(scales.begin(), scales.end(), [&](int a, int b) {
+        // The screen's own scale, then larger ones (drawn down), then smaller ones.
+        auto rank = [&](int s) { return s >= screen ? (s - screen) : 10 + (screen - s); };
+        return rank(a) < rank(b);
+    });
+    for (int scale : scales) {
+        std::string file = scale == 1 ? name + ".png" : name + "@" + std::to_string(scale) + "x.png";
+        if (auto image = readImage(folder / file, scale))
+            return image;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Image> imageNamed(const std::string& name)
+{
+    return imageNamed(name, *Foundation::Bundle::main());
 }
 
 } // namespace UIKit

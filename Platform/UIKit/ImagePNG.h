@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/UIKit/Image.h"
 
@@ -18,5 +19,13 @@ std::optional<Foundation::Data> pngData(const Image& image);
 // 8-bit RGBA in sRGB. None for bytes that are no PNG image, or one too large to decode (more than
 // 2^28 pixels).
 std::shared_ptr<Image> imageWithData(std::span<const std::uint8_t> data, double scale);
+
+// The platform's named image in a bundle: the PNG file <resourcePath>/<name> when the name has an
+// extension, else <name>@3x.png, <name>@2x.png or <name>.png, the main screen's scale first (then
+// the larger, then the smaller ones); the scale is the file's suffix (1 without). None for a name
+// that is empty, holds "/" or "..", or that no file matches.
+std::shared_ptr<Image> imageNamed(const std::string& name, const Foundation::Bundle& bundle);
+// In the main bundle.
+std::shared_ptr<Image> imageNamed(const std::string& name);
 
 } // namespace UIKit
