@@ -11,6 +11,20 @@ extern "C" __attribute__((visibility("default"))) const char* __lsan_default_sup
     return "leak:libfontconfig.so\n";
 }
 
+// ThreadSanitizer reads this when it runs. Pango sorts fonts on a thread of its own and hands the
+// result over through glib's locks, which are not instrumented, so fontconfig's and glib's memory
+// shows as raced. libstdc++'s exception_ptr counts its references in uninstrumented code, so an
+// exception made on a worker and freed on the caller's thread shows as raced too.
+extern "C" __attribute__((visibility("default"))) const char* __tsan_default_suppressions()
+{
+    return "race:libfontconfig.so\n"
+           "race:libglib-2.0.so\n"
+           "race:libpango-1.0.so\n"
+           "race:libpangoft2-1.0.so\n"
+           "race:libharfbuzz.so\n"
+           "race:std::runtime_error::~runtime_error\n";
+}
+
 int main(int argc, char** argv)
 {
     // The dispatch library runs worker threads; forked death tests must re-execute to be safe.

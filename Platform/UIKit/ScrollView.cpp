@@ -27,13 +27,18 @@ Float dragged(Float wanted, Float minimum, Float maximum, bool bounces)
 std::shared_ptr<ScrollView> ScrollView::create(CoreGraphics::Rect frame)
 {
     auto view = std::shared_ptr<ScrollView>(new ScrollView(frame));
+    setUp(view);
+    return view;
+}
+
+void ScrollView::setUp(const std::shared_ptr<ScrollView>& view)
+{
     view->addGestureRecognizer(view->m_panGestureRecognizer);
     std::weak_ptr<ScrollView> weak = view;
     view->m_panGestureRecognizer->addTarget([weak](GestureRecognizer& recognizer) {
         if (auto scrollView = weak.lock())
             scrollView->handlePan(static_cast<PanGestureRecognizer&>(recognizer));
     });
-    return view;
 }
 
 ScrollView::ScrollView(CoreGraphics::Rect frame)

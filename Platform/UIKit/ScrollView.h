@@ -94,6 +94,8 @@ public:
 
 protected:
     explicit ScrollView(CoreGraphics::Rect frame);
+    // What create does after constructing: a subclass's create calls it on its new view.
+    static void setUp(const std::shared_ptr<ScrollView>& view);
     // After the offset changed (before the delegate hears of it); the base marks the view for layout.
     virtual void contentOffsetDidChange();
 

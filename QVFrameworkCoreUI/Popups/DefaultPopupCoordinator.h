@@ -1,0 +1,155 @@
+#pragma once
+
+#include "OrvaneContracts/Popup/DismissablePopup.h"
+#include "OrvaneContracts/Popup/PopupCoordinator.h"
+#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Timer.h"
+#include "QVFrameworkCoreLogic/Dates/DateService.h"
+#include "QVFrameworkCoreLogic/Dispatch/Synchronized.h"
+#include "QVFrameworkCoreLogic/Dispatch/WeakHashTable.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace QVFrameworkCoreUI {
+
+// What the coordinator writes to the UI module's logger (at debug level, without a category).
+namespace PopupCoordinatorLogTexts {
+inline constexpr std::string_view dismissedWhileQueued = "PopupCoordinator: a popup that is not yet shown is being "
+                                                         "dismissed. it will be removed from the queue instead.";
+inline constexpr std::string_view dismissedWhilePresenting
+    = "PopupCoordinator: a popup that is not yet shown is being dismissed. it will be flagged as failed.";
+inline constexpr std::string_view unknownAlertTimerStarted = "PopupCoordinator: an unknown alert is blocking the "
+                                                             "popup conductor queue. will start a polling timer to "
+                                                             "check status.";
+inline constexpr std::string_view unknownAlertTimerStopped
+    = "PopupCoordinator: unknown alert polling timer has stopped.";
+inline constexpr std::string_view appAllowsTimerStarted = "PopupCoordinator: the app is blocking popups (throught "
+                                                          "the delegate). will start a polling timer to check "
+                                                          "status.";
+inline constexpr std::string_view appAllowsTimerStopped = "PopupCoordinator: app popup blocking polling timer has stopped.";
+} // namespace PopupCoordinatorLogTexts
+
+// The application's one arbiter of popups: one on screen at a time, the others queued by their
+// source's priority (first in, first out within a source), an alarm pushing a non-urgent popup
+// aside, the queue held while an alert the coordinator did not show is on top or while a delegate
+// refuses, observers told what comes and goes. Main-thread code.
+//
+// Every outward call (presentPopup, dismissPopup, delegates, observers) may call back into the
+// coordinator: no iterator or reference into the queue is held across one, and the delegate and
+// observer tables are walked over snapshots.
+class DefaultPopupCoordinator final : public OrvaneContracts::PopupCoordinator,
+                                      public std::enable_shared_from_this<DefaultPopupCoordinator> {
+public:
+    using Source = OrvaneContracts::PopupCoordinatorSource;
+    using PresentResult = OrvaneContracts::PopupCoordinatorPresentResult;
+    using CancelResult = OrvaneContracts::PopupCoordinatorCancelResult;
+    using ForceDismissResult = OrvaneContracts::PopupCoordinatorForceDismissResult;
+    using Popup = std::shared_ptr<OrvaneContracts::PresentablePopup>;
+
+    // One request.
+    struct PresentablePopupDetails {
+        Popup popup;
+        Source source;
+        Foundation::Date requestDate;
+        // None: waits without limit.
+        std::optional<double> expirationInterval;
+        // Put back by its own dismissal with requeue: never expires, so a preempted popup is not lost.
+        bool requeued = false;
+
+        // Whether the request has run out at `now`: a positive interval once that much time has
+        // passed since the request; a negative or not-a-number interval at once; zero never.
+        bool hasExpired(Foundation::Date now) const;
+    };
+
+    // The waiting requests, ordered by ascending raw value of their source; stable within a source.
+    class Queue {
+    public:
+        std::vector<PresentablePopupDetails> items;
+
+        void purgeExpired(Foundation::Date now);
+        // Appends, then sorts stably by source.
+        void enqueue(PresentablePopupDetails details);
+        // Removes every request of this popup (by identity); whether any was removed.
+        bool remove(const OrvaneContracts::PresentablePopup* popup);
+        // Removes every request of this source; how many were removed.
+        int remove(Source source);
+        bool contains(const OrvaneContracts::PresentablePopup* popup) const;
+        bool contains(Source source) const;
+    };
+
+    // `dateService` gives the current date of request times, expiry and the non-urgent block; none:
+    // the system's date.
+    static std::shared_ptr<DefaultPopupCoordinator> create(
+        std::shared_ptr<QVFrameworkCoreLogic::DateService> dateService = nullptr);
+    // Invalidates the polling timers, so that none keeps firing for a coordinator that is gone.
+    ~DefaultPopupCoordinator() override;
+    DefaultPopupCoordinator(const DefaultPopupCoordinator&) = delete;
+    DefaultPopupCoordinator& operator=(const DefaultPopupCoordinator&) = delete;
+
+    std::optional<Source> currentPopupSource() const override;
+    bool blockAdvertisementPopups() const override { return m_blockAdvertisementPopups; }
+    void setBlockAdvertisementPopups(bool block) override { m_blockAdvertisementPopups = block; }
+    bool blockInAppMarketingPopups() const override { return m_blockInAppMarketingPopups; }
+    void setBlockInAppMarketingPopups(bool block) override { m_blockInAppMarketingPopups = block; }
+    int queueCount() override;
+    bool canShowNonUrgentPopups() const override;
+    bool isShowingPopup() override;
+    void addDelegate(const std::shared_ptr<OrvaneContracts::PopupCoordinatorDelegate>& delegate) override;
+    void removeDelegate(const std::shared_ptr<OrvaneContracts::PopupCoordinatorDelegate>& delegate) override;
+    void addObserver(const std::shared_ptr<OrvaneContracts::PopupCoordinatorObserver>& observer) override;
+    void removeObserver(const std::shared_ptr<OrvaneContracts::PopupCoordinatorObserver>& observer) override;
+    PresentResult presentQueueable(const Popup& popup, Source source, bool queueable) override;
+    PresentResult presentExpirationInterval(
+        const Popup& popup, Source source, std::optional<double> expirationInterval) override;
+    CancelResult cancel(const Popup& popup) override;
+    int cancel(Source source) override;
+    using PopupCoordinator::dismissed;
+    void dismissed(const Popup& popup, bool requeue) override;
+    bool isShowingPopup(Source source) override;
+    bool isShowing(const Popup& popup) override;
+    ForceDismissResult forceDismissCurrentVisiblePopup() override;
+    void blockNonUrgentPopups(double seconds) override;
+
+    // Whether each polling timer is running (for tests and diagnostics).
+    bool isUnknownAlertDismissedPollingTimerRunning() const { return m_unknownAlertDismissedPollingTimer != nullptr; }
+    bool isAppAllowsPopupsPollingTimerRunning() const { return m_appAllowsPopupsPollingTimer != nullptr; }
+
+private:
+    explicit DefaultPopupCoordinator(std::shared_ptr<QVFrameworkCoreLogic::DateService> dateService);
+
+    Foundation::Date now() const;
+    std::shared_ptr<Queue> queue() const { return m_queue.wrappedValue(); }
+    // True when every live delegate allows the source (asked in table order up to the first refusal).
+    bool delegatesAllow(Source source);
+    bool showNextPopup();
+    void preemptCurrentPopup(Source source);
+    bool isUnknownAlertShowing() const;
+    void startUnknownAlertDismissedPollingTimer();
+    void stopUnknownAlertDismissedPollingTimer();
+    void startAppAllowsPopupsPollingTimer();
+    void stopAppAllowsPopupsPollingTimer();
+    void unknownAlertTick();
+    void appAllowsTick();
+    template<class Call> void tellObservers(Call&& call);
+
+    const std::shared_ptr<QVFrameworkCoreLogic::DateService> m_dateService;
+    bool m_blockAdvertisementPopups = false;
+    bool m_blockInAppMarketingPopups = false;
+    std::optional<PresentablePopupDetails> m_currentPopupDetails;
+    bool m_isPresentingCurrentPopup = false;
+    // Numbers each presentation, to tell this call's popup from one a nested call put in its place.
+    std::uint64_t m_presentationCount = 0;
+    std::uint64_t m_currentPresentation = 0;
+    QVFrameworkCoreLogic::Synchronized<std::shared_ptr<Queue>> m_queue;
+    std::shared_ptr<Foundation::Timer> m_unknownAlertDismissedPollingTimer;
+    std::shared_ptr<Foundation::Timer> m_appAllowsPopupsPollingTimer;
+    std::optional<Foundation::Date> m_blockNonUrgentPopupsTillDate;
+    QVFrameworkCoreLogic::WeakHashTable<OrvaneContracts::PopupCoordinatorDelegate> m_delegates;
+    QVFrameworkCoreLogic::WeakHashTable<OrvaneContracts::PopupCoordinatorObserver> m_observers;
+};
+
+} // namespace QVFrameworkCoreUI
