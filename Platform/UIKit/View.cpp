@@ -383,6 +383,16 @@ void View::setLayoutMargins(const EdgeInsets& margins)
     setNeedsLayout();
 }
 
+void View::setInsetsLayoutMarginsFromSafeArea(bool insets)
+{
+    if (insets == m_insetsLayoutMarginsFromSafeArea)
+        return;
+    m_insetsLayoutMarginsFromSafeArea = insets;
+    if (auto* engine = ConstraintLayoutEngine::existing())
+        engine->itemDidChange(*this);
+    setNeedsLayout();
+}
+
 void View::setTranslatesAutoresizingMaskIntoConstraints(bool translates)
 {
     if (translates == m_translatesAutoresizingMask)
