@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 namespace Abacor {
@@ -155,11 +156,13 @@ void EquationView::modifyDataSource(const std::function<void(std::shared_ptr<Equ
 void EquationView::reloadData()
 {
     applyCursorHiding();
-    for (auto& cell : m_visibleCells) {
-        viewOf(*cell).removeFromSuperview();
-        cell->setIndex(std::nullopt);
-        m_reusableCells.push_back(std::move(cell));
+    // Last first: each leaves the end of the scroll view's subviews, so detaching stays linear.
+    for (auto cell = m_visibleCells.rbegin(); cell != m_visibleCells.rend(); ++cell) {
+        viewOf(**cell).removeFromSuperview();
+        (*cell)->setIndex(std::nullopt);
     }
+    m_reusableCells.insert(m_reusableCells.end(), std::make_move_iterator(m_visibleCells.begin()),
+        std::make_move_iterator(m_visibleCells.end()));
     m_visibleCells.clear();
     m_smallestFontSize = measureSmallestFontSize();
     attachCells();

@@ -6,6 +6,7 @@
 #include "Platform/UIKit/EdgeInsets.h"
 #include "Platform/UIKit/ScrollView.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -68,7 +69,8 @@ public:
     const UIKit::EdgeInsets& contentInset() const noexcept { return m_contentInset; }
     void setContentInset(const UIKit::EdgeInsets& inset);
     const std::vector<std::shared_ptr<EquationViewCellType>>& visibleCells() const noexcept { return m_visibleCells; }
-    const std::vector<std::shared_ptr<EquationViewCellType>>& reusableCells() const noexcept { return m_reusableCells; }
+    // The detached cells, in the order they were pooled.
+    const std::deque<std::shared_ptr<EquationViewCellType>>& reusableCells() const noexcept { return m_reusableCells; }
     const std::shared_ptr<EquationViewDataSourceType>& dataSource() const noexcept { return m_dataSource; }
     // Reloads.
     void setDataSource(std::shared_ptr<EquationViewDataSourceType> dataSource);
@@ -102,7 +104,8 @@ private:
 
     std::map<QVCalculatorOperatorType, EquationViewCellClass> m_registeredCellClasses;
     EquationViewCellClass m_defaultCellClass;
-    std::vector<std::shared_ptr<EquationViewCellType>> m_reusableCells;
+    // A deque: cells are taken from near its front, so each take moves only the cells before it.
+    std::deque<std::shared_ptr<EquationViewCellType>> m_reusableCells;
     double m_previousHeight = 0;
     std::shared_ptr<UIKit::ScrollView> m_scrollView;
     bool m_resizeLabelIfNeeded;
