@@ -1,9 +1,8 @@
 #include "Abacor/Services/AbacorServicesCoordinator.h"
-#include "Abacor/Text/QVCalculatorTextHelper.h"
 #include "CalculatorHost/StandardSession.h"
-#include "Platform/Foundation/Locale.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 #include "Platform/UIKit/ImagePNG.h"
+#include "tests/Abacor/EngineTestSupport.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -58,14 +57,9 @@ class EquationRenderTest : public testing::Test {
 protected:
     EquationRenderTest()
     {
-        Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
-        Abacor::QVCalculatorTextHelper::sharedInstance()->setConfiguration(
-            Abacor::CalculatorTextHelperConfiguration::create());
-        Abacor::QVCalculatorTextHelper::installTextSource();
         // As the host does at start-up (a second call keeps the first registration).
         Abacor::AbacorServicesCoordinator::create()->registerServices();
     }
-    ~EquationRenderTest() override { Foundation::Locale::setCurrent(m_previous); }
 
     std::filesystem::path render(const std::string& line)
     {
@@ -76,7 +70,7 @@ protected:
         return file;
     }
 
-    Foundation::Locale m_previous = Foundation::Locale::current();
+    EngineTesting::EngineEnvironment m_environment;
     Testing::TemporaryDirectory folder;
     std::ostringstream out;
     std::ostringstream err;
