@@ -1,7 +1,7 @@
 #include "Platform/QuartzCore/Layer.h"
 
-#include "Platform/QuartzCore/LayerDelegate.h"
 #include "Platform/Dispatch/Queue.h"
+#include "Platform/QuartzCore/LayerDelegate.h"
 #include "Platform/QuartzCore/Transaction.h"
 #include "Platform/Swift/FatalError.h"
 
@@ -314,6 +314,65 @@ bool Layer::isDescendant(const Layer* ancestor) const noexcept
             return true;
     }
     return false;
+}
+
+CoreGraphics::Rect Layer::contentsPlacement(const CoreGraphics::Rect& bounds) const noexcept
+{
+    if (!m_contents || m_contents->width == 0 || m_contents->height == 0)
+        return CoreGraphics::Rect::zero();
+    Float scale = m_contentsScale > 0 ? m_contentsScale : 1;
+    Float width = Float(m_contents->width) / scale;
+    Float height = Float(m_contents->height) / scale;
+    const auto& [origin, size] = bounds;
+    switch (m_contentsGravity) {
+    case ContentsGravity::resize:
+        return bounds;
+    case ContentsGravity::resizeAspect:
+    case ContentsGravity::resizeAspectFill: {
+        Float across = size.width / width;
+        Float down = size.height / height;
+        Float factor = m_contentsGravity == ContentsGravity::resizeAspect ? std::min(across, down)
+                                                                          : std::max(across, down);
+        width *= factor;
+        height *= factor;
+        break;
+    }
+    default:
+        break;
+    }
+    // Left, middle or right; top, middle or bottom.
+    int column = 1;
+    int row = 1;
+    switch (m_contentsGravity) {
+    case ContentsGravity::left:
+    case ContentsGravity::topLeft:
+    case ContentsGravity::bottomLeft:
+        column = 0;
+        break;
+    case ContentsGravity::right:
+    case ContentsGravity::topRight:
+    case ContentsGravity::bottomRight:
+        column = 2;
+        break;
+    default:
+        break;
+    }
+    switch (m_contentsGravity) {
+    case ContentsGravity::top:
+    case ContentsGravity::topLeft:
+    case ContentsGravity::topRight:
+        row = 0;
+        break;
+    case ContentsGravity::bottom:
+    case ContentsGravity::bottomLeft:
+    case ContentsGravity::bottomRight:
+        row = 2;
+        break;
+    default:
+        break;
+    }
+    return { { origin.x + (size.width - width) * column / 2, origin.y + (size.height - height) * row / 2 },
+        { width, height } };
 }
 
 void Layer::setMask(std::shared_ptr<Layer> mask)

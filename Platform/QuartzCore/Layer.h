@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/CoreGraphics/Bitmap.h"
 #include "Platform/CoreGraphics/Color.h"
 #include "Platform/CoreGraphics/Rect.h"
 #include "Platform/Foundation/Object.h"
@@ -90,6 +91,21 @@ public:
     // no tree: a layer given as a mask leaves its superlayer.
     const std::shared_ptr<Layer>& mask() const noexcept { return m_mask; }
     void setMask(std::shared_ptr<Layer> mask);
+    // The image the layer shows (the platform's contents), drawn over the background and below the
+    // layer's own drawing, placed in the bounds by contentsGravity; none unless set. Its size in
+    // points is its pixels over contentsScale.
+    const std::shared_ptr<const CoreGraphics::Bitmap>& contents() const noexcept { return m_contents; }
+    void setContents(std::shared_ptr<const CoreGraphics::Bitmap> contents) { m_contents = std::move(contents); }
+    // Where the contents go in the bounds, with top meaning the bounds' smallest y (the names of the
+    // platform's gravities). resize (the default) stretches them to the bounds; resizeAspect fits
+    // them whole, centred; resizeAspectFill covers the bounds, centred, cut at the edges; the others
+    // keep their size at that edge or corner (center: in the middle).
+    enum class ContentsGravity { center, top, bottom, left, right, topLeft, topRight, bottomLeft,
+        bottomRight, resize, resizeAspect, resizeAspectFill };
+    ContentsGravity contentsGravity() const noexcept { return m_contentsGravity; }
+    void setContentsGravity(ContentsGravity gravity) { m_contentsGravity = gravity; }
+    // Where the contents are drawn, in the bounds space, for these bounds; zero without contents.
+    CoreGraphics::Rect contentsPlacement(const CoreGraphics::Rect& bounds) const noexcept;
     // Pixels per point of the layer's content (1 unless set; views set their screen's).
     Float contentsScale() const noexcept { return m_contentsScale; }
     void setContentsScale(Float scale) { m_contentsScale = scale; }
@@ -197,6 +213,8 @@ private:
     Float m_borderWidth = 0;
     CoreGraphics::Color m_borderColor = CoreGraphics::Color::black();
     std::shared_ptr<Layer> m_mask;
+    std::shared_ptr<const CoreGraphics::Bitmap> m_contents;
+    ContentsGravity m_contentsGravity = ContentsGravity::resize;
     Float m_contentsScale = 1;
     bool m_shouldRasterize = false;
     Float m_rasterizationScale = 1;

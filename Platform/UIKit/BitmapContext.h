@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+// Cairo's own type, so that its header stays out of ours.
+using cairo_surface_t = struct _cairo_surface;
+
 namespace UIKit {
 
 // An offscreen drawing surface of 32-bit pixels, as the platform's bitmap contexts are made for
-// drawing images into.
+// drawing images into: a Cairo image surface (opaque for the layouts without alpha, which start
+// black), whose pixels data() gives in the context's layout and row length.
 class BitmapContext {
 public:
     // The platform's alpha layouts, with their raw values. Contexts take the four 32-bit layouts.
@@ -27,7 +31,8 @@ public:
 
     // None, as the platform gives no context, unless width and height are positive, components have 8
     // bits, a row holds at least width x 4 bytes, the colour space is named, the layout is one of
-    // premultipliedLast, premultipliedFirst, noneSkipLast and noneSkipFirst, and the memory can be had.
+    // premultipliedLast, premultipliedFirst, noneSkipLast and noneSkipFirst, neither side passes
+    // 32767 pixels, and the memory can be had.
     static std::unique_ptr<BitmapContext> create(std::size_t width, std::size_t height,
         std::size_t bitsPerComponent, std::size_t bytesPerRow, const std::string& colorSpace,
         AlphaInfo alphaInfo);
@@ -36,19 +41,27 @@ public:
     std::size_t height() const { return m_height; }
     std::size_t bytesPerRow() const { return m_bytesPerRow; }
     AlphaInfo alphaInfo() const { return m_alphaInfo; }
+    // The pixels, bytesPerRow a row: premultiplied colour, the alpha (or skipped) byte first or
+    // last as the layout says; skipped bytes are 0.
     const std::vector<std::uint8_t>& data() const { return m_data; }
+    ~BitmapContext();
+    BitmapContext(const BitmapContext&) = delete;
+    BitmapContext& operator=(const BitmapContext&) = delete;
 
     // Draws the bitmap at its own size with its top-left corner at the context's, clipped to the
     // context, over what is there (source over).
     void draw(const Bitmap& bitmap);
 
 private:
-    BitmapContext(std::size_t width, std::size_t height, std::size_t bytesPerRow, AlphaInfo alphaInfo);
+    BitmapContext(std::size_t width, std::size_t height, std::size_t bytesPerRow, AlphaInfo alphaInfo,
+        cairo_surface_t* surface);
+    void copyOut();
 
     std::size_t m_width;
     std::size_t m_height;
     std::size_t m_bytesPerRow;
     AlphaInfo m_alphaInfo;
+    cairo_surface_t* m_surface;
     std::vector<std::uint8_t> m_data;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/CoreGraphics/Bitmap.h"
 #include "Platform/CoreGraphics/Size.h"
 
 #include <cstddef>
@@ -11,15 +12,8 @@
 
 namespace UIKit {
 
-// A decoded bitmap, as the platform's image references one: 8-bit red, green, blue and alpha per pixel
-// (not premultiplied), rows top to bottom. `pixels` holds width x height x 4 bytes.
-struct Bitmap {
-    std::size_t width = 0;
-    std::size_t height = 0;
-    // The colour space's name ("sRGB"); none for a bitmap without one (an alpha mask).
-    std::optional<std::string> colorSpace;
-    std::vector<std::uint8_t> pixels;
-};
+// The bitmap an image references (CoreGraphics::Bitmap, the platform's CGImage).
+using Bitmap = CoreGraphics::Bitmap;
 
 // An immutable image, shared by pointer as the platform's are. An image need not have a bitmap (the
 // platform's may be backed by something else); those draw nothing. Its scale is the number of bitmap

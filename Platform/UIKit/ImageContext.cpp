@@ -1,5 +1,6 @@
 #include "Platform/UIKit/ImageContext.h"
 
+#include "Platform/UIKit/CairoBitmap.h"
 #include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/Screen.h"
 
@@ -43,33 +44,6 @@ void replay(cairo_t* cr, const CoreGraphics::Path& path)
             break;
         }
     }
-}
-
-// The bitmap as a Cairo surface (premultiplied native-endian ARGB); null when it cannot be made.
-cairo_surface_t* surfaceOf(const Bitmap& bitmap)
-{
-    if (bitmap.width == 0 || bitmap.height == 0 || bitmap.width > 32767 || bitmap.height > 32767
-        || bitmap.pixels.size() < bitmap.width * bitmap.height * 4)
-        return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, static_cast<int>(bitmap.width), static_cast<int>(bitmap.height));
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
-    for (std::size_t y = 0; y < bitmap.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
-        for (std::size_t x = 0; x < bitmap.width; ++x) {
-            const std::uint8_t* in = bitmap.pixels.data() + (y * bitmap.width + x) * 4;
-            unsigned alpha = in[3];
-            auto premultiply = [&](unsigned c) { return (c * alpha + 127) / 255; };
-            row[x] = (alpha << 24) | (premultiply(in[0]) << 16) | (premultiply(in[1]) << 8) | premultiply(in[2]);
-        }
-    }
-    cairo_surface_mark_dirty(surface);
-    return surface;
 }
 
 // From the bitmap's pixel space to the unit square, upright: the inverse of the turn the
@@ -185,26 +159,7 @@ void ImageContext::addLineTo(Point point)
 
 void ImageContext::addPath(const CoreGraphics::Path& path)
 {
-    for (const auto& element : path.elements()) {
-        const auto& p = element.points;
-        switch (element.type) {
-        case CoreGraphics::Path::ElementType::moveToPoint:
-            m_path.move(ctm().apply(p[0]));
-            break;
-        case CoreGraphics::Path::ElementType::addLineToPoint:
-            m_path.addLine(ctm().apply(p[0]));
-            break;
-        case CoreGraphics::Path::ElementType::addQuadCurveToPoint:
-            m_path.addQuadCurve(ctm().apply(p[1]), ctm().apply(p[0]));
-            break;
-        case CoreGraphics::Path::ElementType::addCurveToPoint:
-            m_path.addCurve(ctm().apply(p[2]), ctm().apply(p[0]), ctm().apply(p[1]));
-            break;
-        case CoreGraphics::Path::ElementType::closeSubpath:
-            m_path.closeSubpath();
-            break;
-        }
-    }
+    appendSkippingStart(path, false);
 }
 
 // Curves are built in user space from the current point taken back there, then added through the
@@ -231,12 +186,8 @@ void ImageContext::addArcToPoint(Point tangent1, Point tangent2, CoreGraphics::F
 
 void ImageContext::appendSkippingStart(const CoreGraphics::Path& local, bool skip)
 {
-    if (!skip) {
-        addPath(local);
-        return;
-    }
     const auto& elements = local.elements();
-    for (std::size_t i = 1; i < elements.size(); ++i) {
+    for (std::size_t i = skip ? 1 : 0; i < elements.size(); ++i) {
         const auto& p = elements[i].points;
         switch (elements[i].type) {
         case CoreGraphics::Path::ElementType::moveToPoint:
@@ -280,13 +231,132 @@ void ImageContext::strokePath()
 {
     auto color = strokeColor();
     const auto& t = ctm();
-    double width = lineWidth() * std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+    // Lengths in user space, taken to the context's points as the transform scales on average.
+    double factor = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
     cairo_t* cr = cairoContextForPath(FillRule::nonZero);
     cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha * m_alpha);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_set_line_width(cr, lineWidth() * factor);
+    switch (lineCap()) {
+    case LineCap::butt:
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        break;
+    case LineCap::round:
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        break;
+    case LineCap::square:
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+        break;
+    }
+    switch (lineJoin()) {
+    case LineJoin::miter:
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        break;
+    case LineJoin::round:
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        break;
+    case LineJoin::bevel:
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+        break;
+    }
+    cairo_set_miter_limit(cr, std::isfinite(miterLimit()) && miterLimit() >= 1 ? miterLimit() : 1);
+    // Cairo refuses (and stops drawing for good on) a pattern the platform would stroke solid.
+    const auto& lengths = lineDashLengths();
+    bool dashed = !lengths.empty() && std::isfinite(lineDashPhase());
+    double total = 0;
+    for (CoreGraphics::Float length : lengths) {
+        if (!(std::isfinite(length) && length >= 0))
+            dashed = false;
+        else
+            total += length;
+    }
+    if (dashed && total > 0) {
+        std::vector<double> scaled;
+        for (CoreGraphics::Float length : lengths)
+            scaled.push_back(length * factor);
+        cairo_set_dash(cr, scaled.data(), static_cast<int>(scaled.size()), lineDashPhase() * factor);
+    } else
+        cairo_set_dash(cr, nullptr, 0, 0);
     cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+void ImageContext::trimPath(CoreGraphics::Float start, CoreGraphics::Float end)
+{
+    start = std::isnan(start) ? 0 : std::clamp<CoreGraphics::Float>(start, 0, 1);
+    end = std::isnan(end) ? 0 : std::clamp<CoreGraphics::Float>(end, 0, 1);
+    if (start <= 0 && end >= 1)
+        return;
+    cairo_identity_matrix(m_cairo);
+    replay(m_cairo, m_path);
+    cairo_path_t* flat = cairo_copy_path_flat(m_cairo);
+    cairo_new_path(m_cairo);
+    m_path = {};
+    if (flat->status != CAIRO_STATUS_SUCCESS || !(start < end)) {
+        cairo_path_destroy(flat);
+        return;
+    }
+    // The flattened path as polylines; a closed one ends where it began.
+    struct Polyline {
+        std::vector<Point> points;
+        bool closed = false;
+    };
+    std::vector<Polyline> polylines;
+    for (int i = 0; i < flat->num_data; i += flat->data[i].header.length) {
+        const cairo_path_data_t& element = flat->data[i];
+        switch (element.header.type) {
+        case CAIRO_PATH_MOVE_TO:
+            polylines.push_back({ { { flat->data[i + 1].point.x, flat->data[i + 1].point.y } } });
+            break;
+        case CAIRO_PATH_LINE_TO:
+            if (!polylines.empty())
+                polylines.back().points.push_back({ flat->data[i + 1].point.x, flat->data[i + 1].point.y });
+            break;
+        case CAIRO_PATH_CLOSE_PATH:
+            if (!polylines.empty()) {
+                polylines.back().closed = true;
+                polylines.back().points.push_back(polylines.back().points.front());
+            }
+            break;
+        case CAIRO_PATH_CURVE_TO:
+            break; // a flat path has none
+        }
+    }
+    cairo_path_destroy(flat);
+    double total = 0;
+    for (const auto& polyline : polylines)
+        for (std::size_t i = 1; i < polyline.points.size(); ++i)
+            total += std::hypot(polyline.points[i].x - polyline.points[i - 1].x,
+                polyline.points[i].y - polyline.points[i - 1].y);
+    if (!(total > 0))
+        return;
+    double from = start * total;
+    double to = end * total;
+    double walked = 0;
+    for (const auto& polyline : polylines) {
+        bool drawing = false;
+        double polylineStart = walked;
+        for (std::size_t i = 1; i < polyline.points.size(); ++i) {
+            Point a = polyline.points[i - 1];
+            Point b = polyline.points[i];
+            double length = std::hypot(b.x - a.x, b.y - a.y);
+            double segmentStart = walked;
+            walked += length;
+            if (walked < from || segmentStart > to || length == 0)
+                continue;
+            auto at = [&](double distance) {
+                double f = std::clamp((distance - segmentStart) / length, 0.0, 1.0);
+                return Point { a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f };
+            };
+            if (!drawing) {
+                m_path.move(at(std::max(from, segmentStart)));
+                drawing = true;
+            }
+            m_path.addLine(at(std::min(to, walked)));
+        }
+        // A closed outline kept whole stays closed, so its ends join.
+        if (drawing && polyline.closed && from <= polylineStart && to >= walked)
+            m_path.closeSubpath();
+    }
 }
 
 void ImageContext::clip(FillRule rule)
@@ -332,7 +402,7 @@ void ImageContext::paintImage(const Image& image, const CoreGraphics::Rect& rect
     const auto& bitmap = image.cgImage();
     if (!bitmap || !(rect.size.width != 0 && rect.size.height != 0))
         return;
-    cairo_surface_t* surface = surfaceOf(*bitmap);
+    cairo_surface_t* surface = createCairoSurface(*bitmap);
     if (!surface)
         return;
     cairo_t* cr = cairoContextForDrawing();
@@ -361,30 +431,7 @@ void ImageContext::paintImage(const Image& image, const CoreGraphics::Rect& rect
 
 std::shared_ptr<Image> ImageContext::makeImage() const
 {
-    cairo_surface_t* surface = cairo_get_target(m_cairo);
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
-    auto bitmap = std::make_shared<Bitmap>();
-    bitmap->width = m_pixelWidth;
-    bitmap->height = m_pixelHeight;
-    bitmap->colorSpace = "sRGB";
-    bitmap->pixels.resize(m_pixelWidth * m_pixelHeight * 4);
-    for (std::size_t y = 0; y < m_pixelHeight; ++y) {
-        // Native-endian premultiplied 0xAARRGGBB words.
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        for (std::size_t x = 0; x < m_pixelWidth; ++x) {
-            std::uint32_t pixel = row[x];
-            unsigned alpha = pixel >> 24;
-            std::uint8_t* out = bitmap->pixels.data() + (y * m_pixelWidth + x) * 4;
-            for (int c = 0; c < 3; ++c) {
-                unsigned premultiplied = (pixel >> (16 - 8 * c)) & 0xff;
-                out[c] = alpha ? static_cast<std::uint8_t>((premultiplied * 255 + alpha / 2) / alpha) : 0;
-            }
-            out[3] = static_cast<std::uint8_t>(alpha);
-        }
-    }
-    return Image::create(std::move(bitmap), m_scale);
+    return Image::create(bitmapOfCairoSurface(cairo_get_target(m_cairo)), m_scale);
 }
 
 bool ImageContext::writePNG(const std::filesystem::path& path) const

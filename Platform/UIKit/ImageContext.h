@@ -54,9 +54,12 @@ public:
     const CoreGraphics::Path& currentPath() const noexcept { return m_path; }
     // With the fill colour, over what is there.
     void fillPath(FillRule rule = FillRule::nonZero);
-    // With the stroke colour and line width (scaled by the transform), butt caps and
-    // mitred joins, as the platform's defaults.
+    // With the stroke colour, line width, caps, joins, miter limit and dash pattern of the graphics
+    // state (lengths scaled by the transform).
     void strokePath();
+    // Keeps only the part of the current path between those fractions of its length (0 ... 1), as
+    // straight segments at the context's pixel precision; nothing when start is not below end.
+    void trimPath(CoreGraphics::Float start, CoreGraphics::Float end);
     // Narrows the clip to the current path; the clip is part of the saved graphics state.
     void clip(FillRule rule = FillRule::nonZero);
     // Off: edges fall on whole pixels (on by default).
@@ -84,6 +87,7 @@ public:
     cairo_t* cairoContextForDrawing();
 
 private:
+    // Adds the path through the transform, without its first element when `skip`.
     void appendSkippingStart(const CoreGraphics::Path& local, bool skip);
     // The Cairo context in pixels-over-scale space, holding the current path (which is used up).
     cairo_t* cairoContextForPath(FillRule rule);

@@ -25,19 +25,55 @@ void drawShape(QuartzCore::ShapeLayer& shape, ImageContext& context)
 {
     if (!shape.path())
         return;
-    auto rule = shape.fillRule() == QuartzCore::ShapeLayer::FillRule::evenOdd ? ImageContext::FillRule::evenOdd
-                                                                                : ImageContext::FillRule::nonZero;
+    auto rule = shape.fillRule() == QuartzCore::ShapeLayer::FillRule::evenOdd
+        ? ImageContext::FillRule::evenOdd
+        : ImageContext::FillRule::nonZero;
     if (shape.fillColor()) {
         context.setFillColor(*shape.fillColor());
         context.addPath(*shape.path());
         context.fillPath(rule);
     }
     if (shape.strokeColor() && shape.lineWidth() > 0) {
+        using Context = CoreGraphics::Context;
         context.setStrokeColor(*shape.strokeColor());
         context.setLineWidth(shape.lineWidth());
+        switch (shape.lineCap()) {
+        case QuartzCore::ShapeLayer::LineCap::butt:
+            context.setLineCap(Context::LineCap::butt);
+            break;
+        case QuartzCore::ShapeLayer::LineCap::round:
+            context.setLineCap(Context::LineCap::round);
+            break;
+        case QuartzCore::ShapeLayer::LineCap::square:
+            context.setLineCap(Context::LineCap::square);
+            break;
+        }
+        switch (shape.lineJoin()) {
+        case QuartzCore::ShapeLayer::LineJoin::miter:
+            context.setLineJoin(Context::LineJoin::miter);
+            break;
+        case QuartzCore::ShapeLayer::LineJoin::round:
+            context.setLineJoin(Context::LineJoin::round);
+            break;
+        case QuartzCore::ShapeLayer::LineJoin::bevel:
+            context.setLineJoin(Context::LineJoin::bevel);
+            break;
+        }
+        context.setMiterLimit(shape.miterLimit());
+        context.setLineDash(shape.lineDashPhase(), shape.lineDashPattern());
         context.addPath(*shape.path());
+        context.trimPath(shape.strokeStart(), shape.strokeEnd());
         context.strokePath();
     }
+}
+
+// The layer's contents image where its gravity puts it.
+void drawContents(QuartzCore::Layer& layer, const Rect& bounds, ImageContext& context)
+{
+    if (!layer.contents())
+        return;
+    Rect placed = layer.contentsPlacement(bounds);
+    context.drawImage(*Image::create(layer.contents()), placed);
 }
 
 void renderTree(QuartzCore::Layer& layer, ImageContext& context, bool rasterizing);
@@ -57,6 +93,7 @@ void renderBody(QuartzCore::Layer& layer, const QuartzCore::Layer::Presentation&
         context.addPath(outline(bounds, layer.cornerRadius()));
         context.clip();
     }
+    drawContents(layer, bounds, context);
     context.saveGState();
     if (auto* shape = dynamic_cast<QuartzCore::ShapeLayer*>(&layer))
         drawShape(*shape, context);
@@ -67,7 +104,8 @@ void renderBody(QuartzCore::Layer& layer, const QuartzCore::Layer::Presentation&
         auto below = sublayer->presentation();
         context.saveGState();
         // From the sublayer's bounds space to this one's: about its anchor point, then to its position.
-        CoreGraphics::Point anchor { below.bounds.origin.x + sublayer->anchorPoint().x * below.bounds.size.width,
+        CoreGraphics::Point anchor { below.bounds.origin.x
+                + sublayer->anchorPoint().x * below.bounds.size.width,
             below.bounds.origin.y + sublayer->anchorPoint().y * below.bounds.size.height };
         context.translateCTM(below.position.x, below.position.y);
         context.concatCTM(below.transform.affineTransform());
@@ -120,7 +158,8 @@ void renderTree(QuartzCore::Layer& layer, ImageContext& context, bool rasterizin
         cairo_push_group(cr);
         context.saveGState();
         auto maskShown = mask->presentation();
-        CoreGraphics::Point anchor { maskShown.bounds.origin.x + mask->anchorPoint().x * maskShown.bounds.size.width,
+        CoreGraphics::Point anchor { maskShown.bounds.origin.x
+                + mask->anchorPoint().x * maskShown.bounds.size.width,
             maskShown.bounds.origin.y + mask->anchorPoint().y * maskShown.bounds.size.height };
         context.translateCTM(maskShown.position.x, maskShown.position.y);
         context.concatCTM(maskShown.transform.affineTransform());

@@ -2,6 +2,7 @@
 
 #include "Platform/Dispatch/MainActorCheck.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/RuntimeClass.h"
 #include "Platform/UIKit/BezierPath.h"
 #include "Platform/UIKit/ImageContext.h"
 #include "Platform/UIKit/ImagePNG.h"
@@ -16,6 +17,11 @@
 namespace QVFrameworkCoreUI {
 
 namespace {
+
+const Foundation::RuntimeClassRegistration s_clipperClass(
+    "QVFrameworkCoreUI.ImageClipper", [] { return std::make_shared<ImageClipper>(); });
+const Foundation::RuntimeClassRegistration s_resizerClass(
+    "QVFrameworkCoreUI.ImageResizer", [] { return std::make_shared<ImageResizer>(); });
 
 constexpr const char* s_imageFile = "QVFrameworkCoreUI/UIImage+iOSTools";
 
@@ -35,8 +41,7 @@ Float pixelRounded(Float points, Float scale)
 }
 
 // Opens a transparent context, lets `draw` fill it and gives its image.
-template<typename Draw>
-ImagePtr drawn(Size size, double scale, Draw&& draw)
+template<typename Draw> ImagePtr drawn(Size size, double scale, Draw&& draw)
 {
     auto context = ImageContext::create(size, scale);
     if (!context)
@@ -72,7 +77,8 @@ ImagePtr ImageClipper::clipRoundedCorners(const UIKit::Image& image, Float corne
 {
     Size size = image.size();
     return drawn(size, image.scale(), [&](ImageContext& context) {
-        context.addPath(UIKit::roundedRectPath({ {}, size }, UIKit::RectCorner::allCorners, { cornerRadius, cornerRadius }));
+        context.addPath(UIKit::roundedRectPath(
+            { {}, size }, UIKit::RectCorner::allCorners, { cornerRadius, cornerRadius }));
         context.clip();
         context.drawImage(image, { {}, size });
     });
@@ -84,7 +90,8 @@ ImagePtr ImageResizer::scale(const ImagePtr& image, Size factors) const
         return nullptr;
     Float s = image->scale();
     Size size = image->size();
-    Size target { pixelRounded(size.width * factors.width, s), pixelRounded(size.height * factors.height, s) };
+    Size target { pixelRounded(size.width * factors.width, s),
+        pixelRounded(size.height * factors.height, s) };
     if (target == size)
         return image;
     target.width = std::max(target.width, 1 / s);
@@ -120,7 +127,8 @@ ImagePtr ImageResizer::resize(
         Float ratio = type == ImageResizeType::aspectFit ? fit : fill;
         Size drawnSize { size.width * ratio, size.height * ratio };
         context.drawImage(*image,
-            { { (target.width - drawnSize.width) * 0.5, (target.height - drawnSize.height) * 0.5 }, drawnSize });
+            { { (target.width - drawnSize.width) * 0.5, (target.height - drawnSize.height) * 0.5 },
+                drawnSize });
     });
 }
 
@@ -170,12 +178,13 @@ ImagePtr qvMaskedImageWithColor(const UIKit::Image& image, const UIKit::Color& c
         return nullptr;
     // The source's alpha decides where the colour shows.
     auto masked = drawn(size, screenScale(), [&](ImageContext& context) {
-        context.drawImageMask(*UIKit::Image::create(image.cgImage(), image.scale()), { {}, size }, color.cgColor());
+        context.drawImageMask(
+            *UIKit::Image::create(image.cgImage(), image.scale()), { {}, size }, color.cgColor());
     });
     if (!masked)
         return nullptr;
-    return UIKit::Image::create(
-        masked->cgImage(), masked->scale(), image.imageOrientation(), UIKit::Image::RenderingMode::alwaysOriginal);
+    return UIKit::Image::create(masked->cgImage(), masked->scale(), image.imageOrientation(),
+        UIKit::Image::RenderingMode::alwaysOriginal);
 }
 
 ImagePtr qvImageMaskedWithColor(const UIKit::Color& color, const std::string& imageNamed)
@@ -196,8 +205,9 @@ ImagePtr imageWith(QuartzCore::Layer& layer)
         image = context->makeImage();
     }
     if (!image) {
-        OrvaneLoggers::CU()->notice(std::nullopt, "Could not create image from layer " + layerDescription(layer),
-            s_imageFile, __LINE__, "image(with:)");
+        OrvaneLoggers::CU()->notice(std::nullopt,
+            "Could not create image from layer " + layerDescription(layer), s_imageFile, __LINE__,
+            "image(with:)");
     }
     return image;
 }
@@ -271,8 +281,9 @@ ImagePtr qvCroppedImageWithRect(const UIKit::Image& image, const Rect& rect)
         return nullptr;
     Float s = image.scale();
     // The pixel rectangle, cut to the bitmap as the platform's cropping does; none when nothing is left.
-    Rect pixels = Rect { { rect.origin.x * s, rect.origin.y * s }, { rect.size.width * s, rect.size.height * s } }
-                      .standardized();
+    Rect pixels = Rect {
+        { rect.origin.x * s, rect.origin.y * s }, { rect.size.width * s, rect.size.height * s }
+    }.standardized();
     double left = std::max(0.0, std::floor(pixels.minX())), top = std::max(0.0, std::floor(pixels.minY()));
     double right = std::min(double(bitmap->width), std::ceil(pixels.maxX()));
     double bottom = std::min(double(bitmap->height), std::ceil(pixels.maxY()));
@@ -285,10 +296,12 @@ ImagePtr qvCroppedImageWithRect(const UIKit::Image& image, const Rect& rect)
     cut->pixels.reserve(cut->width * cut->height * 4);
     for (std::size_t y = 0; y < cut->height; ++y) {
         auto row = bitmap->pixels.begin()
-            + static_cast<std::ptrdiff_t>(((y + static_cast<std::size_t>(top)) * bitmap->width + static_cast<std::size_t>(left)) * 4);
+            + static_cast<std::ptrdiff_t>(
+                ((y + static_cast<std::size_t>(top)) * bitmap->width + static_cast<std::size_t>(left)) * 4);
         cut->pixels.insert(cut->pixels.end(), row, row + static_cast<std::ptrdiff_t>(cut->width * 4));
     }
-    return UIKit::Image::create(std::move(cut), s, image.imageOrientation(), UIKit::Image::RenderingMode::alwaysOriginal);
+    return UIKit::Image::create(
+        std::move(cut), s, image.imageOrientation(), UIKit::Image::RenderingMode::alwaysOriginal);
 }
 
 ImagePtr qvCroppedImageWithRect(const ImagePtr& image, std::optional<Size> size, Float cornerRadius)

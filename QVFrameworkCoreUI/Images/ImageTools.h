@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/CoreGraphics/Path.h"
+#include "Platform/Foundation/Object.h"
 #include "Platform/QuartzCore/Layer.h"
 #include "Platform/UIKit/Color.h"
 #include "Platform/UIKit/Image.h"
@@ -18,14 +19,16 @@ using ImagePtr = std::shared_ptr<UIKit::Image>;
 enum class ImageResizeType { fill = 0, aspectFit = 1, aspectFill = 2 };
 
 // Image operations without state. Every drawing opens a transparent image context, draws, takes its
-// image and closes it; a failure (no context, no bitmap, an empty size) gives no image.
-class ImageClipper {
+// image and closes it; a failure (no context, no bitmap, an empty size) gives no image. Host code
+// makes them by the run-time names "QVFrameworkCoreUI.ImageClipper" and
+// "QVFrameworkCoreUI.ImageResizer".
+class ImageClipper : public Foundation::Object {
 public:
     // At the image's scale: the image clipped to a rounded rectangle of its size.
     ImagePtr clipRoundedCorners(const UIKit::Image& image, Float cornerRadius) const;
 };
 
-class ImageResizer {
+class ImageResizer : public Foundation::Object {
 public:
     // The image drawn stretched to its size times the factors, in whole pixels (at least one); the
     // same object when that is its size.

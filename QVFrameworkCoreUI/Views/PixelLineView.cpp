@@ -1,6 +1,7 @@
 #include "QVFrameworkCoreUI/Views/PixelLineView.h"
 
 #include "Platform/Dispatch/MainActorCheck.h"
+#include "Platform/Foundation/ArchiveClassRegistry.h"
 #include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/ImageContext.h"
 #include "Platform/UIKit/ViewCoding.h"
@@ -13,7 +14,23 @@ namespace QVFrameworkCoreUI {
 namespace {
 constexpr const char* s_pixelLineFile = "QVFrameworkCoreUI/PixelLineView";
 constexpr const char* s_indicatorFile = "QVFrameworkCoreUI/TableViewCellDisclosureIndicator";
+
+[[maybe_unused]] const bool s_archiveClassRegistered = [] {
+    Foundation::ArchiveClassRegistry::shared().registerClass<PixelLineView>();
+    return true;
+}();
 } // namespace
+
+const Foundation::ArchiveClass& PixelLineView::archiveClass()
+{
+    static const Foundation::ArchiveClass archiveClass(
+        "QVFrameworkCoreUI.PixelLineView", { "UIView", "UIResponder", "NSObject" });
+    return archiveClass;
+}
+
+// A view archives nothing of its own here, and the direction is not kept.
+void PixelLineView::encodeWithCoder(Foundation::KeyedArchiver&) const
+{ }
 
 PixelLineView::PixelLineView(CoreGraphics::Rect frame)
     : View(frame)
@@ -79,7 +96,8 @@ std::shared_ptr<TableViewCellDisclosureIndicator> TableViewCellDisclosureIndicat
     return indicator;
 }
 
-std::shared_ptr<TableViewCellDisclosureIndicator> TableViewCellDisclosureIndicator::create(CoreGraphics::Rect frame)
+std::shared_ptr<TableViewCellDisclosureIndicator> TableViewCellDisclosureIndicator::create(
+    CoreGraphics::Rect frame)
 {
     Dispatch::MainActor::checkIsolated(s_indicatorFile);
     return std::shared_ptr<TableViewCellDisclosureIndicator>(new TableViewCellDisclosureIndicator(frame));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/Coding.h"
 #include "Platform/Foundation/KeyedUnarchiver.h"
 #include "Platform/UIKit/Color.h"
 #include "Platform/UIKit/View.h"
@@ -10,9 +11,15 @@ namespace QVFrameworkCoreUI {
 
 // A separator one device pixel thick: its intrinsic thickness is 1 / max(display scale of its
 // traits, 1), horizontal (no intrinsic width) or vertical (no intrinsic height). Main thread.
-class PixelLineView : public UIKit::View {
+// Archived as "QVFrameworkCoreUI.PixelLineView", which unarchiving builds through the archive
+// class registry; the direction is not archived (a line from an archive is horizontal).
+class PixelLineView : public UIKit::View, public Foundation::Coding {
 public:
     enum class Direction { horizontal, vertical };
+
+    static const Foundation::ArchiveClass& archiveClass();
+    const Foundation::ArchiveClass& classForCoder() const override { return archiveClass(); }
+    void encodeWithCoder(Foundation::KeyedArchiver& coder) const override;
 
     static std::shared_ptr<PixelLineView> create(CoreGraphics::Rect frame = CoreGraphics::Rect::zero());
     // From an archive: horizontal, with the view's archived state.

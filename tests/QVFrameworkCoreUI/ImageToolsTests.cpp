@@ -1,6 +1,11 @@
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/RuntimeClass.h"
 #include "Platform/Testing/MainActorReports.h"
 #include "Platform/UIKit/ImageContext.h"
+#include "Platform/UIKit/ImageView.h"
+#include "Platform/UIKit/Label.h"
 #include "Platform/UIKit/LayerRendering.h"
 #include "Platform/UIKit/LayoutEngine.h"
 #include "Platform/UIKit/Screen.h"
@@ -323,6 +328,78 @@ TEST(PixelLine, InvalidatesOnlyOnAScaleChange)
     line->setDirection(PixelLineView::Direction::horizontal); // also when the value stays
     EXPECT_EQ(engine->invalidations, 1);
     UIKit::LayoutEngine::install(previous);
+}
+
+TEST(PixelLine, MadeFromAnArchiveThroughTheRegistry)
+{
+    auto line = PixelLineView::create({ { 0, 0 }, { 10, 1 } });
+    line->setDirection(PixelLineView::Direction::vertical);
+    auto archive = Foundation::KeyedArchiver::archivedData(line);
+    auto restored = Foundation::KeyedUnarchiver::safeUnarchivedObjectOfClass<PixelLineView>(archive);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_NE(restored, line);
+    EXPECT_EQ(restored->direction(), PixelLineView::Direction::horizontal);
+}
+
+TEST(ImageTools, ClipperAndResizerAreMadeByTheirRunTimeNames)
+{
+    auto clipper = Foundation::classFromString("QVFrameworkCoreUI.ImageClipper");
+    ASSERT_TRUE(clipper);
+    EXPECT_NE(std::dynamic_pointer_cast<ImageClipper>(clipper->createInstance()), nullptr);
+    auto resizer = Foundation::classFromString("QVFrameworkCoreUI.ImageResizer");
+    ASSERT_TRUE(resizer);
+    auto made = std::dynamic_pointer_cast<ImageResizer>(resizer->createInstance());
+    ASSERT_NE(made, nullptr);
+    auto image = solid({ 4, 2 });
+    EXPECT_EQ(made->scale(image, { 0.5, 0.5 })->size(), (Size { 2, 1 }));
+}
+
+// A table row as a person sees it: an icon, a title, a bordered badge, a chevron and a hairline
+// under it, drawn at the screen's scale of 3 into a PNG.
+TEST(ViewTreeRender, RowWithImageLabelBorderAndPixelLine)
+{
+    ScreenScale screen(3);
+    auto row = UIKit::View::create({ { 0, 0 }, { 160, 44 } });
+    row->setBackgroundColor(UIKit::Color::create(1, 1, 1, 1));
+    auto icon
+        = UIKit::ImageView::create(qvRoundedCornerImage(*solid({ 28, 28 }, 3, { 0.2, 0.5, 1, 1 }), 6, 0));
+    icon->setFrame({ { 8, 8 }, { 28, 28 } });
+    auto title = UIKit::Label::create({ { 44, 12 }, { 70, 20 } });
+    title->setText(std::string("Settings"));
+    auto badge = UIKit::View::create({ { 118, 14 }, { 16, 16 } });
+    badge->layer()->setBorderWidth(1);
+    badge->layer()->setBorderColor({ 1, 0, 0, 1 });
+    badge->layer()->setCornerRadius(4);
+    auto chevron = TableViewCellDisclosureIndicator::create();
+    chevron->setFrame({ { 144, 16 }, { 8, 12.5 } });
+    chevron->setTintColor(UIKit::Color::create(0.6, 0.6, 0.6, 1));
+    auto hairline = PixelLineView::create();
+    hairline->setBackgroundColor(UIKit::Color::create(0, 0, 0, 1));
+    for (const auto& view :
+        std::vector<std::shared_ptr<UIKit::View>> { icon, title, badge, chevron, hairline })
+        row->addSubview(view);
+    hairline->setFrame({ { 0, 43 }, { 160, hairline->intrinsicContentSize().height } });
+
+    auto context = ImageContext::create(row->bounds().size, 3);
+    UIKit::renderLayer(*row->layer(), *context);
+    auto folder = std::filesystem::temp_directory_path() / "orvane-renders";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(context->writePNG(folder / "row.png"));
+    auto image = context->makeImage();
+    const Pixel white { 255, 255, 255, 255 };
+    EXPECT_EQ(pixelAt(*image, 66, 66), (Pixel { 51, 128, 255, 255 })); // the icon's middle
+    EXPECT_EQ(pixelAt(*image, 25, 25), white); // its rounded corner
+    EXPECT_EQ(pixelAt(*image, 378, 43)[0], 255); // the badge's border
+    EXPECT_EQ(pixelAt(*image, 378, 43)[1], 0);
+    EXPECT_EQ(pixelAt(*image, 378, 66), white); // inside the badge
+    // The hairline is exactly the one pixel row 129.
+    for (std::size_t y : { 128, 129, 130 })
+        EXPECT_EQ(pixelAt(*image, 240, y), y == 129 ? (Pixel { 0, 0, 0, 255 }) : white) << y;
+    int dark = 0;
+    for (std::size_t y = 36; y < 96; ++y)
+        for (std::size_t x = 132; x < 342; ++x)
+            dark += pixelAt(*image, x, y)[0] < 100;
+    EXPECT_GT(dark, 100); // the title's text
 }
 
 TEST(DisclosureIndicator, ChevronInTheTintColourAtTheScreenScale)

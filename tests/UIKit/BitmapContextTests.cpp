@@ -16,6 +16,7 @@ TEST(BitmapContext, RefusesWhatThePlatformRefuses)
     EXPECT_FALSE(BitmapContext::create(2, 2, 8, 8, "sRGB", AlphaInfo::last));
     EXPECT_FALSE(BitmapContext::create(SIZE_MAX / 2, 2, 8, SIZE_MAX, "sRGB", AlphaInfo::noneSkipFirst));
     EXPECT_FALSE(BitmapContext::create(100'000, 100'000, 8, 400'000, "sRGB", AlphaInfo::noneSkipFirst));
+    EXPECT_FALSE(BitmapContext::create(40'000, 1, 8, 160'000, "sRGB", AlphaInfo::noneSkipFirst));
 }
 
 TEST(BitmapContext, DrawsSourceOverIntoItsLayout)
@@ -28,4 +29,11 @@ TEST(BitmapContext, DrawsSourceOverIntoItsLayout)
     premultipliedLast->draw(bitmap);
     EXPECT_EQ(premultipliedLast->data(),
         (std::vector<std::uint8_t> { 255, 0, 0, 255, 128, 128, 128, 128, 0, 0, 0, 0 }));
+    // Alpha first, with a row longer than its pixels (the rest stays 0); drawn twice, the white
+    // goes over itself.
+    auto premultipliedFirst = BitmapContext::create(2, 1, 8, 12, "sRGB", AlphaInfo::premultipliedFirst);
+    premultipliedFirst->draw(bitmap);
+    premultipliedFirst->draw(bitmap);
+    EXPECT_EQ(premultipliedFirst->data(),
+        (std::vector<std::uint8_t> { 255, 255, 0, 0, 192, 192, 192, 192, 0, 0, 0, 0 }));
 }

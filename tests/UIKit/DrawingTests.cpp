@@ -1,8 +1,10 @@
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/QuartzCore/ShapeLayer.h"
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/ImageContext.h"
 #include "Platform/UIKit/ImagePNG.h"
+#include "Platform/UIKit/ImageView.h"
 #include "Platform/UIKit/Label.h"
 #include "Platform/UIKit/LayerRendering.h"
 #include "Platform/UIKit/Screen.h"
@@ -31,7 +33,8 @@ Pixel pixelAt(const Image& image, std::size_t x, std::size_t y)
 }
 
 // A bitmap of the given pixels, row by row.
-std::shared_ptr<Image> imageOf(std::size_t width, std::size_t height, const std::vector<Pixel>& pixels, double scale = 1)
+std::shared_ptr<Image> imageOf(
+    std::size_t width, std::size_t height, const std::vector<Pixel>& pixels, double scale = 1)
 {
     auto bitmap = std::make_shared<UIKit::Bitmap>();
     bitmap->width = width;
@@ -145,6 +148,93 @@ TEST(ImageContextImages, DrawnUprightByOrientation)
     }
 }
 
+TEST(ImageContextStrokes, CapsDashesAndTrimmedPaths)
+{
+    // A horizontal line across a 40 x 10 context at y 5, 2 points wide.
+    auto stroke = [](auto configure) {
+        auto context = ImageContext::create({ 40, 10 });
+        context->setStrokeColor(CoreGraphics::Color { 1, 0, 0, 1 });
+        context->setLineWidth(2);
+        configure(*context);
+        if (context->currentPath().elements().empty()) {
+            context->moveTo({ 10, 5 });
+            context->addLineTo({ 30, 5 });
+        }
+        context->strokePath();
+        return context->makeImage();
+    };
+    auto alphaAt = [](const Image& image, std::size_t x) { return pixelAt(image, x, 5)[3]; };
+
+    auto butt = stroke([](ImageContext&) {});
+    EXPECT_EQ(alphaAt(*butt, 9), 0);
+    EXPECT_EQ(alphaAt(*butt, 20), 255);
+    auto square = stroke([](ImageContext& c) { c.setLineCap(CoreGraphics::Context::LineCap::square); });
+    EXPECT_EQ(alphaAt(*square, 9), 255); // a square cap reaches half the width past the end
+    EXPECT_EQ(alphaAt(*square, 31), 0);
+
+    // On 4, off 4 from x 10: painted 10-14, 18-22, 26-30.
+    auto dashed = stroke([](ImageContext& c) { c.setLineDash(0, { 4, 4 }); });
+    EXPECT_EQ(alphaAt(*dashed, 12), 255);
+    EXPECT_EQ(alphaAt(*dashed, 16), 0);
+    EXPECT_EQ(alphaAt(*dashed, 20), 255);
+    auto phased = stroke([](ImageContext& c) { c.setLineDash(4, { 4, 4 }); });
+    EXPECT_EQ(alphaAt(*phased, 12), 0);
+    EXPECT_EQ(alphaAt(*phased, 16), 255);
+    // Patterns the platform strokes solid; the context still draws after them.
+    for (std::vector<CoreGraphics::Float> pattern :
+        { std::vector<CoreGraphics::Float> { 0, 0 }, { -1, 4 } }) {
+        auto solid = stroke([&](ImageContext& c) { c.setLineDash(0, pattern); });
+        EXPECT_EQ(alphaAt(*solid, 16), 255);
+    }
+
+    // The middle half of the line's length.
+    auto trimmed = stroke([](ImageContext& c) {
+        c.moveTo({ 10, 5 });
+        c.addLineTo({ 30, 5 });
+        c.trimPath(0.25, 0.75);
+    });
+    EXPECT_EQ(alphaAt(*trimmed, 13), 0);
+    EXPECT_EQ(alphaAt(*trimmed, 20), 255);
+    EXPECT_EQ(alphaAt(*trimmed, 26), 0);
+    auto empty = stroke([](ImageContext& c) {
+        c.moveTo({ 10, 5 });
+        c.addLineTo({ 30, 5 });
+        c.trimPath(0.6, 0.4);
+        c.moveTo({ 0, 0 }); // keeps the default line out; a lone move strokes nothing
+    });
+    EXPECT_EQ(alphaAt(*empty, 20), 0);
+}
+
+TEST(LayerContents, GravityPlacesTheImageInTheBounds)
+{
+    // 8 x 4 pixels at 2 per point: 4 x 2 points, in 10 x 10 bounds at (0, 0).
+    auto layer = QuartzCore::Layer::create();
+    auto bitmap = std::make_shared<UIKit::Bitmap>(
+        UIKit::Bitmap { 8, 4, "sRGB", std::vector<std::uint8_t>(8 * 4 * 4) });
+    layer->setContentsScale(2);
+    using Gravity = QuartzCore::Layer::ContentsGravity;
+    EXPECT_EQ(layer->contentsPlacement({ {}, { 10, 10 } }), Rect::zero()); // no contents
+    layer->setContents(bitmap);
+    struct Case {
+        Gravity gravity;
+        Rect placed;
+    } cases[] = {
+        { Gravity::resize, { { 0, 0 }, { 10, 10 } } },
+        { Gravity::resizeAspect, { { 0, 2.5 }, { 10, 5 } } },
+        { Gravity::resizeAspectFill, { { -5, 0 }, { 20, 10 } } },
+        { Gravity::center, { { 3, 4 }, { 4, 2 } } },
+        { Gravity::topLeft, { { 0, 0 }, { 4, 2 } } },
+        { Gravity::top, { { 3, 0 }, { 4, 2 } } },
+        { Gravity::bottomRight, { { 6, 8 }, { 4, 2 } } },
+        { Gravity::left, { { 0, 4 }, { 4, 2 } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.gravity));
+        layer->setContentsGravity(c.gravity);
+        EXPECT_EQ(layer->contentsPlacement({ {}, { 10, 10 } }), c.placed);
+    }
+}
+
 TEST(ImageContextStack, BeginCurrentEnd)
 {
     UIKit::Screen::main()->setScale(2);
@@ -157,7 +247,8 @@ TEST(ImageContextStack, BeginCurrentEnd)
     UIKit::graphicsBeginImageContextWithOptions({ 0, 5 }, false, 1); // refused: nothing begun
     EXPECT_EQ(UIKit::graphicsCurrentImageContext(), outer);
     UIKit::graphicsBeginImageContextWithOptions({ 1, 1 }, true, 1);
-    EXPECT_EQ(pixelAt(*UIKit::graphicsGetImageFromCurrentImageContext(), 0, 0), (Pixel { 255, 255, 255, 255 }));
+    EXPECT_EQ(
+        pixelAt(*UIKit::graphicsGetImageFromCurrentImageContext(), 0, 0), (Pixel { 255, 255, 255, 255 }));
     UIKit::graphicsEndImageContext();
     EXPECT_EQ(UIKit::graphicsGetCurrentContext(), outer);
     auto image = UIKit::graphicsGetImageFromCurrentImageContext();
@@ -244,6 +335,53 @@ TEST_F(RenderedTree, MasksClipsAndPresentationValues)
     EXPECT_NEAR(pixelAt(*image, 160, 40)[0], 64, 3);
 }
 
+TEST_F(RenderedTree, ImageViewsShapeLayersAndContents)
+{
+    // Red left, blue right, at 2 pixels a point: 1 x 1 point.
+    auto image = imageOf(2, 2, { red, blue, red, blue }, 2);
+    auto fitted = UIKit::ImageView::create(image);
+    EXPECT_EQ(fitted->frame(), (Rect { { 0, 0 }, { 1, 1 } }));
+    EXPECT_EQ(fitted->intrinsicContentSize(), (CoreGraphics::Size { 1, 1 }));
+    fitted->setFrame({ { 40, 10 }, { 20, 10 } });
+    fitted->setContentMode(UIKit::ViewContentMode::scaleAspectFit); // a 10 x 10 square at x 45
+    auto tinted = UIKit::ImageView::create(image->withRenderingMode(Image::RenderingMode::alwaysTemplate));
+    tinted->setFrame({ { 70, 10 }, { 20, 20 } });
+    tinted->setTintColor(color(0, 1, 0));
+    auto turned = UIKit::ImageView::create(Image::create(image->cgImage(), 2, Image::Orientation::down));
+    turned->setFrame({ { 100, 10 }, { 10, 10 } });
+    for (const auto& view : { fitted, tinted, turned })
+        root->addSubview(view);
+    hidden->removeFromSuperview();
+    faded->removeFromSuperview();
+    auto shape = QuartzCore::ShapeLayer::create();
+    shape->setFrame({ { 10, 40 }, { 100, 10 } });
+    CoreGraphics::Path line;
+    line.move({ 0, 5 });
+    line.addLine({ 100, 5 });
+    shape->setPath(line);
+    shape->setStrokeColor(CoreGraphics::Color { 0, 0, 0, 1 });
+    shape->setLineWidth(4);
+    shape->setStrokeEnd(0.5);
+    root->layer()->addSublayer(shape);
+    label->removeFromSuperview();
+
+    auto drawn = render("images.png");
+    EXPECT_EQ(pixelAt(*drawn, 85, 30), (Pixel { 255, 255, 255, 255 })); // beside the fitted square
+    EXPECT_EQ(pixelAt(*drawn, 91, 30), red);
+    EXPECT_EQ(pixelAt(*drawn, 108, 30), blue);
+    EXPECT_EQ(pixelAt(*drawn, 150, 40), green); // the template shows the tint only
+    tinted->setTintColor(color(1, 0, 1));
+    EXPECT_EQ(pixelAt(*render("images.png"), 150, 40), (Pixel { 255, 0, 255, 255 }));
+    EXPECT_EQ(pixelAt(*drawn, 201, 30), blue); // turned half round: blue on the left
+    EXPECT_EQ(pixelAt(*drawn, 218, 30), red);
+    EXPECT_EQ(pixelAt(*drawn, 60, 90), (Pixel { 0, 0, 0, 255 })); // the first half of the stroke
+    EXPECT_EQ(pixelAt(*drawn, 160, 90), (Pixel { 255, 255, 255, 255 }));
+    fitted->setImage(nullptr);
+    EXPECT_EQ(fitted->layer()->contents(), nullptr);
+    EXPECT_EQ(fitted->intrinsicContentSize(),
+        (CoreGraphics::Size { UIKit::View::noIntrinsicMetric, UIKit::View::noIntrinsicMetric }));
+}
+
 struct NamedImages : testing::Test {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "orvane-named-images";
     std::shared_ptr<Foundation::Bundle> bundle;
@@ -251,7 +389,8 @@ struct NamedImages : testing::Test {
     NamedImages()
     {
         std::filesystem::create_directories(folder);
-        for (auto [name, scale] : { std::pair { "icon.png", 1.0 }, { "icon@2x.png", 2.0 }, { "icon@3x.png", 3.0 } }) {
+        for (auto [name, scale] :
+            { std::pair { "icon.png", 1.0 }, { "icon@2x.png", 2.0 }, { "icon@3x.png", 3.0 } }) {
             auto context = ImageContext::create({ 2, 2 }, scale);
             context->writePNG(folder / name);
         }
@@ -270,7 +409,8 @@ TEST_F(NamedImages, ScreenScaleChoosesTheFileAndNamesCannotLeaveTheFolder)
         double screen;
         std::string name;
         double scale;
-    } cases[] = { { 1, "icon", 1 }, { 2, "icon", 2 }, { 3, "icon", 3 }, { 2, "icon@3x.png", 3 }, { 3, "icon.png", 1 } };
+    } cases[] = { { 1, "icon", 1 }, { 2, "icon", 2 }, { 3, "icon", 3 }, { 2, "icon@3x.png", 3 },
+        { 3, "icon.png", 1 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + " at " + std::to_string(c.screen));
         UIKit::Screen::main()->setScale(c.screen);
@@ -281,7 +421,8 @@ TEST_F(NamedImages, ScreenScaleChoosesTheFileAndNamesCannotLeaveTheFolder)
     }
     std::filesystem::create_directories(folder / "sub");
     std::filesystem::copy_file(folder / "icon.png", folder / "sub" / "inner.png");
-    for (const char* name : { "sub/inner", "sub/inner.png", "../orvane-named-images/icon", "..", "", "missing" }) {
+    for (const char* name :
+        { "sub/inner", "sub/inner.png", "../orvane-named-images/icon", "..", "", "missing" }) {
         SCOPED_TRACE(name);
         EXPECT_EQ(UIKit::imageNamed(name, *bundle), nullptr);
     }
