@@ -64,6 +64,8 @@ protected:
         : EquationViewCell(type, font)
     {
         label()->setFont(std::move(font));
+        // A number wider than the whole view is drawn smaller rather than cut.
+        label()->setMinimumScaleFactor(0.3);
     }
 
 private:

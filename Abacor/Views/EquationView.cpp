@@ -19,8 +19,11 @@ namespace {
 
 UIKit::View& viewOf(EquationViewCellType& cell)
 {
-    // Cells are views by contract (equationViewCellClass); EquationViewCell is one.
-    return dynamic_cast<UIKit::View&>(cell);
+    // Cells are views by contract (equationViewCellClass makes only views).
+    auto* view = dynamic_cast<UIKit::View*>(&cell);
+    if (!view)
+        Swift::fatalError("An equation view's cell must be a view");
+    return *view;
 }
 
 // Sizes the labels are measured in while the view has never been laid out narrower.
@@ -101,6 +104,8 @@ std::shared_ptr<EquationViewCellType> EquationView::dequeCell(QVCalculatorOperat
     const EquationViewCellClass& cellClass
         = registered != m_registeredCellClasses.end() ? registered->second : m_defaultCellClass;
     auto cell = cellClass(type, adaptiveFont());
+    if (!cell)
+        Swift::fatalError("The cell class made no cell for type " + std::to_string(static_cast<std::int64_t>(type)));
     UIKit::View& cellView = viewOf(*cell);
     auto tap = UIKit::TapGestureRecognizer::create();
     tap->addTarget(weakSelf().lock(), &EquationView::didSelectCell);
