@@ -40,6 +40,7 @@ const char* const StandardSession::helpText
   left  right               move the cursor inside the equation (turns edit mode on)
   bs  c                     backspace, clear (at the cursor in edit mode)
   edit  done                edit mode on, off (the cursor is shown as | while it is on)
+  render FILE.png           draw the equation as the calculator shows it into a PNG file
   #N                        the key of type N (any number)
   text: ENGLISH             a calculation in words: text: what is two hundred times 4
   help  quit
@@ -167,6 +168,10 @@ void StandardSession::addOptions(CLI::App& app, Options& options)
 {
     app.add_option("--keys", options.keys);
     app.add_option("--text", options.text);
+    auto* render = app.add_option("--render", options.render);
+    app.add_option("--width", options.renderSize.width)->check(CLI::PositiveNumber)->needs(render);
+    app.add_option("--height", options.renderSize.height)->check(CLI::PositiveNumber)->needs(render);
+    app.add_option("--scale", options.renderSize.scale)->check(CLI::PositiveNumber)->needs(render);
 }
 
 int StandardSession::run(const Options& options, const std::optional<std::filesystem::path>& stateDirectory)
@@ -180,7 +185,7 @@ int StandardSession::run(const Options& options, const std::optional<std::filesy
     StandardSession session(QVAbacor::sharedInstance(), file, std::cout, std::cerr);
     bool restored = session.restore();
 
-    if (options.keys || options.text) {
+    if (options.keys || options.text || options.render) {
         bool calculated = true;
         bool stoppedAtError = false;
         if (options.keys) {
@@ -190,6 +195,8 @@ int StandardSession::run(const Options& options, const std::optional<std::filesy
         if (options.text)
             calculated = session.performText(*options.text);
         bool saved = session.save();
+        if (options.render && !session.render(*options.render, options.renderSize))
+            return 1;
         if (stoppedAtError)
             return errorExitStatus;
         return saved && calculated ? 0 : 1;
@@ -327,6 +334,14 @@ bool StandardSession::perform(std::string_view line)
             m_out << helpText;
             continue;
         }
+        if (word == "render") {
+            std::string file;
+            if (stream >> file)
+                render(file);
+            else
+                m_err << "abacor: render needs a file name: render FILE.png\n";
+            continue;
+        }
         // Edit mode is the host's to end; it may begin it too.
         if (word == "edit" || word == "done") {
             if (word == "edit")
@@ -386,6 +401,11 @@ std::string StandardSession::cursorText() const
     if (!marked)
         text += "|";
     return text;
+}
+
+bool StandardSession::render(const std::filesystem::path& file, const RenderSize& size)
+{
+    return renderEquation(*m_engine, file, size, m_out, m_err);
 }
 
 void StandardSession::show()

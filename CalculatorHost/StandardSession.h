@@ -2,6 +2,7 @@
 
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorOperatorType.h"
+#include "CalculatorHost/EquationRender.h"
 #include "CalculatorHost/StateDirectory.h"
 
 #include <cstdint>
@@ -34,12 +35,15 @@ public:
         std::optional<std::string> keys;
         // An English text to calculate instead of reading standard input ("two hundred times 4").
         std::optional<std::string> text;
+        // A PNG file to draw the equation view into after the keys, and its size.
+        std::optional<std::filesystem::path> render;
+        RenderSize renderSize;
     };
 
     // The visible-digit budget of this display.
     static constexpr std::int64_t maxDigitsVisible = 16;
 
-    // --keys, --text.
+    // --keys, --text, --render with --width, --height and --scale.
     static void addOptions(CLI::App& app, Options& options);
     // The session over standard input, or over the one line of --keys; gives the exit status.
     static int run(const Options& options, const std::optional<std::filesystem::path>& stateDirectory);
@@ -75,6 +79,8 @@ public:
     void show();
     // The equation's items with "|" at the cursor.
     std::string cursorText() const;
+    // The equation view into a PNG file (renderEquation); false, with a message, when it fails.
+    bool render(const std::filesystem::path& file, const RenderSize& size = {});
 
     static const char* const helpText;
     static constexpr const char* stateFileName = "standard.archive";

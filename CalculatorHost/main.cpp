@@ -1,5 +1,6 @@
 // abacor: the command-line host of the calculator framework. It stands in for the host app.
 #include "Abacor/AbacorVersion.h"
+#include "Abacor/Services/AbacorServicesCoordinator.h"
 #include "CalculatorHost/FractionSession.h"
 #include "CalculatorHost/StandardSession.h"
 #include "CalculatorHost/StateDirectory.h"
@@ -33,6 +34,10 @@ Options:
   --fraction       the fraction calculator (type help in it for its keys)
   --state-dir DIR  where the calculator keeps its state between runs
                    (default: $XDG_STATE_HOME/abacor, else ~/.local/state/abacor)
+  --render FILE    after the keys, draw the equation as the calculator shows it
+                   into a PNG file
+  --width W, --height H, --scale S
+                   its size in points (375 x 120) and pixels per point (2)
 )";
 
 // The run's exit status, once everything it wrote has left: output that could not be written (a
@@ -85,6 +90,8 @@ int main(int argc, char** argv)
     // container has nothing registered, so this cannot be refused.
     QVFrameworkCoreLogic::CoreLogicServiceProvider coreLogic;
     QVFrameworkCoreLogic::Services::default_()->register_(coreLogic);
+    // The framework's own services (its Application, which the equation views read).
+    Abacor::AbacorServicesCoordinator::create()->registerServices();
 
     CLI::App app("abacor: the calculator framework's command-line host");
     app.set_help_flag(); // our own usage text
@@ -121,8 +128,8 @@ int main(int argc, char** argv)
     ApplicationLifecycle lifecycle;
 
     if (fraction.enabled) {
-        if (standard.keys || standard.text) {
-            std::cerr << "abacor: --keys and --text are for the standard calculator, not --fraction\n";
+        if (standard.keys || standard.text || standard.render) {
+            std::cerr << "abacor: --keys, --text and --render are for the standard calculator, not --fraction\n";
             return 2;
         }
         return finish(CalculatorHost::FractionSession::run(fraction));

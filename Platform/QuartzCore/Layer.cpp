@@ -6,6 +6,7 @@
 #include "Platform/Swift/FatalError.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <utility>
 
@@ -298,7 +299,10 @@ void Layer::removeFromSuperlayer()
     if (!superlayer)
         return;
     auto self = shared_from_this();
-    std::erase(superlayer->m_sublayers, self);
+    // A layer is a sublayer once; searched from the end, where layers are usually added and removed.
+    auto& siblings = superlayer->m_sublayers;
+    if (auto found = std::find(siblings.rbegin(), siblings.rend(), self); found != siblings.rend())
+        siblings.erase(std::next(found).base());
     m_superlayer.reset();
     superlayer->setNeedsLayout();
 }

@@ -168,12 +168,29 @@ AttributedString Label::displayedText() const
 
 Size Label::sizeThatFits(Size size) const
 {
-    TextLayout layout(displayedText(),
-        { .width = TextSystem::boundedLength(size.width),
-            .lineBreakMode = m_lineBreakMode,
-            .wrapsAlways = true,
-            .maximumNumberOfLines = m_numberOfLines });
-    return roundedUp(layout.size());
+    auto measure = [&](std::optional<double> width) {
+        TextLayout layout(displayedText(),
+            { .width = width,
+                .lineBreakMode = m_lineBreakMode,
+                .wrapsAlways = true,
+                .maximumNumberOfLines = m_numberOfLines });
+        return layout.size();
+    };
+    std::optional<double> width = TextSystem::boundedLength(size.width);
+    if (m_attributedText)
+        return roundedUp(measure(width));
+    // A text that fits the width on its lines is laid out as without a limit.
+    auto font = this->font();
+    static const std::string noText;
+    const std::string& text = m_text ? *m_text : noText;
+    if (!m_measurement || m_measurement->text != text || m_measurement->pointSize != font->pointSize()
+        || m_measurement->fontName != font->fontName() || m_measurement->numberOfLines != m_numberOfLines
+        || m_measurement->lineBreakMode != m_lineBreakMode)
+        m_measurement = Measurement { text, font->fontName(), font->pointSize(), m_numberOfLines, m_lineBreakMode,
+            measure(std::nullopt) };
+    if (!width || *width >= m_measurement->size.width)
+        return roundedUp(m_measurement->size);
+    return roundedUp(measure(width));
 }
 
 Size Label::intrinsicContentSize() const

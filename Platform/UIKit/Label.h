@@ -80,6 +80,18 @@ private:
     AttributedString displayedText() const;
     void textDidChange();
 
+    // The plain text's size on its lines without a width limit, kept with what it was measured
+    // for: labels that are emptied and given the same text again (reused cells) measure it once.
+    struct Measurement {
+        std::string text;
+        std::string fontName;
+        double pointSize;
+        int numberOfLines;
+        LineBreakMode lineBreakMode;
+        CoreGraphics::Size size;
+    };
+    mutable std::optional<Measurement> m_measurement;
+
     std::optional<std::string> m_text;
     std::optional<AttributedString> m_attributedText;
     std::shared_ptr<Font> m_font;

@@ -12,6 +12,8 @@ EdgeInsets guideInsets(const View& view, LayoutGuide::Kind kind)
     if (kind == LayoutGuide::Kind::safeArea)
         return safe;
     const EdgeInsets& margins = view.layoutMargins();
+    if (!view.insetsLayoutMarginsFromSafeArea())
+        return margins;
     return { safe.top + margins.top, safe.left + margins.left, safe.bottom + margins.bottom,
         safe.right + margins.right };
 }

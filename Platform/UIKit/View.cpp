@@ -11,6 +11,7 @@
 #include "Platform/UIKit/Window.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 
 namespace UIKit {
@@ -213,7 +214,10 @@ void View::removeFromSuperview()
     willMoveToSuperview(nullptr);
     if (oldWindow)
         notifyWillMoveToWindow(nullptr);
-    std::erase(superview->m_subviews, self);
+    // A view is a subview once; searched from the end, where views are usually added and removed.
+    auto& siblings = superview->m_subviews;
+    if (auto found = std::find(siblings.rbegin(), siblings.rend(), self); found != siblings.rend())
+        siblings.erase(std::next(found).base());
     m_superview.reset();
     m_layer->removeFromSuperlayer();
     if (oldWindow)
@@ -378,6 +382,16 @@ void View::setLayoutMargins(const EdgeInsets& margins)
     if (margins == m_layoutMargins)
         return;
     m_layoutMargins = margins;
+    if (auto* engine = ConstraintLayoutEngine::existing())
+        engine->itemDidChange(*this);
+    setNeedsLayout();
+}
+
+void View::setInsetsLayoutMarginsFromSafeArea(bool insets)
+{
+    if (insets == m_insetsLayoutMarginsFromSafeArea)
+        return;
+    m_insetsLayoutMarginsFromSafeArea = insets;
     if (auto* engine = ConstraintLayoutEngine::existing())
         engine->itemDidChange(*this);
     setNeedsLayout();

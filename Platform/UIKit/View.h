@@ -198,6 +198,9 @@ public:
     // 8 points on every side unless set.
     const EdgeInsets& layoutMargins() const noexcept { return m_layoutMargins; }
     void setLayoutMargins(const EdgeInsets& margins);
+    // Whether the margins' guides start inside the safe area (true) or at the bounds.
+    bool insetsLayoutMarginsFromSafeArea() const noexcept { return m_insetsLayoutMarginsFromSafeArea; }
+    void setInsetsLayoutMarginsFromSafeArea(bool insets);
     // Guides added by code, in the order added. A guide of another view leaves it first.
     const std::vector<std::shared_ptr<LayoutGuide>>& layoutGuides() const noexcept { return m_layoutGuides; }
     void addLayoutGuide(const std::shared_ptr<LayoutGuide>& guide);
@@ -323,6 +326,7 @@ private:
     mutable std::shared_ptr<LayoutGuide> m_ownGuides[3];
     std::vector<std::shared_ptr<LayoutGuide>> m_layoutGuides;
     EdgeInsets m_layoutMargins { 8, 8, 8, 8 };
+    bool m_insetsLayoutMarginsFromSafeArea = true;
     LayoutPriority m_contentPriorities[4] { LayoutPriority(250), LayoutPriority(250), LayoutPriority(750),
         LayoutPriority(750) };
 };

@@ -182,6 +182,11 @@ TEST_F(ConstraintLayoutTest, LayoutMarginsAndTheReadableGuide)
     layout();
     EXPECT_EQ(margins->frame(), (Rect { 74, 20, 252, 44 })) << "the margins lie inside the safe area";
     EXPECT_EQ(guide->layoutFrame(), (Rect { 74, 20, 252, 560 }));
+
+    root->setInsetsLayoutMarginsFromSafeArea(false);
+    layout();
+    EXPECT_EQ(margins->frame(), (Rect { 30, 20, 340, 44 })) << "from the bounds";
+    EXPECT_EQ(root->safeAreaLayoutGuide()->layoutFrame(), (Rect { 44, 0, 312, 600 }));
 }
 
 TEST_F(ConstraintLayoutTest, ACentredViewOfAFixedSizeAndAGrandchildPlacedAcrossTwoSpaces)

@@ -387,3 +387,26 @@ TEST(ImageContext, DrawsTextWhereItsRectIsAndWritesAPNG)
     EXPECT_GT(ink.inside, 300u);
     EXPECT_EQ(ink.outside, 0u);
 }
+
+TEST(Label, MeasuresAgainWhateverChangesTheText)
+{
+    // A label remembers its last measurement; each change that sizes the text differently counts.
+    auto label = UIKit::Label::create();
+    label->setFont(UIKit::Font::systemFont(40));
+    label->setText("12,345.678");
+    CoreGraphics::Size wide = label->sizeThatFits({ 0, 0 });
+    label->setText(std::nullopt);
+    EXPECT_EQ(label->sizeThatFits({ 0, 0 }), (CoreGraphics::Size { 0, 0 }));
+    label->setText("12,345.678");
+    EXPECT_EQ(label->sizeThatFits({ 1000, 0 }), wide);
+    EXPECT_LT(label->sizeThatFits({ 100, 0 }).width, wide.width) << "narrower than the text: truncated";
+    label->setFont(UIKit::Font::systemFont(20));
+    EXPECT_LT(label->sizeThatFits({ 0, 0 }).width, wide.width);
+    label->setFont(UIKit::Font::systemFont(40, UIKit::Font::Weight::bold));
+    EXPECT_GT(label->sizeThatFits({ 0, 0 }).width, wide.width);
+    label->setFont(UIKit::Font::systemFont(40));
+    label->setNumberOfLines(0);
+    EXPECT_GT(label->sizeThatFits({ 100, 0 }).height, wide.height) << "wrapped";
+    label->setAttributedText(UIKit::AttributedString("12,345.678"));
+    EXPECT_EQ(label->sizeThatFits({ 0, 0 }), wide);
+}

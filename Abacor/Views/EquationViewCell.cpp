@@ -1,0 +1,89 @@
+#include "Abacor/Views/EquationViewCell.h"
+
+#include "Abacor/Shared/FrameLayout.h"
+#include "Platform/UIKit/ViewCoding.h"
+
+#include <algorithm>
+
+namespace Abacor {
+
+std::shared_ptr<EquationViewCell> EquationViewCell::create(
+    QVCalculatorOperatorType operatorType, std::shared_ptr<UIKit::Font> labelFont)
+{
+    auto cell = std::shared_ptr<EquationViewCell>(new EquationViewCell(operatorType, std::move(labelFont)));
+    setUp(cell);
+    return cell;
+}
+
+std::shared_ptr<EquationViewCell> EquationViewCell::initWithCoder(Foundation::KeyedUnarchiver&)
+{
+    UIKit::initWithCoderNotImplemented();
+}
+
+EquationViewCell::EquationViewCell(QVCalculatorOperatorType operatorType, std::shared_ptr<UIKit::Font> labelFont)
+    : UIKit::View(CoreGraphics::Rect::zero())
+    , m_operatorType(operatorType)
+    , m_labelFont(std::move(labelFont))
+    , m_label(UIKit::Label::create())
+{
+    setClipsToBounds(true);
+}
+
+void EquationViewCell::setUp(const std::shared_ptr<EquationViewCell>& cell)
+{
+    cell->addSubview(cell->m_label);
+}
+
+void EquationViewCell::setEquationItem(std::shared_ptr<EquationItem> item)
+{
+    m_equationItem = std::move(item);
+    equationItemUpdated();
+}
+
+void EquationViewCell::modifyEquationItem(const std::function<void(std::shared_ptr<EquationItem>&)>& change)
+{
+    change(m_equationItem);
+    equationItemUpdated();
+}
+
+void EquationViewCell::equationItemUpdated()
+{
+    if (m_equationItem)
+        m_label->setText(m_equationItem->equationDisplayText());
+    else
+        m_label->setText(std::nullopt);
+}
+
+std::int64_t EquationViewCell::cursorIndex(CoreGraphics::Point) const
+{
+    return 0;
+}
+
+CoreGraphics::Point EquationViewCell::cursorOrigin(std::int64_t) const
+{
+    return CoreGraphics::Point::zero();
+}
+
+void EquationViewCell::prepareForReuse()
+{
+    setEquationItem(nullptr);
+    setIsHighlighted(false);
+    setIndex(std::nullopt);
+}
+
+CoreGraphics::Size EquationViewCell::sizeThatFits(CoreGraphics::Size size) const
+{
+    CoreGraphics::Size fitting = m_label->sizeThatFits(size);
+    return { std::min(fitting.width, size.width), std::min(fitting.height, size.height) };
+}
+
+void EquationViewCell::layoutSubviews()
+{
+    UIKit::View::layoutSubviews();
+    CoreGraphics::Size limit = bounds().size;
+    CoreGraphics::Size fitting = m_label->sizeThatFits(limit);
+    setWidthHeight(*m_label, std::min(fitting.width, limit.width), std::min(fitting.height, limit.height));
+    m_label->setCenter({ bounds().midX(), bounds().midY() });
+}
+
+} // namespace Abacor

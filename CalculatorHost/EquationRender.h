@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Abacor/Sources/Engine/Core/QVAbacor.h"
+
+#include <filesystem>
+#include <iosfwd>
+
+namespace CalculatorHost {
+
+// What a person would see of the calculator: the framework's one-line equation view of the engine's
+// current equation, drawn into a PNG file.
+struct RenderSize {
+    double width = 375; // points
+    double height = 120; // points
+    double scale = 2; // pixels per point; the main screen's scale too
+};
+
+// Lays the view out as the app does after a key press (reload, layout, scrolled to the last input)
+// and draws it on white: black text, the cursor in the tint colour at the editing index in edit mode,
+// after the last item otherwise, hidden for a closed equation. Writes "rendered FILE (WxH pixels)";
+// false, with a message on `err`, when the image cannot be made or written. Needs the framework's
+// Application service (AbacorServicesCoordinator::registerServices).
+bool renderEquation(const Abacor::QVAbacor& engine, const std::filesystem::path& file, const RenderSize& size,
+    std::ostream& out, std::ostream& err);
+
+} // namespace CalculatorHost

@@ -1,0 +1,660 @@
+#include "Abacor/Device/ApplicationService.h"
+#include "Abacor/Sources/Engine/Core/ResultEquationItem.h"
+#include "Abacor/Views/EquationView.h"
+#include "Abacor/Views/EquationViewCell.h"
+#include "Abacor/Views/EquationViewDataSource.h"
+#include "EngineTestSupport.h"
+#include "FakeApplication.h"
+#include "Platform/Dispatch/MainLoop.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Testing/FakeClock.h"
+#include "Platform/UIKit/Device.h"
+#include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/Window.h"
+
+#include "Platform/UIKit/StringDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Abacor;
+using AbacorTesting::sharedApplication;
+using CoreGraphics::Point;
+using CoreGraphics::Rect;
+using UIKit::InterfaceOrientation;
+using UIKit::UserInterfaceIdiom;
+
+namespace {
+
+std::vector<std::string> texts(const EquationView& view)
+{
+    std::vector<std::string> result;
+    for (const auto& cell : view.visibleCells())
+        result.push_back(cell->label()->text().value_or(""));
+    return result;
+}
+
+UIKit::View& viewOf(const std::shared_ptr<EquationViewCellType>& cell)
+{
+    return dynamic_cast<UIKit::View&>(*cell);
+}
+
+// The cell's tap recognizer recognises (a tap at the window's origin).
+void tap(const std::shared_ptr<EquationViewCellType>& cell)
+{
+    auto& recognizer = *viewOf(cell).gestureRecognizers().front();
+    recognizer.setState(UIKit::GestureRecognizerState::possible);
+    recognizer.setState(UIKit::GestureRecognizerState::ended);
+}
+
+// A cell with settable answers: the cursor fills it, or stands 10 points per character in; a tap
+// selects the character under it; it counts its measurements.
+class ProbeCell : public EquationViewCell {
+public:
+    static std::shared_ptr<ProbeCell> create(QVCalculatorOperatorType type, std::shared_ptr<UIKit::Font> font)
+    {
+        auto cell = std::shared_ptr<ProbeCell>(new ProbeCell(type, std::move(font)));
+        setUp(cell);
+        return cell;
+    }
+    bool cursorShouldFillView() const override { return fills; }
+    std::int64_t selectableIndices() const override { return selectable; }
+    std::int64_t cursorIndex(Point point) const override { return static_cast<std::int64_t>(point.x / 10); }
+    Point cursorOrigin(std::int64_t offset) const override { return { 10.0 * static_cast<double>(offset), 0 }; }
+    CoreGraphics::Size sizeThatFits(CoreGraphics::Size size) const override
+    {
+        ++measurements;
+        return EquationViewCell::sizeThatFits(size);
+    }
+
+    bool fills = false;
+    std::int64_t selectable = 0;
+    mutable int measurements = 0;
+
+protected:
+    using EquationViewCell::EquationViewCell;
+};
+
+class OtherCell final : public ProbeCell {
+public:
+    static std::shared_ptr<OtherCell> create(QVCalculatorOperatorType type, std::shared_ptr<UIKit::Font> font)
+    {
+        auto cell = std::shared_ptr<OtherCell>(new OtherCell(type, std::move(font)));
+        setUp(cell);
+        return cell;
+    }
+
+protected:
+    using ProbeCell::ProbeCell;
+};
+
+// A view that fulfils the cell contract without being an EquationViewCell.
+class ForeignCell final : public UIKit::View, public EquationViewCellType {
+public:
+    ForeignCell()
+        : UIKit::View(Rect::zero())
+    { }
+    QVCalculatorOperatorType operatorType() const override { return QVCalculatorOperatorTypeAddition; }
+    std::shared_ptr<EquationItem> equationItem() const override { return nullptr; }
+    void setEquationItem(std::shared_ptr<EquationItem>) override { }
+    bool isHighlighted() const override { return false; }
+    void setIsHighlighted(bool) override { }
+    std::optional<std::int64_t> index() const override { return std::nullopt; }
+    void setIndex(std::optional<std::int64_t>) override { }
+    std::int64_t selectableIndices() const override { return 0; }
+    bool cursorShouldFillView() const override { return false; }
+    std::int64_t cursorIndex(Point) const override { return 0; }
+    Point cursorOrigin(std::int64_t) const override { return {}; }
+    void prepareForReuse() override { }
+    const std::shared_ptr<UIKit::Label>& label() const override { return m_label; }
+
+private:
+    std::shared_ptr<UIKit::Label> m_label = UIKit::Label::create();
+};
+
+// A data source of fixed counts whose cells show their position ("c0", "c1", ...); a position may
+// be given a foreign cell.
+class FixedDataSource final : public EquationViewDataSourceType {
+public:
+    FixedDataSource(std::int64_t count, std::int64_t extra, bool finished = false)
+        : count(count)
+        , m_extra(extra)
+        , m_finished(finished)
+    { }
+    bool equationFinished() const override { return m_finished; }
+    std::int64_t extraNonEquationCellsAddedAtTheEnd() const override { return m_extra; }
+    std::int64_t numberOfItems() const override { return count; }
+    std::shared_ptr<EquationViewCellType> cell(std::int64_t index, EquationViewType& view) override
+    {
+        if (index == foreignAt)
+            return std::make_shared<ForeignCell>();
+        auto cell = view.dequeCell(QVCalculatorOperatorTypeDigitOne);
+        cell->label()->setText("c" + std::to_string(index));
+        return cell;
+    }
+    std::int64_t count;
+    std::int64_t foreignAt = -1;
+
+private:
+    std::int64_t m_extra;
+    bool m_finished;
+};
+
+class RecordingDelegate final : public EquationViewDelegate {
+public:
+    void equationDidSelect(EquationViewType&, const AbacorIndex& index) override { selected.push_back(index); }
+    void equationWillDisplay(EquationViewType&, EquationViewCellType&, std::int64_t index) override
+    {
+        displayed.push_back(index);
+    }
+    void equationDidLongPress(UIKit::LongPressGestureRecognizer& recognizer) override
+    {
+        longPresses.push_back(recognizer.state());
+    }
+    std::vector<AbacorIndex> selected;
+    std::vector<std::int64_t> displayed;
+    std::vector<UIKit::GestureRecognizerState> longPresses;
+};
+
+class EquationViewTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        sharedApplication()->reset(nullptr, InterfaceOrientation::portrait);
+        setApplicationServiceProvider([] { return sharedApplication(); });
+        UIKit::Device::current()->setUserInterfaceIdiom(UserInterfaceIdiom::phone);
+        UIKit::Screen::main()->setBounds({ 0, 0, 390, 844 });
+    }
+    void TearDown() override
+    {
+        Dispatch::MainLoop::runUntilIdle();
+        setApplicationServiceProvider(nullptr);
+        sharedApplication()->reset(nullptr, InterfaceOrientation::portrait);
+        UIKit::Device::current()->setUserInterfaceIdiom(UserInterfaceIdiom::phone);
+        UIKit::Screen::main()->setBounds({ 0, 0, 390, 844 });
+    }
+
+    // The engine's current equation after the keys.
+    std::shared_ptr<EquationViewDataSource> dataSource(std::string_view keys)
+    {
+        auto engine = QVAbacor::create();
+        m_engines.push_back(engine);
+        EngineTesting::press(*engine, keys);
+        auto source = EquationViewDataSource::create();
+        source->setEquation(engine->engineState()->currentEquation());
+        return source;
+    }
+    static std::shared_ptr<EquationView> makeView(
+        Rect frame = { 0, 0, 375, 120 }, bool resize = true, EquationViewCellClass cellClass = equationViewCellClass<ProbeCell>())
+    {
+        auto view = EquationView::create(std::move(cellClass), resize);
+        view->setFrame(frame);
+        return view;
+    }
+    static ProbeCell& probe(const std::shared_ptr<EquationViewCellType>& cell) { return dynamic_cast<ProbeCell&>(*cell); }
+
+    EngineTesting::EngineEnvironment m_environment;
+    std::vector<std::shared_ptr<QVAbacor>> m_engines;
+};
+
+} // namespace
+
+TEST_F(EquationViewTest, TheReferenceDataSourceCountsItemsAndTheExtraCells)
+{
+    auto none = EquationViewDataSource::create();
+    EXPECT_EQ(none->numberOfItems(), 0);
+    EXPECT_EQ(none->extraNonEquationCellsAddedAtTheEnd(), 0);
+    EXPECT_FALSE(none->equationFinished());
+
+    struct Case {
+        const char* keys;
+        std::int64_t items;
+        bool finished;
+        std::vector<bool> outside; // isIndexOutsideEquation for 0, 1, ...
+    };
+    const Case cases[] = {
+        { "12 + 3", 3, false, { false, false, false, false } },
+        { "12 + 3 =", 5, true, { false, false, false, true, true } },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.keys);
+        auto source = dataSource(test.keys);
+        EXPECT_EQ(source->numberOfItems(), test.items);
+        EXPECT_EQ(source->equationFinished(), test.finished);
+        EXPECT_EQ(source->extraNonEquationCellsAddedAtTheEnd(), test.finished ? 2 : 0);
+        for (std::size_t index = 0; index < test.outside.size(); ++index)
+            EXPECT_EQ(source->isIndexOutsideEquation(static_cast<std::int64_t>(index)), test.outside[index]) << index;
+    }
+
+    // After a closed equation's items: the "=" sign, the result, then zeros.
+    auto closed = dataSource("12 + 3 =");
+    EXPECT_NE(std::dynamic_pointer_cast<ResultEquationItem>(closed->equationItem(3)), nullptr);
+    EXPECT_EQ(closed->equationItem(3)->equationDisplayText(), "=");
+    EXPECT_EQ(closed->equationItem(4), closed->equation()->result());
+    EXPECT_EQ(closed->equationItem(4)->equationDisplayText(), "15");
+    EXPECT_EQ(closed->equationItem(6)->equationDisplayText(), "0");
+}
+
+TEST_F(EquationViewTest, AskingForAnItemWithoutAnEquationOrPastTheItemsStops)
+{
+    auto none = EquationViewDataSource::create();
+    EXPECT_DEATH(none->equationItem(0), "Fatal error: No equation available at index\\.");
+    auto open = dataSource("12 + 3");
+    EXPECT_DEATH(open->equationItem(3), "Index out of range");
+    EXPECT_DEATH(open->equationItem(-1), "Index out of range");
+}
+
+TEST_F(EquationViewTest, TheBaseCellShowsItsItemCentredAndComesBackFromThePoolEmpty)
+{
+    auto cell = EquationViewCell::create(QVCalculatorOperatorTypeDigitOne, UIKit::Font::systemFont(40));
+    EXPECT_EQ(cell->subviews().size(), 1u);
+    EXPECT_TRUE(cell->clipsToBounds());
+    EXPECT_EQ(cell->label()->font()->pointSize(), 17) << "the chosen font is for subclasses";
+    auto source = dataSource("12 + 3");
+    cell->setEquationItem(source->equationItem(0));
+    EXPECT_EQ(cell->label()->text(), "12");
+
+    CoreGraphics::Size fitting = cell->label()->sizeThatFits({ 0, 0 });
+    EXPECT_EQ(cell->sizeThatFits({ 1000, 1000 }), fitting);
+    EXPECT_EQ(cell->sizeThatFits({ 5, 6 }), (CoreGraphics::Size { 5, 6 }));
+    cell->setFrame({ 0, 0, 100, 60 });
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->label()->frame().size, fitting);
+    EXPECT_DOUBLE_EQ(cell->label()->center().x, 50);
+    EXPECT_DOUBLE_EQ(cell->label()->center().y, 30);
+
+    cell->setIsHighlighted(true);
+    cell->setIndex(4);
+    cell->prepareForReuse();
+    EXPECT_EQ(cell->label()->text(), std::nullopt);
+    EXPECT_EQ(cell->equationItem(), nullptr);
+    EXPECT_FALSE(cell->isHighlighted());
+    EXPECT_EQ(cell->index(), std::nullopt);
+}
+
+TEST_F(EquationViewTest, WithoutADataSourceNothingIsShownAndTheCursorHides)
+{
+    auto view = makeView();
+    view->reloadData();
+    EXPECT_TRUE(view->visibleCells().empty());
+    EXPECT_TRUE(view->cursorView()->isHidden());
+    EXPECT_EQ(view->smallestFontSize(), 0);
+
+    // A finished equation or a disabled cursor hide it too.
+    view->setDataSource(std::make_shared<FixedDataSource>(2, 0));
+    EXPECT_FALSE(view->cursorView()->isHidden());
+    view->setEnableCursor(false);
+    EXPECT_TRUE(view->cursorView()->isHidden());
+    view->setEnableCursor(true);
+    view->setDataSource(std::make_shared<FixedDataSource>(4, 2, true));
+    EXPECT_TRUE(view->cursorView()->isHidden());
+}
+
+TEST_F(EquationViewTest, TheFirstRegistrationForATypeWins)
+{
+    auto view = makeView();
+    view->registerClass(equationViewCellClass<OtherCell>(), QVCalculatorOperatorTypeAddition);
+    view->registerClass(equationViewCellClass<EquationViewCell>(), QVCalculatorOperatorTypeAddition);
+    view->setDataSource(dataSource("1 + 2"));
+    ASSERT_EQ(texts(*view), (std::vector<std::string> { "1", "+", "2" }));
+    EXPECT_NE(std::dynamic_pointer_cast<OtherCell>(view->cell(1)), nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<OtherCell>(view->cell(0)), nullptr) << "the default class";
+}
+
+TEST_F(EquationViewTest, ACellThatIsNoEquationViewCellEndsTheWalk)
+{
+    auto view = makeView();
+    auto source = std::make_shared<FixedDataSource>(3, 0);
+    source->foreignAt = 1;
+    auto delegate = std::make_shared<RecordingDelegate>();
+    view->setDelegate(delegate);
+    view->setDataSource(source);
+    EXPECT_EQ(texts(*view), (std::vector<std::string> { "c0" }));
+    EXPECT_EQ(delegate->displayed, (std::vector<std::int64_t> { 0 }));
+    EXPECT_EQ(view->cell(0)->index(), 0);
+    EXPECT_DEATH(view->cell(1), "Index out of range");
+}
+
+TEST_F(EquationViewTest, PooledCellsComeBackAsTheSameObjects)
+{
+    auto view = makeView();
+    auto source = dataSource("12 + 3 x 4");
+    view->setDataSource(source);
+    view->layoutIfNeeded();
+    auto first = view->visibleCells();
+    view->reloadData();
+    EXPECT_EQ(view->visibleCells(), first);
+    EXPECT_TRUE(view->reusableCells().empty());
+
+    // Fewer items: the rest wait in the pool, detached and without an index.
+    view->setDataSource(dataSource("7"));
+    ASSERT_EQ(view->visibleCells().size(), 1u);
+    EXPECT_EQ(view->visibleCells()[0], first[0]);
+    ASSERT_EQ(view->reusableCells().size(), 4u);
+    for (const auto& cell : view->reusableCells()) {
+        EXPECT_EQ(viewOf(cell).superview(), nullptr);
+        EXPECT_EQ(cell->index(), std::nullopt);
+    }
+    view->setDataSource(source);
+    std::vector<std::shared_ptr<EquationViewCellType>> again = view->visibleCells();
+    std::sort(again.begin(), again.end());
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(again, first) << "no new cell was made";
+}
+
+TEST_F(EquationViewTest, ShortContentIsInsetToTheRightEdge)
+{
+    struct Case {
+        const char* name;
+        double width;
+        UIKit::EdgeInsets inset;
+    };
+    const Case cases[] = {
+        { "short", 375, {} },
+        { "short, a larger inset", 375, { 0, 700, 0, 12 } },
+        { "long", 20, { 0, 8, 0, 4 } },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto view = makeView({ 0, 0, test.width, 120 }, false);
+        view->setContentInset(test.inset);
+        view->setDataSource(dataSource("12 + 3"));
+        view->layoutIfNeeded();
+        double contentWidth = 0;
+        for (const auto& cell : view->visibleCells()) {
+            EXPECT_DOUBLE_EQ(viewOf(cell).frame().minX(), contentWidth);
+            EXPECT_DOUBLE_EQ(viewOf(cell).frame().minY(), std::ceil((120 - viewOf(cell).frame().height()) * 0.5));
+            contentWidth += viewOf(cell).frame().width();
+        }
+        const auto& scroll = *view->scrollView();
+        EXPECT_EQ(scroll.frame(), view->bounds());
+        EXPECT_EQ(scroll.contentSize(), (CoreGraphics::Size { contentWidth, 120 }));
+        EXPECT_EQ(scroll.contentInset(),
+            (UIKit::EdgeInsets { 0, std::max(test.inset.left, test.width - contentWidth), 0, test.inset.right }));
+        view->scrollToLastInput(false);
+        EXPECT_DOUBLE_EQ(scroll.contentOffset().x, contentWidth - test.width);
+    }
+}
+
+TEST_F(EquationViewTest, AnEqualContentInsetAsksForNoLayout)
+{
+    auto view = makeView();
+    view->setDataSource(dataSource("1"));
+    view->layoutIfNeeded();
+    view->setContentInset({});
+    EXPECT_FALSE(view->needsLayout());
+    view->setContentInset({ 0, 5, 0, 6 });
+    EXPECT_TRUE(view->needsLayout());
+    EXPECT_EQ(view->scrollView()->horizontalScrollIndicatorInsets(), (UIKit::EdgeInsets { 0, 5, 0, 6 }));
+    view->layoutIfNeeded();
+    view->setContentInset({ 0, 5, 0, 6 });
+    EXPECT_FALSE(view->needsLayout());
+}
+
+TEST_F(EquationViewTest, TheCursorStandsAtTheSelectedCellOrAfterTheLastOne)
+{
+    struct Case {
+        const char* name;
+        std::optional<AbacorIndex> selected;
+        bool fills;
+        double expectedLeft; // of the cursor; NAN: the cell's frame
+    };
+    auto view = makeView({ 0, 0, 375, 100 });
+    view->setCursorViewDefaultSize({ 2, 80 });
+    view->setDataSource(dataSource("12 + 3"));
+    view->layoutIfNeeded();
+    const double contentWidth = view->scrollView()->contentSize().width;
+    const double cell1Left = viewOf(view->cell(1)).frame().minX();
+    const Case cases[] = {
+        { "none", std::nullopt, false, contentWidth - 2 },
+        { "beyond the cells", AbacorIndex(3, 0), false, contentWidth - 2 },
+        { "at an offset", AbacorIndex(1, 2), false, cell1Left + 20 },
+        { "filling the cell", AbacorIndex(1, 2), true, NAN },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        probe(view->cell(1)).fills = test.fills;
+        view->setSelectedIndex(test.selected);
+        EXPECT_TRUE(view->needsLayout());
+        view->layoutIfNeeded();
+        Rect cursor = view->cursorView()->frame();
+        if (std::isnan(test.expectedLeft)) {
+            EXPECT_EQ(cursor, viewOf(view->cell(1)).frame());
+            continue;
+        }
+        EXPECT_EQ(cursor.size, (CoreGraphics::Size { 2, 80 }));
+        EXPECT_DOUBLE_EQ(cursor.midY(), 50);
+        EXPECT_DOUBLE_EQ(cursor.minX(), test.expectedLeft);
+    }
+}
+
+TEST_F(EquationViewTest, TapsBecomeAnIndexForTheDelegate)
+{
+    // A tap inside a cell: its position and the cell's cursor index (10 points a character).
+    auto window = UIKit::Window::create({ 0, 0, 375, 120 });
+    auto view = makeView();
+    window->addSubview(view);
+    window->makeKeyAndVisible();
+    auto delegate = std::make_shared<RecordingDelegate>();
+    view->setDelegate(delegate);
+    view->setDataSource(std::make_shared<FixedDataSource>(3, 0));
+    view->layoutIfNeeded();
+    Rect second = viewOf(view->cell(1)).convertRectTo(viewOf(view->cell(1)).bounds(), nullptr);
+    UIKit::TouchSequence touch { window };
+    touch.began({ second.minX() + 25, second.midY() });
+    touch.ended();
+    ASSERT_EQ(delegate->selected.size(), 1u);
+    EXPECT_EQ(delegate->selected[0], AbacorIndex(1, 2));
+    EXPECT_EQ(view->selectedIndex(), std::nullopt) << "the host moves the cursor";
+
+    // A tap on "=" or the result: the end of the last item, by its selectable positions.
+    struct Case {
+        std::int64_t selectable;
+        std::int64_t offset;
+    };
+    for (const Case& test : { Case { 0, 0 }, Case { 1, 0 }, Case { 4, 3 } }) {
+        SCOPED_TRACE(test.selectable);
+        delegate->selected.clear();
+        view->setDataSource(std::make_shared<FixedDataSource>(4, 2, true));
+        probe(view->cell(1)).selectable = test.selectable;
+        tap(view->cell(3));
+        ASSERT_EQ(delegate->selected.size(), 1u);
+        EXPECT_EQ(delegate->selected[0], AbacorIndex(1, test.offset));
+    }
+
+    // No equation item before the extra cells: nothing.
+    delegate->selected.clear();
+    view->setDataSource(std::make_shared<FixedDataSource>(2, 2, true));
+    tap(view->cell(1));
+    EXPECT_TRUE(delegate->selected.empty());
+}
+
+TEST_F(EquationViewTest, ALongPressReachesTheDelegateAndIsPostedForEveryActionMessage)
+{
+    auto view = makeView();
+    auto delegate = std::make_shared<RecordingDelegate>();
+    view->setDelegate(delegate);
+    EXPECT_TRUE(view->gestureRecognizers().empty()) << "added with the first cell";
+    view->setDataSource(std::make_shared<FixedDataSource>(3, 0));
+    ASSERT_EQ(view->gestureRecognizers().size(), 1u);
+    int posted = 0;
+    auto token = Foundation::NotificationCenter::defaultCenter().addObserver(
+        "EquationViewLongPress", nullptr, nullptr, [&](const Foundation::Notification&) { ++posted; });
+    auto& press = *view->gestureRecognizers().front();
+    using State = UIKit::GestureRecognizerState;
+    for (State state : { State::began, State::changed, State::changed, State::ended })
+        press.setState(state);
+    EXPECT_EQ(delegate->longPresses, (std::vector<State> { State::began, State::changed, State::changed, State::ended }));
+    EXPECT_EQ(posted, 4);
+
+    // Without a delegate it is still posted.
+    view->setDelegate({});
+    press.setState(State::possible);
+    press.setState(State::began);
+    EXPECT_EQ(posted, 5);
+    Foundation::NotificationCenter::defaultCenter().removeObserver(token.get());
+}
+
+TEST_F(EquationViewTest, ALayoutPassWithAnUnchangedHeightMeasuresNothing)
+{
+    auto view = makeView();
+    view->setDataSource(std::make_shared<FixedDataSource>(3, 0));
+    view->layoutIfNeeded();
+    auto& cell = probe(view->cell(0));
+    int measured = cell.measurements;
+    view->setNeedsLayout();
+    view->layoutIfNeeded();
+    EXPECT_EQ(cell.measurements, measured);
+    EXPECT_EQ(view->previousHeight(), 120);
+    view->setFrame({ 0, 0, 375, 90 });
+    view->layoutIfNeeded();
+    EXPECT_EQ(cell.measurements, measured + 1);
+    EXPECT_EQ(view->previousHeight(), 90);
+}
+
+TEST_F(EquationViewTest, LabelsShrinkAndTakeTheCommonSizeOnlyWhenAllowed)
+{
+    struct Case {
+        bool resize;
+        bool shrinking;
+        double fontSize;
+    };
+    for (const Case& test : { Case { true, true, 58 }, Case { false, false, 17 } }) {
+        SCOPED_TRACE(test.resize);
+        auto view = makeView({ 0, 0, 50, 120 }, test.resize);
+        view->setDataSource(dataSource("123456789"));
+        view->layoutIfNeeded();
+        const auto& label = *view->cell(0)->label();
+        EXPECT_EQ(label.adjustsFontSizeToFitWidth(), test.shrinking);
+        EXPECT_EQ(label.font()->pointSize(), test.fontSize);
+        // Shrinking cells fit the scroll view; the others are measured against 10000 points.
+        double width = viewOf(view->cell(0)).frame().width();
+        if (test.shrinking)
+            EXPECT_EQ(width, 50);
+        else
+            EXPECT_EQ(width, std::ceil(label.sizeThatFits({ 10000, 120 }).width));
+        EXPECT_GT(label.sizeThatFits({ 0, 0 }).width, 50);
+    }
+}
+
+TEST_F(EquationViewTest, TheAdjustedFontSizeStepsDownToTheScaleFloorAndNeverBelowOnePoint)
+{
+    struct Case {
+        const char* text;
+        double width;
+        double minimumScale;
+        double expected; // NAN: the first size that fits
+    };
+    const Case cases[] = {
+        { "123", 1000, 0.5, 58 },
+        { "", 1, 0.5, 58 },
+        { "123456789", 150, 0, NAN },
+        { "123456789", 150, 0.8, 46 },
+        { "123456789", 0.5, 0, 1 },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::string(test.text) + " in " + std::to_string(test.width));
+        auto label = UIKit::Label::create({ 0, 0, test.width, 80 });
+        label->setFont(UIKit::Font::systemFont(58));
+        label->setText(test.text);
+        label->setMinimumScaleFactor(test.minimumScale);
+        double size = adjustedFontSize(*label);
+        if (!std::isnan(test.expected)) {
+            EXPECT_EQ(size, test.expected);
+            continue;
+        }
+        auto width = [&](double points) {
+            return UIKit::sizeWithAttributes(test.text, { { UIKit::AttributedStringKey::font(), UIKit::Font::systemFont(points) } }).width;
+        };
+        EXPECT_LE(width(size), test.width);
+        EXPECT_GT(width(size + 1), test.width);
+    }
+}
+
+TEST_F(EquationViewTest, TheSmallestFontSizeIsThatOfTheLastTooWideLabelInPoolOrder)
+{
+    // Labels are too wide when they and twice the view's x origin pass the view's width.
+    auto view = makeView({ 150, 0, 375, 120 });
+    auto source = std::make_shared<FixedDataSource>(3, 0);
+    view->setDataSource(source);
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->smallestFontSize(), 58);
+    const double widths[] = { 90, 120, 10 };
+    for (std::size_t index = 0; index < 3; ++index) {
+        auto& label = *view->cell(static_cast<std::int64_t>(index))->label();
+        label.setText("123456789");
+        label.setFrame({ 0, 0, widths[index], 80 });
+    }
+    double first = adjustedFontSize(*view->cell(0)->label());
+    double second = adjustedFontSize(*view->cell(1)->label());
+    ASSERT_LT(first, second);
+    view->reloadData();
+    EXPECT_EQ(view->smallestFontSize(), second) << "not the smallest";
+    EXPECT_EQ(view->cell(0)->label()->font()->pointSize(), second);
+}
+
+TEST_F(EquationViewTest, TheFontFollowsTheDeviceOrientationAndShareOfTheScreen)
+{
+    struct Case {
+        const char* name;
+        UserInterfaceIdiom idiom;
+        InterfaceOrientation orientation;
+        double windowWidth; // 0: no window
+        double expected;
+    };
+    const Case cases[] = {
+        { "phone", UserInterfaceIdiom::phone, InterfaceOrientation::portrait, 0, 58 },
+        { "phone, landscape", UserInterfaceIdiom::phone, InterfaceOrientation::landscapeLeft, 0, 44 },
+        { "pad", UserInterfaceIdiom::pad, InterfaceOrientation::portrait, 0, 68 },
+        { "pad, landscape", UserInterfaceIdiom::pad, InterfaceOrientation::landscapeRight, 0, 78 },
+        { "pad, a third of the screen", UserInterfaceIdiom::pad, InterfaceOrientation::portrait, 320, 58 },
+    };
+    UIKit::Screen::main()->setBounds({ 0, 0, 1024, 1366 });
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        UIKit::Device::current()->setUserInterfaceIdiom(test.idiom);
+        sharedApplication()->reset(
+            test.windowWidth ? UIKit::Window::create({ 0, 0, test.windowWidth, 1366 }) : nullptr, test.orientation);
+        EXPECT_EQ(EquationView::adaptiveFont()->pointSize(), test.expected);
+        EXPECT_EQ(EquationView::adaptiveFont()->weight(), UIKit::Font::Weight::regular);
+    }
+}
+
+TEST_F(EquationViewTest, WithoutTheApplicationServiceTheProgramStops)
+{
+    EXPECT_DEATH(
+        {
+            setApplicationServiceProvider(nullptr);
+            auto view = makeView();
+            view->setDataSource(std::make_shared<FixedDataSource>(1, 0));
+        },
+        "Fatal error: Unable to get Application service");
+}
+
+TEST_F(EquationViewTest, TheCursorBlinksWithOneAnimationRestartedFromFullVisibility)
+{
+    Testing::FakeClock clock;
+    auto view = makeView();
+    auto cursor = view->cursorView();
+    EXPECT_EQ(cursor->frame(), (Rect { 0, 0, 2, 0 }));
+    EXPECT_EQ(cursor->superview(), view->scrollView());
+    EXPECT_EQ(cursor->layer()->animationKeys().size(), 1u) << "blinking from the start";
+
+    cursor->startAnimation();
+    clock.advanceSeconds(0.6);
+    EXPECT_LT(cursor->layer()->presentation().opacity, 1);
+    cursor->startAnimation();
+    EXPECT_EQ(cursor->layer()->animationKeys().size(), 1u);
+    clock.advanceSeconds(0.2);
+    EXPECT_EQ(cursor->layer()->presentation().opacity, 1) << "fully visible for 0.3 s";
+    clock.advanceSeconds(0.45);
+    EXPECT_GT(cursor->layer()->presentation().opacity, 0);
+    EXPECT_LT(cursor->layer()->presentation().opacity, 1);
+
+    cursor->stopAnimation();
+    EXPECT_TRUE(cursor->layer()->animationKeys().empty());
+}
