@@ -227,9 +227,11 @@ std::optional<std::vector<QVCalculatorOperatorType>> StandardSession::keysOfToke
 {
     if (auto key = keyNamed(token))
         return std::vector { *key };
+    // A run of keys is read a character at a time, so "12+3×4=" holds the multiplication sign whole.
     std::vector<QVCalculatorOperatorType> keys;
-    for (char character : token) {
-        auto key = keyNamed(std::string_view(&character, 1));
+    auto boundaries = Foundation::characterBoundaries(token);
+    for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
+        auto key = keyNamed(token.substr(boundaries[i], boundaries[i + 1] - boundaries[i]));
         if (!key)
             return std::nullopt;
         keys.push_back(*key);
