@@ -293,6 +293,17 @@ void BM_ControllerWriteBatch(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * batch);
 }
 
+// Every key's payload entry as the controller lays it out: its file, and a small row.
+void storePayloads(RawDatabase& raw, const std::filesystem::path& folder)
+{
+    auto row = entry(true, false)->encodedForm();
+    Foundation::Data payload(payloadSize, 7);
+    for (int index = 0; index < keyCount; ++index) {
+        writePayloadFile(folder, key(index), payload);
+        raw.insert(key(index), 1, row);
+    }
+}
+
 void BM_RawSQLiteRead(benchmark::State& state)
 {
     Scratch scratch;
@@ -319,42 +330,32 @@ void BM_RawSQLiteReadAndDecode(benchmark::State& state)
         benchmark::DoNotOptimize(CacheItem::fromEncodedForm(raw.select(key(index++))));
 }
 
-void BM_RawSQLiteAndFileRead(benchmark::State& state)
+// Payload entries read by hand: the raw select, the row decoded when `decode` (the floor under a
+// back-store read of a payload entry, which must decode it), then the file read.
+void rawPayloadReads(benchmark::State& state, bool decode)
 {
     Scratch scratch;
     RawDatabase raw(scratch.path() / "raw.db", walFor(state));
-    auto row = entry(true, false)->encodedForm();
-    Foundation::Data payload(payloadSize, 7);
-    for (int index = 0; index < keyCount; ++index) {
-        writePayloadFile(scratch.path(), key(index), payload);
-        raw.insert(key(index), 1, row);
-    }
+    storePayloads(raw, scratch.path());
     int index = 0;
     for (auto _ : state) {
         std::string id = key(index++);
-        benchmark::DoNotOptimize(raw.select(id));
+        auto row = raw.select(id);
+        if (decode)
+            benchmark::DoNotOptimize(CacheItem::fromEncodedForm(row));
+        benchmark::DoNotOptimize(row);
         benchmark::DoNotOptimize(readPayloadFile(scratch.path(), id));
     }
 }
 
-// The floor under a back-store read of a payload entry: the raw select, decoding the row, then the
-// file read.
+void BM_RawSQLiteAndFileRead(benchmark::State& state)
+{
+    rawPayloadReads(state, false);
+}
+
 void BM_RawSQLiteDecodeAndFileRead(benchmark::State& state)
 {
-    Scratch scratch;
-    RawDatabase raw(scratch.path() / "raw.db", walFor(state));
-    auto row = entry(true, false)->encodedForm();
-    Foundation::Data payload(payloadSize, 7);
-    for (int index = 0; index < keyCount; ++index) {
-        writePayloadFile(scratch.path(), key(index), payload);
-        raw.insert(key(index), 1, row);
-    }
-    int index = 0;
-    for (auto _ : state) {
-        std::string id = key(index++);
-        benchmark::DoNotOptimize(CacheItem::fromEncodedForm(raw.select(id)));
-        benchmark::DoNotOptimize(readPayloadFile(scratch.path(), id));
-    }
+    rawPayloadReads(state, true);
 }
 
 void BM_ControllerBackStoreRead(benchmark::State& state)
