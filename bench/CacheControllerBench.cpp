@@ -6,7 +6,8 @@
 //   raw:     a row holding the same bytes (the entry's keyed form, or the 64 KiB payload itself);
 //   raw+decode: for serialized entries, the raw select followed by decoding the row's bytes;
 //   raw+file: for payloads, the controller's own layout done by hand: the file written, synced and
-//            renamed, then a small row;
+//            renamed, then a small row; raw+decode+file reads the row, decodes it and reads the
+//            file, as a back-store read of a payload entry must;
 //   writes:  set, then waiting for the controller's queue (alone, and in batches of 32);
 //   reads:   from the back store (entries not kept in memory) and from memory.
 //
@@ -292,6 +293,17 @@ void BM_ControllerWriteBatch(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * batch);
 }
 
+// Every key's payload entry as the controller lays it out: its file, and a small row.
+void storePayloads(RawDatabase& raw, const std::filesystem::path& folder)
+{
+    auto row = entry(true, false)->encodedForm();
+    Foundation::Data payload(payloadSize, 7);
+    for (int index = 0; index < keyCount; ++index) {
+        writePayloadFile(folder, key(index), payload);
+        raw.insert(key(index), 1, row);
+    }
+}
+
 void BM_RawSQLiteRead(benchmark::State& state)
 {
     Scratch scratch;
@@ -318,22 +330,32 @@ void BM_RawSQLiteReadAndDecode(benchmark::State& state)
         benchmark::DoNotOptimize(CacheItem::fromEncodedForm(raw.select(key(index++))));
 }
 
-void BM_RawSQLiteAndFileRead(benchmark::State& state)
+// Payload entries read by hand: the raw select, the row decoded when `decode` (the floor under a
+// back-store read of a payload entry, which must decode it), then the file read.
+void rawPayloadReads(benchmark::State& state, bool decode)
 {
     Scratch scratch;
     RawDatabase raw(scratch.path() / "raw.db", walFor(state));
-    auto row = entry(true, false)->encodedForm();
-    Foundation::Data payload(payloadSize, 7);
-    for (int index = 0; index < keyCount; ++index) {
-        writePayloadFile(scratch.path(), key(index), payload);
-        raw.insert(key(index), 1, row);
-    }
+    storePayloads(raw, scratch.path());
     int index = 0;
     for (auto _ : state) {
         std::string id = key(index++);
-        benchmark::DoNotOptimize(raw.select(id));
+        auto row = raw.select(id);
+        if (decode)
+            benchmark::DoNotOptimize(CacheItem::fromEncodedForm(row));
+        benchmark::DoNotOptimize(row);
         benchmark::DoNotOptimize(readPayloadFile(scratch.path(), id));
     }
+}
+
+void BM_RawSQLiteAndFileRead(benchmark::State& state)
+{
+    rawPayloadReads(state, false);
+}
+
+void BM_RawSQLiteDecodeAndFileRead(benchmark::State& state)
+{
+    rawPayloadReads(state, true);
 }
 
 void BM_ControllerBackStoreRead(benchmark::State& state)
@@ -398,6 +420,7 @@ BENCHMARK(BM_ControllerWriteBatch)->Apply(entriesAndJournals)->UseRealTime();
 BENCHMARK(BM_RawSQLiteRead)->Apply(entriesAndJournals);
 BENCHMARK(BM_RawSQLiteReadAndDecode)->Apply(serializedJournals);
 BENCHMARK(BM_RawSQLiteAndFileRead)->Apply(payloadJournals);
+BENCHMARK(BM_RawSQLiteDecodeAndFileRead)->Apply(payloadJournals);
 BENCHMARK(BM_ControllerBackStoreRead)->Apply(entriesAndJournals);
 BENCHMARK(BM_ControllerMemoryRead)->Apply(entriesAndJournals);
 BENCHMARK_MAIN();

@@ -6,7 +6,9 @@
 //
 // The engine has a delegate that draws the value and the equation text after every key, as a host
 // does. A cold first call is measured in a fresh process: this program started again with
-// --first-sentence builds a parser and reads one sentence, and reports the CPU time of each.
+// --first-sentence builds a parser and reads one sentence, and reports the CPU time of each; the
+// sentence's keys go to an engine that has not drawn a text yet, so its first texts are in it too.
+// With --tokens-only the child times the reader alone (the sentence's tokens, no keys).
 //
 // In the same run, `qalc` evaluates the same expressions in numeral form from a file, all in one
 // process, as the peer. qalc's wall time is mostly idle (it waits between lines), so the two are
@@ -221,7 +223,7 @@ void BuildParser(benchmark::State& state)
 }
 
 // The child's side of FirstSentence: the CPU time of building a parser, then of its first sentence.
-int firstSentenceInThisProcess()
+int firstSentenceInThisProcess(bool tokensOnly)
 {
     Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
     auto engine = drawnEngine();
@@ -231,9 +233,15 @@ int firstSentenceInThisProcess()
     double start = cpuSeconds();
     TextToEquationParser parser;
     double built = cpuSeconds();
-    parseAndSolve(parser, engine, sentence);
+    if (tokensOnly)
+        benchmark::DoNotOptimize(parser.tokens(sentence.text));
+    else
+        parseAndSolve(parser, engine, sentence);
     double first = cpuSeconds();
-    parseAndSolve(parser, engine, { "forty five plus seven", "45 + 7" });
+    if (tokensOnly)
+        benchmark::DoNotOptimize(parser.tokens("forty five plus seven"));
+    else
+        parseAndSolve(parser, engine, { "forty five plus seven", "45 + 7" });
     double second = cpuSeconds();
     std::printf("%.9f %.9f %.9f\n", built - start, first - built, second - first);
     return 0;
@@ -242,11 +250,15 @@ int firstSentenceInThisProcess()
 std::string s_program;
 
 // A cold first call: a fresh process for each run.
+// state.range(0): 1 for the reader alone (tokens), 0 for the whole call with the engine's keys.
 void FirstSentence(benchmark::State& state)
 {
     std::vector<double> builds, firsts, seconds;
+    std::vector<std::string> arguments { s_program, "--first-sentence" };
+    if (state.range(0) == 1)
+        arguments.push_back("--tokens-only");
     for (auto _ : state) {
-        auto times = BenchSupport::runChild({ s_program, "--first-sentence" }, "/dev/null");
+        auto times = BenchSupport::runChild(arguments, "/dev/null");
         double build = 0, first = 0, second = 0;
         if (std::sscanf(times.output.c_str(), "%lf %lf %lf", &build, &first, &second) != 3) {
             state.SkipWithError("the child gave no times");
@@ -328,7 +340,7 @@ void QalcExpression(benchmark::State& state)
 BENCHMARK(ParseSentence)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ParseCorpusCold)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildParser)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FirstSentence)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstSentence)->Arg(0)->Arg(1)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(QalcExpression)->UseManualTime()->Iterations(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
@@ -336,7 +348,7 @@ BENCHMARK(QalcExpression)->UseManualTime()->Iterations(2)->Unit(benchmark::kMicr
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::string(argv[1]) == "--first-sentence")
-        return firstSentenceInThisProcess();
+        return firstSentenceInThisProcess(argc > 2 && std::string(argv[2]) == "--tokens-only");
     s_program = argv[0][0] == '/' ? std::string(argv[0]) : (std::filesystem::current_path() / argv[0]).string();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

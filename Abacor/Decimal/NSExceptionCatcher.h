@@ -43,7 +43,19 @@ public:
         std::invoke_result_t<Operation&>> catch_(Operation&& operation)
     {
         using T = std::remove_cvref_t<std::invoke_result_t<Operation&>>;
-        return unwrap<T>(catchException([&]() -> std::any { return box(operation()); }));
+        if constexpr (!IsOptional<T>::value && !IsSharedPointer<T>::value && !std::is_pointer_v<T>
+            && !std::is_base_of_v<Foundation::Exception, T>) {
+            // A plain result is never nothing: the trap comes down to giving the result back and a
+            // raised exception on as the Foundation::Exception it is caught as, without the
+            // std::function and std::any of the boxed path (the arithmetic runs through here).
+            try {
+                return operation();
+            } catch (const Foundation::Exception& exception) {
+                throw Foundation::Exception(exception);
+            }
+        } else {
+            return unwrap<T>(catchException([&]() -> std::any { return box(operation()); }));
+        }
     }
 
     // The steps after the trap: what catchException gave, as a T or as the thrown error.

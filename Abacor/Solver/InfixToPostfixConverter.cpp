@@ -32,6 +32,7 @@ EquationItems InfixToPostfixConverter::convert(const EquationItems& operators) c
     EquationItems output;
     Conversion conversion;
     output.reserve(operators.size());
+    conversion.stack.reserve(operators.size());
     for (const auto& item : operators)
         step(conversion, item, output);
     finish(conversion, output);

@@ -12,52 +12,55 @@ std::shared_ptr<PostfixSolver> PostfixSolver::create()
     return std::make_shared<PostfixSolver>(Token {});
 }
 
-std::shared_ptr<Operand> PostfixSolver::solve(
-    const EquationItems& operators, bool closing, const QVAbacorState* engineState) const
-{
-    Evaluation evaluation;
-    for (const auto& item : operators) {
-        step(evaluation, item, closing, engineState);
-        if (evaluation.endedWith)
-            break;
-    }
-    return result(evaluation);
-}
+namespace {
 
-void PostfixSolver::step(Evaluation& evaluation, const std::shared_ptr<EquationItem>& item, bool closing,
+using Stack = std::vector<std::shared_ptr<Operand>>;
+
+// What a solve from scratch keeps beside the stack: nothing.
+struct NoFlags {
+    void pop() { }
+    void push(bool) { }
+};
+
+// What a resumed evaluation keeps: whether each operand on the stack was computed.
+struct ComputedFlags {
+    std::vector<std::uint8_t>& computed;
+    void pop() { computed.pop_back(); }
+    void push(bool made) { computed.push_back(made); }
+};
+
+// Applies one postfix item to the stack; gives the not-a-number that ends the evaluation, if any.
+template<class Flags>
+std::shared_ptr<Operand> apply(Stack& stack, Flags flags, const std::shared_ptr<EquationItem>& item, bool closing,
     const QVAbacorState* engineState)
 {
-    if (evaluation.endedWith)
-        return;
-    auto& stack = evaluation.stack;
-    auto& computed = evaluation.computed;
     auto pop = [&] {
         auto operand = std::move(stack.back());
         stack.pop_back();
-        computed.pop_back();
+        flags.pop();
         return operand;
     };
     auto push = [&](std::shared_ptr<Operand> operand, bool made) {
         stack.push_back(std::move(operand));
-        computed.push_back(made);
+        flags.push(made);
     };
 
     if (isParenthesis(item))
-        return;
+        return nullptr;
     if (auto operand = asOperand(item)) {
         push(std::move(operand), false);
-        return;
+        return nullptr;
     }
     auto anOperator = asOperator(item);
     if (!anOperator || stack.empty())
-        return;
+        return nullptr;
 
     if (!anOperator->isBinaryOperator()) {
         auto operand = pop();
         push(QVCalculatorOperatorNumberInput::create(
                  anOperator->performWith(operand->number(), std::nullopt, engineState)),
             true);
-        return;
+        return nullptr;
     }
 
     auto right = pop();
@@ -68,15 +71,38 @@ void PostfixSolver::step(Evaluation& evaluation, const std::shared_ptr<EquationI
         left = std::dynamic_pointer_cast<QVCalculatorOperatorNumberInput>(right->copy());
     // A lone operand of an open list, or a copy that is no number input: drop both.
     if (!left)
-        return;
+        return nullptr;
 
     DecimalNumber a = left->number();
     DecimalNumber b = right->number();
-    if (a.isNaN() || b.isNaN()) {
-        evaluation.endedWith = QVCalculatorOperatorNumberInput::create(DecimalNumber::notANumber());
-        return;
-    }
+    if (a.isNaN() || b.isNaN())
+        return QVCalculatorOperatorNumberInput::create(DecimalNumber::notANumber());
     push(QVCalculatorOperatorNumberInput::create(anOperator->performWith(a, b, engineState)), true);
+    return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<Operand> PostfixSolver::solve(
+    const EquationItems& operators, bool closing, const QVAbacorState* engineState) const
+{
+    // The batch form of `step`: nothing kept beside the stack, the stack's room taken at once.
+    Stack stack;
+    stack.reserve(operators.size());
+    for (const auto& item : operators) {
+        if (auto ended = apply(stack, NoFlags {}, item, closing, engineState))
+            return ended;
+    }
+    return stack.empty() ? nullptr : stack.back();
+}
+
+void PostfixSolver::step(Evaluation& evaluation, const std::shared_ptr<EquationItem>& item, bool closing,
+    const QVAbacorState* engineState)
+{
+    if (evaluation.endedWith)
+        return;
+    evaluation.endedWith
+        = apply(evaluation.stack, ComputedFlags { evaluation.computed }, item, closing, engineState);
 }
 
 std::shared_ptr<Operand> PostfixSolver::result(const Evaluation& evaluation)

@@ -3,6 +3,7 @@
 #include "Abacor/Sources/Engine/Core/EquationItem.h"
 #include "Abacor/Sources/Engine/Core/Operand.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,7 +36,7 @@ public:
     // stepped so far. `computed` tells, for each operand on the stack, whether the evaluation made it.
     struct Evaluation {
         std::vector<std::shared_ptr<Operand>> stack;
-        std::vector<bool> computed;
+        std::vector<std::uint8_t> computed;
         std::shared_ptr<Operand> endedWith; // the not-a-number that ended it
     };
     static void step(Evaluation& evaluation, const std::shared_ptr<EquationItem>& item, bool closing,

@@ -482,7 +482,7 @@ std::optional<Foundation::Data> CacheControllerDatabase::getData(std::string_vie
             selectData, [&](SQLitePreparedStatement& statement) -> std::optional<Foundation::Data> {
                 statement.bind(text(key));
                 auto row = statement.firstRow<CacheItemColumns>();
-                return row ? row->data(CacheItemColumns::data) : std::nullopt;
+                return row ? std::move(*row).data(CacheItemColumns::data) : std::nullopt;
             });
     });
 }

@@ -76,14 +76,17 @@ std::optional<Foundation::Data> readAll(const std::filesystem::path& path)
         ::close(descriptor);
         return std::nullopt;
     }
-    // Straight into the result, with a spare byte so that the usual whole read is followed only by
-    // the read that finds the end; a file that grew meanwhile is read to its end all the same.
-    Foundation::Data data(static_cast<std::size_t>(status.st_size) + 1);
+    // Straight into the result, with a spare byte: a read that stops short of it at the size found
+    // is at the end (a regular file reads short only there), so the usual file takes one read. A
+    // file that grew meanwhile fills the spare byte and is read on to its end.
+    auto size = static_cast<std::size_t>(status.st_size);
+    Foundation::Data data(size + 1);
     std::size_t filled = 0;
     while (true) {
         if (filled == data.size())
             data.resize(data.size() * 2);
-        ssize_t count = ::read(descriptor, data.data() + filled, data.size() - filled);
+        std::size_t wanted = data.size() - filled;
+        ssize_t count = ::read(descriptor, data.data() + filled, wanted);
         if (count < 0) {
             if (errno == EINTR)
                 continue;
@@ -93,6 +96,8 @@ std::optional<Foundation::Data> readAll(const std::filesystem::path& path)
         if (count == 0)
             break;
         filled += static_cast<std::size_t>(count);
+        if (static_cast<std::size_t>(count) < wanted && filled >= size)
+            break;
     }
     ::close(descriptor);
     data.resize(filled);

@@ -191,26 +191,30 @@ void DefaultSQLiteDatabase::PreparedStatement::reset()
     m_currentBindingPosition = 1;
 }
 
+std::string DefaultSQLiteDatabase::PreparedStatement::columnName(int index) const
+{
+    const char* name = sqlite3_column_name(m_statement, index);
+    // No name comes back only when memory ran out.
+    if (!name)
+        throw Error(Error::reading, SQLITE_NOMEM);
+    std::string decoded(name);
+    if (!Foundation::isValidUTF8(decoded))
+        throw Error(Error::reading);
+    return decoded;
+}
+
 std::vector<std::string> DefaultSQLiteDatabase::PreparedStatement::columnNames() const
 {
     int count = sqlite3_column_count(m_statement);
     std::vector<std::string> names;
     names.reserve(static_cast<std::size_t>(count));
-    for (int index = 0; index < count; ++index) {
-        const char* name = sqlite3_column_name(m_statement, index);
-        // No name comes back only when memory ran out.
-        if (!name)
-            throw Error(Error::reading, SQLITE_NOMEM);
-        std::string decoded(name);
-        if (!Foundation::isValidUTF8(decoded))
-            throw Error(Error::reading);
-        names.push_back(std::move(decoded));
-    }
+    for (int index = 0; index < count; ++index)
+        names.push_back(columnName(index));
     return names;
 }
 
 std::optional<SQLiteRowValues> DefaultSQLiteDatabase::PreparedStatement::readRow(
-    const std::vector<std::string>& names)
+    const std::vector<std::string>* names)
 {
     int result = sqlite3_step(m_statement);
     if (result == SQLITE_DONE)
@@ -220,7 +224,8 @@ std::optional<SQLiteRowValues> DefaultSQLiteDatabase::PreparedStatement::readRow
         throw Error(Error::reading, result);
 
     SQLiteRowValues values;
-    for (std::size_t index = 0; index < names.size(); ++index) {
+    std::size_t columns = names ? names->size() : static_cast<std::size_t>(sqlite3_column_count(m_statement));
+    for (std::size_t index = 0; index < columns; ++index) {
         int column = static_cast<int>(index);
         std::optional<SQLiteValue> value;
         switch (sqlite3_column_type(m_statement, column)) {
@@ -266,7 +271,10 @@ std::optional<SQLiteRowValues> DefaultSQLiteDatabase::PreparedStatement::readRow
             throw Error(Error::reading);
         }
         // Of two columns named alike, the later one stays.
-        values.insert_or_assign(names[index], std::move(*value));
+        if (names)
+            values.insert_or_assign((*names)[index], std::move(*value));
+        else
+            values.insert_or_assign(columnName(column), std::move(*value));
     }
     return values;
 }
@@ -274,8 +282,7 @@ std::optional<SQLiteRowValues> DefaultSQLiteDatabase::PreparedStatement::readRow
 std::optional<SQLiteRowValues> DefaultSQLiteDatabase::PreparedStatement::readFirstRow()
 {
     checkNotFinalized();
-    auto names = columnNames();
-    return readRow(names);
+    return readRow(nullptr);
 }
 
 std::vector<SQLiteRowValues> DefaultSQLiteDatabase::PreparedStatement::readAllRows()
@@ -283,7 +290,7 @@ std::vector<SQLiteRowValues> DefaultSQLiteDatabase::PreparedStatement::readAllRo
     checkNotFinalized();
     auto names = columnNames();
     std::vector<SQLiteRowValues> rows;
-    while (auto row = readRow(names))
+    while (auto row = readRow(&names))
         rows.push_back(std::move(*row));
     return rows;
 }

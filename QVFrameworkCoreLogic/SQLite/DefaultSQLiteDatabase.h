@@ -98,8 +98,10 @@ public:
 
     private:
         void checkNotFinalized() const;
+        std::string columnName(int index) const;
         std::vector<std::string> columnNames() const;
-        std::optional<SQLiteRowValues> readRow(const std::vector<std::string>& names);
+        // With `names` none, each column's name is read as its value is (one row: no list of them).
+        std::optional<SQLiteRowValues> readRow(const std::vector<std::string>* names);
 
         sqlite3_stmt* m_statement;
         std::int32_t m_currentBindingPosition = 1;

@@ -43,10 +43,16 @@ public:
         const SQLiteValue* value = find(column);
         return value ? value->asString() : std::nullopt;
     }
-    std::optional<Foundation::Data> data(const Column& column) const
+    std::optional<Foundation::Data> data(const Column& column) const&
     {
         const SQLiteValue* value = find(column);
         return value ? value->asData() : std::nullopt;
+    }
+    // From a row about to go: the bytes are moved out, not copied.
+    std::optional<Foundation::Data> data(const Column& column) &&
+    {
+        auto found = m_values.find(std::string_view(column.name()));
+        return found == m_values.end() ? std::nullopt : std::move(found->second).asData();
     }
     std::optional<double> double_(const Column& column) const
     {

@@ -18,9 +18,16 @@ std::optional<std::string> SQLiteValue::asString() const
     return payload<std::string>(m_value);
 }
 
-std::optional<Foundation::Data> SQLiteValue::asData() const
+std::optional<Foundation::Data> SQLiteValue::asData() const&
 {
     return payload<Foundation::Data>(m_value);
+}
+
+std::optional<Foundation::Data> SQLiteValue::asData() &&
+{
+    if (auto* value = std::get_if<Foundation::Data>(&m_value))
+        return std::move(*value);
+    return std::nullopt;
 }
 
 std::optional<double> SQLiteValue::asDouble() const

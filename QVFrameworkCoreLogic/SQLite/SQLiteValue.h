@@ -28,7 +28,9 @@ public:
 
     // The payload when the value is of that case, otherwise none.
     std::optional<std::string> asString() const;
-    std::optional<Foundation::Data> asData() const;
+    std::optional<Foundation::Data> asData() const&;
+    // The bytes moved out of a value about to go (the value keeps an empty payload).
+    std::optional<Foundation::Data> asData() &&;
     std::optional<double> asDouble() const;
     std::optional<std::int32_t> asInt32() const;
 

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/DecimalNumberHandler.h"
 #include "Platform/Foundation/StringFunctions.h"
 #include "TextToEquation/TextToEquationLog.h"
+#include "TextToEquation/Tokens/SpelledOutNumbers.h"
 
 #include <mutex>
 #include <unicode/rbnf.h>
@@ -46,6 +47,21 @@ template<class Visit> void forEachLetterRun(std::string_view text, Visit&& visit
         visit(text.substr(static_cast<std::size_t>(start)));
 }
 
+// Whether the decimal reader may read the text: ICU reads no numeral without a digit, but for its
+// infinity sign and not-a-number symbol ("NaN").
+bool mayBeNumeral(std::string_view text)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    auto length = static_cast<int32_t>(text.size());
+    for (int32_t position = 0; position < length;) {
+        UChar32 scalar;
+        U8_NEXT(bytes, position, length, scalar);
+        if (scalar >= 0 && (u_isdigit(scalar) || scalar == 0x221E))
+            return true;
+    }
+    return Foundation::lowercased(text).find("nan") != std::string::npos;
+}
+
 bool isLettersAndSpaces(std::string_view text)
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
@@ -66,7 +82,8 @@ bool isLettersAndSpaces(std::string_view text)
 
 // The words the locale's spell-out rules are written with ("one", "hundred", "minus", "point",
 // ...). A text with any other word cannot be read as words, and the lenient reader takes
-// milliseconds to find that out: it is only asked about texts made of these words.
+// milliseconds to find that out: it is only asked about texts made of these words. English has
+// them as data; another locale's are read from its rules.
 const std::unordered_set<std::string>& ruleWords(const std::string& identifier)
 {
     static std::mutex lock;
@@ -75,6 +92,11 @@ const std::unordered_set<std::string>& ruleWords(const std::string& identifier)
     if (auto found = words.find(identifier); found != words.end())
         return found->second;
     std::unordered_set<std::string> found;
+    if (identifier == "en_US" || identifier == "en") {
+        for (std::string_view word : SpelledOutNumbers::ruleWords())
+            found.emplace(word);
+        return words.emplace(identifier, std::move(found)).first->second;
+    }
     UErrorCode status = U_ZERO_ERROR;
     icu::RuleBasedNumberFormat format(
         icu::URBNF_SPELLOUT, icu::Locale::createCanonical(identifier.c_str()), status);
@@ -147,6 +169,7 @@ StringToNumberParser::StringToNumberParser(Foundation::Locale locale, std::share
     , m_spellOutStrict(formatter(m_locale, NumberFormatter::Style::spellOut, false))
     , m_spellOutLenient(formatter(m_locale, NumberFormatter::Style::spellOut, true))
     , m_ruleWords(&ruleWords(m_locale.identifier()))
+    , m_englishWords(m_locale.identifier() == "en_US" || m_locale.identifier() == "en")
 { }
 
 StringToNumberParser::~StringToNumberParser() = default;
@@ -156,23 +179,21 @@ StringToNumberParser::Reading StringToNumberParser::read(const std::string& text
     if (auto found = m_readings.find(text); found != m_readings.end())
         return found->second;
     Reading reading;
-    if (auto value = decimalFromPlainText(m_decimal.number(text))) {
+    // The decimal reader, built on its first use, is not asked about words (English only: another
+    // locale's symbols may differ).
+    if (auto value = !m_englishWords || mayBeNumeral(text) ? decimalFromPlainText(m_decimal.number(text)) : std::nullopt) {
         reading.source = Source::decimal;
         reading.value = value;
     } else if (text.size() <= maximumSpelledOutLength) {
         std::string lowered = Foundation::lowercased(text);
         if (onlyRuleWords(lowered, *m_ruleWords)) {
             std::optional<DecimalNumber> spelled;
-            if (isLettersAndSpaces(lowered)) {
-                // The strict reader first, on the words as the rules write them ("twenty-three"): the
-                // lenient one builds a collator on its first use, tens of milliseconds, and reads
-                // every text the strict one reads alike.
-                spelled = decimalFromPlainText(m_spellOutStrict.number(joinedTensAndUnits(lowered)));
-                if (!spelled)
-                    spelled = decimalFromPlainText(m_spellOutLenient.number(lowered));
-            } else {
-                spelled = decimalFromPlainText(m_spellOutStrict.number(lowered));
-            }
+            // The own reader answers the common texts, alike; ICU's readers, costly to build, the rest.
+            auto own = m_englishWords ? SpelledOutNumbers::read(lowered) : std::nullopt;
+            if (own)
+                spelled = decimalFromPlainText(own->value);
+            else
+                spelled = icuWordsReading(lowered);
             if (spelled) {
                 reading.source = Source::spellOut;
                 reading.value = spelled;
@@ -190,6 +211,18 @@ StringToNumberParser::Reading StringToNumberParser::read(const std::string& text
         m_readings.emplace(text, reading);
     }
     return reading;
+}
+
+std::optional<DecimalNumber> StringToNumberParser::icuWordsReading(const std::string& lowered)
+{
+    if (!isLettersAndSpaces(lowered))
+        return decimalFromPlainText(m_spellOutStrict.number(lowered));
+    // The strict reader first, on the words as the rules write them ("twenty-three"): the lenient
+    // one builds a collator on its first use, tens of milliseconds, and reads every text the strict
+    // one reads alike.
+    if (auto spelled = decimalFromPlainText(m_spellOutStrict.number(joinedTensAndUnits(lowered))))
+        return spelled;
+    return decimalFromPlainText(m_spellOutLenient.number(lowered));
 }
 
 StringToNumberParser::Result StringToNumberParser::parse(const Input& input)
@@ -219,7 +252,9 @@ std::optional<std::string> StringToNumberParser::spelledOut(const DecimalNumber&
     std::string key = value.description();
     if (auto found = m_spelledOut.find(key); found != m_spelledOut.end())
         return found->second;
-    auto words = m_spellOutStrict.string(key);
+    auto words = m_englishWords ? SpelledOutNumbers::write(key) : std::nullopt;
+    if (!words)
+        words = m_spellOutStrict.string(key);
     if (m_spelledOut.size() >= memoLimit)
         m_spelledOut.clear();
     m_spelledOut.emplace(std::move(key), words);

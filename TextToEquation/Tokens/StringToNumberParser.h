@@ -22,7 +22,8 @@ namespace Abacor {
 // Words are read leniently only when the text is made of letters and spaces (so "one hundred
 // twenty three" is 123, not a prefix 120); anything else ("-five") is read strictly.
 //
-// The readers are built once, and what a text reads as is remembered: the spell-out reader costs
+// English words are read and written by our own reader where it knows the answer ICU's readers
+// would give, and by ICU's for the rest. The readers are built once, and what a text reads as is remembered: the spell-out reader costs
 // far more than the rest of a parse. One parser serves one caller at a time.
 class ABACOR_EXPORT StringToNumberParser {
 public:
@@ -49,6 +50,10 @@ public:
     // "minus five hundred", "one point five"); none when it writes nothing.
     std::optional<std::string> spelledOut(const Foundation::DecimalNumber& value);
 
+    // What ICU's spell-out readers alone make of a lower-cased text of rule words, without the own
+    // reader of English words that answers for them where it can (its tests compare the two).
+    std::optional<Foundation::DecimalNumber> icuWordsReading(const std::string& lowered);
+
     const Foundation::Locale& locale() const { return m_locale; }
     const std::shared_ptr<Log>& logger() const { return m_logger; }
 
@@ -67,6 +72,7 @@ private:
     Foundation::NumberFormatter m_spellOutStrict;
     Foundation::NumberFormatter m_spellOutLenient;
     const std::unordered_set<std::string>* m_ruleWords; // shared by every parser of the locale
+    bool m_englishWords; // the own reader and writer of English words answer before ICU's
     std::unordered_map<std::string, Reading> m_readings;
     std::unordered_map<std::string, std::optional<std::string>> m_spelledOut;
 };

@@ -78,6 +78,19 @@ TEST(NSExceptionCatcherTest, GenericFormGivesTheResultOrThrows)
         result = DecimalNumber::notANumber();
     }
     EXPECT_TRUE(result.isNaN());
+
+    // A plain result's raised exception comes out whole, other errors pass, and an exception that
+    // is the result is given back.
+    try {
+        (void)NSExceptionCatcher::catch_([]() -> int { overflow().raise(); });
+        ADD_FAILURE() << "no exception";
+    } catch (const Foundation::Exception& exception) {
+        EXPECT_EQ(exception.name(), "NSDecimalNumberOverflowException");
+        EXPECT_EQ(exception.reason(), "too big");
+    }
+    EXPECT_THROW((void)NSExceptionCatcher::catch_([]() -> int { throw std::runtime_error("other"); }),
+        std::runtime_error);
+    EXPECT_EQ(NSExceptionCatcher::catch_([] { return overflow(); }).name(), "NSDecimalNumberOverflowException");
 }
 
 TEST(NSExceptionCatcherTest, TrapsOwnErrorsForNothingAndForAWrongType)

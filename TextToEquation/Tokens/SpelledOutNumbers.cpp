@@ -1,0 +1,281 @@
+#include "TextToEquation/Tokens/SpelledOutNumbers.h"
+
+#include "TextToEquation/Tokens/NumberWords.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+#include <vector>
+
+namespace Abacor::SpelledOutNumbers {
+
+namespace {
+
+// The letter runs of ICU's English spell-out rules (lower-cased), as its rules stand in the ICU
+// this project builds with; a test compares them with the rules themselves.
+constexpr std::string_view kRuleWords[] = { "a", "and", "billion", "cardinal", "commas",
+    "d", "eigh", "eight", "eighteen", "eighth", "eighty", "eleven", "eleventh", "fif", "fifteen", "fifth",
+    "fifty", "first", "five", "for", "forty", "four", "fourteen", "fourth", "hundred", "inf", "infinite",
+    "infinitieth", "infinity", "million", "minus", "nan", "nine", "nineteen", "ninety", "ninth", "not",
+    "number", "numbering", "o", "oh", "one", "ordinal", "point", "quadrillion", "second", "seven",
+    "seventeen", "seventh", "seventy", "six", "sixteen", "sixth", "sixty", "spellout", "ten", "tenth", "th",
+    "thir", "third", "thirteen", "thirty", "thousand", "three", "tieth", "trillion", "twelfth", "twelve",
+    "twen", "twenty", "two", "ty", "verbose", "x", "year", "zero", "zeroth" };
+
+// Lone words of the rules that neither reader reads as a number.
+constexpr std::string_view kLoneNonNumbers[] = { "a", "and", "billion", "cardinal", "commas",
+    "d", "eigh", "fif", "for", "hundred", "inf", "million", "minus", "not", "number", "numbering", "o", "oh",
+    "ordinal", "point", "quadrillion", "spellout", "th", "thir", "thousand", "tieth", "trillion", "twen",
+    "ty", "verbose", "x", "year" };
+
+constexpr std::array<std::string_view, 10> kBelowTwenty
+    = { "zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine" };
+constexpr std::array<std::string_view, 10> kTeens
+    = { "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen" };
+// The scales below a quadrillion, largest first, and their values. Quadrillions are left to ICU:
+// its reader gives a quadrillion's words back rounded to what a double holds.
+constexpr std::array<std::pair<std::string_view, std::int64_t>, 4> kScales
+    = { { { "trillion", 1000000000000LL }, { "billion", 1000000000LL }, { "million", 1000000LL }, { "thousand", 1000LL } } };
+
+template<class Words> int indexIn(const Words& words, std::string_view word)
+{
+    auto found = std::find(std::begin(words), std::end(words), word);
+    return found == std::end(words) ? -1 : static_cast<int>(found - std::begin(words));
+}
+
+// A word of the text, or a tens word and its unit word joined ("twenty-three").
+struct Word {
+    std::string_view text;
+    std::string_view unit; // after the tens word, when joined
+};
+
+// One to 99 in words: a unit, a teen, a tens word, or a tens word joined to a unit.
+std::optional<int> belowHundred(const Word& word)
+{
+    if (!word.unit.empty()) {
+        int tens = indexIn(NumberWords::tens, word.text);
+        int unit = indexIn(NumberWords::units, word.unit);
+        if (tens < 0 || unit < 0)
+            return std::nullopt;
+        return (tens + 2) * 10 + unit + 1;
+    }
+    if (int unit = indexIn(kBelowTwenty, word.text); unit > 0)
+        return unit;
+    if (int teen = indexIn(kTeens, word.text); teen >= 0)
+        return 10 + teen;
+    if (int tens = indexIn(NumberWords::tens, word.text); tens >= 0)
+        return (tens + 2) * 10;
+    return std::nullopt;
+}
+
+// A group of 1 to 999 from `words[at]` on, as the rules write it: "two hundred", "two hundred
+// five", "five", "twenty-five".
+std::optional<int> group(const std::vector<Word>& words, std::size_t& at)
+{
+    int value = 0;
+    if (at + 1 < words.size() && words[at + 1].text == "hundred" && words[at + 1].unit.empty()
+        && words[at].unit.empty()) {
+        int hundreds = indexIn(kBelowTwenty, words[at].text);
+        if (hundreds <= 0)
+            return std::nullopt;
+        value = hundreds * 100;
+        at += 2;
+    }
+    if (at < words.size()) {
+        if (auto rest = belowHundred(words[at])) {
+            value += *rest;
+            ++at;
+        }
+    }
+    if (value == 0)
+        return std::nullopt;
+    return value;
+}
+
+// The value of words the rules write for a whole number below a quadrillion.
+std::optional<std::int64_t> wholeNumber(const std::vector<Word>& words)
+{
+    std::size_t at = 0;
+    bool negative = !words.empty() && words[0].text == "minus" && words[0].unit.empty();
+    if (negative)
+        ++at;
+    if (at == words.size())
+        return std::nullopt;
+    if (words[at].text == "zero" && words[at].unit.empty())
+        // "minus zero" is left to ICU.
+        return !negative && at + 1 == words.size() ? std::optional<std::int64_t>(0) : std::nullopt;
+    std::int64_t total = 0;
+    std::size_t nextScale = 0; // the largest scale still allowed
+    while (at < words.size()) {
+        auto value = group(words, at);
+        if (!value)
+            return std::nullopt;
+        if (at == words.size()) {
+            total += *value;
+            break;
+        }
+        std::size_t scale = nextScale;
+        while (scale < kScales.size() && !(words[at].unit.empty() && words[at].text == kScales[scale].first))
+            ++scale;
+        if (scale == kScales.size())
+            return std::nullopt;
+        total += *value * kScales[scale].second;
+        nextScale = scale + 1;
+        ++at;
+    }
+    return negative ? -total : total;
+}
+
+// The words of the text as the reader sees them, or none when the text is not made of words of
+// the shape the own reader knows.
+std::optional<std::vector<Word>> splitWords(std::string_view text, bool lettersAndSpaces)
+{
+    std::vector<Word> words;
+    if (lettersAndSpaces) {
+        // Read with each tens word joined to the unit after it, and runs of spaces as one.
+        std::size_t position = 0;
+        while (position < text.size()) {
+            if (text[position] == ' ') {
+                ++position;
+                continue;
+            }
+            auto end = std::min(text.find(' ', position), text.size());
+            std::string_view word = text.substr(position, end - position);
+            position = end;
+            if (!words.empty() && words.back().unit.empty() && indexIn(NumberWords::tens, words.back().text) >= 0
+                && indexIn(NumberWords::units, word) >= 0)
+                words.back().unit = word;
+            else
+                words.push_back({ word, {} });
+        }
+        return words;
+    }
+    // Otherwise only the rules' own form: single spaces, a hyphen only inside "twenty-three".
+    std::size_t position = 0;
+    while (true) {
+        auto end = std::min(text.find(' ', position), text.size());
+        std::string_view word = text.substr(position, end - position);
+        Word entry { word, {} };
+        if (auto hyphen = word.find('-'); hyphen != std::string_view::npos) {
+            entry = { word.substr(0, hyphen), word.substr(hyphen + 1) };
+            if (indexIn(NumberWords::tens, entry.text) < 0 || indexIn(NumberWords::units, entry.unit) < 0)
+                return std::nullopt;
+        }
+        if (entry.text.empty())
+            return std::nullopt;
+        if (!words.empty() && words.back().unit.empty() && indexIn(NumberWords::tens, words.back().text) >= 0
+            && entry.unit.empty() && indexIn(NumberWords::units, entry.text) >= 0)
+            return std::nullopt; // "twenty three" with a hyphen elsewhere: ICU's to read
+        words.push_back(entry);
+        if (end == text.size())
+            return words;
+        position = end + 1;
+    }
+}
+
+bool isScale(std::string_view word)
+{
+    return word == "hundred" || word == "quadrillion"
+        || std::any_of(kScales.begin(), kScales.end(), [&](auto& scale) { return scale.first == word; });
+}
+
+// A word of the whole numbers or of "and", "point" and "minus".
+bool isCardinalWord(std::string_view word)
+{
+    return indexIn(kBelowTwenty, word) >= 0 || indexIn(kTeens, word) >= 0 || indexIn(NumberWords::tens, word) >= 0
+        || isScale(word) || word == "and" || word == "point" || word == "minus";
+}
+
+} // namespace
+
+std::span<const std::string_view> ruleWords()
+{
+    return kRuleWords;
+}
+
+std::optional<Reading> read(std::string_view lowered)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(lowered.data());
+    auto length = static_cast<int32_t>(lowered.size());
+    bool letter = false, digit = false, infinity = false, lettersAndSpaces = true, plainWords = true;
+    for (int32_t position = 0; position < length;) {
+        UChar32 scalar;
+        U8_NEXT(bytes, position, length, scalar);
+        bool isLetter = scalar >= 0 && u_hasBinaryProperty(scalar, UCHAR_ALPHABETIC);
+        letter = letter || isLetter;
+        digit = digit || (scalar >= 0 && u_isdigit(scalar));
+        infinity = infinity || scalar == 0x221E;
+        lettersAndSpaces = lettersAndSpaces && (isLetter || scalar == ' ');
+        plainWords = plainWords && ((scalar >= 'a' && scalar <= 'z') || scalar == ' ' || scalar == '-');
+    }
+    if (!letter)
+        // The rules' words and the numerals of their decimal rule are all ICU reads.
+        return digit || infinity ? std::nullopt : std::optional<Reading>(Reading {});
+    if (!plainWords)
+        return std::nullopt;
+    auto words = splitWords(lowered, lettersAndSpaces);
+    if (!words || words->empty())
+        return std::nullopt;
+    if (auto value = wholeNumber(*words))
+        return Reading { std::to_string(*value) };
+    if (words->size() == 1 && (*words)[0].unit.empty() && indexIn(kLoneNonNumbers, (*words)[0].text) >= 0)
+        return Reading {};
+    // A scale word cannot begin a number ("hundred twenty three", the rest of "two hundred ...").
+    bool cardinalWords = std::all_of(words->begin(), words->end(), [](const Word& word) {
+        return isCardinalWord(word.text) && (word.unit.empty() || isCardinalWord(word.unit));
+    });
+    if (cardinalWords && (*words)[0].unit.empty() && isScale((*words)[0].text))
+        return Reading {};
+    return std::nullopt;
+}
+
+std::optional<std::string> write(std::string_view decimalText)
+{
+    bool negative = !decimalText.empty() && decimalText.front() == '-';
+    std::string_view digits = decimalText.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 15 || (digits.size() > 1 && digits.front() == '0')
+        || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (char c : digits)
+        value = value * 10 + (c - '0');
+    if (value == 0)
+        return negative ? std::nullopt : std::optional<std::string>("zero");
+    std::string words = negative ? "minus" : "";
+    auto add = [&](std::string_view word) {
+        if (!words.empty())
+            words += ' ';
+        words += word;
+    };
+    auto addGroup = [&](int group) {
+        if (group >= 100) {
+            add(kBelowTwenty[static_cast<std::size_t>(group / 100)]);
+            add("hundred");
+            group %= 100;
+        }
+        if (group >= 20) {
+            add(NumberWords::tens[static_cast<std::size_t>(group / 10 - 2)]);
+            if (group % 10 != 0) {
+                words += '-';
+                words += NumberWords::units[static_cast<std::size_t>(group % 10 - 1)];
+            }
+        } else if (group >= 10) {
+            add(kTeens[static_cast<std::size_t>(group - 10)]);
+        } else if (group > 0) {
+            add(kBelowTwenty[static_cast<std::size_t>(group)]);
+        }
+    };
+    for (auto [scale, size] : kScales) {
+        if (value >= size) {
+            addGroup(static_cast<int>(value / size));
+            add(scale);
+            value %= size;
+        }
+    }
+    addGroup(static_cast<int>(value));
+    return words;
+}
+
+} // namespace Abacor::SpelledOutNumbers
