@@ -107,7 +107,9 @@ TEST(NavigationController, MadeFromAnArchive)
         auto data = Foundation::KeyedArchiver::archivedData(c.original);
         auto copy = Foundation::KeyedUnarchiver::safeUnarchivedObjectOfClass<UIKit::NavigationController>(data);
         ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(typeid(*copy), typeid(*c.original));
+        const UIKit::NavigationController& read = *copy;
+        const UIKit::NavigationController& written = *c.original;
+        EXPECT_EQ(typeid(read), typeid(written));
         EXPECT_EQ(copy->isNavigationBarHidden(), c.barHidden);
         EXPECT_TRUE(copy->viewControllers().empty()) << "controllers are not archived";
     }
