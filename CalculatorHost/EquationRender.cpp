@@ -4,6 +4,7 @@
 #include "Abacor/Views/EquationView.h"
 #include "Abacor/Views/EquationViewCell.h"
 #include "Abacor/Views/EquationViewDataSource.h"
+#include "Abacor/Views/VerticalEquationView.h"
 #include "CalculatorHost/TerminalText.h"
 #include "Platform/Foundation/StringFunctions.h"
 #include "Platform/UIKit/Color.h"
@@ -95,10 +96,20 @@ bool renderEquation(const QVAbacor& engine, const std::filesystem::path& file, c
     }
     UIKit::Screen::main()->setScale(size.scale);
 
-    auto view = EquationView::create(equationViewCellClass<HostEquationCell>(), true);
+    std::shared_ptr<EquationViewBase> view;
+    std::shared_ptr<EquationView> oneLine;
+    auto cellClass = equationViewCellClass<HostEquationCell>();
+    double cursorHeight = size.height * 0.8;
+    if (size.vertical) {
+        auto vertical = VerticalEquationView::create(cellClass, true);
+        cursorHeight = vertical->adaptiveFont()->lineHeight() * 0.8;
+        view = vertical;
+    } else {
+        view = oneLine = EquationView::create(cellClass, true);
+    }
     view->setFrame({ 0, 0, size.width, size.height });
     view->setBackgroundColor(UIKit::Color::create(1, 1, 1, 1));
-    view->setCursorViewDefaultSize({ 2, size.height * 0.8 });
+    view->setCursorViewDefaultSize({ 2, cursorHeight });
     view->cursorView()->setBackgroundColor(view->tintColor());
     if (engine.isInEditMode())
         view->setSelectedIndex(engine.editingIndex());
@@ -106,8 +117,10 @@ bool renderEquation(const QVAbacor& engine, const std::filesystem::path& file, c
     dataSource->setEquation(engine.engineState()->currentEquation());
     view->setDataSource(dataSource);
     view->layoutIfNeeded();
-    view->scrollToLastInput(false);
-    view->layoutIfNeeded();
+    if (oneLine) {
+        oneLine->scrollToLastInput(false);
+        oneLine->layoutIfNeeded();
+    }
 
     UIKit::renderLayer(*view->layer(), *context);
     if (!context->writePNG(file)) {

@@ -38,6 +38,7 @@ Options:
                    into a PNG file
   --width W, --height H, --scale S
                    its size in points (375 x 120) and pixels per point (2)
+  --vertical       draw the vertical equation view instead (375 x 300 points)
 )";
 
 // The run's exit status, once everything it wrote has left: output that could not be written (a
