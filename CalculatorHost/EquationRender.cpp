@@ -65,7 +65,9 @@ protected:
         : EquationViewCell(type, font)
     {
         label()->setFont(std::move(font));
-        // A number wider than the whole view is drawn smaller rather than cut.
+        // A number wider than the whole view is drawn smaller rather than cut (the one-line view sets
+        // the flag again at every reload; the vertical view leaves it to the cell).
+        label()->setAdjustsFontSizeToFitWidth(true);
         label()->setMinimumScaleFactor(0.3);
     }
 
