@@ -21,10 +21,11 @@ struct RenderSize {
 };
 
 // Lays the view out as the app does after a key press (reload, layout, scrolled to the last input;
-// the vertical view keeps its bottom row in sight itself) and draws it on white: black text, the cursor in the tint colour at the editing index in edit mode,
-// after the last item otherwise, hidden for a closed equation. Writes "rendered FILE (WxH pixels)";
-// false, with a message on `err`, when the image cannot be made or written. Needs the framework's
-// Application service (AbacorServicesCoordinator::registerServices).
+// the vertical view keeps its bottom row in sight itself) and draws it on white: black text, the
+// cursor in the tint colour at the editing index in edit mode, after the last item otherwise, hidden
+// for a closed equation. Writes "rendered FILE (WxH pixels)"; false, with a message on `err`, when
+// the image cannot be made or written. Needs the framework's Application service
+// (AbacorServicesCoordinator::registerServices).
 bool renderEquation(const Abacor::QVAbacor& engine, const std::filesystem::path& file, const RenderSize& size,
     std::ostream& out, std::ostream& err);
 

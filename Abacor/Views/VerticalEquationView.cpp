@@ -153,8 +153,8 @@ std::vector<VerticalEquationView::Row> VerticalEquationView::buildRows(double co
             currentWidth += width;
             continue;
         }
-        auto breakPoint = std::find_if(
-            current.rbegin(), current.rend(), [](EquationViewCellType* item) { return breaksAfter(item->operatorType()); });
+        auto breakPoint = std::find_if(current.rbegin(), current.rend(),
+            [](EquationViewCellType* item) { return breaksAfter(item->operatorType()); });
         if (breakPoint != current.rend()) {
             // The cells up to the sign close a row; those after it carry on in front of the new cell.
             Row tail(breakPoint.base(), current.end());
@@ -202,7 +202,8 @@ void VerticalEquationView::positionCells()
     const double rowHeight = Abacor::height(viewOf(*cells.front()));
     const double containerWidth = bounds().width();
     const auto count = static_cast<std::int64_t>(cells.size());
-    if (rowHeight == m_cachedCellHeight && containerWidth == m_cachedContainerWidth && count == m_lastPositionedCellCount)
+    if (rowHeight == m_cachedCellHeight && containerWidth == m_cachedContainerWidth
+        && count == m_lastPositionedCellCount)
         return;
     m_cachedCellHeight = rowHeight;
     m_cachedContainerWidth = containerWidth;
