@@ -3,6 +3,7 @@
 #include "Abacor/Device/IdiomTools.h"
 #include "Abacor/Shared/FrameLayout.h"
 #include "Abacor/Views/EquationViewCell.h"
+#include "Abacor/Views/EquationViewCellPool.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Swift/FatalError.h"
 #include "Platform/UIKit/StringDrawing.h"
@@ -17,14 +18,7 @@ namespace Abacor {
 
 namespace {
 
-UIKit::View& viewOf(EquationViewCellType& cell)
-{
-    // Cells are views by contract (equationViewCellClass makes only views).
-    auto* view = dynamic_cast<UIKit::View*>(&cell);
-    if (!view)
-        Swift::fatalError("An equation view's cell must be a view");
-    return *view;
-}
+using EquationViewCellPool::viewOf;
 
 // Sizes the labels are measured in while the view has never been laid out narrower.
 constexpr double unlimitedWidth = 10000;
@@ -91,14 +85,9 @@ void EquationView::registerClass(EquationViewCellClass cellClass, QVCalculatorOp
 
 std::shared_ptr<EquationViewCellType> EquationView::dequeCell(QVCalculatorOperatorType type)
 {
-    auto pooled = std::find_if(m_reusableCells.begin(), m_reusableCells.end(),
-        [type](const std::shared_ptr<EquationViewCellType>& cell) { return cell->operatorType() == type; });
-    if (pooled != m_reusableCells.end()) {
-        auto cell = *pooled;
-        m_reusableCells.erase(pooled);
-        cell->prepareForReuse();
+    if (auto cell = EquationViewCellPool::take(
+            m_reusableCells, [type](const EquationViewCellType& pooled) { return pooled.operatorType() == type; }))
         return cell;
-    }
 
     auto registered = m_registeredCellClasses.find(type);
     const EquationViewCellClass& cellClass
@@ -161,14 +150,7 @@ void EquationView::modifyDataSource(const std::function<void(std::shared_ptr<Equ
 void EquationView::reloadData()
 {
     applyCursorHiding();
-    // Last first: each leaves the end of the scroll view's subviews, so detaching stays linear.
-    for (auto cell = m_visibleCells.rbegin(); cell != m_visibleCells.rend(); ++cell) {
-        viewOf(**cell).removeFromSuperview();
-        (*cell)->setIndex(std::nullopt);
-    }
-    m_reusableCells.insert(m_reusableCells.end(), std::make_move_iterator(m_visibleCells.begin()),
-        std::make_move_iterator(m_visibleCells.end()));
-    m_visibleCells.clear();
+    EquationViewCellPool::detach(m_visibleCells, m_reusableCells);
     m_smallestFontSize = measureSmallestFontSize();
     attachCells();
     sizeCells();
@@ -309,10 +291,7 @@ void EquationView::layoutSubviews()
 
 std::shared_ptr<EquationViewCellType> EquationView::cell(std::int64_t index) const
 {
-    if (index < 0 || index >= static_cast<std::int64_t>(m_visibleCells.size()))
-        Swift::fatalError("Index out of range: cell " + std::to_string(index) + " of "
-            + std::to_string(m_visibleCells.size()) + " visible cells");
-    return m_visibleCells[static_cast<std::size_t>(index)];
+    return EquationViewCellPool::shownAt(m_visibleCells, index);
 }
 
 void EquationView::scrollToLastInput(bool animated)
