@@ -214,11 +214,10 @@ void EquationView::attachCells()
         cell->label()->setAdjustsFontSizeToFitWidth(shrinking);
         if (font)
             cell->label()->setFont(font);
-        m_visibleCells.push_back(cell);
-        cell->setIndex(index);
-        if (delegate)
-            delegate->equationWillDisplay(*this, *cell, index);
-        m_scrollView->addSubview(std::dynamic_pointer_cast<UIKit::View>(cell));
+        EquationViewCellPool::show(cell, index, m_visibleCells, *m_scrollView, [&](EquationViewCellType& shown) {
+            if (delegate)
+                delegate->equationWillDisplay(*this, shown, index);
+        });
     }
 }
 

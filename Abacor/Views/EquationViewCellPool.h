@@ -52,6 +52,18 @@ template<class Cell> void detach(std::vector<std::shared_ptr<Cell>>& visible, st
     visible.clear();
 }
 
+// Shows a cell at an item position: it joins the shown cells with that position, `announce` tells
+// the delegate, and it goes into `container` last, above what is there.
+template<class Cell, class Announce>
+void show(const std::shared_ptr<Cell>& cell, std::int64_t index, std::vector<std::shared_ptr<Cell>>& visible,
+    UIKit::View& container, Announce announce)
+{
+    visible.push_back(cell);
+    cell->setIndex(index);
+    announce(*cell);
+    container.addSubview(std::dynamic_pointer_cast<UIKit::View>(cell));
+}
+
 // The shown cell at a position; stops outside the shown cells.
 template<class Cell> const std::shared_ptr<Cell>& shownAt(const std::vector<std::shared_ptr<Cell>>& visible, std::int64_t index)
 {

@@ -180,11 +180,10 @@ void FractionEquationView::attachCells()
         // Two rows show no empty slots; such a cell is not kept.
         if (!m_configuration.singleLine && cell->kind().is<Kind::PlaceholderCase>())
             continue;
-        m_visibleCells.push_back(cell);
-        cell->setIndex(index);
-        if (delegate)
-            delegate->fractionEquationViewWillDisplay(*this, *cell, index);
-        m_scrollView->addSubview(std::dynamic_pointer_cast<UIKit::View>(cell));
+        EquationViewCellPool::show(cell, index, m_visibleCells, *m_scrollView, [&](FractionEquationCellType& shown) {
+            if (delegate)
+                delegate->fractionEquationViewWillDisplay(*this, shown, index);
+        });
     }
 }
 
@@ -198,11 +197,11 @@ void FractionEquationView::attachAccessoryViews()
         auto accessory = m_dataSource->accessoryView(index, *this);
         if (!accessory)
             continue;
-        m_visibleAccessoryViews.push_back(accessory);
-        accessory->setIndex(index);
-        if (delegate)
-            delegate->fractionEquationViewWillDisplayAccessoryView(*this, *accessory, index);
-        m_scrollView->addSubview(std::dynamic_pointer_cast<UIKit::View>(accessory));
+        EquationViewCellPool::show(accessory, index, m_visibleAccessoryViews, *m_scrollView,
+            [&](FractionEquationAccessoryType& shown) {
+                if (delegate)
+                    delegate->fractionEquationViewWillDisplayAccessoryView(*this, shown, index);
+            });
     }
 }
 
