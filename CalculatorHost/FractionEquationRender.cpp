@@ -11,7 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <map>
 #include <vector>
 
 namespace CalculatorHost {
@@ -145,7 +145,10 @@ public:
     }
     FractionEquationAccessoryKind kind() const override { return m_kind; }
     const std::optional<FractionEquationValidatorError>& validatorError() const override { return m_error; }
-    void setValidatorError(std::optional<FractionEquationValidatorError> error) override { m_error = std::move(error); }
+    void setValidatorError(std::optional<FractionEquationValidatorError> error) override
+    {
+        m_error = std::move(error);
+    }
     std::optional<std::int64_t> index() const override { return m_index; }
     void setIndex(std::optional<std::int64_t> index) override { m_index = index; }
     FractionEquationAccessoryAllignment alignment() const override
@@ -177,8 +180,8 @@ private:
 // equation half of it (they stand on the upper row).
 class HostFractionDataSource final : public FractionEquationViewDataSourceType {
 public:
-    HostFractionDataSource(
-        const FractionEngineController& controller, FractionResultMode mode, bool showFindings, double fontSize)
+    HostFractionDataSource(const FractionEngineController& controller, FractionResultMode mode,
+        bool showFindings, double fontSize)
     {
         const auto& result = controller.lastResult();
         const bool finished = controller.isEquationFinished() && result;
@@ -187,7 +190,8 @@ public:
         for (const auto& item : components) {
             if (auto* fractionOperator = dynamic_cast<const FractionOperator*>(item.get()))
                 m_entries.push_back({ Kind::fractionOperator(*fractionOperator), item, itemSize });
-            else if (auto* operand = dynamic_cast<const FractionOperandType*>(item.get()); operand && operand->isEmpty())
+            else if (auto* operand = dynamic_cast<const FractionOperandType*>(item.get());
+                     operand && operand->isEmpty())
                 m_entries.push_back({ Kind::placeholder(), item, itemSize });
             else
                 m_entries.push_back({ Kind::fractionOperand(), item, itemSize });
@@ -198,14 +202,17 @@ public:
             m_extra = 2;
             m_entries.push_back({ Kind::resultSymbol(), nullptr, itemSize });
             if (result->result().isNotANumber())
-                m_entries.push_back({ Kind::resultError(), std::make_shared<FractionError>("Error"), fontSize });
+                m_entries.push_back(
+                    { Kind::resultError(), std::make_shared<FractionError>("Error"), fontSize });
             else
-                m_entries.push_back({ Kind::resultValue(), std::make_shared<FractionOperand>(result->result()),
-                    fontSize, resultParts(*result, mode) });
+                m_entries.push_back(
+                    { Kind::resultValue(), std::make_shared<FractionOperand>(result->result()), fontSize,
+                        resultParts(*result, mode) });
         }
         if (auto index = controller.index(); index && !finished)
             m_selected = index->itemIndex();
-        if (const auto& validation = controller.lastValidationResult(); validation && showFindings && !finished)
+        if (const auto& validation = controller.lastValidationResult();
+            validation && showFindings && !finished)
             for (const auto& error : validation->errors())
                 for (const auto& related : error.relatedIndices())
                     m_findings.emplace(related.index(), error);
@@ -214,7 +221,8 @@ public:
     std::int64_t extraNonEquationCellsAddedAtTheEnd() const override { return m_extra; }
     std::int64_t numberOfItems() const override { return static_cast<std::int64_t>(m_entries.size()); }
 
-    std::shared_ptr<FractionEquationCellType> cell(std::int64_t index, FractionEquationViewType& view) override
+    std::shared_ptr<FractionEquationCellType> cell(
+        std::int64_t index, FractionEquationViewType& view) override
     {
         const Entry& entry = m_entries.at(static_cast<std::size_t>(index));
         auto cell = view.dequeCell(entry.kind);
@@ -228,7 +236,8 @@ public:
         return cell;
     }
 
-    std::shared_ptr<FractionEquationAccessoryType> accessoryView(std::int64_t index, FractionEquationViewType& view) override
+    std::shared_ptr<FractionEquationAccessoryType> accessoryView(
+        std::int64_t index, FractionEquationViewType& view) override
     {
         auto finding = m_findings.find(index);
         if (finding == m_findings.end())
@@ -279,12 +288,14 @@ std::shared_ptr<FractionEquationView> fractionEquationView(const FractionEngineC
     const bool finished = controller.isEquationFinished() && controller.lastResult();
     auto view = FractionEquationView::create({ fractionEquationCellClass<FractionOperandCell>(), !finished });
     for (const auto& input : FractionOperatorInput::allCases())
-        view->registerClass(fractionEquationCellClass<HostSignCell>(), Kind::fractionOperator(FractionOperator(input)));
+        view->registerClass(
+            fractionEquationCellClass<HostSignCell>(), Kind::fractionOperator(FractionOperator(input)));
     view->registerClass(fractionEquationCellClass<HostSignCell>(), Kind::resultSymbol());
     view->registerClass(fractionEquationCellClass<HostResultCell>(), Kind::resultValue());
     view->registerClass(fractionEquationCellClass<FractionErrorCell>(), Kind::resultError());
     view->registerClass(fractionEquationCellClass<HostPlaceholderCell>(), Kind::placeholder());
-    view->registerClass(fractionEquationAccessoryClass<HostFindingMark>(), FractionEquationAccessoryKind::validationError);
+    view->registerClass(
+        fractionEquationAccessoryClass<HostFindingMark>(), FractionEquationAccessoryKind::validationError);
     view->setFrame({ 0, 0, size.width, size.height });
     view->setBackgroundColor(UIKit::Color::create(1, 1, 1, 1));
     // Room after the last item for the cursor, and off the edges.
@@ -293,17 +304,19 @@ std::shared_ptr<FractionEquationView> fractionEquationView(const FractionEngineC
     const bool showsCursor = !finished && !controller.index();
     view->updateCursorUI(showsCursor ? view->tintColor() : nullptr);
     view->setSelectedIndex(controller.index());
-    view->setDataSource(
-        std::make_shared<HostFractionDataSource>(controller, mode, showFindings, std::round(size.height * 0.3)));
+    view->setDataSource(std::make_shared<HostFractionDataSource>(
+        controller, mode, showFindings, std::round(size.height * 0.3)));
     view->layoutIfNeeded();
     return view;
 }
 
-bool renderFractionEquation(const FractionEngineController& controller, FractionResultMode mode, bool showFindings,
-    const std::filesystem::path& file, const RenderSize& size, std::ostream& out, std::ostream& err)
+bool renderFractionEquation(const FractionEngineController& controller, FractionResultMode mode,
+    bool showFindings, const std::filesystem::path& file, const RenderSize& size, std::ostream& out,
+    std::ostream& err)
 {
-    return renderViewToPNG(file, size, out, err,
-        [&]() -> std::shared_ptr<UIKit::View> { return fractionEquationView(controller, mode, showFindings, size); });
+    return renderViewToPNG(file, size, out, err, [&]() -> std::shared_ptr<UIKit::View> {
+        return fractionEquationView(controller, mode, showFindings, size);
+    });
 }
 
 } // namespace CalculatorHost

@@ -19,11 +19,13 @@ namespace CalculatorHost {
 // solve found fault with carry a red mark while `showFindings` (they belong to the equation as it
 // was solved). Black text and bars on white; writes "rendered FILE (WxH
 // pixels)", or a message on `err` and false.
-bool renderFractionEquation(const Abacor::FractionEngineController& controller, Abacor::FractionResultMode mode,
-    bool showFindings, const std::filesystem::path& file, const RenderSize& size, std::ostream& out, std::ostream& err);
+bool renderFractionEquation(const Abacor::FractionEngineController& controller,
+    Abacor::FractionResultMode mode, bool showFindings, const std::filesystem::path& file,
+    const RenderSize& size, std::ostream& out, std::ostream& err);
 
 // The view the render draws, laid out at `size`.
-std::shared_ptr<Abacor::FractionEquationView> fractionEquationView(const Abacor::FractionEngineController& controller,
-    Abacor::FractionResultMode mode, bool showFindings, const RenderSize& size);
+std::shared_ptr<Abacor::FractionEquationView> fractionEquationView(
+    const Abacor::FractionEngineController& controller, Abacor::FractionResultMode mode, bool showFindings,
+    const RenderSize& size);
 
 } // namespace CalculatorHost

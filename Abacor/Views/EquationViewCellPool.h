@@ -28,9 +28,11 @@ template<class Cell> UIKit::View& viewOf(Cell& cell)
 
 // The first pooled cell `matches` accepts, taken out of the pool and prepared for reuse; null when
 // there is none.
-template<class Cell, class Matches> std::shared_ptr<Cell> take(std::deque<std::shared_ptr<Cell>>& pool, Matches matches)
+template<class Cell, class Matches>
+std::shared_ptr<Cell> take(std::deque<std::shared_ptr<Cell>>& pool, Matches matches)
 {
-    auto pooled = std::find_if(pool.begin(), pool.end(), [&](const std::shared_ptr<Cell>& cell) { return matches(*cell); });
+    auto pooled = std::find_if(
+        pool.begin(), pool.end(), [&](const std::shared_ptr<Cell>& cell) { return matches(*cell); });
     if (pooled == pool.end())
         return nullptr;
     auto cell = *pooled;
@@ -41,7 +43,8 @@ template<class Cell, class Matches> std::shared_ptr<Cell> take(std::deque<std::s
 
 // Every shown cell leaves its superview and its position, and goes to the end of the pool in item
 // order; none is shown afterwards.
-template<class Cell> void detach(std::vector<std::shared_ptr<Cell>>& visible, std::deque<std::shared_ptr<Cell>>& pool)
+template<class Cell>
+void detach(std::vector<std::shared_ptr<Cell>>& visible, std::deque<std::shared_ptr<Cell>>& pool)
 {
     // Last first: each leaves the end of its superview's subviews, so detaching stays linear.
     for (auto cell = visible.rbegin(); cell != visible.rend(); ++cell) {
@@ -65,11 +68,12 @@ void show(const std::shared_ptr<Cell>& cell, std::int64_t index, std::vector<std
 }
 
 // The shown cell at a position; stops outside the shown cells.
-template<class Cell> const std::shared_ptr<Cell>& shownAt(const std::vector<std::shared_ptr<Cell>>& visible, std::int64_t index)
+template<class Cell>
+const std::shared_ptr<Cell>& shownAt(const std::vector<std::shared_ptr<Cell>>& visible, std::int64_t index)
 {
     if (index < 0 || index >= static_cast<std::int64_t>(visible.size()))
-        Swift::fatalError("Index out of range: cell " + std::to_string(index) + " of " + std::to_string(visible.size())
-            + " visible cells");
+        Swift::fatalError("Index out of range: cell " + std::to_string(index) + " of "
+            + std::to_string(visible.size()) + " visible cells");
     return visible[static_cast<std::size_t>(index)];
 }
 

@@ -39,7 +39,8 @@ FractionEquationCell::FractionEquationCell(FractionEquationCellKind kind, UIKit:
     , m_padding(padding)
 { }
 
-void FractionEquationCell::setUp(const std::shared_ptr<FractionEquationCell>& cell, std::shared_ptr<UIKit::View> content)
+void FractionEquationCell::setUp(
+    const std::shared_ptr<FractionEquationCell>& cell, std::shared_ptr<UIKit::View> content)
 {
     cell->setClipsToBounds(true);
     cell->addSubview(std::move(content));
@@ -51,7 +52,8 @@ void FractionEquationCell::setEquationItem(std::shared_ptr<FractionEquationItem>
     equationItemDidChange();
 }
 
-void FractionEquationCell::modifyEquationItem(const std::function<void(std::shared_ptr<FractionEquationItem>&)>& change)
+void FractionEquationCell::modifyEquationItem(
+    const std::function<void(std::shared_ptr<FractionEquationItem>&)>& change)
 {
     change(m_equationItem);
     equationItemDidChange();
@@ -148,7 +150,8 @@ void FractionOperandCell::equationItemDidChange()
 void FractionOperandCell::equationItemUpdated(const FractionOperandType& operand)
 {
     if (operand.isEmpty())
-        m_fractionView->set(FractionOperand(Foundation::DecimalNumber(0), std::nullopt, std::nullopt, false), "Error");
+        m_fractionView->set(
+            FractionOperand(Foundation::DecimalNumber(0), std::nullopt, std::nullopt, false), "Error");
     else
         m_fractionView->set(operand, "Error");
 }

@@ -45,7 +45,8 @@ public:
 protected:
     FractionEquationCell(FractionEquationCellKind kind, UIKit::EdgeInsets padding);
     // Subclasses made by their own create() call it once the object is shared, with their content.
-    static void setUp(const std::shared_ptr<FractionEquationCell>& cell, std::shared_ptr<UIKit::View> content);
+    static void setUp(
+        const std::shared_ptr<FractionEquationCell>& cell, std::shared_ptr<UIKit::View> content);
     virtual void equationItemDidChange() = 0;
 
 private:
@@ -87,7 +88,8 @@ class ABACOR_EXPORT FractionOperandCell : public FractionEquationCell {
 public:
     static std::shared_ptr<FractionOperandCell> create(const FractionEquationCellKind& kind);
     // Stops: "init(coder:) has not been implemented".
-    [[noreturn]] static std::shared_ptr<FractionOperandCell> initWithCoder(Foundation::KeyedUnarchiver& coder);
+    [[noreturn]] static std::shared_ptr<FractionOperandCell> initWithCoder(
+        Foundation::KeyedUnarchiver& coder);
 
     const std::shared_ptr<FractionItemView>& fractionView() const noexcept { return m_fractionView; }
 
@@ -111,7 +113,8 @@ class ABACOR_EXPORT FractionOperatorCell : public FractionEquationCell {
 public:
     static std::shared_ptr<FractionOperatorCell> create(const FractionEquationCellKind& kind);
     // Stops: "init(coder:) has not been implemented".
-    [[noreturn]] static std::shared_ptr<FractionOperatorCell> initWithCoder(Foundation::KeyedUnarchiver& coder);
+    [[noreturn]] static std::shared_ptr<FractionOperatorCell> initWithCoder(
+        Foundation::KeyedUnarchiver& coder);
 
     const std::shared_ptr<UIKit::Label>& operatorLabel() const noexcept { return m_operatorLabel; }
     bool cursorShouldFillView() const override { return true; }

@@ -25,7 +25,8 @@ bool isOnResultRow(const FractionEquationCellType& cell)
 
 // The highlight recognizer.
 
-std::shared_ptr<FractionEquationView::HighlightRecognizer> FractionEquationView::HighlightRecognizer::create(Action action)
+std::shared_ptr<FractionEquationView::HighlightRecognizer> FractionEquationView::HighlightRecognizer::create(
+    Action action)
 {
     auto recognizer = std::shared_ptr<HighlightRecognizer>(new HighlightRecognizer());
     recognizer->setDelegate(recognizer);
@@ -98,20 +99,23 @@ void FractionEquationView::setUp(const std::shared_ptr<FractionEquationView>& vi
     view->addSubview(view->m_scrollView);
 }
 
-void FractionEquationView::registerClass(FractionEquationCellClass cellClass, const FractionEquationCellKind& kind)
+void FractionEquationView::registerClass(
+    FractionEquationCellClass cellClass, const FractionEquationCellKind& kind)
 {
     m_registeredCellClasses.try_emplace(kind, std::move(cellClass));
 }
 
-void FractionEquationView::registerClass(FractionEquationAccessoryClass accessoryClass, FractionEquationAccessoryKind kind)
+void FractionEquationView::registerClass(
+    FractionEquationAccessoryClass accessoryClass, FractionEquationAccessoryKind kind)
 {
     m_registeredAccessoryClasses.try_emplace(kind, std::move(accessoryClass));
 }
 
-std::shared_ptr<FractionEquationCellType> FractionEquationView::dequeCell(const FractionEquationCellKind& kind)
+std::shared_ptr<FractionEquationCellType> FractionEquationView::dequeCell(
+    const FractionEquationCellKind& kind)
 {
-    if (auto cell = EquationViewCellPool::take(
-            m_reusableCells, [&kind](const FractionEquationCellType& pooled) { return pooled.kind() == kind; }))
+    if (auto cell = EquationViewCellPool::take(m_reusableCells,
+            [&kind](const FractionEquationCellType& pooled) { return pooled.kind() == kind; }))
         return cell;
     auto registered = m_registeredCellClasses.find(kind);
     const FractionEquationCellClass& cellClass
@@ -123,7 +127,8 @@ std::shared_ptr<FractionEquationCellType> FractionEquationView::dequeCell(const 
     return cell;
 }
 
-std::shared_ptr<FractionEquationAccessoryType> FractionEquationView::dequeAccessoryView(FractionEquationAccessoryKind kind)
+std::shared_ptr<FractionEquationAccessoryType> FractionEquationView::dequeAccessoryView(
+    FractionEquationAccessoryKind kind)
 {
     if (auto accessory = EquationViewCellPool::take(m_reusableAccessoryViews,
             [kind](const FractionEquationAccessoryType& pooled) { return pooled.kind() == kind; }))
@@ -180,10 +185,11 @@ void FractionEquationView::attachCells()
         // Two rows show no empty slots; such a cell is not kept.
         if (!m_configuration.singleLine && cell->kind().is<Kind::PlaceholderCase>())
             continue;
-        EquationViewCellPool::show(cell, index, m_visibleCells, *m_scrollView, [&](FractionEquationCellType& shown) {
-            if (delegate)
-                delegate->fractionEquationViewWillDisplay(*this, shown, index);
-        });
+        EquationViewCellPool::show(
+            cell, index, m_visibleCells, *m_scrollView, [&](FractionEquationCellType& shown) {
+                if (delegate)
+                    delegate->fractionEquationViewWillDisplay(*this, shown, index);
+            });
     }
 }
 
@@ -292,9 +298,10 @@ void FractionEquationView::applyContentInset()
     // Short content sits at the bottom right.
     const CoreGraphics::Size content = m_scrollView->contentSize();
     const CoreGraphics::Size shown = m_scrollView->bounds().size;
-    m_scrollView->setContentInset({ std::max(m_contentInset.top, shown.height - content.height - m_contentInset.bottom),
-        std::max(m_contentInset.left, shown.width - content.width - m_contentInset.right), m_contentInset.bottom,
-        m_contentInset.right });
+    m_scrollView->setContentInset(
+        { std::max(m_contentInset.top, shown.height - content.height - m_contentInset.bottom),
+            std::max(m_contentInset.left, shown.width - content.width - m_contentInset.right),
+            m_contentInset.bottom, m_contentInset.right });
 }
 
 void FractionEquationView::layoutSingleLine()
@@ -346,8 +353,8 @@ void FractionEquationView::layoutTwoRows()
             setLeftTopWidthHeight(view, resultRight - cellWidth, resultTop, cellWidth, lineHeight);
             resultRight -= cellWidth;
         } else {
-            setLeftTopWidthHeight(view, equationRight - cellWidth, resultTop - lineHeight * 0.5, cellWidth,
-                lineHeight * 0.5);
+            setLeftTopWidthHeight(
+                view, equationRight - cellWidth, resultTop - lineHeight * 0.5, cellWidth, lineHeight * 0.5);
             equationRight -= cellWidth;
         }
     }

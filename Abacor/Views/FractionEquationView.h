@@ -55,7 +55,8 @@ public:
         void touchesEnded(const std::vector<UIKit::Touch>& touches) override;
         void touchesCancelled(const std::vector<UIKit::Touch>& touches) override;
         void reset() override;
-        bool gestureRecognizerShouldRecognizeSimultaneously(UIKit::GestureRecognizer&, UIKit::GestureRecognizer&) override
+        bool gestureRecognizerShouldRecognizeSimultaneously(
+            UIKit::GestureRecognizer&, UIKit::GestureRecognizer&) override
         {
             return true;
         }
@@ -66,14 +67,16 @@ public:
 
     static std::shared_ptr<FractionEquationView> create(Configuration configuration);
     // Stops: "init(coder:) has not been implemented".
-    [[noreturn]] static std::shared_ptr<FractionEquationView> initWithCoder(Foundation::KeyedUnarchiver& coder);
+    [[noreturn]] static std::shared_ptr<FractionEquationView> initWithCoder(
+        Foundation::KeyedUnarchiver& coder);
 
     // The first registration for a key wins; later ones are ignored.
     void registerClass(FractionEquationCellClass cellClass, const FractionEquationCellKind& kind);
     void registerClass(FractionEquationAccessoryClass accessoryClass, FractionEquationAccessoryKind kind);
     std::shared_ptr<FractionEquationCellType> dequeCell(const FractionEquationCellKind& kind) override;
     // Stops with "No accessory views registered" when the pool is empty and no class is registered.
-    std::shared_ptr<FractionEquationAccessoryType> dequeAccessoryView(FractionEquationAccessoryKind kind) override;
+    std::shared_ptr<FractionEquationAccessoryType> dequeAccessoryView(
+        FractionEquationAccessoryKind kind) override;
 
     // Builds the cells and the accessory views again, then asks for a layout pass.
     void reloadData();
@@ -86,7 +89,10 @@ public:
 
     CoreGraphics::Point contentOffset() const noexcept { return m_scrollView->contentOffset(); }
     void setContentOffset(CoreGraphics::Point offset) { setContentOffset(offset, false); }
-    void setContentOffset(CoreGraphics::Point offset, bool animated) { m_scrollView->setContentOffset(offset, animated); }
+    void setContentOffset(CoreGraphics::Point offset, bool animated)
+    {
+        m_scrollView->setContentOffset(offset, animated);
+    }
     // The cursor's colour.
     void updateCursorUI(std::shared_ptr<UIKit::Color> color);
 
@@ -94,12 +100,18 @@ public:
     const Configuration& configuration() const noexcept { return m_configuration; }
     const std::shared_ptr<EquationCursorView>& cursorView() const noexcept { return m_cursorView; }
     std::shared_ptr<FractionEquationViewDelegate> delegate() const { return m_delegate.lock(); }
-    void setDelegate(std::weak_ptr<FractionEquationViewDelegate> delegate) { m_delegate = std::move(delegate); }
+    void setDelegate(std::weak_ptr<FractionEquationViewDelegate> delegate)
+    {
+        m_delegate = std::move(delegate);
+    }
     // Stored only.
     bool enableCursor() const noexcept { return m_enableCursor; }
     void setEnableCursor(bool enable) noexcept { m_enableCursor = enable; }
     // Stored; setting it asks for a layout pass.
-    const std::optional<FractionEquationComposerIndex>& selectedIndex() const noexcept { return m_selectedIndex; }
+    const std::optional<FractionEquationComposerIndex>& selectedIndex() const noexcept
+    {
+        return m_selectedIndex;
+    }
     void setSelectedIndex(std::optional<FractionEquationComposerIndex> index);
     // Insets of the scroll view's content. A different value asks for a layout pass.
     const UIKit::EdgeInsets& contentInset() const noexcept { return m_contentInset; }
@@ -107,20 +119,30 @@ public:
     // The space between the content's edges and the cells. A different value asks for a layout pass.
     const UIKit::EdgeInsets& contentPadding() const noexcept { return m_contentPadding; }
     void setContentPadding(const UIKit::EdgeInsets& padding);
-    const std::vector<std::shared_ptr<FractionEquationCellType>>& visibleCells() const noexcept { return m_visibleCells; }
+    const std::vector<std::shared_ptr<FractionEquationCellType>>& visibleCells() const noexcept
+    {
+        return m_visibleCells;
+    }
     const std::vector<std::shared_ptr<FractionEquationAccessoryType>>& visibleAccessoryViews() const noexcept
     {
         return m_visibleAccessoryViews;
     }
-    const std::deque<std::shared_ptr<FractionEquationCellType>>& reusableCells() const noexcept { return m_reusableCells; }
+    const std::deque<std::shared_ptr<FractionEquationCellType>>& reusableCells() const noexcept
+    {
+        return m_reusableCells;
+    }
     const std::deque<std::shared_ptr<FractionEquationAccessoryType>>& reusableAccessoryViews() const noexcept
     {
         return m_reusableAccessoryViews;
     }
-    const std::shared_ptr<FractionEquationViewDataSourceType>& dataSource() const noexcept { return m_dataSource; }
+    const std::shared_ptr<FractionEquationViewDataSourceType>& dataSource() const noexcept
+    {
+        return m_dataSource;
+    }
     // Reloads.
     void setDataSource(std::shared_ptr<FractionEquationViewDataSourceType> dataSource);
-    void modifyDataSource(const std::function<void(std::shared_ptr<FractionEquationViewDataSourceType>&)>& change);
+    void modifyDataSource(
+        const std::function<void(std::shared_ptr<FractionEquationViewDataSourceType>&)>& change);
 
     // Single line: the offered size. Two rows: the offered width and the height of the cells broken
     // into lines narrower than the view (the cells are placed for the measurement).
@@ -145,7 +167,8 @@ private:
     double tallestCellHeight() const;
 
     std::unordered_map<FractionEquationCellKind, FractionEquationCellClass> m_registeredCellClasses;
-    std::unordered_map<FractionEquationAccessoryKind, FractionEquationAccessoryClass> m_registeredAccessoryClasses;
+    std::unordered_map<FractionEquationAccessoryKind, FractionEquationAccessoryClass>
+        m_registeredAccessoryClasses;
     std::deque<std::shared_ptr<FractionEquationCellType>> m_reusableCells;
     std::deque<std::shared_ptr<FractionEquationAccessoryType>> m_reusableAccessoryViews;
     std::shared_ptr<UIKit::ScrollView> m_scrollView;

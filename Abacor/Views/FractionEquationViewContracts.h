@@ -52,7 +52,10 @@ public:
     {
         return FractionEquationCellKind(FractionOperatorCase { std::move(fractionOperator) });
     }
-    static FractionEquationCellKind fractionOperand() { return FractionEquationCellKind(FractionOperandCase {}); }
+    static FractionEquationCellKind fractionOperand()
+    {
+        return FractionEquationCellKind(FractionOperandCase {});
+    }
     static FractionEquationCellKind resultSymbol() { return FractionEquationCellKind(ResultSymbolCase {}); }
     static FractionEquationCellKind resultValue() { return FractionEquationCellKind(ResultValueCase {}); }
     static FractionEquationCellKind resultError() { return FractionEquationCellKind(ResultErrorCase {}); }
@@ -138,17 +141,23 @@ using FractionEquationAccessoryClass
 
 template<class Cell>
 concept FractionEquationCellView
-    = std::derived_from<Cell, UIKit::View> && std::derived_from<Cell, FractionEquationCellType>
-    && requires(const FractionEquationCellKind& kind) {
-           { Cell::create(kind) } -> std::convertible_to<std::shared_ptr<Cell>>;
-       };
+    = std::derived_from<Cell, UIKit::View> && std::derived_from<Cell, FractionEquationCellType> && requires(
+        const FractionEquationCellKind& kind)
+{
+    {
+        Cell::create(kind)
+        } -> std::convertible_to<std::shared_ptr<Cell>>;
+};
 
 template<class Accessory>
 concept FractionEquationAccessoryView
-    = std::derived_from<Accessory, UIKit::View> && std::derived_from<Accessory, FractionEquationAccessoryType>
-    && requires(FractionEquationAccessoryKind kind) {
-           { Accessory::create(kind) } -> std::convertible_to<std::shared_ptr<Accessory>>;
-       };
+    = std::derived_from<Accessory, UIKit::View> && std::derived_from<Accessory,
+        FractionEquationAccessoryType> && requires(FractionEquationAccessoryKind kind)
+{
+    {
+        Accessory::create(kind)
+        } -> std::convertible_to<std::shared_ptr<Accessory>>;
+};
 
 // The class of a view type that fulfils the cell contract and is made with `Cell::create(kind)`.
 template<FractionEquationCellView Cell> FractionEquationCellClass fractionEquationCellClass()
@@ -159,7 +168,8 @@ template<FractionEquationCellView Cell> FractionEquationCellClass fractionEquati
 }
 
 // The class of a view type that fulfils the accessory contract, made with `Accessory::create(kind)`.
-template<FractionEquationAccessoryView Accessory> FractionEquationAccessoryClass fractionEquationAccessoryClass()
+template<FractionEquationAccessoryView Accessory>
+FractionEquationAccessoryClass fractionEquationAccessoryClass()
 {
     return [](FractionEquationAccessoryKind kind) -> std::shared_ptr<FractionEquationAccessoryType> {
         return Accessory::create(kind);
@@ -173,7 +183,9 @@ public:
     // A cell for the kind: one from the view's pool, or a new one.
     virtual std::shared_ptr<FractionEquationCellType> dequeCell(const FractionEquationCellKind& kind) = 0;
     // An accessory view for the kind: one from the pool, or a new one of the registered class.
-    virtual std::shared_ptr<FractionEquationAccessoryType> dequeAccessoryView(FractionEquationAccessoryKind kind) = 0;
+    virtual std::shared_ptr<FractionEquationAccessoryType> dequeAccessoryView(
+        FractionEquationAccessoryKind kind)
+        = 0;
 };
 
 // The host's data source (held strongly by the view); read again on every reload.
@@ -183,7 +195,8 @@ public:
     // How many cells at the end show no equation item.
     virtual std::int64_t extraNonEquationCellsAddedAtTheEnd() const = 0;
     virtual std::int64_t numberOfItems() const = 0;
-    virtual std::shared_ptr<FractionEquationCellType> cell(std::int64_t index, FractionEquationViewType& view) = 0;
+    virtual std::shared_ptr<FractionEquationCellType> cell(std::int64_t index, FractionEquationViewType& view)
+        = 0;
     // The accessory view of the item at `index`; null when the item has none.
     virtual std::shared_ptr<FractionEquationAccessoryType> accessoryView(
         std::int64_t index, FractionEquationViewType& view)
@@ -200,16 +213,14 @@ public:
     virtual ~FractionEquationViewDelegate() = default;
     virtual void fractionEquationViewDidSelect(
         FractionEquationViewType& /*view*/, FractionEquationCellType& /*cell*/, std::int64_t /*index*/)
-    {
-    }
+    { }
     // For each cell as it is attached.
     virtual void fractionEquationViewWillDisplay(
         FractionEquationViewType& view, FractionEquationCellType& cell, std::int64_t index)
         = 0;
-    virtual void fractionEquationViewDidSelectAccessoryView(
-        FractionEquationViewType& /*view*/, FractionEquationAccessoryType& /*accessory*/, std::int64_t /*index*/)
-    {
-    }
+    virtual void fractionEquationViewDidSelectAccessoryView(FractionEquationViewType& /*view*/,
+        FractionEquationAccessoryType& /*accessory*/, std::int64_t /*index*/)
+    { }
     // For each accessory view as it is attached.
     virtual void fractionEquationViewWillDisplayAccessoryView(
         FractionEquationViewType& view, FractionEquationAccessoryType& accessory, std::int64_t index)

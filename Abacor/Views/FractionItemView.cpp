@@ -166,8 +166,8 @@ void FractionItemView::layoutSubviews()
 
     m_integerLabel->setHidden(!hasText(*m_integerLabel));
     setVerticalCenter(*m_integerLabel, area.height() / 2);
-    setLeft(*m_integerLabel,
-        m_signLabel->isHidden() ? m_padding.left : right(*m_signLabel) + m_interItemSpacing);
+    setLeft(
+        *m_integerLabel, m_signLabel->isHidden() ? m_padding.left : right(*m_signLabel) + m_interItemSpacing);
 
     const double barLeft = fractionPartLeftEdge();
     m_dividerBar->setHidden(!isFractionPartShown());

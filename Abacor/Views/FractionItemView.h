@@ -46,8 +46,8 @@ public:
     void setInterItemSpacing(double spacing);
 
     // "-" when negative, nothing otherwise; the three parts as given.
-    void set(bool isNegative, std::optional<std::string> integerValue, std::optional<std::string> numeratorValue,
-        std::optional<std::string> denominatorValue);
+    void set(bool isNegative, std::optional<std::string> integerValue,
+        std::optional<std::string> numeratorValue, std::optional<std::string> denominatorValue);
     // A not-a-number operand shows `errorMessage` as its whole part and nothing else; any other the
     // sign and the plain decimal text of each present part.
     void set(const FractionOperandType& operand, const std::string& errorMessage);

@@ -25,8 +25,8 @@ std::optional<DecimalNumber> part(int value)
     return DecimalNumber(value);
 }
 
-FractionOperand operand(std::optional<int> whole, std::optional<int> numerator, std::optional<int> denominator,
-    bool negative = false)
+FractionOperand operand(std::optional<int> whole, std::optional<int> numerator,
+    std::optional<int> denominator, bool negative = false)
 {
     auto decimal = [](std::optional<int> value) { return value ? part(*value) : std::nullopt; };
     return FractionOperand(decimal(whole), decimal(numerator), decimal(denominator), negative);
@@ -51,7 +51,10 @@ double ceilWidth(const std::shared_ptr<UIKit::Label>& label)
 
 class FractionCellsTest : public testing::Test {
 protected:
-    void TearDown() override { UIKit::Device::current()->setUserInterfaceIdiom(UIKit::UserInterfaceIdiom::phone); }
+    void TearDown() override
+    {
+        UIKit::Device::current()->setUserInterfaceIdiom(UIKit::UserInterfaceIdiom::phone);
+    }
     EngineTesting::EngineEnvironment m_environment;
 };
 
@@ -60,14 +63,16 @@ protected:
 TEST(FractionEquationCellKindTest, KindsAreEqualByCaseAndOperatorSign)
 {
     const FractionOperator plus(FractionOperatorInput::add);
-    const Kind kinds[] = { Kind::fractionOperator(plus), Kind::fractionOperator(FractionOperator(FractionOperatorInput::subtract)),
+    const Kind kinds[] = { Kind::fractionOperator(plus),
+        Kind::fractionOperator(FractionOperator(FractionOperatorInput::subtract)),
         Kind::fractionOperator(FractionOperator(FractionOperatorInput::divide)),
         Kind::fractionOperator(FractionOperator(FractionOperatorInput::multiply)), Kind::fractionOperand(),
         Kind::resultSymbol(), Kind::resultValue(), Kind::resultError(), Kind::placeholder() };
     for (std::size_t a = 0; a < std::size(kinds); ++a)
         for (std::size_t b = 0; b < std::size(kinds); ++b)
             EXPECT_EQ(kinds[a] == kinds[b], a == b) << a << " " << b;
-    EXPECT_EQ(Kind::fractionOperator(plus), Kind::fractionOperator(FractionOperator(FractionOperatorInput::add)));
+    EXPECT_EQ(
+        Kind::fractionOperator(plus), Kind::fractionOperator(FractionOperator(FractionOperatorInput::add)));
     EXPECT_EQ(std::hash<Kind>()(Kind::fractionOperator(plus)),
         std::hash<Kind>()(Kind::fractionOperator(FractionOperator(FractionOperatorInput::add))));
     std::unordered_set<Kind> keys(std::begin(kinds), std::end(kinds));
@@ -101,7 +106,8 @@ TEST(FractionEquationCellKindTest, OnlyTheExtraCellsAtTheEndAreOutsideTheEquatio
         {
             return nullptr;
         }
-        std::shared_ptr<FractionEquationAccessoryType> accessoryView(std::int64_t, FractionEquationViewType&) override
+        std::shared_ptr<FractionEquationAccessoryType> accessoryView(
+            std::int64_t, FractionEquationViewType&) override
         {
             return nullptr;
         }
@@ -176,7 +182,8 @@ TEST_F(FractionCellsTest, TheItemViewIsAsWideAsItsPartsWithAGapBetweenEachTwo)
     auto mixed = FractionItemView::create();
     mixed->set(true, "12", "3", "45");
     const Size fitting = mixed->sizeThatFits({ 500, 500 });
-    EXPECT_DOUBLE_EQ(fitting.width, ceilWidth(mixed->signLabel()) + ceilWidth(mixed->integerLabel())
+    EXPECT_DOUBLE_EQ(fitting.width,
+        ceilWidth(mixed->signLabel()) + ceilWidth(mixed->integerLabel())
             + ceilWidth(mixed->denominatorLabel()) + 2 * 6 + 6);
     const double partHeight = std::ceil(mixed->denominatorLabel()->sizeThatFits({ 500, 500 }).height);
     EXPECT_DOUBLE_EQ(fitting.height, std::ceil((partHeight + 2) * 2) + 6);
@@ -201,7 +208,9 @@ TEST_F(FractionCellsTest, InAViewFortyHighTheBarIsAtEighteenWithItsCentreAtNinet
     for (auto change : { +[](FractionItemView& v) { v.setFractionItemSpacing(3); },
              +[](FractionItemView& v) { v.setDividerBarHeight(4); },
              +[](FractionItemView& v) { v.setInterItemSpacing(1); },
-             +[](FractionItemView& v) { v.setPadding({ 1, 1, 1, 1 }); } }) {
+             +[](FractionItemView& v) {
+                 v.setPadding({ 1, 1, 1, 1 });
+             } }) {
         view->layoutIfNeeded();
         change(*view);
         EXPECT_TRUE(view->needsLayout());
@@ -250,9 +259,11 @@ TEST_F(FractionCellsTest, TheOperandCellShowsZeroErrorsAndMessages)
         { "1 2/3", std::make_shared<FractionOperand>(operand(1, 2, 3)), { "", "1", "2", "3" } },
         { "empty", std::make_shared<FractionOperand>(operand(std::nullopt, std::nullopt, std::nullopt)),
             { "", "0", "", "" } },
-        { "only the sign", std::make_shared<FractionOperand>(operand(std::nullopt, std::nullopt, std::nullopt, true)),
+        { "only the sign",
+            std::make_shared<FractionOperand>(operand(std::nullopt, std::nullopt, std::nullopt, true)),
             { "-", "", "", "" } },
-        { "not a number", std::make_shared<FractionOperand>(FractionOperand::notANumber()), { "", "Error", "", "" } },
+        { "not a number", std::make_shared<FractionOperand>(FractionOperand::notANumber()),
+            { "", "Error", "", "" } },
         { "an error item", std::make_shared<FractionError>("too big"), { "", "= too big", "", "" } },
         { "an operator", std::make_shared<FractionOperator>(FractionOperatorInput::add), { "", "", "", "" } },
         { "nothing", nullptr, { "", "", "", "" } },
@@ -285,10 +296,12 @@ TEST_F(FractionCellsTest, TheOperatorCellShowsItsDebugTextRaisedAboveTheMiddle)
         UIKit::UserInterfaceIdiom idiom;
         double raise;
     };
-    for (const auto& test : { Case { UIKit::UserInterfaceIdiom::phone, 3 }, Case { UIKit::UserInterfaceIdiom::pad, 5 } }) {
+    for (const auto& test :
+        { Case { UIKit::UserInterfaceIdiom::phone, 3 }, Case { UIKit::UserInterfaceIdiom::pad, 5 } }) {
         SCOPED_TRACE(test.raise);
         UIKit::Device::current()->setUserInterfaceIdiom(test.idiom);
-        auto cell = FractionOperatorCell::create(Kind::fractionOperator(FractionOperator(FractionOperatorInput::divide)));
+        auto cell = FractionOperatorCell::create(
+            Kind::fractionOperator(FractionOperator(FractionOperatorInput::divide)));
         EXPECT_TRUE(cell->cursorShouldFillView());
         cell->setEquationItem(std::make_shared<FractionOperator>(FractionOperatorInput::divide));
         EXPECT_EQ(text(cell->operatorLabel()), "FractionOperator: ÷");
@@ -300,7 +313,8 @@ TEST_F(FractionCellsTest, TheOperatorCellShowsItsDebugTextRaisedAboveTheMiddle)
         EXPECT_DOUBLE_EQ(cell->operatorLabel()->center().y, 20 - test.raise);
         // Not capped by the offered size.
         const Size small = cell->operatorLabel()->sizeThatFits({ 5, 5 });
-        EXPECT_EQ(cell->sizeThatFits({ 5, 5 }), (Size { std::ceil(small.width + 4), std::ceil(small.height + 4) }));
+        EXPECT_EQ(
+            cell->sizeThatFits({ 5, 5 }), (Size { std::ceil(small.width + 4), std::ceil(small.height + 4) }));
     }
 }
 
@@ -310,7 +324,8 @@ TEST_F(FractionCellsTest, ReusedCellsShowNothingAndAlwaysLayOutTheirPadding)
     error->setEquationItem(std::make_shared<FractionError>("bad"));
     auto operandCell = FractionOperandCell::create(Kind::fractionOperand());
     operandCell->setEquationItem(std::make_shared<FractionOperand>(operand(1, 2, 3)));
-    auto operatorCell = FractionOperatorCell::create(Kind::fractionOperator(FractionOperator(FractionOperatorInput::add)));
+    auto operatorCell
+        = FractionOperatorCell::create(Kind::fractionOperator(FractionOperator(FractionOperatorInput::add)));
     operatorCell->setEquationItem(std::make_shared<FractionOperator>(FractionOperatorInput::add));
 
     std::vector<FractionEquationCell*> cells { error.get(), operandCell.get(), operatorCell.get() };

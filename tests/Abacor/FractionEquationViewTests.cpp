@@ -61,9 +61,15 @@ public:
     {
         return std::shared_ptr<Mark>(new Mark());
     }
-    FractionEquationAccessoryKind kind() const override { return FractionEquationAccessoryKind::validationError; }
+    FractionEquationAccessoryKind kind() const override
+    {
+        return FractionEquationAccessoryKind::validationError;
+    }
     const std::optional<FractionEquationValidatorError>& validatorError() const override { return m_error; }
-    void setValidatorError(std::optional<FractionEquationValidatorError> error) override { m_error = std::move(error); }
+    void setValidatorError(std::optional<FractionEquationValidatorError> error) override
+    {
+        m_error = std::move(error);
+    }
     std::optional<std::int64_t> index() const override { return m_index; }
     void setIndex(std::optional<std::int64_t> index) override { m_index = index; }
     FractionEquationAccessoryAllignment alignment() const override { return allignment; }
@@ -94,14 +100,16 @@ public:
     { }
     std::int64_t extraNonEquationCellsAddedAtTheEnd() const override { return 0; }
     std::int64_t numberOfItems() const override { return static_cast<std::int64_t>(items.size()); }
-    std::shared_ptr<FractionEquationCellType> cell(std::int64_t index, FractionEquationViewType& view) override
+    std::shared_ptr<FractionEquationCellType> cell(
+        std::int64_t index, FractionEquationViewType& view) override
     {
         const Item& item = items[static_cast<std::size_t>(index)];
         auto cell = view.dequeCell(item.kind);
         dynamic_cast<SizedCell&>(*cell).fitting = item.size;
         return cell;
     }
-    std::shared_ptr<FractionEquationAccessoryType> accessoryView(std::int64_t index, FractionEquationViewType& view) override
+    std::shared_ptr<FractionEquationAccessoryType> accessoryView(
+        std::int64_t index, FractionEquationViewType& view) override
     {
         if (!items[static_cast<std::size_t>(index)].marked)
             return nullptr;
@@ -115,7 +123,8 @@ public:
 
 class RecordingDelegate final : public FractionEquationViewDelegate {
 public:
-    void fractionEquationViewWillDisplay(FractionEquationViewType&, FractionEquationCellType&, std::int64_t index) override
+    void fractionEquationViewWillDisplay(
+        FractionEquationViewType&, FractionEquationCellType&, std::int64_t index) override
     {
         cells.push_back(index);
     }
@@ -154,7 +163,8 @@ std::vector<Rect> frames(const FractionEquationView& view)
 std::shared_ptr<FractionEquationView> makeView(bool singleLine, Rect frame, std::vector<Item> items)
 {
     auto view = FractionEquationView::create({ fractionEquationCellClass<SizedCell>(), singleLine });
-    view->registerClass(fractionEquationAccessoryClass<Mark>(), FractionEquationAccessoryKind::validationError);
+    view->registerClass(
+        fractionEquationAccessoryClass<Mark>(), FractionEquationAccessoryKind::validationError);
     view->setFrame(frame);
     view->setDataSource(std::make_shared<ListDataSource>(std::move(items)));
     view->layoutIfNeeded();
@@ -164,8 +174,9 @@ std::shared_ptr<FractionEquationView> makeView(bool singleLine, Rect frame, std:
 // 1 2/3 + 3/4 = 2 5/12, as sizes: the result tallest.
 std::vector<Item> finished()
 {
-    return { { Kind::fractionOperand(), { 30, 30 } }, { plus(), { 10, 20 } }, { Kind::fractionOperand(), { 30, 30 } },
-        { Kind::resultSymbol(), { 10, 20 } }, { Kind::resultValue(), { 50, 40 } } };
+    return { { Kind::fractionOperand(), { 30, 30 } }, { plus(), { 10, 20 } },
+        { Kind::fractionOperand(), { 30, 30 } }, { Kind::resultSymbol(), { 10, 20 } },
+        { Kind::resultValue(), { 50, 40 } } };
 }
 
 class FractionEquationViewTest : public testing::Test {
@@ -178,9 +189,11 @@ protected:
 TEST_F(FractionEquationViewTest, OnASingleLineTheCellsShareTheTallestHeightOnTheBottomLine)
 {
     auto view = makeView(true, { 0, 0, 300, 100 },
-        { { Kind::fractionOperand(), { 30, 40 } }, { plus(), { 12.2, 20 } }, { Kind::placeholder(), { 20, 25.5 } } });
+        { { Kind::fractionOperand(), { 30, 40 } }, { plus(), { 12.2, 20 } },
+            { Kind::placeholder(), { 20, 25.5 } } });
     // Sized for (bounds width - 20, bounds height), rounded up; top ceil(100 - 32 - 40) = 28.
-    EXPECT_EQ(frames(*view), (std::vector<Rect> { { 0, 28, 30, 40 }, { 30, 28, 13, 40 }, { 43, 28, 20, 40 } }));
+    EXPECT_EQ(
+        frames(*view), (std::vector<Rect> { { 0, 28, 30, 40 }, { 30, 28, 13, 40 }, { 43, 28, 20, 40 } }));
     const auto& scroll = *view->scrollView();
     EXPECT_EQ(scroll.frame(), (Rect { 0, 0, 300, 100 }));
     EXPECT_EQ(scroll.contentSize(), (Size { 63, 68 }));
@@ -210,8 +223,9 @@ TEST_F(FractionEquationViewTest, TwoRowsShowTheItemsHalfHighAboveTheResult)
 {
     auto view = makeView(false, { 0, 0, 200, 50 }, finished());
     // T = 40: D = max(50, 60) = 60, R = 20; the result right-aligned, the items 20 high ending at 20.
-    EXPECT_EQ(frames(*view), (std::vector<Rect> { { 120, 0, 30, 20 }, { 150, 0, 10, 20 }, { 160, 0, 30, 20 },
-                                 { 190, 0, 10, 20 }, { 150, 20, 50, 40 } }));
+    EXPECT_EQ(frames(*view),
+        (std::vector<Rect> { { 120, 0, 30, 20 }, { 150, 0, 10, 20 }, { 160, 0, 30, 20 }, { 190, 0, 10, 20 },
+            { 150, 20, 50, 40 } }));
     EXPECT_EQ(view->scrollView()->contentSize(), (Size { 200, 60 }));
     EXPECT_EQ(view->cursorView()->frame(), (Rect { 200, 20, 1, 40 })) << "after the result";
 
@@ -256,7 +270,8 @@ TEST_F(FractionEquationViewTest, PlaceholdersAreDroppedOnlyInTheTwoRowLayoutWhic
     EXPECT_EQ(frames(*twoRows), (std::vector<Rect> { { 0, 28, 30, 40 }, { 30, 28, 10, 40 } }));
     EXPECT_EQ(twoRows->scrollView()->contentSize(), (Size { 40, 68 }));
     EXPECT_EQ(twoRows->sizeThatFits({ 10, 10 }).width, 10);
-    EXPECT_EQ(single->sizeThatFits({ 123, 45 }), (Size { 123, 45 })) << "a single line takes the offered size";
+    EXPECT_EQ(single->sizeThatFits({ 123, 45 }), (Size { 123, 45 }))
+        << "a single line takes the offered size";
 }
 
 TEST_F(FractionEquationViewTest, AccessoriesSitOnTheTopRightOfTheirCells)
@@ -282,7 +297,8 @@ TEST_F(FractionEquationViewTest, AccessoriesSitOnTheTopRightOfTheirCells)
         auto source = std::make_shared<ListDataSource>(items);
         source->alignment = test.alignment;
         auto view = FractionEquationView::create({ fractionEquationCellClass<SizedCell>(), test.singleLine });
-        view->registerClass(fractionEquationAccessoryClass<Mark>(), FractionEquationAccessoryKind::validationError);
+        view->registerClass(
+            fractionEquationAccessoryClass<Mark>(), FractionEquationAccessoryKind::validationError);
         auto delegate = std::make_shared<RecordingDelegate>();
         view->setDelegate(delegate);
         view->setFrame({ 0, 0, test.singleLine ? 300.0 : 200.0, test.singleLine ? 100.0 : 50.0 });
@@ -300,8 +316,8 @@ TEST_F(FractionEquationViewTest, AccessoriesSitOnTheTopRightOfTheirCells)
 TEST_F(FractionEquationViewTest, AnAccessoryFollowsItsItemPastDroppedPlaceholdersAndOneWithoutACellStaysPut)
 {
     std::vector<Item> items { { Kind::fractionOperand(), { 30, 40 } }, { Kind::placeholder(), { 20, 40 } },
-        { plus(), { 10, 20 } }, { Kind::fractionOperand(), { 30, 40 }, true }, { Kind::resultSymbol(), { 10, 20 } },
-        { Kind::resultValue(), { 50, 40 } } };
+        { plus(), { 10, 20 } }, { Kind::fractionOperand(), { 30, 40 }, true },
+        { Kind::resultSymbol(), { 10, 20 } }, { Kind::resultValue(), { 50, 40 } } };
     auto view = makeView(false, { 0, 0, 200, 50 }, items);
     // Item 3 is the fourth shown cell's neighbour once item 1 is left out: the mark goes on item 3.
     auto marked = view->cell(2);
@@ -327,10 +343,12 @@ TEST_F(FractionEquationViewTest, CellsAndAccessoriesArePooledByKindAndTheFirstRe
     auto view = FractionEquationView::create({ fractionEquationCellClass<SizedCell>(), true });
     view->registerClass(fractionEquationCellClass<OtherCell>(), plus());
     view->registerClass(fractionEquationCellClass<SizedCell>(), plus());
-    view->registerClass(fractionEquationAccessoryClass<Mark>(), FractionEquationAccessoryKind::validationError);
+    view->registerClass(
+        fractionEquationAccessoryClass<Mark>(), FractionEquationAccessoryKind::validationError);
     view->setFrame({ 0, 0, 300, 100 });
-    auto source = std::make_shared<ListDataSource>(std::vector<Item> {
-        { Kind::fractionOperand(), { 30, 40 }, true }, { plus(), { 10, 20 } }, { Kind::fractionOperand(), { 30, 40 } } });
+    auto source
+        = std::make_shared<ListDataSource>(std::vector<Item> { { Kind::fractionOperand(), { 30, 40 }, true },
+            { plus(), { 10, 20 } }, { Kind::fractionOperand(), { 30, 40 } } });
     view->setDataSource(source);
     EXPECT_TRUE(view->needsLayout());
     EXPECT_NE(std::dynamic_pointer_cast<OtherCell>(view->cell(1)), nullptr);
@@ -395,7 +413,9 @@ TEST_F(FractionEquationViewTest, SizeThatFitsBreaksLinesStrictlyBelowTheViewsWid
         double height;
         std::vector<Rect> frames;
     };
-    auto operandOf = [](double width, double height) { return Item { Kind::fractionOperand(), { width, height } }; };
+    auto operandOf = [](double width, double height) {
+        return Item { Kind::fractionOperand(), { width, height } };
+    };
     const Case cases[] = {
         // 40 + 60 is the view's width: the 60 starts the next line.
         { "exactly wide", { operandOf(40, 20), operandOf(60, 30), operandOf(30, 10) }, 50,
@@ -406,7 +426,8 @@ TEST_F(FractionEquationViewTest, SizeThatFitsBreaksLinesStrictlyBelowTheViewsWid
         { "rounded", { operandOf(40, 31), operandOf(20, 10), operandOf(30, 5) }, 31,
             { { 0, 0, 40, 31 }, { 40, 11, 20, 10 }, { 60, 13, 30, 5 } } },
         // A cell wider than the view gets a line of its own.
-        { "too wide", { operandOf(120, 31), operandOf(20, 10) }, 41, { { 0, 0, 120, 31 }, { 0, 31, 20, 10 } } },
+        { "too wide", { operandOf(120, 31), operandOf(20, 10) }, 41,
+            { { 0, 0, 120, 31 }, { 0, 31, 20, 10 } } },
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -430,7 +451,8 @@ TEST_F(FractionEquationViewTest, TheHighlightRecognizerFollowsTheTouchInsideItsV
         { "drag inside", { Step::began, Step::movedIn, Step::movedIn, Step::ended },
             { State::began, State::changed, State::changed, State::ended } },
         { "drag out", { Step::began, Step::movedOut }, { State::began, State::cancelled } },
-        { "cancelled", { Step::began, Step::movedIn, Step::cancelled }, { State::began, State::changed, State::cancelled } },
+        { "cancelled", { Step::began, Step::movedIn, Step::cancelled },
+            { State::began, State::changed, State::cancelled } },
         { "reset", { Step::began, Step::reset }, { State::began, State::possible } },
         { "no view", { Step::began, Step::movedIn }, { State::began, State::cancelled }, false },
     };
@@ -445,7 +467,8 @@ TEST_F(FractionEquationViewTest, TheHighlightRecognizerFollowsTheTouchInsideItsV
         std::vector<State> states;
         for (Step step : test.steps) {
             UIKit::Touch touch;
-            touch.locationInWindow = step == Step::movedOut ? CoreGraphics::Point { 150, 10 } : CoreGraphics::Point { 50, 10 };
+            touch.locationInWindow
+                = step == Step::movedOut ? CoreGraphics::Point { 150, 10 } : CoreGraphics::Point { 50, 10 };
             switch (step) {
             case Step::began:
                 recognizer->touchesBegan({ touch });

@@ -64,14 +64,16 @@ TEST_F(FractionEquationRenderTest, TheBarsOfOneAndTwoThirdsPlusThreeQuartersAreD
     ASSERT_TRUE(session.perform("1_2/3 + 3/4"));
     auto file = folder.path() / "fraction.png";
     ASSERT_TRUE(session.perform("render " + file.string()));
-    EXPECT_NE(out.str().find("rendered " + file.string() + " (750x240 pixels)\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("rendered " + file.string() + " (750x240 pixels)\n"), std::string::npos)
+        << out.str();
     Pixels png = pixelsOf(file);
     ASSERT_EQ(png.width, 750u);
     ASSERT_EQ(png.height, 240u);
 
     // The same view, laid out as the render lays it out: operand, operator, operand on one line.
     CalculatorHost::RenderSize size;
-    auto view = CalculatorHost::fractionEquationView(session.controller(), FractionResultMode::mixed, false, size);
+    auto view
+        = CalculatorHost::fractionEquationView(session.controller(), FractionResultMode::mixed, false, size);
     ASSERT_EQ(view->visibleCells().size(), 3u);
     std::vector<Rect> bars;
     for (std::int64_t index : { 0, 2 }) {
@@ -105,7 +107,7 @@ TEST_F(FractionEquationRenderTest, TheBarsOfOneAndTwoThirdsPlusThreeQuartersAreD
     for (std::size_t y = 0; y < png.height; ++y)
         barRows += png.darkShare(y, static_cast<std::size_t>(bars[1].minX() * 2) + 1,
                        static_cast<std::size_t>(bars[1].maxX() * 2) - 1)
-                > 0.95;
+            > 0.95;
     EXPECT_EQ(barRows, static_cast<std::size_t>(bars[1].height() * size.scale));
 }
 
@@ -113,7 +115,8 @@ TEST_F(FractionEquationRenderTest, ASolvedEquationShowsItsItemsAboveTheResultInT
 {
     ASSERT_TRUE(session.perform("1_2/3 + 3/4 ="));
     CalculatorHost::RenderSize size;
-    auto view = CalculatorHost::fractionEquationView(session.controller(), FractionResultMode::mixed, false, size);
+    auto view
+        = CalculatorHost::fractionEquationView(session.controller(), FractionResultMode::mixed, false, size);
     ASSERT_FALSE(view->configuration().singleLine);
     ASSERT_EQ(view->visibleCells().size(), 5u);
     auto& result = dynamic_cast<FractionOperandCell&>(*view->cell(4));
@@ -129,7 +132,8 @@ TEST_F(FractionEquationRenderTest, ASolvedEquationShowsItsItemsAboveTheResultInT
     EXPECT_DOUBLE_EQ(items.maxY(), shown.minY()) << "the items stand right above the result";
     EXPECT_DOUBLE_EQ(items.height() * 2, shown.height());
 
-    auto improper = CalculatorHost::fractionEquationView(session.controller(), FractionResultMode::improper, false, size);
+    auto improper = CalculatorHost::fractionEquationView(
+        session.controller(), FractionResultMode::improper, false, size);
     auto& value = dynamic_cast<FractionOperandCell&>(*improper->cell(4));
     EXPECT_EQ(value.fractionView()->integerLabel()->text().value_or(""), "");
     EXPECT_EQ(value.fractionView()->numeratorLabel()->text(), "29");
@@ -139,20 +143,24 @@ TEST_F(FractionEquationRenderTest, FindingsMarkTheirItemsOnlyRightAfterTheRefuse
 {
     ASSERT_TRUE(session.perform("1/2 + 3/ ="));
     ASSERT_NE(out.str().find("not solved"), std::string::npos);
-    auto marked = CalculatorHost::fractionEquationView(session.controller(), FractionResultMode::mixed, true, {});
+    auto marked
+        = CalculatorHost::fractionEquationView(session.controller(), FractionResultMode::mixed, true, {});
     ASSERT_EQ(marked->visibleAccessoryViews().size(), 1u);
     EXPECT_EQ(marked->visibleAccessoryViews().front()->index(), 2);
-    auto unmarked = CalculatorHost::fractionEquationView(session.controller(), FractionResultMode::mixed, false, {});
+    auto unmarked
+        = CalculatorHost::fractionEquationView(session.controller(), FractionResultMode::mixed, false, {});
     EXPECT_TRUE(unmarked->visibleAccessoryViews().empty());
 
     // A trailing operator leaves an empty slot; editing an item shades it and hides the cursor.
     ASSERT_TRUE(session.perform("ac 12 x"));
-    auto open = CalculatorHost::fractionEquationView(session.controller(), FractionResultMode::mixed, false, {});
+    auto open
+        = CalculatorHost::fractionEquationView(session.controller(), FractionResultMode::mixed, false, {});
     ASSERT_EQ(open->visibleCells().size(), 3u);
     EXPECT_TRUE(open->cell(2)->kind().is<FractionEquationCellKind::PlaceholderCase>());
     EXPECT_NE(open->cursorView()->backgroundColor(), nullptr);
     ASSERT_TRUE(session.perform("5 at 0"));
-    auto editing = CalculatorHost::fractionEquationView(session.controller(), FractionResultMode::mixed, false, {});
+    auto editing
+        = CalculatorHost::fractionEquationView(session.controller(), FractionResultMode::mixed, false, {});
     EXPECT_TRUE(editing->cell(0)->isSelected());
     EXPECT_FALSE(editing->cell(2)->isSelected());
     EXPECT_EQ(editing->cursorView()->backgroundColor(), nullptr);
