@@ -3,7 +3,13 @@
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
+#include <memory>
+
+namespace UIKit {
+class View;
+}
 
 namespace CalculatorHost {
 
@@ -28,5 +34,11 @@ struct RenderSize {
 // (AbacorServicesCoordinator::registerServices).
 bool renderEquation(const Abacor::QVAbacor& engine, const std::filesystem::path& file, const RenderSize& size,
     std::ostream& out, std::ostream& err);
+
+// The drawing both calculators' renders share: makes an image of `size` (failing before any view is
+// built), sets the main screen's scale, draws the view `makeView` lays out and writes it as PNG with
+// the same messages.
+bool renderViewToPNG(const std::filesystem::path& file, const RenderSize& size, std::ostream& out, std::ostream& err,
+    const std::function<std::shared_ptr<UIKit::View>()>& makeView);
 
 } // namespace CalculatorHost

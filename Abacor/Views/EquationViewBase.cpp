@@ -1,11 +1,11 @@
 #include "Abacor/Views/EquationViewBase.h"
 
 #include "Abacor/Views/EquationViewCell.h"
+#include "Abacor/Views/EquationViewCellPool.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Swift/FatalError.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 
 namespace Abacor {
@@ -32,11 +32,7 @@ std::weak_ptr<EquationViewBase> EquationViewBase::weakSelf() const
 
 UIKit::View& EquationViewBase::viewOf(EquationViewCellType& cell)
 {
-    // Cells are views by contract (equationViewCellClass makes only views).
-    auto* view = dynamic_cast<UIKit::View*>(&cell);
-    if (!view)
-        Swift::fatalError("An equation view's cell must be a view");
-    return *view;
+    return EquationViewCellPool::viewOf(cell);
 }
 
 void EquationViewBase::registerClass(EquationViewCellClass cellClass, QVCalculatorOperatorType type)
@@ -46,14 +42,9 @@ void EquationViewBase::registerClass(EquationViewCellClass cellClass, QVCalculat
 
 std::shared_ptr<EquationViewCellType> EquationViewBase::dequeCell(QVCalculatorOperatorType type)
 {
-    auto pooled = std::find_if(m_reusableCells.begin(), m_reusableCells.end(),
-        [type](const std::shared_ptr<EquationViewCellType>& cell) { return cell->operatorType() == type; });
-    if (pooled != m_reusableCells.end()) {
-        auto cell = *pooled;
-        m_reusableCells.erase(pooled);
-        cell->prepareForReuse();
+    if (auto cell = EquationViewCellPool::take(
+            m_reusableCells, [type](const EquationViewCellType& pooled) { return pooled.operatorType() == type; }))
         return cell;
-    }
 
     auto registered = m_registeredCellClasses.find(type);
     const EquationViewCellClass& cellClass
@@ -107,14 +98,7 @@ void EquationViewBase::modifyDataSource(
 
 void EquationViewBase::detachCells()
 {
-    // Last first: each leaves the end of the scroll view's subviews, so detaching stays linear.
-    for (auto cell = m_visibleCells.rbegin(); cell != m_visibleCells.rend(); ++cell) {
-        viewOf(**cell).removeFromSuperview();
-        (*cell)->setIndex(std::nullopt);
-    }
-    m_reusableCells.insert(m_reusableCells.end(), std::make_move_iterator(m_visibleCells.begin()),
-        std::make_move_iterator(m_visibleCells.end()));
-    m_visibleCells.clear();
+    EquationViewCellPool::detach(m_visibleCells, m_reusableCells);
 }
 
 void EquationViewBase::attachCells()
@@ -132,20 +116,16 @@ void EquationViewBase::attachCells()
             break;
         }
         willAttach(*cell);
-        m_visibleCells.push_back(cell);
-        cell->setIndex(index);
-        if (delegate)
-            delegate->equationWillDisplay(*this, *cell, index);
-        m_scrollView->addSubview(std::dynamic_pointer_cast<UIKit::View>(cell));
+        EquationViewCellPool::show(cell, index, m_visibleCells, *m_scrollView, [&](EquationViewCellType& shown) {
+            if (delegate)
+                delegate->equationWillDisplay(*this, shown, index);
+        });
     }
 }
 
 std::shared_ptr<EquationViewCellType> EquationViewBase::cell(std::int64_t index) const
 {
-    if (index < 0 || index >= static_cast<std::int64_t>(m_visibleCells.size()))
-        Swift::fatalError("Index out of range: cell " + std::to_string(index) + " of "
-            + std::to_string(m_visibleCells.size()) + " visible cells");
-    return m_visibleCells[static_cast<std::size_t>(index)];
+    return EquationViewCellPool::shownAt(m_visibleCells, index);
 }
 
 EquationViewCellType* EquationViewBase::selectedVisibleCell() const
