@@ -9,7 +9,8 @@
 // --first-sentence builds a parser and reads one sentence, and reports the CPU time of each; the
 // sentence's keys go to an engine that has not drawn a text yet, so its first texts are in it too.
 // With --tokens-only the child times the reader alone (the sentence's tokens, no keys). The same
-// is done for every sentence of the text reader's tests, each in its own fresh processes.
+// is done for every sentence of the text reader's tests, each in its own fresh processes, and
+// with --warm-texts after another engine drew its texts (the text helper's first formatters).
 //
 // In the same run, `qalc` evaluates the same expressions in numeral form from a file, all in one
 // process, as the peer. qalc's wall time is mostly idle (it waits between lines), so the two are
@@ -374,10 +375,17 @@ const std::vector<std::string>& testSentences()
 // The child's side of the first-call benchmarks: the CPU time of building a parser, then of its
 // first sentence, then of a second one. The sentence is the test sentence of the given index, or
 // with -1 the one FIRST_SENTENCE names (to tell what a first call spends its time on).
-int firstSentenceInThisProcess(int index, bool tokensOnly)
+// With `warmTexts` another engine has drawn its texts before (so that the call's own part shows).
+int firstSentenceInThisProcess(int index, bool tokensOnly, bool warmTexts)
 {
     Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
     auto engine = drawnEngine();
+    if (warmTexts) {
+        auto warm = drawnEngine();
+        for (auto key : { QVCalculatorOperatorTypeDigitOne, QVCalculatorOperatorTypeAddition,
+                 QVCalculatorOperatorTypeDigitTwo, QVCalculatorOperatorTypeResult })
+            warm->performOperatorType(key, InputToEquationHelper::defaultMaxDigitsVisible);
+    }
     const char* given = std::getenv("FIRST_SENTENCE");
     Sentence sentence { given ? given : "what is two hundred twenty three times four", "223 * 4" };
     if (index >= 0 && static_cast<std::size_t>(index) < testSentences().size())
@@ -406,11 +414,13 @@ struct FirstCall {
 };
 
 // One cold first call in a fresh process.
-std::optional<FirstCall> runFirstCall(int index, bool tokensOnly)
+std::optional<FirstCall> runFirstCall(int index, bool tokensOnly, bool warmTexts = false)
 {
     std::vector<std::string> arguments { s_program, "--first-sentence", std::to_string(index) };
     if (tokensOnly)
         arguments.push_back("--tokens-only");
+    if (warmTexts)
+        arguments.push_back("--warm-texts");
     auto times = BenchSupport::runChild(arguments, "/dev/null");
     FirstCall call;
     if (std::sscanf(times.output.c_str(), "%lf %lf %lf", &call.build, &call.first, &call.second) != 3)
@@ -448,10 +458,13 @@ void FirstSentence(benchmark::State& state)
 // The cold first call of every test sentence, each in fresh processes (the median of three runs
 // per sentence): building the parser and reading the sentence, as a host's first sentence costs.
 // The counters give the median and the largest over the sentences; the slowest is printed.
-// state.range(0): 1 for the reader alone (tokens), 0 for the whole call with the engine's keys.
+// state.range(0): 1 for the reader alone (tokens), 0 for the whole call with the engine's keys,
+// 2 for the whole call after another engine of the process drew its texts (the first display
+// texts build the text helper's formatters, whatever the first key comes from).
 void FirstCallOfEveryTestSentence(benchmark::State& state)
 {
     bool tokensOnly = state.range(0) == 1;
+    bool warmTexts = state.range(0) == 2;
     const auto& sentences = testSentences();
     std::vector<double> totals, builds, firsts;
     std::size_t slowest = 0;
@@ -462,7 +475,7 @@ void FirstCallOfEveryTestSentence(benchmark::State& state)
         for (std::size_t index = 0; index < sentences.size(); ++index) {
             std::vector<double> sentenceTotals, sentenceBuilds, sentenceFirsts;
             for (int run = 0; run < 3; ++run) {
-                auto call = runFirstCall(static_cast<int>(index), tokensOnly);
+                auto call = runFirstCall(static_cast<int>(index), tokensOnly, warmTexts);
                 if (!call) {
                     state.SkipWithError("the child gave no times");
                     return;
@@ -485,8 +498,11 @@ void FirstCallOfEveryTestSentence(benchmark::State& state)
     state.counters["build_median_ms"] = median(builds) * 1e3;
     state.counters["first_median_ms"] = median(firsts) * 1e3;
     state.counters["first_max_ms"] = *std::max_element(firsts.begin(), firsts.end()) * 1e3;
-    std::printf("%s: slowest first call %.3f ms CPU for \"%s\"\n", tokensOnly ? "reader alone" : "whole call",
-        totals[slowest] * 1e3, sentences[slowest].c_str());
+    const char* kind = tokensOnly ? "reader alone"
+        : warmTexts               ? "whole call, texts drawn before"
+                                  : "whole call";
+    std::printf("%s: slowest first call %.3f ms CPU for \"%s\"\n", kind, totals[slowest] * 1e3,
+        sentences[slowest].c_str());
     for (std::size_t index = 0; index < sentences.size(); ++index)
         if (totals[index] > 2e-3)
             std::printf("  over 2 ms: %.3f ms for \"%s\"\n", totals[index] * 1e3, sentences[index].c_str());
@@ -558,6 +574,7 @@ BENCHMARK(FirstSentence)->Arg(0)->Arg(1)->UseManualTime()->Iterations(7)->Unit(b
 BENCHMARK(FirstCallOfEveryTestSentence)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
@@ -567,9 +584,13 @@ BENCHMARK(QalcExpression)->UseManualTime()->Iterations(2)->Unit(benchmark::kMicr
 
 int main(int argc, char** argv)
 {
-    if (argc > 2 && std::string(argv[1]) == "--first-sentence")
-        return firstSentenceInThisProcess(
-            std::atoi(argv[2]), argc > 3 && std::string(argv[3]) == "--tokens-only");
+    if (argc > 2 && std::string(argv[1]) == "--first-sentence") {
+        auto given = [&](std::string_view option) {
+            return std::any_of(
+                argv + 3, argv + argc, [&](const char* argument) { return argument == option; });
+        };
+        return firstSentenceInThisProcess(std::atoi(argv[2]), given("--tokens-only"), given("--warm-texts"));
+    }
     s_program
         = argv[0][0] == '/' ? std::string(argv[0]) : (std::filesystem::current_path() / argv[0]).string();
     benchmark::Initialize(&argc, argv);
