@@ -455,7 +455,7 @@ void FirstSentence(benchmark::State& state)
     state.counters["second_sentence_ms"] = median(seconds) * 1e3;
 }
 
-// The cold first call of every test sentence, each in fresh processes (the median of three runs
+// The cold first call of every test sentence, each in fresh processes (the median of five runs
 // per sentence): building the parser and reading the sentence, as a host's first sentence costs.
 // The counters give the median and the largest over the sentences; the slowest is printed.
 // state.range(0): 1 for the reader alone (tokens), 0 for the whole call with the engine's keys,
@@ -474,7 +474,7 @@ void FirstCallOfEveryTestSentence(benchmark::State& state)
         firsts.clear();
         for (std::size_t index = 0; index < sentences.size(); ++index) {
             std::vector<double> sentenceTotals, sentenceBuilds, sentenceFirsts;
-            for (int run = 0; run < 3; ++run) {
+            for (int run = 0; run < 5; ++run) {
                 auto call = runFirstCall(static_cast<int>(index), tokensOnly, warmTexts);
                 if (!call) {
                     state.SkipWithError("the child gave no times");

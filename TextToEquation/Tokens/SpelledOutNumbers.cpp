@@ -252,6 +252,35 @@ std::optional<Reading> withPoint(const std::vector<Word>& words, std::size_t poi
     return Reading { shortestText(negative ? -value : value) };
 }
 
+// The words without an "and" between "hundred" or a scale word and a last word below a hundred
+// ("one hundred and five", "two thousand three hundred and forty-one", "one million and five"),
+// which ICU's verbose rules read as the number without it; none for a text without such an "and".
+// An "and" elsewhere ("one hundred and five thousand") is left to ICU: its rules take it only in
+// some places.
+std::optional<std::vector<Word>> withoutFinalAnd(const std::vector<Word>& words)
+{
+    std::size_t count = words.size();
+    if (count < 3 || !isWord(words[count - 2], "and") || !belowHundred(words[count - 1]))
+        return std::nullopt;
+    const Word& before = words[count - 3];
+    if (!before.unit.empty() || !isScale(before.text) || before.text == "quadrillion")
+        return std::nullopt;
+    // Past a million the verbose rules want a comma before each later group ("one million, two
+    // hundred and five"): with a scale above a thousand, only after that one scale word.
+    bool largeScale = std::any_of(words.begin(), words.end(), [](const Word& word) {
+        return isScale(word.text) && word.text != "hundred" && word.text != "thousand";
+    });
+    auto scaleWords
+        = std::count_if(words.begin(), words.end(), [](const Word& word) { return isScale(word.text); });
+    if (largeScale && scaleWords > 1)
+        return std::nullopt;
+    std::vector<Word> result(words.begin(), words.end() - 2);
+    result.push_back(words[count - 1]);
+    if (std::any_of(result.begin(), result.end(), [](const Word& word) { return isWord(word, "and"); }))
+        return std::nullopt;
+    return result;
+}
+
 // ICU writes a fraction through a double: one digit word after another behind "point", as long as
 // the double holds the decimal's digits (15 of them).
 std::optional<std::string> writeWithFraction(std::string_view decimalText, std::size_t point)
@@ -322,9 +351,14 @@ std::optional<Reading> read(std::string_view lowered)
     bool cardinalWords = std::all_of(words->begin(), words->end(), [](const Word& word) {
         return isCardinalWord(word.text) && (word.unit.empty() || isCardinalWord(word.unit));
     });
-    if (auto point
-        = std::find_if(words->begin(), words->end(), [](const Word& word) { return isWord(word, "point"); });
-        point != words->end())
+    auto findPoint = [](const std::vector<Word>& list) {
+        return std::find_if(list.begin(), list.end(), [](const Word& word) { return isWord(word, "point"); });
+    };
+    // Only a value is taken from a text without its "and"; anything else stays as it was.
+    if (auto stripped = withoutFinalAnd(*words))
+        if (auto value = wholeNumber(*stripped))
+            return Reading { std::to_string(*value) };
+    if (auto point = findPoint(*words); point != words->end())
         return cardinalWords ? withPoint(*words, static_cast<std::size_t>(point - words->begin()))
                              : std::nullopt;
     if (auto value = wholeNumber(*words))

@@ -21,11 +21,14 @@ namespace Abacor::SpelledOutNumbers {
 //   hundred five thousand thirty-one"), with a space or a hyphen between a tens and a unit word;
 // - such a number with "point" and digit words after it ("two hundred point two five", also
 //   "two hundred zero point five"), which ICU adds up as doubles;
+// - such a number with "and" before its last word below a hundred where the verbose rules take it
+//   ("one hundred and five", "two thousand and five", "one million and five");
 // - none for a text of those words that begins with a scale word ("hundred twenty"), that has
 //   any other word after "point" ("one point five million") or nothing before it, for a lone
 //   word the rules use that is no number ("point", "and"), for a hyphen before one word
 //   ("-fifth"), and for a text without any letter, digit or infinity sign ("**").
-// Everything else ("one hundred and five", "fifth", "nineteen hundred") is for ICU, as before.
+// Everything else ("one hundred and five thousand", "fifth", "nineteen hundred") is for ICU, as
+// before.
 struct Reading {
     // The plain decimal text of the value ("-205031"), or none when the text is no number.
     std::optional<std::string> value;

@@ -7,8 +7,10 @@
 #include "TextToEquation/Tokens/StringToNumberParser.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 #include <random>
 #include <set>
+#include <sstream>
 #include <unicode/rbnf.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -135,6 +137,8 @@ TEST(SpelledOutNumbersTests, WritesNumbersAsICUWritesThem)
 TEST(SpelledOutNumbersTests, ReadsWhereverItAnswersAsICUsReadersRead)
 {
     StringToNumberParser parser(Foundation::Locale("en_US"));
+    const std::vector<std::string> scales
+        = { "hundred", "thousand", "million", "billion", "trillion", "quadrillion" };
     // Texts the own reader must answer: they are what sentences ask for.
     std::vector<std::string> answered;
     for (const auto& value : sampleValues()) {
@@ -157,6 +161,7 @@ TEST(SpelledOutNumbersTests, ReadsWhereverItAnswersAsICUsReadersRead)
         { "two hundred zero point five", "two thousand zero point five", "forty zero point one",
             "one million two hundred zero point five", "minus two hundred zero point five",
             "two hundred zero point zero", "one point five zero zero zero", "minus one point zero",
+            "minus one hundred and five", "one hundred twenty-three thousand four hundred and five",
             "zero point zero", "minus zero point five", "one point", "point five", "minus point five",
             "one point ten", "one point twenty five", "one point five point five", "one point five and",
             "one point minus five", "hundred point five", "million point five", "two hundred zero point",
@@ -166,6 +171,34 @@ TEST(SpelledOutNumbersTests, ReadsWhereverItAnswersAsICUsReadersRead)
             "hundred ninety-nine thousand nine hundred ninety-nine point nine",
             "zero point one two three four five six seven eight nine one two three four five six seven" })
         answered.push_back(text);
+    // "and" after "hundred" or a scale word before a last word below a hundred ("one hundred and
+    // five", "two thousand and five"); "and" elsewhere is compared below.
+    std::vector<std::string> otherAnds;
+    for (const auto& value : sampleValues()) {
+        std::istringstream stream(icuWords(value));
+        std::vector<std::string> list(std::istream_iterator<std::string>(stream), {});
+        auto isScaleWord = [&](const std::string& word) {
+            return std::find(scales.begin(), scales.end(), word) != scales.end();
+        };
+        std::string lastAnd, firstAnd;
+        for (std::size_t index = 0; index < list.size(); ++index) {
+            lastAnd += (index ? " " : "") + list[index];
+            firstAnd += (index ? " " : "") + list[index];
+            bool scale = isScaleWord(list[index]);
+            if (scale && index + 2 == list.size())
+                lastAnd += " and";
+            if (scale && index + 2 < list.size() && firstAnd.find(" and") == std::string::npos)
+                firstAnd += " and";
+        }
+        bool largeScale = std::any_of(list.begin(), list.end(), [&](const std::string& word) {
+            return isScaleWord(word) && word != "hundred" && word != "thousand";
+        });
+        bool oneScale = std::count_if(list.begin(), list.end(), isScaleWord) == 1;
+        if (lastAnd.find(" and") != std::string::npos)
+            (largeScale && !oneScale ? otherAnds : answered).push_back(lastAnd);
+        if (firstAnd.find(" and") != std::string::npos && otherAnds.size() < 200)
+            otherAnds.push_back(firstAnd);
+    }
     // Every word of the rules after a hyphen ("-fifth"), but for infinity and not-a-number.
     for (std::string_view word : SpelledOutNumbers::ruleWords())
         if (word.find("inf") == std::string_view::npos && word != "nan")
@@ -208,8 +241,6 @@ TEST(SpelledOutNumbersTests, ReadsWhereverItAnswersAsICUsReadersRead)
     const std::vector<std::string> vocabulary
         = { "zero", "one", "five", "nine", "ten", "thirteen", "twenty", "ninety", "hundred", "thousand",
               "million", "billion", "trillion", "quadrillion", "minus", "and", "point" };
-    const std::vector<std::string> scales
-        = { "hundred", "thousand", "million", "billion", "trillion", "quadrillion" };
     std::mt19937 random(8);
     for (int index = 0; index < 60; ++index) {
         std::string text = scales[random() % scales.size()] + " " + vocabulary[random() % vocabulary.size()];
@@ -225,6 +256,12 @@ TEST(SpelledOutNumbersTests, ReadsWhereverItAnswersAsICUsReadersRead)
         auto icu = parser.icuWordsReading(text);
         EXPECT_EQ(describe(own->value), icu ? icu->description() : "<none>");
     }
+    compared.insert(compared.end(), otherAnds.begin(), otherAnds.end());
+    for (const char* text : { "one hundred and five thousand", "two thousand and five hundred",
+             "one hundred and eleven thousand and eleven", "one hundred and zero", "one quadrillion and five",
+             "one hundred and five point five", "one hundred and", "and five", "one and five",
+             "twenty and five", "one hundred and and five" })
+        compared.push_back(text);
     std::size_t ownAnswers = 0;
     for (const auto& text : compared) {
         SCOPED_TRACE("'" + text + "'");
