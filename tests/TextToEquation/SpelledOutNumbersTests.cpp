@@ -339,7 +339,7 @@ TEST(SpelledOutNumbersTests, TheParserReadsAndWritesWordsAsBefore)
         { "Two Hundred Twenty Three", "223" },
         { "NINETY NINE", "99" },
         { "hundred", "" },
-        { "one hundred and five", "105" }, // ICU's lenient reader
+        { "one hundred and five", "105" }, // the verbose rules' "and"
         { "nineteen hundred", "1900" }, // ICU's, as a year
         { "one point five", "1.5" },
         { "minus one trillion two", "-1000000000002" },
