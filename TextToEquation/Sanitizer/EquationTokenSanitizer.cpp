@@ -45,7 +45,7 @@ EquationTokens EquationTokenSanitizer::sanitizeNegativeNumberOperandsMissingBina
     // A handled token becomes a subtraction and a number that is not negative, which no later
     // check handles again; the token after them sees a number before it, as it did. So one walk
     // gives what restarting from the start after each change gives.
-    auto isHandled = [this](const EquationToken& token, const EquationToken* previous) {
+    auto isHandled = [](const EquationToken& token, const EquationToken* previous) {
         if (!token.item().isNumber() || !token.value())
             return false;
         const DecimalNumber& value = *token.value();
