@@ -33,6 +33,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <string>
@@ -455,9 +456,11 @@ void FirstSentence(benchmark::State& state)
     state.counters["second_sentence_ms"] = median(seconds) * 1e3;
 }
 
-// The cold first call of every test sentence, each in fresh processes (the median of five runs
-// per sentence): building the parser and reading the sentence, as a host's first sentence costs.
-// The counters give the median and the largest over the sentences; the slowest is printed.
+// The cold first call of every test sentence, each in five fresh processes: building the parser
+// and reading the sentence, as a host's first sentence costs. Per sentence both the median and the
+// least of the five are kept (other processes on the machine only ever add CPU time, through
+// caches and frequency); the counters give the median and the largest of each over the sentences,
+// and the slowest sentences are printed.
 // state.range(0): 1 for the reader alone (tokens), 0 for the whole call with the engine's keys,
 // 2 for the whole call after another engine of the process drew its texts (the first display
 // texts build the text helper's formatters, whatever the first key comes from).
@@ -466,10 +469,10 @@ void FirstCallOfEveryTestSentence(benchmark::State& state)
     bool tokensOnly = state.range(0) == 1;
     bool warmTexts = state.range(0) == 2;
     const auto& sentences = testSentences();
-    std::vector<double> totals, builds, firsts;
-    std::size_t slowest = 0;
+    std::vector<double> totals, leasts, builds, firsts;
     for (auto _ : state) {
         totals.clear();
+        leasts.clear();
         builds.clear();
         firsts.clear();
         for (std::size_t index = 0; index < sentences.size(); ++index) {
@@ -485,27 +488,32 @@ void FirstCallOfEveryTestSentence(benchmark::State& state)
                 sentenceFirsts.push_back(call->first);
             }
             totals.push_back(median(sentenceTotals));
+            leasts.push_back(*std::min_element(sentenceTotals.begin(), sentenceTotals.end()));
             builds.push_back(median(sentenceBuilds));
             firsts.push_back(median(sentenceFirsts));
-            if (totals.back() > totals[slowest])
-                slowest = index;
         }
         state.SetIterationTime(median(totals));
     }
+    auto largest
+        = [](const std::vector<double>& values) { return *std::max_element(values.begin(), values.end()); };
     state.counters["sentences"] = static_cast<double>(sentences.size());
     state.counters["median_ms"] = median(totals) * 1e3;
-    state.counters["max_ms"] = *std::max_element(totals.begin(), totals.end()) * 1e3;
+    state.counters["max_ms"] = largest(totals) * 1e3;
+    state.counters["least_median_ms"] = median(leasts) * 1e3;
+    state.counters["least_max_ms"] = largest(leasts) * 1e3;
     state.counters["build_median_ms"] = median(builds) * 1e3;
     state.counters["first_median_ms"] = median(firsts) * 1e3;
-    state.counters["first_max_ms"] = *std::max_element(firsts.begin(), firsts.end()) * 1e3;
     const char* kind = tokensOnly ? "reader alone"
         : warmTexts               ? "whole call, texts drawn before"
                                   : "whole call";
-    std::printf("%s: slowest first call %.3f ms CPU for \"%s\"\n", kind, totals[slowest] * 1e3,
-        sentences[slowest].c_str());
-    for (std::size_t index = 0; index < sentences.size(); ++index)
-        if (totals[index] > 2e-3)
-            std::printf("  over 2 ms: %.3f ms for \"%s\"\n", totals[index] * 1e3, sentences[index].c_str());
+    std::vector<std::size_t> order(sentences.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(
+        order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return leasts[a] > leasts[b]; });
+    std::printf("%s, slowest first calls (least of five, median of five):\n", kind);
+    for (std::size_t rank = 0; rank < std::min<std::size_t>(5, order.size()); ++rank)
+        std::printf("  %.3f ms, %.3f ms CPU for \"%s\"\n", leasts[order[rank]] * 1e3,
+            totals[order[rank]] * 1e3, sentences[order[rank]].c_str());
 }
 
 using BenchSupport::ChildTimes;
