@@ -31,7 +31,7 @@ std::string icuWords(const std::string& decimalText)
     return writer.string(decimalText).value_or("<none>");
 }
 
-std::string describe(const std::optional<std::string>& value)
+std::string describeValue(const std::optional<std::string>& value)
 {
     return value ? *value : "<none>";
 }
@@ -157,7 +157,7 @@ TEST(SpelledOutNumbersTests, ReadsWhereverItAnswersAsICUsReadersRead)
         auto own = SpelledOutNumbers::read(text);
         ASSERT_TRUE(own);
         auto icu = parser.icuWordsReading(text);
-        EXPECT_EQ(describe(own->value), icu ? icu->description() : "<none>");
+        EXPECT_EQ(describeValue(own->value), icu ? icu->description() : "<none>");
     }
     std::size_t ownAnswers = 0;
     for (const auto& text : compared) {
@@ -167,7 +167,7 @@ TEST(SpelledOutNumbersTests, ReadsWhereverItAnswersAsICUsReadersRead)
             continue;
         ++ownAnswers;
         auto icu = parser.icuWordsReading(text);
-        EXPECT_EQ(describe(own->value), icu ? icu->description() : "<none>");
+        EXPECT_EQ(describeValue(own->value), icu ? icu->description() : "<none>");
     }
     EXPECT_GT(ownAnswers, 10u);
 }
