@@ -4,6 +4,7 @@
 #include "Abacor/Views/EquationView.h"
 #include "Abacor/Views/EquationViewCell.h"
 #include "Abacor/Views/EquationViewDataSource.h"
+#include "Abacor/Views/VerticalEquationView.h"
 #include "CalculatorHost/TerminalText.h"
 #include "Platform/Foundation/StringFunctions.h"
 #include "Platform/UIKit/Color.h"
@@ -64,7 +65,9 @@ protected:
         : EquationViewCell(type, font)
     {
         label()->setFont(std::move(font));
-        // A number wider than the whole view is drawn smaller rather than cut.
+        // A number wider than the whole view is drawn smaller rather than cut (the one-line view sets
+        // the flag again at every reload; the vertical view leaves it to the cell).
+        label()->setAdjustsFontSizeToFitWidth(true);
         label()->setMinimumScaleFactor(0.3);
     }
 
@@ -83,8 +86,8 @@ private:
 
 } // namespace
 
-bool renderEquation(const QVAbacor& engine, const std::filesystem::path& file, const RenderSize& size,
-    std::ostream& out, std::ostream& err)
+bool renderViewToPNG(const std::filesystem::path& file, const RenderSize& size, std::ostream& out, std::ostream& err,
+    const std::function<std::shared_ptr<UIKit::View>()>& makeView)
 {
     const std::string name = escapedForTerminal(file.string());
     auto context = UIKit::ImageContext::create({ size.width, size.height }, size.scale, true);
@@ -94,21 +97,7 @@ bool renderEquation(const QVAbacor& engine, const std::filesystem::path& file, c
         return false;
     }
     UIKit::Screen::main()->setScale(size.scale);
-
-    auto view = EquationView::create(equationViewCellClass<HostEquationCell>(), true);
-    view->setFrame({ 0, 0, size.width, size.height });
-    view->setBackgroundColor(UIKit::Color::create(1, 1, 1, 1));
-    view->setCursorViewDefaultSize({ 2, size.height * 0.8 });
-    view->cursorView()->setBackgroundColor(view->tintColor());
-    if (engine.isInEditMode())
-        view->setSelectedIndex(engine.editingIndex());
-    auto dataSource = EquationViewDataSource::create();
-    dataSource->setEquation(engine.engineState()->currentEquation());
-    view->setDataSource(dataSource);
-    view->layoutIfNeeded();
-    view->scrollToLastInput(false);
-    view->layoutIfNeeded();
-
+    auto view = makeView();
     UIKit::renderLayer(*view->layer(), *context);
     if (!context->writePNG(file)) {
         err << "abacor: cannot write the image " << name << '\n';
@@ -116,6 +105,39 @@ bool renderEquation(const QVAbacor& engine, const std::filesystem::path& file, c
     }
     out << "rendered " << name << " (" << context->pixelWidth() << "x" << context->pixelHeight() << " pixels)\n";
     return true;
+}
+
+bool renderEquation(const QVAbacor& engine, const std::filesystem::path& file, const RenderSize& size,
+    std::ostream& out, std::ostream& err)
+{
+    return renderViewToPNG(file, size, out, err, [&]() -> std::shared_ptr<UIKit::View> {
+        std::shared_ptr<EquationViewBase> view;
+        std::shared_ptr<EquationView> oneLine;
+        auto cellClass = equationViewCellClass<HostEquationCell>();
+        double cursorHeight = size.height * 0.8;
+        if (size.vertical) {
+            auto vertical = VerticalEquationView::create(cellClass, true);
+            cursorHeight = vertical->adaptiveFont()->lineHeight() * 0.8;
+            view = vertical;
+        } else {
+            view = oneLine = EquationView::create(cellClass, true);
+        }
+        view->setFrame({ 0, 0, size.width, size.height });
+        view->setBackgroundColor(UIKit::Color::create(1, 1, 1, 1));
+        view->setCursorViewDefaultSize({ 2, cursorHeight });
+        view->cursorView()->setBackgroundColor(view->tintColor());
+        if (engine.isInEditMode())
+            view->setSelectedIndex(engine.editingIndex());
+        auto dataSource = EquationViewDataSource::create();
+        dataSource->setEquation(engine.engineState()->currentEquation());
+        view->setDataSource(dataSource);
+        view->layoutIfNeeded();
+        if (oneLine) {
+            oneLine->scrollToLastInput(false);
+            oneLine->layoutIfNeeded();
+        }
+        return view;
+    });
 }
 
 } // namespace CalculatorHost

@@ -1,5 +1,6 @@
 #include "CalculatorHost/FractionSession.h"
 
+#include "CalculatorHost/FractionEquationRender.h"
 #include "CalculatorHost/LineReader.h"
 #include "CalculatorHost/StateDirectory.h"
 #include "CalculatorHost/TerminalText.h"
@@ -37,6 +38,7 @@ const char* const FractionSession::helpText
   at N  at end          put the cursor on item N (from 0), or back at the end
   paste 0.75            paste a number (or an operand such as 2_1/3)
   mode [mixed|improper|rational]   show results that way (no name: the next mode)
+  render FILE.png       draw the equation as the calculator shows it into a PNG file
   help  quit
 )";
 
@@ -286,8 +288,9 @@ std::optional<std::int64_t> itemIndex(std::string_view text)
 // Words the validator's findings, which the framework leaves to the host.
 class FractionSession::Listener final : public FractionEngineControllerResultDelegate {
 public:
-    explicit Listener(std::ostream& out)
+    Listener(std::ostream& out, bool& findingsApply)
         : m_out(out)
+        , m_findingsApply(findingsApply)
     { }
 
     void fractionEngineControllerDidFailValidationWith(
@@ -295,12 +298,14 @@ public:
     {
         for (const auto& error : result.errors())
             m_out << "not solved: " << findingText(error) << '\n';
+        m_findingsApply = true;
     }
     void fractionEngineControllerDidSolveWith(FractionEngineController&, const FractionEngineResult&) override
     { }
 
 private:
     std::ostream& m_out;
+    bool& m_findingsApply;
 };
 
 void FractionSession::addOptions(CLI::App& app, Options& options)
@@ -329,7 +334,10 @@ int FractionSession::run(const Options& options)
         std::cout << "abacor fraction calculator: type keys, or help. End with Ctrl-D.\n";
     if (session.restore())
         session.show();
-    return runSession(session, "fraction> ");
+    int status = runSession(session, "fraction> ");
+    if (options.render && !session.render(*options.render, options.renderSize))
+        return 1;
+    return status;
 }
 
 FractionSession::FractionSession(std::optional<std::filesystem::path> stateFile,
@@ -339,7 +347,7 @@ FractionSession::FractionSession(std::optional<std::filesystem::path> stateFile,
     , m_out(out)
     , m_err(err)
     , m_controller(FractionEngineController::create())
-    , m_listener(std::make_shared<Listener>(out))
+    , m_listener(std::make_shared<Listener>(out, m_findingsApply))
 {
     m_controller->addResultDelegate(m_listener);
     m_controller->setOperandPartLimit(maximumPartDigits);
@@ -408,6 +416,13 @@ bool FractionSession::perform(std::string_view line)
             m_out << helpText;
             continue;
         }
+        if (token == "render") {
+            if (position + 1 < tokens.size())
+                render(tokens[++position]);
+            else
+                m_err << "abacor: render needs a file name: render FILE.png\n";
+            continue;
+        }
         changed = performToken(token, tokens, position) || changed;
     }
     if (changed)
@@ -424,6 +439,9 @@ bool FractionSession::performToken(
         return tokens[++position];
     };
 
+    // The findings of a failed solve belong to the equation as it was solved.
+    if (token != "mode")
+        m_findingsApply = false;
     if (token == "=") {
         m_controller->solveEquation();
     } else if (auto key = operatorKey(token)) {
@@ -533,11 +551,7 @@ std::string FractionSession::resultText()
     // In every mode: a zero result may have no parts at all (an empty operand, or only its sign).
     if (result->result().isZero())
         return "0";
-    Foundation::Locale locale = Foundation::Locale::current();
-    FractionResultFormatConfiguration configuration(
-        m_mode, locale.decimalSeparator(), locale.groupingSeparator(), false, 12, 6);
-    configuration.setResult(result);
-    FormattedFractionResult formatted = m_formatter.formatResult(configuration);
+    FormattedFractionResult formatted = formattedResult(*result, m_mode);
     if (auto* decimal = formatted.asDecimal())
         return decimal->text;
     const auto& fraction = *formatted.asFraction();
@@ -551,6 +565,20 @@ std::string FractionSession::resultText()
     if (m_mode == FractionResultMode::mixed && result->result().isNegative())
         text = "-" + text;
     return text;
+}
+
+FormattedFractionResult FractionSession::formattedResult(const FractionEngineResult& result, FractionResultMode mode)
+{
+    Foundation::Locale locale = Foundation::Locale::current();
+    FractionResultFormatConfiguration configuration(
+        mode, locale.decimalSeparator(), locale.groupingSeparator(), false, 12, 6);
+    configuration.setResult(result);
+    return FractionResultFormatter().formatResult(configuration);
+}
+
+bool FractionSession::render(const std::filesystem::path& file, const RenderSize& size)
+{
+    return renderFractionEquation(*m_controller, m_mode, m_findingsApply, file, size, m_out, m_err);
 }
 
 void FractionSession::show()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CalculatorHost/EquationRender.h"
 #include "CalculatorHost/StateDirectory.h"
 #include "FractionAbacor/Controller/FractionEngineController.h"
 #include "FractionAbacor/Equation/Formatter/FractionResultFormatter.h"
@@ -33,6 +34,9 @@ public:
         bool enabled = false;
         // Empty: $XDG_STATE_HOME/abacor, else ~/.local/state/abacor.
         std::string stateDirectory;
+        // After the input's keys, the equation view drawn into this file.
+        std::optional<std::filesystem::path> render;
+        RenderSize renderSize;
     };
 
     // --fraction and --state-dir.
@@ -64,6 +68,13 @@ public:
     static constexpr const char* resultModeSettingKey = "fractionResultMode";
     // The equation, the cursor, the result and its steps.
     void show();
+    // The fraction equation view into a PNG file (renderFractionEquation); false, with a message, when
+    // it fails.
+    bool render(const std::filesystem::path& file, const RenderSize& size = {});
+
+    // The display texts of a result in a mode (the locale's separators).
+    static Abacor::FormattedFractionResult formattedResult(
+        const Abacor::FractionEngineResult& result, Abacor::FractionResultMode mode);
 
     Abacor::FractionEngineController& controller() { return *m_controller; }
 
@@ -88,10 +99,11 @@ private:
     std::ostream& m_err;
     std::shared_ptr<Abacor::FractionEngineController> m_controller;
     std::shared_ptr<Listener> m_listener;
-    Abacor::FractionResultFormatter m_formatter;
     Abacor::FractionResultMode m_mode = Abacor::FractionResultMode::mixed;
     // The mode as the settings hold it (mixed when they hold none).
     Abacor::FractionResultMode m_settingsMode = Abacor::FractionResultMode::mixed;
+    // The last key was a solve that the validator refused: its findings mark the equation's items.
+    bool m_findingsApply = false;
 };
 
 } // namespace CalculatorHost

@@ -43,7 +43,7 @@ public:
     // The visible-digit budget of this display.
     static constexpr std::int64_t maxDigitsVisible = 16;
 
-    // --keys, --text, --render with --width, --height and --scale.
+    // --keys, --text, --render with --width, --height, --scale and --vertical.
     static void addOptions(CLI::App& app, Options& options);
     // The session over standard input, or over the one line of --keys; gives the exit status.
     static int run(const Options& options, const std::optional<std::filesystem::path>& stateDirectory);

@@ -35,9 +35,10 @@ Options:
   --state-dir DIR  where the calculator keeps its state between runs
                    (default: $XDG_STATE_HOME/abacor, else ~/.local/state/abacor)
   --render FILE    after the keys, draw the equation as the calculator shows it
-                   into a PNG file
+                   into a PNG file (with --fraction: after the input's keys)
   --width W, --height H, --scale S
                    its size in points (375 x 120) and pixels per point (2)
+  --vertical       draw the vertical equation view instead (375 x 300 points)
 )";
 
 // The run's exit status, once everything it wrote has left: output that could not be written (a
@@ -128,10 +129,12 @@ int main(int argc, char** argv)
     ApplicationLifecycle lifecycle;
 
     if (fraction.enabled) {
-        if (standard.keys || standard.text || standard.render) {
-            std::cerr << "abacor: --keys, --text and --render are for the standard calculator, not --fraction\n";
+        if (standard.keys || standard.text) {
+            std::cerr << "abacor: --keys and --text are for the standard calculator, not --fraction\n";
             return 2;
         }
+        fraction.render = standard.render;
+        fraction.renderSize = standard.renderSize;
         return finish(CalculatorHost::FractionSession::run(fraction));
     }
     return finish(CalculatorHost::StandardSession::run(standard, stateFolder));

@@ -95,6 +95,10 @@ public:
     bool isIndexOutsideEquation(std::int64_t index) const;
 };
 
+// The rule of both kinds of data source: with `extraCells` at the end of `numberOfItems` cells, a
+// position is outside the equation when there are extra cells and it is one of them.
+ABACOR_EXPORT bool isIndexOutsideEquation(std::int64_t index, std::int64_t numberOfItems, std::int64_t extraCells);
+
 // The host's delegate (held weakly by the views).
 class ABACOR_EXPORT EquationViewDelegate {
 public:

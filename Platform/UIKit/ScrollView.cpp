@@ -6,6 +6,7 @@ namespace UIKit {
 
 using CoreGraphics::Float;
 using CoreGraphics::Point;
+using CoreGraphics::Rect;
 
 namespace {
 
@@ -80,6 +81,25 @@ bool ScrollView::canScrollHorizontally() const noexcept
 bool ScrollView::canScrollVertically() const noexcept
 {
     return m_alwaysBounceVertical || maximumContentOffset().y > minimumContentOffset().y;
+}
+
+void ScrollView::scrollRectToVisible(Rect rect, bool animated)
+{
+    auto shown = [](double offset, double visible, double start, double length, double minimum, double maximum) {
+        if (length > visible || start < offset)
+            offset = start;
+        else if (start + length > offset + visible)
+            offset = start + length - visible;
+        return std::clamp(offset, minimum, maximum);
+    };
+    const Point minimum = minimumContentOffset();
+    const Point maximum = maximumContentOffset();
+    const Point current = contentOffset();
+    const auto size = bounds().size;
+    Point offset { shown(current.x, size.width, rect.minX(), rect.width(), minimum.x, maximum.x),
+        shown(current.y, size.height, rect.minY(), rect.height(), minimum.y, maximum.y) };
+    if (offset != current)
+        setContentOffset(offset, animated);
 }
 
 void ScrollView::setOffset(Point offset)

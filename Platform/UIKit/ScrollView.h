@@ -47,6 +47,9 @@ public:
     // Tells the delegate (didScroll) when the offset changed; animated, the content gets there over
     // 0.3 s (the model value is set at once) and didEndScrollingAnimation follows.
     virtual void setContentOffset(CoreGraphics::Point offset, bool animated = false);
+    // Scrolls as little as brings `rect` (content coordinates) into the bounds, within the offsets
+    // dragging may rest at; a rect larger than the bounds shows its top-left corner.
+    void scrollRectToVisible(CoreGraphics::Rect rect, bool animated);
     const EdgeInsets& contentInset() const noexcept { return m_contentInset; }
     void setContentInset(const EdgeInsets& insets);
     // The inset the scrolling range uses: the content inset (the safe area is not added here).

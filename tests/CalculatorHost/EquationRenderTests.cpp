@@ -18,6 +18,7 @@ struct Ink {
     std::size_t width = 0;
     std::size_t height = 0;
     std::vector<std::size_t> textColumns;
+    std::vector<std::size_t> textRows;
     std::vector<std::size_t> cursorColumns;
     std::size_t cursorHeight = 0;
 };
@@ -50,6 +51,15 @@ Ink inkOf(const std::filesystem::path& file)
             ink.cursorHeight = std::max(ink.cursorHeight, cursor);
         }
     }
+    for (std::size_t y = 0; y < bitmap.height; ++y) {
+        for (std::size_t x = 0; x < bitmap.width; ++x) {
+            const std::uint8_t* pixel = &bitmap.pixels[(y * bitmap.width + x) * 4];
+            if (pixel[0] < 80 && pixel[1] < 80 && pixel[2] < 80) {
+                ink.textRows.push_back(y);
+                break;
+            }
+        }
+    }
     return ink;
 }
 
@@ -61,12 +71,12 @@ protected:
         Abacor::AbacorServicesCoordinator::create()->registerServices();
     }
 
-    std::filesystem::path render(const std::string& line)
+    std::filesystem::path render(const std::string& line, const CalculatorHost::RenderSize& size = {})
     {
         EXPECT_TRUE(session.perform(line));
         auto file = folder.path() / "equation.png";
         std::filesystem::remove(file);
-        EXPECT_TRUE(session.render(file));
+        EXPECT_TRUE(session.render(file, size));
         return file;
     }
 
@@ -116,6 +126,27 @@ TEST_F(EquationRenderTest, AnOpenEquationInEditModeShowsTheCursorAtTheEditingInd
     ink = inkOf(file);
     ASSERT_FALSE(ink.cursorColumns.empty());
     EXPECT_GE(ink.cursorColumns.front(), ink.textColumns.back() - 4);
+}
+
+TEST_F(EquationRenderTest, TheVerticalViewWrapsALongEquationIntoRowsStackedAtTheBottomRight)
+{
+    CalculatorHost::RenderSize size;
+    size.height = CalculatorHost::RenderSize::verticalHeight;
+    size.vertical = true;
+    auto file = render("123456+789x45.5-9876/12+3456789x2", size);
+    Ink ink = inkOf(file);
+    ASSERT_EQ(ink.height, 600u);
+    ASSERT_FALSE(ink.textRows.empty());
+    // Bands of text rows with blank pixel rows between them: one band per row of cells.
+    std::size_t bands = 1;
+    for (std::size_t index = 1; index < ink.textRows.size(); ++index)
+        bands += ink.textRows[index] > ink.textRows[index - 1] + 1;
+    EXPECT_EQ(bands, 3u);
+    EXPECT_GE(ink.textRows.back(), 600u - 30) << "the last row at the bottom";
+    EXPECT_GT(ink.textRows.front(), 250u) << "the upper part stays empty";
+    EXPECT_GE(ink.textColumns.back(), 750u - 16) << "right-aligned";
+    ASSERT_FALSE(ink.cursorColumns.empty());
+    EXPECT_GE(ink.cursorColumns.front(), 750u - 6) << "after the last item";
 }
 
 TEST_F(EquationRenderTest, AnUnwritableFileIsReportedAndTheSessionGoesOn)

@@ -83,6 +83,32 @@ TEST_F(Scrolling, ProgrammaticOffsetsAreNotClampedAndInsetsDoNotMoveTheContent)
     EXPECT_EQ(delegate->events, (std::vector<std::string> { "didEndScrollingAnimation" }));
 }
 
+TEST_F(Scrolling, ARectIsScrolledIntoSightByTheLeastMoveWithinTheRange)
+{
+    struct Case {
+        const char* name;
+        Point from;
+        Rect rect;
+        Point expected;
+    };
+    const Case cases[] = {
+        { "already in sight", { 0, 50 }, { 0, 60, 100, 20 }, { 0, 50 } },
+        { "below: its bottom meets the bottom edge", { 0, 0 }, { 0, 150, 100, 30 }, { 0, 80 } },
+        { "above: its top meets the top edge", { 0, 150 }, { 0, 40, 100, 10 }, { 0, 40 } },
+        { "taller than the view: its top", { 0, 0 }, { 0, 120, 100, 150 }, { 0, 120 } },
+        { "past the content's end: the last offset", { 0, 0 }, { 0, 400, 100, 1 }, { 0, 200 } },
+        { "the content's bottom edge", { 0, 0 }, { 0, 299, 100, 1 }, { 0, 200 } },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        scrollView->setContentOffset(test.from);
+        delegate->offsets.clear();
+        scrollView->scrollRectToVisible(test.rect, false);
+        EXPECT_EQ(scrollView->contentOffset(), test.expected);
+        EXPECT_EQ(delegate->offsets.size(), test.expected == test.from ? 0u : 1u);
+    }
+}
+
 TEST_F(Scrolling, DraggingInsideTheRangeRestsWhereItIs)
 {
     drag({ 50, 80 }, { 50, 20 });

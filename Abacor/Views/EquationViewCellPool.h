@@ -1,0 +1,80 @@
+#pragma once
+
+// The cell bookkeeping all equation views share: cells (and accessory views) are views by contract,
+// shown in a list in item order or kept in a pool in the order they were detached, never dropped.
+
+#include "Platform/Swift/FatalError.h"
+#include "Platform/UIKit/View.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Abacor::EquationViewCellPool {
+
+// The view a cell is (the cell classes make only views).
+template<class Cell> UIKit::View& viewOf(Cell& cell)
+{
+    auto* view = dynamic_cast<UIKit::View*>(&cell);
+    if (!view)
+        Swift::fatalError("An equation view's cell must be a view");
+    return *view;
+}
+
+// The first pooled cell `matches` accepts, taken out of the pool and prepared for reuse; null when
+// there is none.
+template<class Cell, class Matches>
+std::shared_ptr<Cell> take(std::deque<std::shared_ptr<Cell>>& pool, Matches matches)
+{
+    auto pooled = std::find_if(
+        pool.begin(), pool.end(), [&](const std::shared_ptr<Cell>& cell) { return matches(*cell); });
+    if (pooled == pool.end())
+        return nullptr;
+    auto cell = *pooled;
+    pool.erase(pooled);
+    cell->prepareForReuse();
+    return cell;
+}
+
+// Every shown cell leaves its superview and its position, and goes to the end of the pool in item
+// order; none is shown afterwards.
+template<class Cell>
+void detach(std::vector<std::shared_ptr<Cell>>& visible, std::deque<std::shared_ptr<Cell>>& pool)
+{
+    // Last first: each leaves the end of its superview's subviews, so detaching stays linear.
+    for (auto cell = visible.rbegin(); cell != visible.rend(); ++cell) {
+        viewOf(**cell).removeFromSuperview();
+        (*cell)->setIndex(std::nullopt);
+    }
+    pool.insert(pool.end(), std::make_move_iterator(visible.begin()), std::make_move_iterator(visible.end()));
+    visible.clear();
+}
+
+// Shows a cell at an item position: it joins the shown cells with that position, `announce` tells
+// the delegate, and it goes into `container` last, above what is there.
+template<class Cell, class Announce>
+void show(const std::shared_ptr<Cell>& cell, std::int64_t index, std::vector<std::shared_ptr<Cell>>& visible,
+    UIKit::View& container, Announce announce)
+{
+    visible.push_back(cell);
+    cell->setIndex(index);
+    announce(*cell);
+    container.addSubview(std::dynamic_pointer_cast<UIKit::View>(cell));
+}
+
+// The shown cell at a position; stops outside the shown cells.
+template<class Cell>
+const std::shared_ptr<Cell>& shownAt(const std::vector<std::shared_ptr<Cell>>& visible, std::int64_t index)
+{
+    if (index < 0 || index >= static_cast<std::int64_t>(visible.size()))
+        Swift::fatalError("Index out of range: cell " + std::to_string(index) + " of "
+            + std::to_string(visible.size()) + " visible cells");
+    return visible[static_cast<std::size_t>(index)];
+}
+
+} // namespace Abacor::EquationViewCellPool

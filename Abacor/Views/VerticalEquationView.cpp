@@ -1,0 +1,271 @@
+#include "Abacor/Views/VerticalEquationView.h"
+
+#include "Abacor/Device/IdiomTools.h"
+#include "Abacor/Shared/AnchorLayout.h"
+#include "Abacor/Shared/FrameLayout.h"
+#include "Platform/Swift/RawRepresentable.h"
+#include "Platform/UIKit/ViewCoding.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Abacor {
+
+namespace {
+
+// The signs a row breaks after.
+bool breaksAfter(QVCalculatorOperatorType type)
+{
+    return type == QVCalculatorOperatorTypeAddition || type == QVCalculatorOperatorTypeSubtraction
+        || type == QVCalculatorOperatorTypeMultiplication || type == QVCalculatorOperatorTypeDivision;
+}
+
+} // namespace
+
+std::shared_ptr<VerticalEquationView> VerticalEquationView::create(
+    EquationViewCellClass defaultCellClass, bool isStandardMode)
+{
+    auto view
+        = std::shared_ptr<VerticalEquationView>(new VerticalEquationView(std::move(defaultCellClass), isStandardMode));
+    setUp(view);
+    const auto& scroll = view->scrollView();
+    scroll->setTranslatesAutoresizingMaskIntoConstraints(false);
+    scroll->setDelegate(std::static_pointer_cast<UIKit::ScrollViewDelegate>(view));
+    scroll->setBounces(false);
+    pinEdgesToSuperview(*scroll, UIKit::EdgeInsets {}, LayoutAreaType::default_, Edge::none, RelationsAround::allEqual,
+        true);
+    return view;
+}
+
+std::shared_ptr<VerticalEquationView> VerticalEquationView::initWithCoder(Foundation::KeyedUnarchiver&)
+{
+    UIKit::initWithCoderNotImplemented();
+}
+
+VerticalEquationView::VerticalEquationView(EquationViewCellClass defaultCellClass, bool isStandardMode)
+    : EquationViewBase(std::move(defaultCellClass))
+    , m_isStandardMode(isStandardMode)
+    , m_scrollViewDidScroll(ScrollOffsetSubject::create())
+{ }
+
+void VerticalEquationView::setScrollViewDidScroll(std::shared_ptr<ScrollOffsetSubject> subject)
+{
+    m_scrollViewDidScroll = std::move(subject);
+}
+
+double VerticalEquationView::adaptiveFontSize(
+    const VerticalEquationViewScalingHelper& helper, const FontFacts& facts, bool isStandardMode)
+{
+    using Category = UIKit::ContentSizeCategory;
+    VerticalEquationBaseFontSize base = !facts.isPhone && facts.isFullScreen ? VerticalEquationBaseFontSize::pt44
+        : facts.screenDiagonal > 47                                          ? VerticalEquationBaseFontSize::pt36
+                                                                             : VerticalEquationBaseFontSize::pt30;
+    const bool uncapped = facts.screenDiagonal > 64 || isStandardMode;
+    Category category = facts.category;
+    if (category.isAccessibilityCategory())
+        category = uncapped ? Category::extraExtraExtraLarge() : Category::extraExtraLarge();
+    else if (!uncapped && category.sizeIndex() && category > Category::extraExtraLarge())
+        category = Category::extraExtraLarge();
+
+    auto sizes = helper.fontScaleMatrix().find(base);
+    if (sizes == helper.fontScaleMatrix().end())
+        return base.rawValue();
+    auto size = sizes->second.find(category);
+    if (size == sizes->second.end())
+        size = sizes->second.find(Category::large());
+    return size != sizes->second.end() ? size->second : base.rawValue();
+}
+
+VerticalEquationView::FontFacts VerticalEquationView::currentFontFacts() const
+{
+    const auto& device = IdiomTools::device();
+    return { device->isPhone(), IdiomTools::splitScreen()->mode() == IdiomToolsSplitViewMode::full,
+        Swift::rawValue(device->screenDiagonal()), traitCollection().preferredContentSizeCategory };
+}
+
+std::shared_ptr<UIKit::Font> VerticalEquationView::adaptiveFont() const
+{
+    return UIKit::Font::systemFont(
+        adaptiveFontSize(m_scalingHelper, currentFontFacts(), m_isStandardMode), UIKit::Font::Weight::regular);
+}
+
+void VerticalEquationView::resetRowLayout()
+{
+    m_cachedContainerWidth = 0;
+    m_cachedCellHeight = 0;
+    m_lastPositionedCellCount = 0;
+}
+
+void VerticalEquationView::reloadData()
+{
+    detachCells();
+    resetRowLayout();
+    attachCells();
+    sizeCells();
+    positionCells();
+    layoutCursor();
+}
+
+void VerticalEquationView::sizeCells()
+{
+    if (visibleCells().empty())
+        return;
+    const CoreGraphics::Size limit = scrollView()->bounds().size;
+    const auto font = adaptiveFont();
+    for (const auto& cell : visibleCells()) {
+        cell->label()->setFont(font);
+        // The label's own size, not the cell's fitting size.
+        const CoreGraphics::Size intrinsic = cell->label()->intrinsicContentSize();
+        setWidthHeight(viewOf(*cell), std::ceil(std::min(limit.width, intrinsic.width)),
+            std::ceil(std::min(limit.height, intrinsic.height)));
+    }
+}
+
+std::vector<VerticalEquationView::Row> VerticalEquationView::buildRows(double containerWidth) const
+{
+    const auto& cells = visibleCells();
+    std::vector<Row> rows;
+    rows.reserve(std::max<std::size_t>(cells.size() / 10, 1));
+    auto newRow = [] {
+        Row row;
+        row.reserve(20);
+        return row;
+    };
+    Row current = newRow();
+    double currentWidth = 0;
+    auto close = [&] {
+        if (!current.empty())
+            rows.push_back(std::move(current));
+        current = newRow();
+        currentWidth = 0;
+    };
+    for (const auto& shared : cells) {
+        EquationViewCellType* cell = shared.get();
+        const double width = Abacor::width(viewOf(*cell));
+        if (width > containerWidth) {
+            close();
+            current.push_back(cell);
+            close();
+            continue;
+        }
+        if (currentWidth + width <= containerWidth) {
+            current.push_back(cell);
+            currentWidth += width;
+            continue;
+        }
+        auto breakPoint = std::find_if(current.rbegin(), current.rend(),
+            [](EquationViewCellType* item) { return breaksAfter(item->operatorType()); });
+        if (breakPoint != current.rend()) {
+            // The cells up to the sign close a row; those after it carry on in front of the new cell.
+            Row tail(breakPoint.base(), current.end());
+            current.erase(breakPoint.base(), current.end());
+            close();
+            for (EquationViewCellType* item : tail) {
+                current.push_back(item);
+                currentWidth += Abacor::width(viewOf(*item));
+            }
+        }
+        // A tail holds no sign, so when the new cell still does not fit it starts a row of its own
+        // rather than push the tail past the left edge.
+        if (currentWidth + width > containerWidth)
+            close();
+        current.push_back(cell);
+        currentWidth += width;
+    }
+    close();
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+void VerticalEquationView::placeRows(const std::vector<Row>& rows, double rowHeight, double containerWidth)
+{
+    const double placingHeight
+        = std::max(Abacor::height(*scrollView()), static_cast<double>(rows.size()) * rowHeight);
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const double top = placingHeight - static_cast<double>(index + 1) * rowHeight;
+        double right = containerWidth;
+        for (auto cell = rows[index].rbegin(); cell != rows[index].rend(); ++cell) {
+            UIKit::View& view = viewOf(**cell);
+            right -= Abacor::width(view);
+            setLeftTop(view, right, top);
+        }
+    }
+}
+
+void VerticalEquationView::positionCells()
+{
+    const auto& cells = visibleCells();
+    if (cells.empty()) {
+        scrollView()->setContentSize(bounds().size);
+        return;
+    }
+    const double rowHeight = Abacor::height(viewOf(*cells.front()));
+    const double containerWidth = bounds().width();
+    const auto count = static_cast<std::int64_t>(cells.size());
+    if (rowHeight == m_cachedCellHeight && containerWidth == m_cachedContainerWidth
+        && count == m_lastPositionedCellCount)
+        return;
+    m_cachedCellHeight = rowHeight;
+    m_cachedContainerWidth = containerWidth;
+    m_lastPositionedCellCount = count;
+
+    const auto rows = buildRows(containerWidth);
+    placeRows(rows, rowHeight, containerWidth);
+    scrollView()->setContentSize({ containerWidth,
+        std::max(static_cast<double>(rows.size()) * rowHeight, Abacor::height(*scrollView())) });
+    scrollToBottomUnlessSelected();
+}
+
+void VerticalEquationView::scrollToBottomUnlessSelected()
+{
+    if (selectedIndex())
+        return;
+    auto& scroll = *scrollView();
+    scroll.layoutIfNeeded();
+    scroll.scrollRectToVisible({ 0, scroll.contentSize().height - 1, scroll.bounds().width(), 1 }, false);
+}
+
+void VerticalEquationView::layoutCursor()
+{
+    applyCursorHiding();
+    UIKit::View& cursor = *cursorView();
+    const CoreGraphics::Size size = cursorViewDefaultSize();
+    setWidthHeight(cursor, size.width, size.height);
+    const CoreGraphics::Size content = scrollView()->contentSize();
+    cursor.setCenter({ cursor.center().x, content.height - Abacor::height(cursor) / 2 });
+    if (auto* cell = selectedVisibleCell()) {
+        UIKit::View& cellView = viewOf(*cell);
+        cellView.layoutIfNeeded();
+        if (cell->cursorShouldFillView()) {
+            cursor.setFrame(cellView.frame());
+        } else {
+            const CoreGraphics::Point origin = cell->cursorOrigin(selectedIndex()->offset());
+            cursor.setFrame({ cellView.frame().minX() + origin.x, cellView.frame().minY() + origin.y, size.width,
+                size.height });
+        }
+        return;
+    }
+    setHorizontalCenter(cursor, content.width - Abacor::width(cursor) / 2);
+}
+
+void VerticalEquationView::layoutSubviews()
+{
+    // The constraints place the scroll view.
+    UIKit::View::layoutSubviews();
+    if (bounds().size != m_previousSize) {
+        m_previousSize = bounds().size;
+        resetRowLayout();
+        sizeCells();
+        positionCells();
+    }
+    scrollToBottomUnlessSelected();
+    layoutCursor();
+}
+
+void VerticalEquationView::scrollViewDidScroll(UIKit::ScrollView& scrollView)
+{
+    if (m_scrollViewDidScroll)
+        m_scrollViewDidScroll->send(scrollView.contentOffset().y);
+}
+
+} // namespace Abacor

@@ -1,0 +1,389 @@
+#include "Abacor/Views/VerticalEquationView.h"
+#include "EquationViewTestSupport.h"
+#include "Platform/Combine/Sink.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UIKit/LayoutConstraint.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace EquationViewTesting;
+using UIKit::ContentSizeCategory;
+
+namespace {
+
+// Cells of given types and texts.
+class ScriptedDataSource final : public EquationViewDataSourceType {
+public:
+    explicit ScriptedDataSource(std::vector<std::pair<QVCalculatorOperatorType, std::string>> cells)
+        : m_cells(std::move(cells))
+    { }
+    bool equationFinished() const override { return false; }
+    std::int64_t extraNonEquationCellsAddedAtTheEnd() const override { return 0; }
+    std::int64_t numberOfItems() const override { return static_cast<std::int64_t>(m_cells.size()); }
+    std::shared_ptr<EquationViewCellType> cell(std::int64_t index, EquationViewType& view) override
+    {
+        const auto& [type, text] = m_cells[static_cast<std::size_t>(index)];
+        auto cell = view.dequeCell(type);
+        cell->label()->setText(text);
+        return cell;
+    }
+
+private:
+    std::vector<std::pair<QVCalculatorOperatorType, std::string>> m_cells;
+};
+
+constexpr auto digit = QVCalculatorOperatorTypeDigitSeven;
+constexpr auto plus = QVCalculatorOperatorTypeAddition;
+constexpr auto times = QVCalculatorOperatorTypeMultiplication;
+constexpr auto openParenthesis = QVCalculatorOperatorTypeParenthesesOpen;
+
+class VerticalEquationViewTest : public EquationViewEnvironment {
+protected:
+    static std::shared_ptr<VerticalEquationView> makeView(Rect frame = { 0, 0, 375, 300 }, bool standard = true)
+    {
+        auto view = VerticalEquationView::create(equationViewCellClass<ProbeCell>(), standard);
+        view->setFrame(frame);
+        return view;
+    }
+    // The cells' widths as the view sizes them (at a width where each fits).
+    static std::vector<double> widthsOf(const std::vector<std::pair<QVCalculatorOperatorType, std::string>>& cells)
+    {
+        auto view = makeView({ 0, 0, 2000, 300 });
+        view->setDataSource(std::make_shared<ScriptedDataSource>(cells));
+        view->layoutIfNeeded();
+        std::vector<double> widths;
+        for (const auto& cell : view->visibleCells())
+            widths.push_back(viewOf(cell).frame().width());
+        return widths;
+    }
+    // The cells' positions grouped into rows, top row first, by their tops.
+    static std::vector<std::vector<std::int64_t>> rowsOf(const VerticalEquationView& view)
+    {
+        std::vector<std::vector<std::int64_t>> rows;
+        double top = NAN;
+        for (const auto& cell : view.visibleCells()) {
+            double cellTop = viewOf(cell).frame().minY();
+            if (rows.empty() || cellTop != top)
+                rows.emplace_back();
+            top = cellTop;
+            rows.back().push_back(*cell->index());
+        }
+        return rows;
+    }
+};
+
+} // namespace
+
+TEST_F(VerticalEquationViewTest, RowsBreakAfterASignAndStandRightAlignedFromTheBottom)
+{
+    using Cells = std::vector<std::pair<QVCalculatorOperatorType, std::string>>;
+    struct Case {
+        const char* name;
+        Cells cells;
+        // The container width from the cells' widths.
+        double (*width)(const std::vector<double>&);
+        std::vector<std::vector<std::int64_t>> rows; // top first
+    };
+    const Case cases[] = {
+        { "7 + 8 × 9: the 9 goes below", { { digit, "7" }, { plus, "+" }, { digit, "8" }, { times, "×" }, { digit, "9" } },
+            [](const std::vector<double>& w) { return w[0] + w[1] + w[2] + w[3] + w[4] / 2; }, { { 0, 1, 2, 3 }, { 4 } } },
+        { "the tail after the sign carries on with the new cell",
+            { { digit, "7" }, { plus, "+" }, { digit, "88" }, { openParenthesis, "(" }, { digit, "99" } },
+            [](const std::vector<double>& w) { return w[0] + w[1] + w[2] + w[3] + w[4] / 2; }, { { 0, 1 }, { 2, 3, 4 } } },
+        { "no sign to break at", { { digit, "12" }, { openParenthesis, "(" }, { digit, "34" }, { digit, "56" } },
+            [](const std::vector<double>& w) { return w[0] + w[1] + w[2] + w[3] / 2; }, { { 0, 1, 2 }, { 3 } } },
+        { "a cell as wide as the view has a row of its own",
+            { { digit, "1" }, { digit, "234567890123" }, { digit, "4" } },
+            [](const std::vector<double>& w) { return w[1] - 10; }, { { 0 }, { 1 }, { 2 } } },
+        { "a tail still too wide with the new cell does not overflow",
+            { { digit, "7" }, { plus, "+" }, { digit, "888888" }, { digit, "999999" } },
+            [](const std::vector<double>& w) { return w[0] + w[1] + w[2] + 1; }, { { 0, 1 }, { 2 }, { 3 } } },
+        { "everything on one row", { { digit, "7" }, { plus, "+" }, { digit, "8" } },
+            [](const std::vector<double>& w) { return w[0] + w[1] + w[2] + 40; }, { { 0, 1, 2 } } },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const double width = std::floor(test.width(widthsOf(test.cells)));
+        auto view = makeView({ 0, 0, width, 300 });
+        view->setDataSource(std::make_shared<ScriptedDataSource>(test.cells));
+        view->layoutIfNeeded();
+        EXPECT_EQ(rowsOf(*view), test.rows);
+
+        const auto& scroll = *view->scrollView();
+        const double rowHeight = viewOf(view->cell(0)).frame().height();
+        ASSERT_GT(rowHeight, 0);
+        EXPECT_EQ(scroll.contentSize(), (CoreGraphics::Size { width, 300 })) << "fewer rows than the height holds";
+        // Each row ends at the right edge, its cells side by side, none past the left edge; the last
+        // row's bottom is the scroll view's bottom.
+        const auto& rows = rowsOf(*view);
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            double right = width;
+            for (auto index = rows[row].rbegin(); index != rows[row].rend(); ++index) {
+                Rect frame = viewOf(view->cell(*index)).frame();
+                EXPECT_DOUBLE_EQ(frame.maxX(), right) << "cell " << *index;
+                EXPECT_GE(frame.minX(), 0) << "cell " << *index;
+                EXPECT_DOUBLE_EQ(frame.maxY(), 300 - static_cast<double>(rows.size() - 1 - row) * rowHeight);
+                right = frame.minX();
+            }
+        }
+    }
+}
+
+TEST_F(VerticalEquationViewTest, CellsTakeTheAdaptiveFontAndTheirLabelsIntrinsicSizeCappedAtTheView)
+{
+    auto view = makeView({ 0, 0, 120, 300 });
+    view->setDataSource(std::make_shared<ScriptedDataSource>(
+        std::vector<std::pair<QVCalculatorOperatorType, std::string>> { { digit, "7" }, { digit, "12345678901234" } }));
+    view->layoutIfNeeded();
+    const double expected = VerticalEquationView::adaptiveFontSize(
+        view->verticalEquationViewScalingHelper(), view->currentFontFacts(), true);
+    for (const auto& cell : view->visibleCells()) {
+        const auto& label = *cell->label();
+        EXPECT_EQ(label.font()->pointSize(), expected);
+        EXPECT_FALSE(label.adjustsFontSizeToFitWidth()) << "no label flag at attach";
+        CoreGraphics::Size intrinsic = label.intrinsicContentSize();
+        EXPECT_EQ(viewOf(cell).frame().size,
+            (CoreGraphics::Size { std::ceil(std::min(120.0, intrinsic.width)), std::ceil(intrinsic.height) }));
+    }
+    EXPECT_EQ(viewOf(view->cell(1)).frame().width(), 120) << "capped at the scroll view";
+    EXPECT_EQ(probe(view->cell(0)).labelFont()->pointSize(), expected) << "new cells are made with it";
+
+    // A smaller text size gives smaller labels at the next reload.
+    view->setTraitCollection(UIKit::TraitCollection::withPreferredContentSizeCategory(ContentSizeCategory::extraSmall()));
+    view->reloadData();
+    EXPECT_LT(view->cell(0)->label()->font()->pointSize(), expected);
+}
+
+TEST_F(VerticalEquationViewTest, TheScrollViewIsPlacedByItsFourPinsThroughTheSolver)
+{
+    auto view = makeView({ 10, 20, 200, 150 });
+    const auto& scroll = view->scrollView();
+    EXPECT_FALSE(scroll->translatesAutoresizingMaskIntoConstraints());
+    EXPECT_TRUE(view->translatesAutoresizingMaskIntoConstraints()) << "the host frames the view";
+    EXPECT_FALSE(scroll->bounces());
+    EXPECT_FALSE(scroll->insetsLayoutMarginsFromSafeArea());
+    EXPECT_EQ(scroll->delegate().get(), static_cast<UIKit::ScrollViewDelegate*>(view.get()));
+    ASSERT_EQ(view->constraints().size(), 4u);
+    for (const auto& constraint : view->constraints()) {
+        EXPECT_TRUE(constraint->isActive());
+        EXPECT_EQ(constraint->constant(), 0);
+        EXPECT_EQ(constraint->relation(), UIKit::LayoutRelation::equal);
+    }
+    EXPECT_EQ(scroll->frame(), Rect::zero()) << "nothing but the layout pass places it";
+    view->layoutIfNeeded();
+    EXPECT_EQ(scroll->frame(), (Rect { 0, 0, 200, 150 }));
+    view->setFrame({ 0, 0, 320, 90 });
+    view->layoutIfNeeded();
+    EXPECT_EQ(scroll->frame(), (Rect { 0, 0, 320, 90 }));
+}
+
+TEST_F(VerticalEquationViewTest, WithoutCellsTheContentIsTheViewsSize)
+{
+    auto view = makeView({ 0, 0, 200, 150 });
+    view->layoutIfNeeded();
+    view->setDataSource(std::make_shared<ScriptedDataSource>(std::vector<std::pair<QVCalculatorOperatorType, std::string>> {}));
+    EXPECT_TRUE(view->visibleCells().empty());
+    EXPECT_EQ(view->scrollView()->contentSize(), (CoreGraphics::Size { 200, 150 }));
+    view->setDataSource(nullptr);
+    EXPECT_TRUE(view->cursorView()->isHidden());
+}
+
+TEST_F(VerticalEquationViewTest, RowsAreRebuiltOnReloadAndSizeChangesOnly)
+{
+    auto view = makeView({ 0, 0, 200, 300 });
+    view->setDataSource(dataSource("12 + 3 x 4"));
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->cachedCellHeight(), viewOf(view->cell(0)).frame().height());
+    EXPECT_EQ(view->cachedContainerWidth(), 200);
+    EXPECT_EQ(view->lastPositionedCellCount(), 5);
+    EXPECT_EQ(view->previousSize(), (CoreGraphics::Size { 200, 300 }));
+    const Rect placed = viewOf(view->cell(0)).frame();
+
+    // A layout pass of the same size sizes and places nothing.
+    viewOf(view->cell(0)).setFrame({ 1, 2, 3, 4 });
+    view->setNeedsLayout();
+    view->layoutIfNeeded();
+    EXPECT_EQ(viewOf(view->cell(0)).frame(), (Rect { 1, 2, 3, 4 }));
+
+    // A reload of the same equation forgets the rows and places them again.
+    view->reloadData();
+    EXPECT_EQ(viewOf(view->cell(0)).frame(), placed);
+
+    // So does a new size.
+    viewOf(view->cell(0)).setFrame({ 1, 2, 3, 4 });
+    view->setFrame({ 0, 0, 200, 301 });
+    view->layoutIfNeeded();
+    EXPECT_EQ(viewOf(view->cell(0)).frame(), placed.offsetBy(0, 1));
+    EXPECT_EQ(view->previousSize(), (CoreGraphics::Size { 200, 301 }));
+}
+
+TEST_F(VerticalEquationViewTest, TheBottomStaysInSightUnlessACursorPositionIsSelected)
+{
+    // Many short rows: the content is taller than the view.
+    auto view = makeView({ 0, 0, 60, 100 });
+    view->setDataSource(dataSource("1 + 2 + 3 + 4 + 5 + 6 + 7 + 8"));
+    view->layoutIfNeeded();
+    auto& scroll = *view->scrollView();
+    ASSERT_GT(scroll.contentSize().height, 200);
+    const double bottom = scroll.contentSize().height - 100;
+    EXPECT_DOUBLE_EQ(scroll.contentOffset().y, bottom);
+    scroll.setContentOffset({ 0, 0 });
+    view->setNeedsLayout();
+    view->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(scroll.contentOffset().y, bottom);
+
+    view->setSelectedIndex(AbacorIndex(0, 0));
+    scroll.setContentOffset({ 0, 0 });
+    view->layoutIfNeeded();
+    view->reloadData();
+    EXPECT_EQ(scroll.contentOffset().y, 0);
+}
+
+TEST_F(VerticalEquationViewTest, EachScrollMovementPublishesTheVerticalOffsetOnce)
+{
+    auto view = makeView({ 0, 0, 60, 100 });
+    view->setDataSource(dataSource("1 + 2 + 3 + 4 + 5 + 6"));
+    view->setSelectedIndex(AbacorIndex(0, 0));
+    view->layoutIfNeeded();
+    std::vector<double> published;
+    auto subscription = Combine::sink(*view->scrollViewDidScroll(), [&](const double& offset) { published.push_back(offset); });
+    auto& scroll = *view->scrollView();
+    scroll.setContentOffset({ 0, 30 });
+    scroll.setContentOffset({ 0, 30 });
+    scroll.setContentOffset({ 0, 12.5 });
+    EXPECT_EQ(published, (std::vector<double> { 30, 12.5 }));
+
+    // A new subject takes over.
+    view->setScrollViewDidScroll(VerticalEquationView::ScrollOffsetSubject::create());
+    scroll.setContentOffset({ 0, 1 });
+    EXPECT_EQ(published.size(), 2u);
+}
+
+TEST_F(VerticalEquationViewTest, TheCursorStandsAtTheSelectedCellOrAtTheBottomRight)
+{
+    struct Case {
+        const char* name;
+        std::optional<AbacorIndex> selected;
+        bool fills;
+    };
+    const Case cases[] = {
+        { "none", std::nullopt, false },
+        { "beyond the cells", AbacorIndex(7, 0), false },
+        { "at an offset", AbacorIndex(2, 2), false },
+        { "filling the cell", AbacorIndex(2, 2), true },
+    };
+    auto view = makeView({ 0, 0, 375, 300 });
+    view->setCursorViewDefaultSize({ 2, 40 });
+    view->setDataSource(dataSource("12 + 3"));
+    view->layoutIfNeeded();
+    const Rect cell = viewOf(view->cell(2)).frame();
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        probe(view->cell(2)).fills = test.fills;
+        view->setSelectedIndex(test.selected);
+        view->layoutIfNeeded();
+        Rect cursor = view->cursorView()->frame();
+        if (test.fills)
+            EXPECT_EQ(cursor, cell);
+        else if (test.selected && test.selected->itemIndex() == 2)
+            EXPECT_EQ(cursor, (Rect { cell.minX() + 20, cell.minY() + 6, 2, 40 })) << "both coordinates of the origin";
+        else
+            EXPECT_EQ(cursor, (Rect { 375 - 2, 300 - 40, 2, 40 }));
+    }
+}
+
+TEST_F(VerticalEquationViewTest, TapsAndTheLongPressReachTheDelegateAsInTheOneLineView)
+{
+    // The handlers are the one-line view's; here only that this view's cells and the view carry them.
+    auto view = makeView();
+    auto delegate = std::make_shared<RecordingDelegate>();
+    view->setDelegate(delegate);
+    view->setDataSource(std::make_shared<FixedDataSource>(3, 0));
+    tap(view->cell(1));
+    EXPECT_EQ(delegate->selected, (std::vector<AbacorIndex> { AbacorIndex(1, 0) }));
+
+    int posted = 0;
+    auto token = Foundation::NotificationCenter::defaultCenter().addObserver(
+        std::string(VerticalEquationView::equationViewLongPressNotificationName), nullptr, nullptr,
+        [&](const Foundation::Notification&) { ++posted; });
+    ASSERT_EQ(view->gestureRecognizers().size(), 1u);
+    view->gestureRecognizers().front()->setState(UIKit::GestureRecognizerState::began);
+    EXPECT_EQ(delegate->longPresses.size(), 1u);
+    EXPECT_EQ(posted, 1);
+    Foundation::NotificationCenter::defaultCenter().removeObserver(token.get());
+}
+
+TEST_F(VerticalEquationViewTest, TheFontTableHasItsSizesAndOnlyThreeBaseSizes)
+{
+    using Base = VerticalEquationBaseFontSize;
+    const ContentSizeCategory columns[] = { ContentSizeCategory::extraSmall(), ContentSizeCategory::small(),
+        ContentSizeCategory::medium(), ContentSizeCategory::large(), ContentSizeCategory::extraLarge(),
+        ContentSizeCategory::extraExtraLarge(), ContentSizeCategory::extraExtraExtraLarge() };
+    const std::pair<Base, std::vector<double>> table[] = {
+        { Base::pt30, { 24, 26, 28, 30, 33, 36, 40 } },
+        { Base::pt36, { 29, 31, 34, 36, 39, 43, 48 } },
+        { Base::pt44, { 35, 38, 41, 44, 48, 53, 58 } },
+    };
+    VerticalEquationViewScalingHelper helper;
+    const auto& matrix = helper.fontScaleMatrix();
+    ASSERT_EQ(matrix.size(), 3u);
+    for (const auto& [base, sizes] : table) {
+        SCOPED_TRACE(base.rawValue());
+        const auto& row = matrix.at(base);
+        EXPECT_EQ(row.size(), 7u) << "no accessibility entries";
+        for (std::size_t column = 0; column < 7; ++column)
+            EXPECT_EQ(row.at(columns[column]), sizes[column]) << columns[column].rawValue();
+        EXPECT_EQ(row.at(ContentSizeCategory::large()), base.rawValue());
+        EXPECT_EQ(Base::fromRaw(base.rawValue()), base);
+    }
+    EXPECT_EQ(Base::fromRaw(32), std::nullopt);
+    EXPECT_EQ(Base::fromRaw(36.5), std::nullopt);
+    EXPECT_EQ(std::hash<Base>()(Base::pt36), std::hash<double>()(36));
+}
+
+TEST_F(VerticalEquationViewTest, TheBaseSizeAndTheCategoryCapFollowTheDeviceAndTheMode)
+{
+    struct Case {
+        const char* name;
+        bool isPhone;
+        bool fullScreen;
+        std::int64_t diagonal;
+        bool standard;
+        ContentSizeCategory category;
+        double size;
+    };
+    const auto xxl = ContentSizeCategory::extraExtraLarge();
+    const auto xxxl = ContentSizeCategory::extraExtraExtraLarge();
+    const auto accessibility = ContentSizeCategory::accessibilityExtraLarge();
+    const auto large = ContentSizeCategory::large();
+    const Case cases[] = {
+        { "tablet at full screen", false, true, 129, false, large, 44 },
+        { "tablet at full screen, accessibility", false, true, 129, false, accessibility, 58 },
+        { "tablet in split view", false, false, 129, false, large, 36 },
+        { "phone 4.7 inches", true, true, 47, false, large, 30 },
+        { "phone 4.8 inches", true, true, 48, false, large, 36 },
+        { "4.7 inches, XXXL capped", true, true, 47, false, xxxl, 36 },
+        { "4.7 inches, XXXL in standard mode", true, true, 47, true, xxxl, 40 },
+        { "4.7 inches, accessibility capped", true, true, 47, false, accessibility, 36 },
+        { "4.7 inches, accessibility in standard mode", true, true, 47, true, accessibility, 40 },
+        { "6.4 inches, XXXL capped", true, true, 64, false, xxxl, 43 },
+        { "6.4 inches, accessibility capped", true, true, 64, false, accessibility, 43 },
+        { "6.4 inches, XXL stays", true, true, 64, false, xxl, 43 },
+        { "6.5 inches, XXXL uncapped", true, true, 65, false, xxxl, 48 },
+        { "6.5 inches, accessibility uncapped", true, true, 65, false, accessibility, 48 },
+        { "6.5 inches, extra small", true, true, 65, false, ContentSizeCategory::extraSmall(), 29 },
+        { "unspecified category: the Large entry", true, true, 65, false, ContentSizeCategory::unspecified(), 36 },
+        { "unknown category: the Large entry", true, true, 47, false, ContentSizeCategory("newer"), 30 },
+    };
+    VerticalEquationViewScalingHelper helper;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        VerticalEquationView::FontFacts facts { test.isPhone, test.fullScreen, test.diagonal, test.category };
+        EXPECT_EQ(VerticalEquationView::adaptiveFontSize(helper, facts, test.standard), test.size);
+    }
+}
