@@ -7,8 +7,50 @@
 # Platform stand-ins are SHARED with every symbol visible, as the system frameworks they stand in for
 # (one main queue, one notification center per process). Framework modules are static (PIC) and
 # hidden; a deliverable decides what it exports. A folder with headers only gives an INTERFACE library.
+# Libraries and test binaries are unity builds (see orvane_unity); NO_UNITY compiles a target's
+# files one by one.
+option(ORVANE_UNITY_BUILD "Compile libraries and test binaries a few files per compiler run" ON)
+set(ORVANE_UNITY_BATCH 8 CACHE STRING "Files compiled together in one unity-build compiler run")
+
+# A unity build compiles each run of ORVANE_UNITY_BATCH files (in name order) as one translation
+# unit: the headers they share are parsed and their templates instantiated once, not once per file.
+# Names local to a file (anonymous namespaces, statics, file-level using-declarations and macros)
+# are therefore visible to the files after it in its batch, and two files of one target must not
+# define the same one: give file-local helpers names of their file (`CacheItemCase`, not `Case`).
+# A file that cannot share (a macro it must define before its includes) is marked
+# SKIP_UNITY_BUILD_INCLUSION.
+function(orvane_unity target)
+  if(ORVANE_UNITY_BUILD)
+    # Named batches (CMake links them in name order; numbered ones it links last first), so that
+    # the files' static initialisers, tests' registrations among them, run in file order as in a
+    # build file by file.
+    # The batches are made once the folder's CMakeLists.txt is read, with the files it took out.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    # (A deferred call reads its arguments when it runs: the target's name goes in as text.)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL orvane_unity_batches [[${target}]])")
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # GCC takes the files a batch includes for headers, and a class of theirs with a member from
+      # an anonymous namespace for one that every includer would define differently.
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
+function(orvane_unity_batches target)
+  get_target_property(sources ${target} SOURCES)
+  set(index 0)
+  foreach(source IN LISTS sources)
+    get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
+    if(source MATCHES "\\.cpp$" AND NOT skip)
+      math(EXPR batch "1000 + ${index} / ${ORVANE_UNITY_BATCH}")
+      set_source_files_properties(${source} PROPERTIES UNITY_GROUP "batch${batch}")
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+endfunction()
+
 function(orvane_module target)
-  cmake_parse_arguments(M "SHARED;OBJECT" "" "DIRS;DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(M "SHARED;OBJECT;NO_UNITY" "" "DIRS;DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   if(NOT M_DIRS)
     set(M_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -45,6 +87,9 @@ function(orvane_module target)
     add_library(${target} STATIC ${sources})
   endif()
   set_target_properties(${target} PROPERTIES ORVANE_HEADERS "${headers}")
+  if(NOT M_NO_UNITY)
+    orvane_unity(${target})
+  endif()
   target_include_directories(${target} PUBLIC ${include_dirs})
   target_compile_features(${target} PUBLIC cxx_std_20)
   # The project's warnings are for building it, not part of what its users link.
@@ -81,7 +126,7 @@ function(orvane_resources target bundle folder)
 endfunction()
 
 # One GoogleTest binary per module: tests/<name>/*.cpp.
-#   orvane_test(<name> DEPS <libraries>... [THREADS] [SHARDS <count>])
+#   orvane_test(<name> DEPS <libraries>... [THREADS] [NO_UNITY] [SHARDS <count>])
 # THREADS marks the binary for the ThreadSanitizer run (ctest label "threads").
 # ctest runs each binary whole, split by GoogleTest's own sharding into SHARDS processes (default
 # ORVANE_TEST_SHARDS) that run side by side: a process per test would cost more in start-ups than
@@ -90,7 +135,7 @@ endfunction()
 set(ORVANE_TEST_SHARDS 4 CACHE STRING "Processes each test binary is split into under ctest")
 add_custom_target(orvane_threaded_tests)
 function(orvane_test name)
-  cmake_parse_arguments(T "THREADS" "SHARDS" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "THREADS;NO_UNITY" "SHARDS" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return() # a module whose tests are still to come
@@ -98,11 +143,18 @@ function(orvane_test name)
   set(exe ${name}Tests)
   add_executable(${exe} ${sources})
   target_link_libraries(${exe} PRIVATE ${T_DEPS} PlatformTesting GTest::gmock orvane_warnings)
+  if(NOT T_NO_UNITY)
+    orvane_unity(${exe})
+  endif()
   # Test code is not what is measured: compiling it unoptimised takes a third less time.
   target_compile_options(${exe} PRIVATE -O0)
   # GoogleTest and the standard headers most tests use are parsed once per binary, not per file.
-  target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> <functional> <map> <memory> <optional>
-    <string> <thread> <vector>)
+  # Not for GCC's unity batches: loading its large header image costs each batch more than parsing
+  # the headers once does.
+  if(NOT (ORVANE_UNITY_BUILD AND NOT T_NO_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"))
+    target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> <functional> <map> <memory> <optional>
+      <string> <thread> <vector>)
+  endif()
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # A precompiled header without a time stamp can be taken from the compiler cache.
     target_compile_options(${exe} PRIVATE -Xclang -fno-pch-timestamp)

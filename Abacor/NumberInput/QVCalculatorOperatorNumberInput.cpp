@@ -68,7 +68,7 @@ NumberInputOperandType operandTypeOfNumberType(std::int64_t numberType)
     }
 }
 
-void appendDigits(std::string& text, const EditableDecimal::Digits& digits)
+void appendEditableDigits(std::string& text, const EditableDecimal::Digits& digits)
 {
     for (auto digit : digits)
         text += static_cast<char>('0' + digit);
@@ -221,12 +221,12 @@ std::string QVCalculatorOperatorNumberInput::plainText() const
     if (isNegative())
         text += '-';
     if (m_editableNumber.hasIntegerDigits())
-        appendDigits(text, m_editableNumber.integerDigits());
+        appendEditableDigits(text, m_editableNumber.integerDigits());
     else
         text += '0';
     if (m_decimalSeparatorEntered || m_editableNumber.hasFractionalDigits())
         text += '.';
-    appendDigits(text, m_editableNumber.fractionalDigits());
+    appendEditableDigits(text, m_editableNumber.fractionalDigits());
     return text;
 }
 

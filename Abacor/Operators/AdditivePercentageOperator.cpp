@@ -14,7 +14,7 @@ using namespace OperatorArithmetic;
 namespace {
 
 // Archives only: the class has no construction without arguments, so it is no run-time class.
-[[maybe_unused]] const bool s_registered = [] {
+[[maybe_unused]] const bool s_additivePercentageOperatorRegistered = [] {
     Foundation::ArchiveClassRegistry::shared().registerClass<AdditivePercentageOperator>();
     return true;
 }();

@@ -11,7 +11,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<ArcCosOperator>();
+[[maybe_unused]] const bool s_arcCosOperatorRegistered = registerOperatorClass<ArcCosOperator>();
 
 } // namespace
 

@@ -11,7 +11,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<ArcHyperbolicSinOperator>();
+[[maybe_unused]] const bool s_arcHyperbolicSinOperatorRegistered = registerOperatorClass<ArcHyperbolicSinOperator>();
 
 } // namespace
 

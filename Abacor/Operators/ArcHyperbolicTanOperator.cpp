@@ -11,7 +11,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<ArcHyperbolicTanOperator>();
+[[maybe_unused]] const bool s_arcHyperbolicTanOperatorRegistered = registerOperatorClass<ArcHyperbolicTanOperator>();
 
 } // namespace
 

@@ -11,7 +11,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<ArcSinOperator>();
+[[maybe_unused]] const bool s_arcSinOperatorRegistered = registerOperatorClass<ArcSinOperator>();
 
 } // namespace
 

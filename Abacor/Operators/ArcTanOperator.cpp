@@ -11,7 +11,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<ArcTanOperator>();
+[[maybe_unused]] const bool s_arcTanOperatorRegistered = registerOperatorClass<ArcTanOperator>();
 
 } // namespace
 

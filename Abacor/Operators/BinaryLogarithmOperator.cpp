@@ -11,7 +11,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<BinaryLogarithmOperator>();
+[[maybe_unused]] const bool s_binaryLogarithmOperatorRegistered = registerOperatorClass<BinaryLogarithmOperator>();
 
 } // namespace
 

@@ -4,7 +4,7 @@ namespace Abacor {
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<CloseParenthesesOperator>();
+[[maybe_unused]] const bool s_closeParenthesesOperatorRegistered = registerOperatorClass<CloseParenthesesOperator>();
 
 } // namespace
 

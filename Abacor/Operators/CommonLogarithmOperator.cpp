@@ -11,7 +11,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<CommonLogarithmOperator>();
+[[maybe_unused]] const bool s_commonLogarithmOperatorRegistered = registerOperatorClass<CommonLogarithmOperator>();
 
 } // namespace
 

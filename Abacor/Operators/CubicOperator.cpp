@@ -9,7 +9,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<CubicOperator>();
+[[maybe_unused]] const bool s_cubicOperatorRegistered = registerOperatorClass<CubicOperator>();
 
 } // namespace
 

@@ -9,7 +9,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<CubicRootOperator>();
+[[maybe_unused]] const bool s_cubicRootOperatorRegistered = registerOperatorClass<CubicRootOperator>();
 
 } // namespace
 

@@ -9,7 +9,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<DivisionOperator>();
+[[maybe_unused]] const bool s_divisionOperatorRegistered = registerOperatorClass<DivisionOperator>();
 
 } // namespace
 

@@ -13,7 +13,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<FactorialOperator>();
+[[maybe_unused]] const bool s_factorialOperatorRegistered = registerOperatorClass<FactorialOperator>();
 
 // Rounds down to a whole number and never raises.
 constexpr DecimalNumberHandler wholeNumberDown { Foundation::RoundingMode::down, 0, false, false, false,

@@ -11,7 +11,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<HyperbolicCosOperator>();
+[[maybe_unused]] const bool s_hyperbolicCosOperatorRegistered = registerOperatorClass<HyperbolicCosOperator>();
 
 } // namespace
 

@@ -11,7 +11,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<HyperbolicSinOperator>();
+[[maybe_unused]] const bool s_hyperbolicSinOperatorRegistered = registerOperatorClass<HyperbolicSinOperator>();
 
 } // namespace
 

@@ -9,7 +9,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<MultiplicationOperator>();
+[[maybe_unused]] const bool s_multiplicationOperatorRegistered = registerOperatorClass<MultiplicationOperator>();
 
 } // namespace
 

@@ -9,7 +9,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<MultiplicativeInverseOperator>();
+[[maybe_unused]] const bool s_multiplicativeInverseOperatorRegistered = registerOperatorClass<MultiplicativeInverseOperator>();
 
 } // namespace
 

@@ -11,7 +11,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<NaturalLogarithmOperator>();
+[[maybe_unused]] const bool s_naturalLogarithmOperatorRegistered = registerOperatorClass<NaturalLogarithmOperator>();
 
 } // namespace
 

@@ -11,7 +11,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<NthExponentOperator>();
+[[maybe_unused]] const bool s_nthExponentOperatorRegistered = registerOperatorClass<NthExponentOperator>();
 
 } // namespace
 

@@ -9,7 +9,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<NthRootOperator>();
+[[maybe_unused]] const bool s_nthRootOperatorRegistered = registerOperatorClass<NthRootOperator>();
 
 } // namespace
 

@@ -4,7 +4,7 @@ namespace Abacor {
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<OpenParenthesesOperator>();
+[[maybe_unused]] const bool s_openParenthesesOperatorRegistered = registerOperatorClass<OpenParenthesesOperator>();
 
 } // namespace
 

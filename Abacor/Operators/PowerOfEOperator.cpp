@@ -11,7 +11,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<PowerOfEOperator>();
+[[maybe_unused]] const bool s_powerOfEOperatorRegistered = registerOperatorClass<PowerOfEOperator>();
 
 } // namespace
 

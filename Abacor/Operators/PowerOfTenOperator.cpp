@@ -11,7 +11,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<PowerOfTenOperator>();
+[[maybe_unused]] const bool s_powerOfTenOperatorRegistered = registerOperatorClass<PowerOfTenOperator>();
 
 } // namespace
 

@@ -11,7 +11,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<PowerOfTwoOperator>();
+[[maybe_unused]] const bool s_powerOfTwoOperatorRegistered = registerOperatorClass<PowerOfTwoOperator>();
 
 } // namespace
 

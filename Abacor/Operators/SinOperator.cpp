@@ -11,7 +11,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<SinOperator>();
+[[maybe_unused]] const bool s_sinOperatorRegistered = registerOperatorClass<SinOperator>();
 
 } // namespace
 

@@ -9,7 +9,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<SquareOperator>();
+[[maybe_unused]] const bool s_squareOperatorRegistered = registerOperatorClass<SquareOperator>();
 
 } // namespace
 

@@ -9,7 +9,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<SubtractionOperator>();
+[[maybe_unused]] const bool s_subtractionOperatorRegistered = registerOperatorClass<SubtractionOperator>();
 
 } // namespace
 

@@ -11,7 +11,7 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_registered = registerOperatorClass<TanOperator>();
+[[maybe_unused]] const bool s_tanOperatorRegistered = registerOperatorClass<TanOperator>();
 
 } // namespace
 

@@ -6,7 +6,7 @@
 namespace Abacor {
 
 namespace {
-const Foundation::RuntimeClassRegistration s_runtimeClass(
+const Foundation::RuntimeClassRegistration s_calculatorTextHelperConfigurationRuntimeClass(
     "QVCalculatorTextHelperConfiguration", [] { return CalculatorTextHelperConfiguration::create(); });
 } // namespace
 

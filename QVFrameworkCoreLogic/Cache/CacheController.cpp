@@ -23,7 +23,7 @@ constexpr const char* sharedDatabaseFileName = "centralcache.db";
 constexpr const char* sharedFolderName = "QVCentralCacheController";
 
 // Host code reaches the shared controller by its run-time name; the class has no other initialiser.
-const Foundation::RuntimeClassRegistration s_runtimeClass("QVCacheController",
+const Foundation::RuntimeClassRegistration s_cacheControllerRuntimeClass("QVCacheController",
     [] { return std::static_pointer_cast<Foundation::Object>(CacheController::sharedInstance()); });
 
 bool isPayloadType(CacheItemType type)

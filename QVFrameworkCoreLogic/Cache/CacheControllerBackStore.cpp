@@ -10,7 +10,7 @@ namespace QVFrameworkCoreLogic {
 
 namespace {
 
-bool isPayloadType(CacheItemType type)
+bool isBackStorePayloadType(CacheItemType type)
 {
     return type == CacheItemType::rawDataToFile || type == CacheItemType::image;
 }
@@ -84,7 +84,7 @@ std::optional<CacheController::BackStore::RowLocation> CacheController::BackStor
     if (!type)
         return std::nullopt;
     RowLocation location { *type, std::nullopt };
-    if (isPayloadType(*type))
+    if (isBackStorePayloadType(*type))
         location.groupName = database->getGroupName(key);
     return location;
 }
@@ -94,7 +94,7 @@ void CacheController::BackStore::removeRow(const std::string& key, const std::op
     // The row before its file: a crash in between leaves a file without a row (trimming deletes
     // those), never a row without its file.
     database->removeCacheItem(key);
-    if (location && isPayloadType(location->type))
+    if (location && isBackStorePayloadType(location->type))
         files->removeFile(key, location->groupName);
 }
 

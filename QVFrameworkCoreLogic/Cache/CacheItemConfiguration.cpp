@@ -29,7 +29,7 @@ bool CacheItemConfiguration::isEqual(const CacheItemConfiguration* other) const 
 
 namespace {
 
-const Foundation::RuntimeClassRegistration s_runtimeClass(
+const Foundation::RuntimeClassRegistration s_cacheItemConfigurationRuntimeClass(
     "QVCacheItemConfiguration", [] { return CacheItemConfiguration::create(); });
 
 constexpr std::string_view maximumAgeKey = "maximumAge";

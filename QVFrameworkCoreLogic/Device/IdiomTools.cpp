@@ -7,7 +7,7 @@ namespace QVFrameworkCoreLogic {
 
 namespace {
 
-const Foundation::RuntimeClassRegistration s_runtimeClass(
+const Foundation::RuntimeClassRegistration s_idiomToolsRuntimeClass(
     "QVFrameworkCoreLogic.IdiomTools", [] { return IdiomTools::create(); });
 
 } // namespace

@@ -15,7 +15,7 @@ namespace {
 
 std::atomic<IdiomToolsRules::UnameFunction> s_uname { &::uname };
 
-const Foundation::RuntimeClassRegistration s_runtimeClass(
+const Foundation::RuntimeClassRegistration s_idiomToolsDeviceRuntimeClass(
     "QVFrameworkCoreLogic.IdiomToolsDevice", [] { return IdiomToolsDevice::create(); });
 
 } // namespace

@@ -7,7 +7,7 @@ namespace QVFrameworkCoreLogic {
 
 namespace {
 
-const Foundation::RuntimeClassRegistration s_runtimeClass(
+const Foundation::RuntimeClassRegistration s_idiomToolsOSRuntimeClass(
     "QVFrameworkCoreLogic.IdiomToolsOS", [] { return IdiomToolsOS::create(); });
 
 std::int64_t runningMajorVersion()

@@ -13,7 +13,7 @@ namespace QVFrameworkCoreLogic {
 
 namespace {
 
-const Foundation::RuntimeClassRegistration s_runtimeClass(
+const Foundation::RuntimeClassRegistration s_idiomToolsSplitScreenRuntimeClass(
     "QVFrameworkCoreLogic.IdiomToolsSplitScreen", [] { return IdiomToolsSplitScreen::create(); });
 
 } // namespace

@@ -9,7 +9,7 @@ namespace QVFrameworkCoreLogic {
 
 namespace {
 
-const Foundation::RuntimeClassRegistration s_runtimeClass(
+const Foundation::RuntimeClassRegistration s_idiomToolsWindowRuntimeClass(
     "QVFrameworkCoreLogic.IdiomToolsWindow", [] { return IdiomToolsWindow::create(); });
 
 bool isLandscapeOrientation(UIKit::InterfaceOrientation orientation)

@@ -11,7 +11,7 @@ namespace QVFrameworkCoreLogic {
 
 namespace {
 
-const Foundation::RuntimeClassRegistration s_runtimeClass(
+const Foundation::RuntimeClassRegistration s_qvMacrosRuntimeClass(
     "QVFrameworkCoreLogic.QVMacros", [] { return QVMacros::create(); });
 
 struct Tokens {

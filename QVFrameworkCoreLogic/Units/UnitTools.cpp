@@ -15,7 +15,7 @@ namespace QVFrameworkCoreLogic {
 
 namespace {
 
-const Foundation::RuntimeClassRegistration s_runtimeClass(
+const Foundation::RuntimeClassRegistration s_unitToolsRuntimeClass(
     "QVFrameworkCoreLogic.UnitTools", [] { return UnitTools::create(); });
 
 // Miles per hour of Beaufort 1...12.

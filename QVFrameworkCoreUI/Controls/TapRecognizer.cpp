@@ -6,13 +6,13 @@ namespace QVFrameworkCoreUI {
 
 namespace {
 
-constexpr std::string_view kFile = "QVFrameworkCoreUI/TapRecognizer";
+constexpr std::string_view kTapRecognizerFile = "QVFrameworkCoreUI/TapRecognizer";
 
 } // namespace
 
 std::shared_ptr<TapRecognizer> TapRecognizer::create(Action action)
 {
-    Dispatch::MainActor::checkIsolated(kFile);
+    Dispatch::MainActor::checkIsolated(kTapRecognizerFile);
     std::shared_ptr<TapRecognizer> recognizer(new TapRecognizer);
     recognizer->addTarget(recognizer, &TapRecognizer::tappedWith);
     if (action)
@@ -22,7 +22,7 @@ std::shared_ptr<TapRecognizer> TapRecognizer::create(Action action)
 
 TapRecognizer& TapRecognizer::add(Action action)
 {
-    Dispatch::MainActor::checkIsolated(kFile);
+    Dispatch::MainActor::checkIsolated(kTapRecognizerFile);
     if (action)
         m_actions.push_back(std::move(action));
     return *this;
@@ -30,7 +30,7 @@ TapRecognizer& TapRecognizer::add(Action action)
 
 void TapRecognizer::tappedWith(UIKit::GestureRecognizer& /*recognizer*/)
 {
-    Dispatch::MainActor::checkIsolated(kFile);
+    Dispatch::MainActor::checkIsolated(kTapRecognizerFile);
     // Over a snapshot: actions may change the list while it runs.
     const std::vector<Action> snapshot = m_actions;
     for (const auto& action : snapshot)

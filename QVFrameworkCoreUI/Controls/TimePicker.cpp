@@ -25,10 +25,10 @@ using CoreGraphics::Float;
 using QVFrameworkCoreLogic::positiveModulo;
 
 namespace {
-constexpr std::string_view fileText = "QVFrameworkCoreUI/TimePicker";
+constexpr std::string_view timePickerFileText = "QVFrameworkCoreUI/TimePicker";
 constexpr std::int64_t amPmComponent = 2;
 
-const Foundation::RuntimeClassRegistration registration("QVTimePicker", [] { return TimePicker::create(); });
+const Foundation::RuntimeClassRegistration timePickerRegistration("QVTimePicker", [] { return TimePicker::create(); });
 
 [[noreturn]] void unknownComponent()
 {
@@ -231,7 +231,7 @@ void TimePickerController::checkValueChange(UIKit::PickerView& picker, std::int6
 
 std::shared_ptr<TimePicker> TimePicker::create(CoreGraphics::Rect frame)
 {
-    Dispatch::MainActor::checkIsolated(fileText);
+    Dispatch::MainActor::checkIsolated(timePickerFileText);
     auto picker = std::shared_ptr<TimePicker>(new TimePicker(frame));
     picker->setUp();
     return picker;
@@ -272,13 +272,13 @@ void TimePicker::setUp()
 
 bool TimePicker::is24HourMode() const
 {
-    Dispatch::MainActor::checkIsolated(fileText);
+    Dispatch::MainActor::checkIsolated(timePickerFileText);
     return m_pickerController->is24HourMode();
 }
 
 void TimePicker::setIs24HourMode(bool is24)
 {
-    Dispatch::MainActor::checkIsolated(fileText);
+    Dispatch::MainActor::checkIsolated(timePickerFileText);
     if (is24 == m_pickerController->is24HourMode())
         return;
     // The time shown stays: the wheels select it again under the new rule.
@@ -291,62 +291,62 @@ void TimePicker::setIs24HourMode(bool is24)
 
 const UIKit::Attributes& TimePicker::attributes() const
 {
-    Dispatch::MainActor::checkIsolated(fileText);
+    Dispatch::MainActor::checkIsolated(timePickerFileText);
     return m_pickerController->attributes();
 }
 
 void TimePicker::setAttributes(UIKit::Attributes attributes)
 {
-    Dispatch::MainActor::checkIsolated(fileText);
+    Dispatch::MainActor::checkIsolated(timePickerFileText);
     m_pickerController->setAttributes(std::move(attributes));
     m_pickerController->updateColumnWidths();
 }
 
 Float TimePicker::extraHourModeWidth() const
 {
-    Dispatch::MainActor::checkIsolated(fileText);
+    Dispatch::MainActor::checkIsolated(timePickerFileText);
     return m_pickerController->extraHourModeWidth();
 }
 
 void TimePicker::setExtraHourModeWidth(Float width)
 {
-    Dispatch::MainActor::checkIsolated(fileText);
+    Dispatch::MainActor::checkIsolated(timePickerFileText);
     m_pickerController->setExtraHourModeWidth(width);
 }
 
 Float TimePicker::extraMinuteModeWidth() const
 {
-    Dispatch::MainActor::checkIsolated(fileText);
+    Dispatch::MainActor::checkIsolated(timePickerFileText);
     return m_pickerController->extraMinuteModeWidth();
 }
 
 void TimePicker::setExtraMinuteModeWidth(Float width)
 {
-    Dispatch::MainActor::checkIsolated(fileText);
+    Dispatch::MainActor::checkIsolated(timePickerFileText);
     m_pickerController->setExtraMinuteModeWidth(width);
 }
 
 Float TimePicker::extraAmPmModeWidth() const
 {
-    Dispatch::MainActor::checkIsolated(fileText);
+    Dispatch::MainActor::checkIsolated(timePickerFileText);
     return m_pickerController->extraAmPmModeWidth();
 }
 
 void TimePicker::setExtraAmPmModeWidth(Float width)
 {
-    Dispatch::MainActor::checkIsolated(fileText);
+    Dispatch::MainActor::checkIsolated(timePickerFileText);
     m_pickerController->setExtraAmPmModeWidth(width);
 }
 
 std::int64_t TimePicker::hours() const
 {
-    Dispatch::MainActor::checkIsolated(fileText);
+    Dispatch::MainActor::checkIsolated(timePickerFileText);
     return TimePickerController::currentValue(*m_pickerView, 0);
 }
 
 std::int64_t TimePicker::minutes() const
 {
-    Dispatch::MainActor::checkIsolated(fileText);
+    Dispatch::MainActor::checkIsolated(timePickerFileText);
     return TimePickerController::currentValue(*m_pickerView, 1);
 }
 
@@ -360,7 +360,7 @@ std::int64_t TimePicker::hourRow(std::int64_t hours) const
 
 void TimePicker::set(std::int64_t hours, std::int64_t minutes, bool animated)
 {
-    Dispatch::MainActor::checkIsolated(fileText);
+    Dispatch::MainActor::checkIsolated(timePickerFileText);
     constexpr std::int64_t half = TimePickerController::rowsMultiplier / 2;
     m_pickerView->selectRow(hourRow(hours), 0, animated);
     m_pickerView->selectRow(minutes + 60 * half, 1, animated);
@@ -392,7 +392,7 @@ void TimePicker::recentre(std::int64_t component)
 void TimePicker::timePickerControllerDidChangeValueIn(
     TimePickerController& controller, std::int64_t component, std::int64_t oldValue, std::int64_t newValue)
 {
-    Dispatch::MainActor::checkIsolated(fileText);
+    Dispatch::MainActor::checkIsolated(timePickerFileText);
     if (isNearEnd(component))
         recentre(component);
     if (component == 0 && !controller.is24HourMode()) {
@@ -411,7 +411,7 @@ void TimePicker::timePickerControllerDidChangeValueIn(
 
 void TimePicker::timePickerControllerDidSelectRowIn(TimePickerController&, std::int64_t component)
 {
-    Dispatch::MainActor::checkIsolated(fileText);
+    Dispatch::MainActor::checkIsolated(timePickerFileText);
     recentre(component);
 }
 

@@ -15,9 +15,9 @@ using CoreGraphics::Point;
 using CoreGraphics::Rect;
 
 namespace {
-constexpr std::string_view fileText = "QVFrameworkCoreUI/Toast";
+constexpr std::string_view toastFileText = "QVFrameworkCoreUI/Toast";
 
-const Foundation::RuntimeClassRegistration registration("QVToastSettings", [] { return ToastSettings::create(); });
+const Foundation::RuntimeClassRegistration toastRegistration("QVToastSettings", [] { return ToastSettings::create(); });
 
 Float clampedPercentage(Float value)
 {
@@ -41,7 +41,7 @@ void ToastSettings::setMaxHeightPercentage(Float percentage) noexcept
 
 std::shared_ptr<Toast> Toast::create(std::string message, std::shared_ptr<ToastSettings> settings)
 {
-    Dispatch::MainActor::checkIsolated(fileText);
+    Dispatch::MainActor::checkIsolated(toastFileText);
     return std::make_shared<Toast>(std::move(message), std::move(settings));
 }
 
@@ -78,7 +78,7 @@ Point Toast::placement(const ToastSettings& settings, const Rect& containerBound
 
 std::shared_ptr<UIKit::View> Toast::makeToastView(const UIKit::View& container)
 {
-    Dispatch::MainActor::checkIsolated(fileText);
+    Dispatch::MainActor::checkIsolated(toastFileText);
     if (m_message.empty())
         return nullptr;
     const auto& settings = *m_settings;
@@ -121,7 +121,7 @@ void Toast::show(const std::shared_ptr<UIKit::View>& view)
 
 void Toast::show(const std::shared_ptr<UIKit::View>& view, const UIKit::EdgeInsets& margin)
 {
-    Dispatch::MainActor::checkIsolated(fileText);
+    Dispatch::MainActor::checkIsolated(toastFileText);
     if (!view)
         return;
     m_containerView = view;
@@ -133,7 +133,7 @@ void Toast::show(const std::shared_ptr<UIKit::View>& view, const UIKit::EdgeInse
 
 void Toast::show(const std::shared_ptr<UIKit::View>& view, const std::shared_ptr<UIKit::View>& toastView)
 {
-    Dispatch::MainActor::checkIsolated(fileText);
+    Dispatch::MainActor::checkIsolated(toastFileText);
     if (!view || !toastView)
         return;
     m_containerView = view;
@@ -163,7 +163,7 @@ void Toast::present(const std::shared_ptr<UIKit::View>& view, const std::shared_
 
 void Toast::hideToast()
 {
-    Dispatch::MainActor::checkIsolated(fileText);
+    Dispatch::MainActor::checkIsolated(toastFileText);
     auto bubble = m_wrapperView;
     if (!bubble)
         return;

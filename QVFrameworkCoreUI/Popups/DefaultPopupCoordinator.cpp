@@ -19,7 +19,7 @@ namespace QVFrameworkCoreUI {
 namespace {
 
 // The file text of the coordinator's main-thread reports (delegate questions, observer calls).
-constexpr std::string_view fileText = "QVFrameworkCoreUI/PopupCoordinator";
+constexpr std::string_view defaultPopupCoordinatorFileText = "QVFrameworkCoreUI/PopupCoordinator";
 constexpr double pollingInterval = 1.0;
 
 void logDebug(std::string_view text)
@@ -275,7 +275,7 @@ void DefaultPopupCoordinator::blockNonUrgentPopups(double seconds)
 bool DefaultPopupCoordinator::delegatesAllow(Source source)
 {
     for (const auto& delegate : m_delegates) {
-        Dispatch::MainActor::checkIsolated(fileText);
+        Dispatch::MainActor::checkIsolated(defaultPopupCoordinatorFileText);
         if (!delegate->popupCoordinator(*this, source))
             return false;
     }
@@ -285,7 +285,7 @@ bool DefaultPopupCoordinator::delegatesAllow(Source source)
 template<class Call> void DefaultPopupCoordinator::tellObservers(Call&& call)
 {
     for (const auto& observer : m_observers) {
-        Dispatch::MainActor::checkIsolated(fileText);
+        Dispatch::MainActor::checkIsolated(defaultPopupCoordinatorFileText);
         call(*observer);
     }
 }

@@ -16,12 +16,12 @@ namespace {
 const Foundation::RuntimeClassRegistration registration(
     "QVFrameworkCoreUI.PopupCoordinatorBridge", [] { return std::make_shared<PopupCoordinatorBridge>(); });
 
-constexpr std::string_view fileText = "QVFrameworkCoreUI/PopupCoordinatorBridge";
+constexpr std::string_view popupCoordinatorBridgeFileText = "QVFrameworkCoreUI/PopupCoordinatorBridge";
 
 // The thread check, then a fresh lookup: the coordinator is never cached here.
 std::shared_ptr<OrvaneContracts::PopupCoordinator> coordinator(std::int64_t line = __builtin_LINE())
 {
-    Dispatch::MainActor::checkIsolated(fileText, line);
+    Dispatch::MainActor::checkIsolated(popupCoordinatorBridgeFileText, line);
     return QVFrameworkCoreLogic::Services::default_()->get<OrvaneContracts::PopupCoordinator>();
 }
 
@@ -34,7 +34,7 @@ std::optional<OrvaneContracts::PopupCoordinatorSource> source(int raw)
 
 PopupCoordinatorBridge::PopupCoordinatorBridge()
 {
-    Dispatch::MainActor::checkIsolated(fileText);
+    Dispatch::MainActor::checkIsolated(popupCoordinatorBridgeFileText);
 }
 
 bool PopupCoordinatorBridge::blockAdvertisementPopups()

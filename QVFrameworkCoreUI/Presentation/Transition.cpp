@@ -11,7 +11,7 @@ namespace QVFrameworkCoreUI {
 
 namespace {
 
-constexpr std::string_view kFile = "QVFrameworkCoreUI/Transition";
+constexpr std::string_view kTransitionFile = "QVFrameworkCoreUI/Transition";
 
 void resumeOnMainLoop(std::coroutine_handle<> handle)
 {
@@ -49,7 +49,7 @@ Wait presentation(const std::shared_ptr<UIKit::ViewController>& presenter,
 {
     return Wait { [presenter, controller, animated](std::function<void()> resume) {
         presenter->present(controller, animated, [resume] {
-            Dispatch::MainActor::checkIsolated(kFile);
+            Dispatch::MainActor::checkIsolated(kTransitionFile);
             resume();
         });
         if (controller->presentingViewController() != presenter)
@@ -151,7 +151,7 @@ TransitionTask dismiss(std::shared_ptr<UIKit::ViewController> viewController)
         if (!front && viewController->presentingViewController())
             front = viewController;
         viewController->dismiss(true, [resume] {
-            Dispatch::MainActor::checkIsolated(kFile);
+            Dispatch::MainActor::checkIsolated(kTransitionFile);
             resume();
         });
         // Refused (reported by the toolkit): its completion would never run.
@@ -170,7 +170,7 @@ TransitionTask animate(std::shared_ptr<UIKit::ViewController> viewController, st
     view->layoutIfNeeded();
     const Wait transition { [window, animation, animations](std::function<void()> resume) {
         UIKit::View::transition(window, animation.duration, animation.options, animations, [resume](bool) {
-            Dispatch::MainActor::checkIsolated(kFile);
+            Dispatch::MainActor::checkIsolated(kTransitionFile);
             resume();
         });
     } };

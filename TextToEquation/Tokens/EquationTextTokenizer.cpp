@@ -14,7 +14,7 @@ using TextToEquationLog::Level;
 namespace {
 
 // Words remembered before the memo starts afresh: a session's vocabulary, bounded against floods.
-constexpr std::size_t memoLimit = 8192;
+constexpr std::size_t equationTextTokenizerMemoLimit = 8192;
 // Longer words (a pasted numeral, noise) are read each time rather than kept.
 constexpr std::size_t memoWordLimit = 256;
 
@@ -59,7 +59,7 @@ EquationTextTokenizer::Result EquationTextTokenizer::tokenize(const Input& input
         }
         auto found = m_tokens.find(word);
         if (found == m_tokens.end()) {
-            if (m_tokens.size() >= memoLimit)
+            if (m_tokens.size() >= equationTextTokenizerMemoLimit)
                 m_tokens.clear();
             found = m_tokens.emplace(word, tokenizeWord(word)).first;
         }

@@ -94,7 +94,7 @@ public:
     void encodeWithCoder(Foundation::KeyedArchiver&) const override { }
 };
 
-const EquationItem* const none = nullptr;
+const EquationItem* const noItem = nullptr;
 
 } // namespace
 
@@ -114,7 +114,7 @@ TEST(EquationItemTests, KindsOfItems)
     EXPECT_FALSE(isOperator(open));
     EXPECT_FALSE(isOperand(result) || isOperator(result) || isParenthesis(result));
     // A missing item is none of them.
-    EXPECT_FALSE(isOperand(none) || isOperator(none) || isParenthesis(none));
+    EXPECT_FALSE(isOperand(noItem) || isOperator(noItem) || isParenthesis(noItem));
     EXPECT_FALSE(isOperand(std::shared_ptr<EquationItem>()));
 
     // The casts give the same object.
@@ -134,7 +134,7 @@ TEST(EquationItemTests, OperatorQuestionsOfOtherItemsAnswerNoAndLowest)
     EXPECT_TRUE(itemIsRepeatable(&plus));
     EXPECT_EQ(itemPrecedence(&plus), QVCalculatorOperatorPrecedence::additive);
     for (const EquationItem* item :
-        { static_cast<const EquationItem*>(&open), static_cast<const EquationItem*>(&number), none }) {
+        { static_cast<const EquationItem*>(&open), static_cast<const EquationItem*>(&number), noItem }) {
         EXPECT_FALSE(itemIsBinaryOperator(item));
         EXPECT_FALSE(itemIsRepeatable(item));
         EXPECT_EQ(itemPrecedence(item), QVCalculatorOperatorPrecedence::lowest);
@@ -160,9 +160,9 @@ TEST(EquationItemTests, ItemEqualityIsTheLeftItemsOwnTest)
     EXPECT_FALSE(open == otherOpen);
     EXPECT_FALSE(five.isEqual(nullptr));
 
-    EXPECT_TRUE(equalItems(none, none));
-    EXPECT_FALSE(equalItems(none, &five));
-    EXPECT_FALSE(equalItems(&five, none));
+    EXPECT_TRUE(equalItems(noItem, noItem));
+    EXPECT_FALSE(equalItems(noItem, &five));
+    EXPECT_FALSE(equalItems(&five, noItem));
     EXPECT_TRUE(equalItems(&five, &otherFive));
 }
 

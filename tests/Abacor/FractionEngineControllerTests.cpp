@@ -12,7 +12,7 @@ using Abacor::FractionOperatorInput;
 using Index = Abacor::FractionEquationComposerIndex;
 using Strings = std::vector<std::string>;
 
-std::optional<Index> at(std::int64_t itemIndex)
+std::optional<Index> indexAt(std::int64_t itemIndex)
 {
     return Index(itemIndex);
 }
@@ -69,16 +69,16 @@ TEST_F(FractionEngineControllerTest, KeysBuildTheEquationWithTheirNotices)
 
 TEST_F(FractionEngineControllerTest, AKeyThatMovesTheCursorAnnouncesInOrderWithTheEquationLast)
 {
-    controller->set(equation("1 +"), at(1));
+    controller->set(equation("1 +"), indexAt(1));
     EXPECT_EQ(controller->clearMode(), ClearMode::allClear);
     EXPECT_EQ(controller->selectedOperatorInput(), FractionOperatorInput::add);
     listener->take();
 
     auto result = controller->perform(keyInput("bi"));
     EXPECT_TRUE(result.performedAction);
-    EXPECT_EQ(result.newIndex, at(0));
+    EXPECT_EQ(result.newIndex, indexAt(0));
     EXPECT_EQ(listener->take(), (Strings { "clear AC->C", "operator +->nil", "index 1->0", "equation 1" }));
-    EXPECT_EQ(controller->index(), at(0));
+    EXPECT_EQ(controller->index(), indexAt(0));
 }
 
 TEST_F(FractionEngineControllerTest, SolvingAndThenGoingOnFromTheResult)
@@ -171,12 +171,12 @@ TEST_F(FractionEngineControllerTest, EqualsOnAnEmptyEquationOnlyFinishesIt)
 
 TEST_F(FractionEngineControllerTest, AFailedValidationSendsOnlyItsNoticesAndKeepsTheCursor)
 {
-    controller->set(equation("[|1|] + [|1|2]"), at(0));
+    controller->set(equation("[|1|] + [|1|2]"), indexAt(0));
     EXPECT_EQ(controller->clearMode(), ClearMode::clear);
     listener->take();
     keys(*controller, "=");
     EXPECT_EQ(listener->take(), (Strings { "fail 1", "clear C->AC" }));
-    EXPECT_EQ(controller->index(), at(0));
+    EXPECT_EQ(controller->index(), indexAt(0));
     EXPECT_TRUE(controller->isEquationFinished());
     EXPECT_FALSE(controller->lastResult());
     ASSERT_TRUE(controller->lastValidationResult());
@@ -186,7 +186,7 @@ TEST_F(FractionEngineControllerTest, AFailedValidationSendsOnlyItsNoticesAndKeep
 
 TEST_F(FractionEngineControllerTest, SolvingFromTheCursorEndsTheEditMode)
 {
-    controller->set(equation("(|1|2) × (|1|2)"), at(1));
+    controller->set(equation("(|1|2) × (|1|2)"), indexAt(1));
     listener->take();
     keys(*controller, "=");
     EXPECT_EQ(listener->take(), (Strings { "operator ×->nil", "index 1->nil", "solve (|1|4) steps 1" }));
@@ -208,17 +208,17 @@ TEST_F(FractionEngineControllerTest, TheIndexIsAnnouncedOnlyWhenItChanges)
     listener->take();
     controller->setIndex(std::nullopt);
     EXPECT_EQ(listener->take(), Strings {});
-    controller->setIndex(at(2));
+    controller->setIndex(indexAt(2));
     EXPECT_EQ(listener->take(), (Strings { "index nil->2" }));
-    controller->setIndex(at(2));
+    controller->setIndex(indexAt(2));
     EXPECT_EQ(listener->take(), Strings {});
-    controller->setIndex(at(1));
+    controller->setIndex(indexAt(1));
     EXPECT_EQ(listener->take(), (Strings { "clear C->AC", "operator nil->+", "index 2->1" }));
     EXPECT_EQ(controller->selectedEquationItem(), controller->currentEquation()->components()[1]);
-    controller->setIndex(at(3));
+    controller->setIndex(indexAt(3));
     EXPECT_TRUE(controller->isIndexOutOfBounds());
     EXPECT_EQ(controller->selectedEquationItem(), nullptr);
-    controller->setIndex(at(-1));
+    controller->setIndex(indexAt(-1));
     EXPECT_TRUE(controller->isInEditMode());
     EXPECT_FALSE(controller->isIndexOutOfBounds());
 }
@@ -227,7 +227,7 @@ TEST_F(FractionEngineControllerTest, SetReplacesEquationAndCursorAndDropsTheResu
 {
     keys(*controller, "n1 d2 + n1 d3 =");
     listener->take();
-    controller->set(equation("(|1|4) × (|1|2)"), at(1));
+    controller->set(equation("(|1|4) × (|1|2)"), indexAt(1));
     // A finished equation selects no operator.
     EXPECT_EQ(listener->take(), (Strings { "index nil->1", "equation (|1|4) × (|1|2)" }));
     EXPECT_FALSE(controller->lastResult());
@@ -276,11 +276,11 @@ TEST_F(FractionEngineControllerTest, PastingAnOperand)
     EXPECT_TRUE(controller->paste(operand("2", none, none)));
     EXPECT_EQ(equationNotation(), "1 + (2||)");
 
-    controller->setIndex(at(0));
+    controller->setIndex(indexAt(0));
     listener->take();
     EXPECT_TRUE(controller->paste(*mutableOperand("4", "", "")));
     EXPECT_EQ(listener->take(), (Strings { "equation 4 + (2||)" }));
-    controller->setIndex(at(1));
+    controller->setIndex(indexAt(1));
     listener->take();
     EXPECT_FALSE(controller->paste(operand("5", none, none)));
     EXPECT_EQ(listener->take(), Strings {});
@@ -301,7 +301,7 @@ TEST_F(FractionEngineControllerTest, PastingAfterAResultStartsAgain)
     // With a cursor that the new, empty equation does not have, nothing is pasted, but the old
     // equation is gone and the view is told.
     keys(*controller, "=");
-    controller->setIndex(at(0));
+    controller->setIndex(indexAt(0));
     listener->take();
     EXPECT_FALSE(controller->paste(operand("4", none, none)));
     EXPECT_EQ(equationNotation(), "");
@@ -312,13 +312,13 @@ TEST_F(FractionEngineControllerTest, WhereAnOperandCanBePasted)
 {
     controller->set(equation("1 + 2"), std::nullopt);
     EXPECT_TRUE(controller->canPerformPaste(std::nullopt));
-    EXPECT_TRUE(controller->canPerformPaste(at(0)));
-    EXPECT_FALSE(controller->canPerformPaste(at(1)));
-    EXPECT_TRUE(controller->canPerformPaste(at(2)));
-    EXPECT_FALSE(controller->canPerformPaste(at(3)));
-    EXPECT_FALSE(controller->canPerformPaste(at(-1)));
+    EXPECT_TRUE(controller->canPerformPaste(indexAt(0)));
+    EXPECT_FALSE(controller->canPerformPaste(indexAt(1)));
+    EXPECT_TRUE(controller->canPerformPaste(indexAt(2)));
+    EXPECT_FALSE(controller->canPerformPaste(indexAt(3)));
+    EXPECT_FALSE(controller->canPerformPaste(indexAt(-1)));
     EXPECT_TRUE(controller->canPerformPaste());
-    controller->setIndex(at(1));
+    controller->setIndex(indexAt(1));
     EXPECT_FALSE(controller->canPerformPaste());
 }
 

@@ -25,7 +25,7 @@ std::optional<DecimalNumber> part(int value)
     return DecimalNumber(value);
 }
 
-FractionOperand operand(std::optional<int> whole, std::optional<int> numerator,
+FractionOperand cellOperand(std::optional<int> whole, std::optional<int> numerator,
     std::optional<int> denominator, bool negative = false)
 {
     auto decimal = [](std::optional<int> value) { return value ? part(*value) : std::nullopt; };
@@ -132,9 +132,9 @@ TEST_F(FractionCellsTest, TheItemViewShowsTheSignWholePartAndFraction)
         bool bar;
     };
     const Case cases[] = {
-        { "1 2/3", operand(1, 2, 3), { "", "1", "2", "3" }, true },
-        { "-3/4", operand(std::nullopt, 3, 4, true), { "-", "", "3", "4" }, true },
-        { "5", operand(5, std::nullopt, std::nullopt), { "", "5", "", "" }, false },
+        { "1 2/3", cellOperand(1, 2, 3), { "", "1", "2", "3" }, true },
+        { "-3/4", cellOperand(std::nullopt, 3, 4, true), { "-", "", "3", "4" }, true },
+        { "5", cellOperand(5, std::nullopt, std::nullopt), { "", "5", "", "" }, false },
         { "not a number", FractionOperand::notANumber(), { "", "no value", "", "" }, false },
         { "not-a-number numerator", FractionOperand(part(2), DecimalNumber::notANumber(), part(3), true),
             { "", "no value", "", "" }, false },
@@ -156,7 +156,7 @@ TEST_F(FractionCellsTest, TheItemViewShowsTheSignWholePartAndFraction)
     // denominator below it, both centred on it.
     auto view = FractionItemView::create();
     view->setFrame({ 0, 0, 80, 40 });
-    view->set(operand(std::nullopt, 3, 4, true), "Error");
+    view->set(cellOperand(std::nullopt, 3, 4, true), "Error");
     view->layoutIfNeeded();
     const auto bar = view->dividerBar()->frame();
     EXPECT_DOUBLE_EQ(bar.minX(), view->signLabel()->frame().maxX() + 6);
@@ -256,11 +256,11 @@ TEST_F(FractionCellsTest, TheOperandCellShowsZeroErrorsAndMessages)
         std::vector<std::string> texts;
     };
     const Case cases[] = {
-        { "1 2/3", std::make_shared<FractionOperand>(operand(1, 2, 3)), { "", "1", "2", "3" } },
-        { "empty", std::make_shared<FractionOperand>(operand(std::nullopt, std::nullopt, std::nullopt)),
+        { "1 2/3", std::make_shared<FractionOperand>(cellOperand(1, 2, 3)), { "", "1", "2", "3" } },
+        { "empty", std::make_shared<FractionOperand>(cellOperand(std::nullopt, std::nullopt, std::nullopt)),
             { "", "0", "", "" } },
         { "only the sign",
-            std::make_shared<FractionOperand>(operand(std::nullopt, std::nullopt, std::nullopt, true)),
+            std::make_shared<FractionOperand>(cellOperand(std::nullopt, std::nullopt, std::nullopt, true)),
             { "-", "", "", "" } },
         { "not a number", std::make_shared<FractionOperand>(FractionOperand::notANumber()),
             { "", "Error", "", "" } },
@@ -282,7 +282,7 @@ TEST_F(FractionCellsTest, TheOperandCellShowsZeroErrorsAndMessages)
     auto cell = FractionOperandCell::create(Kind::resultValue());
     EXPECT_EQ(cell->padding(), (UIKit::EdgeInsets { 2, 2, 2, 2 }));
     EXPECT_FALSE(cell->cursorShouldFillView());
-    cell->setEquationItem(std::make_shared<FractionOperand>(operand(1, 2, 3)));
+    cell->setEquationItem(std::make_shared<FractionOperand>(cellOperand(1, 2, 3)));
     const Size inside = cell->fractionView()->sizeThatFits({ 96, 46 });
     EXPECT_EQ(cell->sizeThatFits({ 100, 50 }), (Size { inside.width + 4, inside.height + 4 }));
     cell->setFrame({ 0, 0, 100, 50 });
@@ -323,7 +323,7 @@ TEST_F(FractionCellsTest, ReusedCellsShowNothingAndAlwaysLayOutTheirPadding)
     auto error = FractionErrorCell::create(Kind::resultError());
     error->setEquationItem(std::make_shared<FractionError>("bad"));
     auto operandCell = FractionOperandCell::create(Kind::fractionOperand());
-    operandCell->setEquationItem(std::make_shared<FractionOperand>(operand(1, 2, 3)));
+    operandCell->setEquationItem(std::make_shared<FractionOperand>(cellOperand(1, 2, 3)));
     auto operatorCell
         = FractionOperatorCell::create(Kind::fractionOperator(FractionOperator(FractionOperatorInput::add)));
     operatorCell->setEquationItem(std::make_shared<FractionOperator>(FractionOperatorInput::add));

@@ -21,7 +21,7 @@ using OptionalIndex = std::optional<Abacor::FractionEquationComposerIndex>;
 using Part = Abacor::FractionOperandPart;
 using Digit = Abacor::FractionEquationComposerOperandDigitInput;
 
-OptionalIndex at(std::int64_t itemIndex)
+OptionalIndex composerIndexAt(std::int64_t itemIndex)
 {
     return Index(itemIndex);
 }
@@ -74,8 +74,8 @@ TEST(FractionEquationComposerTest, EveryKeyAtACursor)
         { "integer zero on an empty equation", "", end, I(0), "", false, end },
         { "numerator zero starts an operand", "", end, N(0), "[|0|]", true, end },
         { "denominator digit starts an operand", "", end, D(5), "[||5]", true, end },
-        { "integer zero at index 0 creates the operand only", "", at(0), I(0), "[||]", true, at(1) },
-        { "digit at index 0 of an empty equation", "", at(0), I(5), "5", true, at(1) },
+        { "integer zero at index 0 creates the operand only", "", composerIndexAt(0), I(0), "[||]", true, composerIndexAt(1) },
+        { "digit at index 0 of an empty equation", "", composerIndexAt(0), I(5), "5", true, composerIndexAt(1) },
         { "lone numerator zero is replaced", "[|0|]", end, N(7), "[|7|]", true, end },
         { "second numerator zero is ignored", "[|0|]", end, N(0), "[|0|]", false, end },
         { "digits append", "12", end, I(3), "123", true, end },
@@ -84,12 +84,12 @@ TEST(FractionEquationComposerTest, EveryKeyAtACursor)
         { "numerator zero after an operator", "1 +", end, N(0), "1 + [|0|]", true, end },
         { "digit after an operator", "1 +", end, I(4), "1 + 4", true, end },
         { "digit after an error item", "E", end, I(5), "E 5", true, end },
-        { "digit at an operator", "1 + 2", at(1), I(3), "1 + 2", false, at(1) },
-        { "digit one past the end", "1 + 2", at(3), I(3), "1 + 2", false, at(3) },
-        { "digit before the first item", "1 + 2", at(-1), I(3), "1 + 2", false, at(-1) },
-        { "digit beyond the end", "1 + 2", at(4), I(3), "1 + 2", false, end },
-        { "digit far before the start", "1 + 2", at(-3), I(3), "1 + 2", false, end },
-        { "digit into an operand inside", "1 + 2", at(0), I(3), "13 + 2", true, at(0) },
+        { "digit at an operator", "1 + 2", composerIndexAt(1), I(3), "1 + 2", false, composerIndexAt(1) },
+        { "digit one past the end", "1 + 2", composerIndexAt(3), I(3), "1 + 2", false, composerIndexAt(3) },
+        { "digit before the first item", "1 + 2", composerIndexAt(-1), I(3), "1 + 2", false, composerIndexAt(-1) },
+        { "digit beyond the end", "1 + 2", composerIndexAt(4), I(3), "1 + 2", false, end },
+        { "digit far before the start", "1 + 2", composerIndexAt(-3), I(3), "1 + 2", false, end },
+        { "digit into an operand inside", "1 + 2", composerIndexAt(0), I(3), "13 + 2", true, composerIndexAt(0) },
         { "leading denominator zero", "5", end, D(0), "5", false, end },
         { "lone zero denominator is replaced", "(|1|0)", end, D(5), "[|1|5]", true, end },
         { "immutable zero: ignored digit, mutable and emptied", "(0||)", end, I(0), "[||]", false, end },
@@ -97,7 +97,7 @@ TEST(FractionEquationComposerTest, EveryKeyAtACursor)
         { "immutable operand keeps its digits", "(2|1|3)", end, N(4), "[2|14|3]", true, end },
         { "mutable zero: ignored digit still empties it", "0", end, I(0), "[||]", false, end },
         { "zero whole part gives way to a digit", "0", end, I(5), "5", true, end },
-        { "zero whole part goes for any part", "0 + 2", at(0), N(1), "[|1|] + 2", true, at(0) },
+        { "zero whole part goes for any part", "0 + 2", composerIndexAt(0), N(1), "[|1|] + 2", true, composerIndexAt(0) },
         { "integer zero on a lone sign", "-[||]", end, I(0), "-[||]", false, end },
         { "part limit reached", "[|12|]", end, N(3), "[|12|]", false, end, 2 },
         { "part limit counts per part", "[|12|]", end, D(3), "[|12|3]", true, end, 2 },
@@ -107,86 +107,86 @@ TEST(FractionEquationComposerTest, EveryKeyAtACursor)
 
         // Operators.
         { "operator on an empty equation", "", end, op("+"), "0 +", true, end },
-        { "operator at index 0 of an empty equation", "", at(0), op("+"), "0 +", true, at(2) },
-        { "operator before the first item of an empty equation", "", at(-1), op("+"), "0 +", true, at(2) },
+        { "operator at index 0 of an empty equation", "", composerIndexAt(0), op("+"), "0 +", true, composerIndexAt(2) },
+        { "operator before the first item of an empty equation", "", composerIndexAt(-1), op("+"), "0 +", true, composerIndexAt(2) },
         { "operator after an operand", "1", end, op("+"), "1 +", true, end },
         { "operator swaps a last operator", "1 +", end, op("×"), "1 ×", true, end },
-        { "operator at the last operator swaps it", "1 +", at(1), op("\u2212"), "1 \u2212", true, end },
-        { "operator inserted after an operand", "1 + 2", at(0), op("×"), "1 × 0 + 2", true, at(2) },
-        { "operator replaces an inner operator", "1 + 2", at(1), op("×"), "1 × 2", true, at(1) },
-        { "operator before the first item", "1 + 2", at(-1), op("×"), "0 × 1 + 2", true, at(1) },
-        { "operator at the last operand appends", "1 + 2", at(2), op("÷"), "1 + 2 ÷", true, end },
-        { "operator one past the end appends", "1 + 2", at(3), op("÷"), "1 + 2 ÷", true, end },
-        { "operator beyond the end", "1 + 2", at(5), op("÷"), "1 + 2", false, end },
+        { "operator at the last operator swaps it", "1 +", composerIndexAt(1), op("\u2212"), "1 \u2212", true, end },
+        { "operator inserted after an operand", "1 + 2", composerIndexAt(0), op("×"), "1 × 0 + 2", true, composerIndexAt(2) },
+        { "operator replaces an inner operator", "1 + 2", composerIndexAt(1), op("×"), "1 × 2", true, composerIndexAt(1) },
+        { "operator before the first item", "1 + 2", composerIndexAt(-1), op("×"), "0 × 1 + 2", true, composerIndexAt(1) },
+        { "operator at the last operand appends", "1 + 2", composerIndexAt(2), op("÷"), "1 + 2 ÷", true, end },
+        { "operator one past the end appends", "1 + 2", composerIndexAt(3), op("÷"), "1 + 2 ÷", true, end },
+        { "operator beyond the end", "1 + 2", composerIndexAt(5), op("÷"), "1 + 2", false, end },
 
         // Backspace on operators.
         { "backspace on the numerator of an operator", "1 +", end, backspace(Part::numerator), "1 +", false,
             end },
         { "backspace removes the last operator", "1 +", end, backspace(Part::integer), "1", true, end },
-        { "backspace at the last operator", "1 +", at(1), backspace(Part::integer), "1", true, at(0) },
-        { "inner operator after a number stays", "1 + 2", at(1), backspace(Part::integer), "1 + 2", false,
-            at(1) },
-        { "inner operator goes with a zero before it", "0 + 2", at(1), backspace(Part::integer), "2", true,
-            at(-1) },
-        { "inner operator goes with an empty operand", "1 × [||] + 2", at(3), backspace(Part::integer),
-            "1 × 2", true, at(1) },
-        { "inserted operator and its zero", "1 + 0 × 2", at(3), backspace(Part::integer), "1 + 2", true,
-            at(1) },
+        { "backspace at the last operator", "1 +", composerIndexAt(1), backspace(Part::integer), "1", true, composerIndexAt(0) },
+        { "inner operator after a number stays", "1 + 2", composerIndexAt(1), backspace(Part::integer), "1 + 2", false,
+            composerIndexAt(1) },
+        { "inner operator goes with a zero before it", "0 + 2", composerIndexAt(1), backspace(Part::integer), "2", true,
+            composerIndexAt(-1) },
+        { "inner operator goes with an empty operand", "1 × [||] + 2", composerIndexAt(3), backspace(Part::integer),
+            "1 × 2", true, composerIndexAt(1) },
+        { "inserted operator and its zero", "1 + 0 × 2", composerIndexAt(3), backspace(Part::integer), "1 + 2", true,
+            composerIndexAt(1) },
 
         // Backspace on operands.
-        { "zero operand inside goes with its operator", "1 + 0 × 2", at(2), backspace(Part::integer), "1 × 2",
-            true, at(0) },
+        { "zero operand inside goes with its operator", "1 + 0 × 2", composerIndexAt(2), backspace(Part::integer), "1 × 2",
+            true, composerIndexAt(0) },
         { "empty last operand goes alone", "1 + [||]", end, backspace(Part::integer), "1 +", true, end },
-        { "empty operand at a position goes with its operator", "1 + [||]", at(2), backspace(Part::integer),
-            "1", true, at(0) },
-        { "empty first operand stays", "[||]", at(0), backspace(Part::integer), "[||]", false, at(0) },
+        { "empty operand at a position goes with its operator", "1 + [||]", composerIndexAt(2), backspace(Part::integer),
+            "1", true, composerIndexAt(0) },
+        { "empty first operand stays", "[||]", composerIndexAt(0), backspace(Part::integer), "[||]", false, composerIndexAt(0) },
         { "last digit goes", "12", end, backspace(Part::integer), "1", true, end },
         { "last digit of the last operand", "1", end, backspace(Part::integer), "", true, end },
-        { "emptied operand inside stays", "5 + 2", at(0), backspace(Part::integer), "[||] + 2", true, at(0) },
-        { "emptied operand in the middle stays", "1 + 5 × 2", at(2), backspace(Part::integer), "1 + [||] × 2",
-            true, at(2) },
-        { "emptied last operand leaves its operator selected", "1 + 5", at(2), backspace(Part::integer),
-            "1 +", true, at(1) },
-        { "emptied zero at the end", "1 + 0", at(2), backspace(Part::integer), "1 +", true, at(1) },
-        { "emptied only operand stays", "5", at(0), backspace(Part::integer), "[||]", true, at(0) },
-        { "emptied first zero stays", "0 + 2", at(0), backspace(Part::integer), "[||] + 2", true, at(0) },
+        { "emptied operand inside stays", "5 + 2", composerIndexAt(0), backspace(Part::integer), "[||] + 2", true, composerIndexAt(0) },
+        { "emptied operand in the middle stays", "1 + 5 × 2", composerIndexAt(2), backspace(Part::integer), "1 + [||] × 2",
+            true, composerIndexAt(2) },
+        { "emptied last operand leaves its operator selected", "1 + 5", composerIndexAt(2), backspace(Part::integer),
+            "1 +", true, composerIndexAt(1) },
+        { "emptied zero at the end", "1 + 0", composerIndexAt(2), backspace(Part::integer), "1 +", true, composerIndexAt(1) },
+        { "emptied only operand stays", "5", composerIndexAt(0), backspace(Part::integer), "[||]", true, composerIndexAt(0) },
+        { "emptied first zero stays", "0 + 2", composerIndexAt(0), backspace(Part::integer), "[||] + 2", true, composerIndexAt(0) },
         { "backspace on a numerator", "[2|1|3]", end, backspace(Part::numerator), "[2||3]", true, end },
         { "backspace on a part without digits", "5", end, backspace(Part::numerator), "5", false, end },
         { "a lone minus sign stays", "-[||]", end, backspace(Part::integer), "-[||]", false, end },
         { "sign stays when the digits go", "-5", end, backspace(Part::integer), "-[||]", true, end },
         { "immutable operand becomes mutable", "(12||)", end, backspace(Part::integer), "1", true, end },
         { "backspace on an empty equation", "", end, backspace(Part::integer), "", false, end },
-        { "backspace before the first item", "1 + 2", at(-1), backspace(Part::integer), "1 + 2", false,
-            at(-1) },
-        { "backspace one past the end", "1 + 2", at(3), backspace(Part::integer), "1 + 2", false, at(3) },
+        { "backspace before the first item", "1 + 2", composerIndexAt(-1), backspace(Part::integer), "1 + 2", false,
+            composerIndexAt(-1) },
+        { "backspace one past the end", "1 + 2", composerIndexAt(3), backspace(Part::integer), "1 + 2", false, composerIndexAt(3) },
         { "backspace on an error item", "E", end, backspace(Part::integer), "E", false, end },
 
         // Clear.
         { "clear removes the last operand", "1 + 2", end, clear, "1 +", true, end },
-        { "clear at an operand empties it", "1 + 2", at(0), clear, "[||] + 2", true, at(0) },
+        { "clear at an operand empties it", "1 + 2", composerIndexAt(0), clear, "[||] + 2", true, composerIndexAt(0) },
         { "clear on a last operator", "1 +", end, clear, "1 +", false, end },
-        { "clear at an operator", "1 + 2", at(1), clear, "1 + 2", false, at(1) },
+        { "clear at an operator", "1 + 2", composerIndexAt(1), clear, "1 + 2", false, composerIndexAt(1) },
         { "clear on an empty equation", "", end, clear, "", false, end },
-        { "clear before the first item", "1 + 2", at(-1), clear, "1 + 2", false, at(-1) },
-        { "clear one past the end", "1 + 2", at(3), clear, "1 + 2", false, at(3) },
+        { "clear before the first item", "1 + 2", composerIndexAt(-1), clear, "1 + 2", false, composerIndexAt(-1) },
+        { "clear one past the end", "1 + 2", composerIndexAt(3), clear, "1 + 2", false, composerIndexAt(3) },
 
         // Sign change.
         { "sign after an operator appends a negative operand", "1 +", end, plusMinus, "1 + -[||]", true,
             end },
         { "sign on an empty equation", "", end, plusMinus, "-[||]", true, end },
-        { "sign at an operator", "1 + 2", at(1), plusMinus, "1 + 2", false, at(1) },
+        { "sign at an operator", "1 + 2", composerIndexAt(1), plusMinus, "1 + 2", false, composerIndexAt(1) },
         { "sign on the last operand", "1 + 2", end, plusMinus, "1 + -2", true, end },
         { "sign twice", "1 + -2", end, plusMinus, "1 + 2", true, end },
-        { "sign on an immutable operand", "(3|1|2) + 1", at(0), plusMinus, "-[3|1|2] + 1", true, at(0) },
-        { "sign one past the end", "1", at(1), plusMinus, "1", false, at(1) },
-        { "sign at index 0 of an empty equation", "", at(0), plusMinus, "", false, at(0) },
-        { "sign before the first item", "1", at(-1), plusMinus, "1", false, at(-1) },
+        { "sign on an immutable operand", "(3|1|2) + 1", composerIndexAt(0), plusMinus, "-[3|1|2] + 1", true, composerIndexAt(0) },
+        { "sign one past the end", "1", composerIndexAt(1), plusMinus, "1", false, composerIndexAt(1) },
+        { "sign at index 0 of an empty equation", "", composerIndexAt(0), plusMinus, "", false, composerIndexAt(0) },
+        { "sign before the first item", "1", composerIndexAt(-1), plusMinus, "1", false, composerIndexAt(-1) },
 
         // All clear.
         { "all clear at the end", "1 + 2", end, allClear, "", true, end },
-        { "all clear at an index", "1 + 2", at(1), allClear, "", true, end },
-        { "all clear far beyond the end", "1 + 2", at(8), allClear, "", true, end },
-        { "all clear far before the start", "1 + 2", at(-4), allClear, "", true, end },
+        { "all clear at an index", "1 + 2", composerIndexAt(1), allClear, "", true, end },
+        { "all clear far beyond the end", "1 + 2", composerIndexAt(8), allClear, "", true, end },
+        { "all clear far before the start", "1 + 2", composerIndexAt(-4), allClear, "", true, end },
     };
 
     for (const auto& test : cases) {
@@ -206,12 +206,12 @@ TEST(FractionEquationComposerTest, EditsTheSharedEquationAndOperandInPlace)
     auto typed = std::dynamic_pointer_cast<Abacor::FractionOperandMutable>(shared->components()[0]);
     auto composer = FractionEquationComposer::create(shared);
 
-    composer->perform(I(3), at(0));
+    composer->perform(I(3), composerIndexAt(0));
     EXPECT_EQ(composer->equation(), shared);
     EXPECT_EQ(shared->components()[0], typed);
     EXPECT_EQ(digitText(typed->integerDigits()), "123");
 
-    composer->perform(plusMinus, at(0));
+    composer->perform(plusMinus, composerIndexAt(0));
     EXPECT_EQ(shared->components()[0], typed);
     EXPECT_TRUE(typed->isNegative());
 
@@ -229,11 +229,11 @@ TEST(FractionEquationComposerTest, TypesARunOfKeys)
     EXPECT_EQ(composer->equation()->stringRepresentation(), "(1+(1/2))+(3/4)×2");
 
     // Back to the first operand: an operator typed there is inserted with a zero operand.
-    auto result = composer->perform(op("\u2212"), at(0));
-    EXPECT_EQ(result, (FractionEquationComposer::PerformResult { true, at(2) }));
+    auto result = composer->perform(op("\u2212"), composerIndexAt(0));
+    EXPECT_EQ(result, (FractionEquationComposer::PerformResult { true, composerIndexAt(2) }));
     result = composer->perform(N(5), result.newIndex);
     EXPECT_EQ(notation(*composer->equation()), "[1|1|2] \u2212 [|5|] + [|3|4] × 2");
-    EXPECT_EQ(result.newIndex, at(2));
+    EXPECT_EQ(result.newIndex, composerIndexAt(2));
 }
 
 TEST(FractionEquationComposerTest, PasteReplacesAnOperandOnly)
@@ -269,24 +269,24 @@ TEST(FractionEquationComposerTest, ItemOperationsCheckTheirPositions)
 {
     auto composer = FractionEquationComposer::create(equation("1 + 2"));
     EXPECT_EQ(notation(composer->item(end)), "2");
-    EXPECT_EQ(notation(composer->item(at(1))), "+");
-    EXPECT_EQ(composer->item(at(3)), nullptr);
-    EXPECT_EQ(composer->item(at(-1)), nullptr);
+    EXPECT_EQ(notation(composer->item(composerIndexAt(1))), "+");
+    EXPECT_EQ(composer->item(composerIndexAt(3)), nullptr);
+    EXPECT_EQ(composer->item(composerIndexAt(-1)), nullptr);
 
-    EXPECT_TRUE(composer->insert(item("×"), at(3)));
+    EXPECT_TRUE(composer->insert(item("×"), composerIndexAt(3)));
     EXPECT_TRUE(composer->insert(item("5"), end));
-    EXPECT_TRUE(composer->insert(item("4"), at(0)));
-    EXPECT_FALSE(composer->insert(item("9"), at(7)));
-    EXPECT_FALSE(composer->insert(item("9"), at(-1)));
+    EXPECT_TRUE(composer->insert(item("4"), composerIndexAt(0)));
+    EXPECT_FALSE(composer->insert(item("9"), composerIndexAt(7)));
+    EXPECT_FALSE(composer->insert(item("9"), composerIndexAt(-1)));
     EXPECT_FALSE(composer->insert(nullptr, end));
     EXPECT_EQ(notation(*composer->equation()), "4 1 + 2 × 5");
 
     EXPECT_TRUE(composer->replaceItem(end, item("6")));
-    EXPECT_TRUE(composer->replaceItem(at(0), item("÷")));
-    EXPECT_FALSE(composer->replaceItem(at(6), item("9")));
-    EXPECT_TRUE(composer->removeItem(at(1)));
+    EXPECT_TRUE(composer->replaceItem(composerIndexAt(0), item("÷")));
+    EXPECT_FALSE(composer->replaceItem(composerIndexAt(6), item("9")));
+    EXPECT_TRUE(composer->removeItem(composerIndexAt(1)));
     EXPECT_TRUE(composer->removeItem(end));
-    EXPECT_FALSE(composer->removeItem(at(4)));
+    EXPECT_FALSE(composer->removeItem(composerIndexAt(4)));
     EXPECT_EQ(notation(*composer->equation()), "÷ + 2 ×");
 
     auto empty = FractionEquationComposer::create(FractionEquation::create());

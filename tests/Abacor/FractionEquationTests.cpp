@@ -20,12 +20,12 @@ using Abacor::FractionEquation;
 using Foundation::DecodingError;
 using Json = nlohmann::json;
 
-Json encoded(const std::shared_ptr<FractionEquation>& equation)
+Json encodedEquation(const std::shared_ptr<FractionEquation>& equation)
 {
     return Json::parse(Foundation::stringView(Foundation::JSONEncoder().encode(equation)));
 }
 
-std::shared_ptr<FractionEquation> decoded(const Json& document)
+std::shared_ptr<FractionEquation> decodedEquation(const Json& document)
 {
     return Foundation::JSONDecoder().decode<std::shared_ptr<FractionEquation>>(
         Foundation::dataFromString(document.dump()));
@@ -47,9 +47,9 @@ TEST_F(FractionEquationTest, AnEmptyEquation)
     EXPECT_EQ(empty->debugDescription(), "");
     EXPECT_EQ(empty->stringRepresentation(), std::nullopt);
 
-    Json document = encoded(empty);
+    Json document = encodedEquation(empty);
     EXPECT_EQ(document, (Json { { "components", Json::array() } }));
-    EXPECT_TRUE(decoded(document)->isEmpty());
+    EXPECT_TRUE(decodedEquation(document)->isEmpty());
 }
 
 TEST_F(FractionEquationTest, TextsJoinTheItemsWithoutSeparator)
@@ -100,14 +100,14 @@ TEST(EquationFormatterTest, ErrorsAreTheirCases)
 TEST(FractionEquationCodingTest, EachRecordKeepsTheKindOfItsItem)
 {
     auto original = equation("(1|2|3) + [1|02|]");
-    Json document = encoded(original);
+    Json document = encodedEquation(original);
     ASSERT_EQ(document["components"].size(), 3u);
     EXPECT_EQ(document["components"][0], (Json { { "operand", encodedItem(operand("1", "2", "3")) } }));
     EXPECT_EQ(document["components"][1], (Json { { "operatorType", { { "operatorInput", "+" } } } }));
     EXPECT_EQ(document["components"][2],
         (Json { { "mutableOperand", encodedItem(mutableOperand("1", "02", "")) } }));
 
-    auto back = decoded(document);
+    auto back = decodedEquation(document);
     EXPECT_NE(back, original);
     EXPECT_EQ(notation(*back), "(1|2|3) + [1|02|]");
 }
@@ -115,10 +115,10 @@ TEST(FractionEquationCodingTest, EachRecordKeepsTheKindOfItsItem)
 TEST(FractionEquationCodingTest, AnErrorItemWritesAnEmptyRecordThatDecodingDrops)
 {
     auto withError = equation("1 E + 2");
-    Json document = encoded(withError);
+    Json document = encodedEquation(withError);
     ASSERT_EQ(document["components"].size(), 4u);
     EXPECT_EQ(document["components"][1], Json::object());
-    EXPECT_EQ(notation(*decoded(document)), "1 + 2");
+    EXPECT_EQ(notation(*decodedEquation(document)), "1 + 2");
 }
 
 TEST(FractionEquationCodingTest, RecordsNamingNoItemOrSeveralAreSkipped)
@@ -132,17 +132,17 @@ TEST(FractionEquationCodingTest, RecordsNamingNoItemOrSeveralAreSkipped)
     Json nullField = { { "operand", nullptr } };
 
     Json document = { { "components", { both, one, unknown, plus, Json::object(), nullField, two } } };
-    EXPECT_EQ(notation(*decoded(document)), "1 + (2||)");
+    EXPECT_EQ(notation(*decodedEquation(document)), "1 + (2||)");
 }
 
 TEST(FractionEquationCodingTest, DecodingFailsOnWhatCannotBeRead)
 {
-    EXPECT_THROW(decoded(Json::object()), DecodingError);
-    EXPECT_THROW(decoded({ { "components", 3 } }), DecodingError);
-    EXPECT_THROW(decoded({ { "components", { 3 } } }), DecodingError);
-    EXPECT_THROW(decoded({ { "components", { { { "operatorType", { { "operatorInput", "-" } } } } } } }),
+    EXPECT_THROW(decodedEquation(Json::object()), DecodingError);
+    EXPECT_THROW(decodedEquation({ { "components", 3 } }), DecodingError);
+    EXPECT_THROW(decodedEquation({ { "components", { 3 } } }), DecodingError);
+    EXPECT_THROW(decodedEquation({ { "components", { { { "operatorType", { { "operatorInput", "-" } } } } } } }),
         DecodingError);
-    EXPECT_THROW(decoded({ { "components", { { { "mutableOperand", { { "isNegative", false } } } } } } }),
+    EXPECT_THROW(decodedEquation({ { "components", { { { "mutableOperand", { { "isNegative", false } } } } } } }),
         DecodingError);
 }
 

@@ -56,12 +56,12 @@ std::string findings(const FractionEquationValidatorResult& result)
     return text;
 }
 
-template<class T> Json encoded(const T& value)
+template<class T> Json encodedValidation(const T& value)
 {
     return Json::parse(Foundation::stringView(Foundation::JSONEncoder().encode(value)));
 }
 
-template<class T> T decoded(const Json& document)
+template<class T> T decodedValidation(const Json& document)
 {
     return Foundation::JSONDecoder().decode<T>(Foundation::dataFromString(document.dump()));
 }
@@ -166,14 +166,14 @@ TEST(FractionEquationValidatorTest, CodedForm)
 {
     auto validated = equation("× (|1|0) [2||]");
     auto result = FractionEquationValidator().validate(*validated);
-    Json document = encoded(result);
-    EXPECT_EQ(document["equation"], encoded(validated));
+    Json document = encodedValidation(result);
+    EXPECT_EQ(document["equation"], encodedValidation(validated));
     EXPECT_EQ(document["errors"],
         (Json { { { "relatedIndices", { { { "index", 0 } } } }, { "errorType", 5 } },
             { { "relatedIndices", { { { "index", 1 } } } }, { "errorType", 2 } },
             { { "relatedIndices", { { { "index", 1 } }, { { "index", 2 } } } }, { "errorType", 4 } } }));
 
-    auto back = decoded<FractionEquationValidatorResult>(document);
+    auto back = decodedValidation<FractionEquationValidatorResult>(document);
     EXPECT_NE(back.equation(), validated);
     EXPECT_EQ(notation(*back.equation()), "× (|1|0) 2");
     EXPECT_EQ(back.errors(), result.errors());
@@ -182,23 +182,23 @@ TEST(FractionEquationValidatorTest, CodedForm)
         SCOPED_TRACE(key);
         Json missing = document;
         missing.erase(key);
-        EXPECT_THROW(decoded<FractionEquationValidatorResult>(missing), DecodingError);
+        EXPECT_THROW(decodedValidation<FractionEquationValidatorResult>(missing), DecodingError);
     }
     Json error = document["errors"][0];
-    EXPECT_EQ(decoded<FractionEquationValidatorError>(error),
+    EXPECT_EQ(decodedValidation<FractionEquationValidatorError>(error),
         FractionEquationValidatorError(
             ErrorType::invalidStartOfEquation, { FractionEquationValidatorIndex(0) }));
     for (int raw : { 7, -1 }) {
         Json unknown = error;
         unknown["errorType"] = raw;
-        EXPECT_THROW(decoded<FractionEquationValidatorError>(unknown), DecodingError);
+        EXPECT_THROW(decodedValidation<FractionEquationValidatorError>(unknown), DecodingError);
     }
     for (const char* key : { "relatedIndices", "errorType" }) {
         Json missing = error;
         missing.erase(key);
-        EXPECT_THROW(decoded<FractionEquationValidatorError>(missing), DecodingError);
+        EXPECT_THROW(decodedValidation<FractionEquationValidatorError>(missing), DecodingError);
     }
-    EXPECT_THROW(decoded<FractionEquationValidatorIndex>(Json::object()), DecodingError);
+    EXPECT_THROW(decodedValidation<FractionEquationValidatorIndex>(Json::object()), DecodingError);
 }
 
 } // namespace

@@ -19,7 +19,7 @@ constexpr const char* NaN = "NaN";
 
 // One computation: the operator of `type` on a (and b, when given) in an angle mode; `expected` is
 // the exact decimal text of the result, or "NaN".
-struct Case {
+struct ArithmeticCase {
     QVCalculatorOperatorType type;
     const char* a;
     const char* b;
@@ -27,7 +27,7 @@ struct Case {
     const char* expected;
 };
 
-std::string describe(const Case& test)
+std::string describe(const ArithmeticCase& test)
 {
     return std::string(QVCalculatorOperatorTypeToString(test.type)) + " a=" + test.a
         + " b=" + (test.b ? test.b : "none") + (test.angle == Angle::degrees ? " (deg)" : " (rad)");
@@ -45,12 +45,12 @@ DecimalNumber perform(QVCalculatorOperatorType type, const DecimalNumber& a,
     return anOperator->performWith(a, b, state);
 }
 
-void runCases(std::initializer_list<Case> cases)
+void runCases(std::initializer_list<ArithmeticCase> cases)
 {
     auto radians = QVAbacorState::create();
     auto degrees = QVAbacorState::create();
     degrees->setDegModeEnabled(true);
-    for (const Case& test : cases) {
+    for (const ArithmeticCase& test : cases) {
         SCOPED_TRACE(describe(test));
         std::optional<DecimalNumber> b;
         if (test.b)

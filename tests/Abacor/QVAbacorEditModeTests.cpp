@@ -23,7 +23,7 @@ public:
     }
 };
 
-struct EditCase {
+struct EditModeCase {
     const char* keys; // typed first, outside edit mode
     AbacorIndex at; // the cursor then
     const char* edit; // typed in edit mode
@@ -34,7 +34,7 @@ struct EditCase {
 class QVAbacorEditModeTests : public testing::Test {
 protected:
     // Each case on a fresh engine: the equation and the cursor after the edit.
-    void expectEdits(std::span<const EditCase> cases)
+    void expectEdits(std::span<const EditModeCase> cases)
     {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.keys) + " at " + c.at.description() + ", then " + c.edit);
@@ -157,7 +157,7 @@ TEST_F(QVAbacorEditModeTests, ADelegateWithArrowCallbacksMovesTheCursorItself)
 
 TEST_F(QVAbacorEditModeTests, OperatorsAreInsertedReplacedOrRefusedAtTheCursor)
 {
-    const EditCase cases[] = {
+    const EditModeCase cases[] = {
         // Inside a number: it is split ("1,234" after "1,2" is after 12).
         { "1234", { 0, 3 }, "+", "12+34", { 1, 0 } },
         { "12.5", { 0, 1 }, "x", "1×2.5", { 1, 0 } },
@@ -201,7 +201,7 @@ TEST_F(QVAbacorEditModeTests, AReplacedOperatorIsTold)
 
 TEST_F(QVAbacorEditModeTests, DigitsGoInAtTheCursorAndTheCursorStaysBeforeTheSameDigit)
 {
-    const EditCase cases[] = {
+    const EditModeCase cases[] = {
         { "12", { 0, 1 }, "5", "152", { 0, 2 } },
         { "12", { 0, 2 }, "5", "125", { 0, 3 } },
         // A grouping separator appears: the cursor jumps it.
@@ -239,7 +239,7 @@ TEST_F(QVAbacorEditModeTests, ADigitInANumberIsToldWithTheNumberBeforeAndAfter)
 
 TEST_F(QVAbacorEditModeTests, ConstantsMultiplyTheNumberAtTheCursor)
 {
-    const EditCase cases[] = {
+    const EditModeCase cases[] = {
         { "12", { 0, 0 }, "pi", "π×12", { 2, 0 } },
         { "12", { 0, 2 }, "pi", "12×π", { 2, 1 } },
         { "12", { 0, 1 }, "e", "1×e×2", { 4, 0 } },
@@ -271,7 +271,7 @@ TEST_F(QVAbacorEditModeTests, EqualsSolvesTheEditedEquationAndStaysInEditMode)
 // typed afresh), whatever stands beside the cursor.
 TEST_F(QVAbacorEditModeTests, EditsThenEqualsGiveTheResultOfWhatIsShown)
 {
-    const EditCase cases[] = {
+    const EditModeCase cases[] = {
         // A digit at the start of an operator goes to the number before it; after the operator, a
         // new number is multiplied with the "(" that follows.
         { "2 + ( 3", { 1, 0 }, "4 =", "24+(3)=27", { 0, 2 } },

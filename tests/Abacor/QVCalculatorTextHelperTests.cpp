@@ -16,7 +16,7 @@ using DigitCounts = QVCalculatorTextHelper::DigitCounts;
 
 namespace {
 
-constexpr std::int64_t kNoLimit = INT64_MAX;
+constexpr std::int64_t kTextHelperNoLimit = INT64_MAX;
 
 class QVCalculatorTextHelperTests : public testing::Test {
 protected:
@@ -102,17 +102,17 @@ TEST_F(QVCalculatorTextHelperTests, DecimalTextsUseTheConfiguredSeparatorsAndThe
         const char* expected;
     };
     const Case cases[] = {
-        { "en_US", nullptr, "1234567.891", 0, kNoLimit, "1,234,567.891" },
-        { "de_DE", nullptr, "1234567.891", 0, kNoLimit, "1.234.567,891" },
-        { "fr_FR", nullptr, "1234567.891", 0, kNoLimit, "1\u202f234\u202f567,891" },
-        { "de_CH", nullptr, "1234567.891", 0, kNoLimit, "1\u2019234\u2019567.891" },
-        { "en_IN", nullptr, "1234567.891", 0, kNoLimit, "12,34,567.891" },
+        { "en_US", nullptr, "1234567.891", 0, kTextHelperNoLimit, "1,234,567.891" },
+        { "de_DE", nullptr, "1234567.891", 0, kTextHelperNoLimit, "1.234.567,891" },
+        { "fr_FR", nullptr, "1234567.891", 0, kTextHelperNoLimit, "1\u202f234\u202f567,891" },
+        { "de_CH", nullptr, "1234567.891", 0, kTextHelperNoLimit, "1\u2019234\u2019567.891" },
+        { "en_IN", nullptr, "1234567.891", 0, kTextHelperNoLimit, "12,34,567.891" },
         // A configured separator equal to the locale's grouping separator moves the grouping.
-        { "en_US", ",", "1234567.891", 0, kNoLimit, "1.234.567,891" },
-        { "de_DE", ".", "1234567.891", 0, kNoLimit, "1,234,567.891" },
+        { "en_US", ",", "1234567.891", 0, kTextHelperNoLimit, "1.234.567,891" },
+        { "de_DE", ".", "1234567.891", 0, kTextHelperNoLimit, "1,234,567.891" },
         // Sixteen significant digits, exactly, from the decimal's own digits.
-        { "en_US", nullptr, "1234567890.123456", 0, kNoLimit, "1,234,567,890.123456" },
-        { "en_US", nullptr, "0.1234567890123456", 0, kNoLimit, "0.1234567890123456" },
+        { "en_US", nullptr, "1234567890.123456", 0, kTextHelperNoLimit, "1,234,567,890.123456" },
+        { "en_US", nullptr, "0.1234567890123456", 0, kTextHelperNoLimit, "0.1234567890123456" },
         { "en_US", nullptr, "2.675", 0, 2, "2.68" }, // a double would give 2.67
         // Half to even.
         { "en_US", nullptr, "0.125", 0, 2, "0.12" },
@@ -193,7 +193,7 @@ TEST_F(QVCalculatorTextHelperTests, ScientificStyleOnlyForTinyMagnitudesOrWhenFo
         { "0.00001", 5, false, false }, // 10^-5 itself is not below it
         { "0", 5, false, false },
         { "0.0001", 1, false, false }, // a maximum of 1 or less never asks for it
-        { "0.0001", kNoLimit, false, false },
+        { "0.0001", kTextHelperNoLimit, false, false },
         { "1E-128", 127, false, true },
         { "1E-128", 128, false, false },
         { "123", 0, true, true },
@@ -402,7 +402,7 @@ TEST_F(QVCalculatorTextHelperTests, TypedTextsWithTheUsersFractionDigitPreferenc
         { 2, 4, "5", 0, 9, "5.00" },
         { 0, 4, "3.14159", 6, 9, "3.1416" },
         { 0, 2, "2.675", 4, 9, "2.68" },
-        { 0, kNoLimit, "0.000001", 7, 9, "0.000001" },
+        { 0, kTextHelperNoLimit, "0.000001", 7, 9, "0.000001" },
         { 0, 4, "0.000001", 7, 9, "0" },
         { 2, 4, "-0.00001", 0, 9, "-0.00" },
         // Otherwise scientific with V - 2 digits.

@@ -18,12 +18,12 @@ using Subscribers::Demand;
 
 namespace {
 
-struct TestError {
+struct SubjectError {
     std::string text;
-    bool operator==(const TestError&) const = default;
+    bool operator==(const SubjectError&) const = default;
 };
 
-using Recorder = RecordingSubscriber<int, TestError>;
+using SubjectRecorder = RecordingSubscriber<int, SubjectError>;
 
 class FakeSubscription final : public Subscription {
 public:
@@ -37,9 +37,9 @@ public:
 
 TEST(PassthroughSubject, DeliversOnlyWhatWasAskedForAndOnlyAfterSubscribing)
 {
-    auto subject = PassthroughSubject<int, TestError>::create();
+    auto subject = PassthroughSubject<int, SubjectError>::create();
     subject->send(0); // nobody there: lost
-    auto subscriber = std::make_shared<Recorder>(Demand::max(2));
+    auto subscriber = std::make_shared<SubjectRecorder>(Demand::max(2));
     subject->subscribe(subscriber);
     for (int value = 1; value <= 5; ++value)
         subject->send(value);
@@ -55,8 +55,8 @@ TEST(PassthroughSubject, DeliversOnlyWhatWasAskedForAndOnlyAfterSubscribing)
 
 TEST(PassthroughSubject, DemandReturnedFromReceiveAddsUp)
 {
-    auto subject = PassthroughSubject<int, TestError>::create();
-    auto subscriber = std::make_shared<Recorder>(Demand::max(1), Demand::max(1));
+    auto subject = PassthroughSubject<int, SubjectError>::create();
+    auto subscriber = std::make_shared<SubjectRecorder>(Demand::max(1), Demand::max(1));
     subject->subscribe(subscriber);
     for (int value = 1; value <= 4; ++value)
         subject->send(value);
@@ -65,34 +65,34 @@ TEST(PassthroughSubject, DemandReturnedFromReceiveAddsUp)
 
 TEST(PassthroughSubject, CompletionEndsTheStreamForCurrentAndLaterSubscribers)
 {
-    auto subject = PassthroughSubject<int, TestError>::create();
-    auto first = std::make_shared<Recorder>();
+    auto subject = PassthroughSubject<int, SubjectError>::create();
+    auto first = std::make_shared<SubjectRecorder>();
     subject->subscribe(first);
-    subject->send(Completion<TestError>::failure({ "broken" }));
+    subject->send(Completion<SubjectError>::failure({ "broken" }));
     subject->send(1);
-    subject->send(Completion<TestError>::finished());
+    subject->send(Completion<SubjectError>::finished());
     EXPECT_TRUE(first->values().empty());
     ASSERT_EQ(first->completions().size(), 1u);
-    EXPECT_EQ(first->completions()[0], Completion<TestError>::failure({ "broken" }));
+    EXPECT_EQ(first->completions()[0], Completion<SubjectError>::failure({ "broken" }));
 
-    auto late = std::make_shared<Recorder>();
+    auto late = std::make_shared<SubjectRecorder>();
     subject->subscribe(late);
     EXPECT_EQ(late->subscriptions(), 1);
     ASSERT_EQ(late->completions().size(), 1u);
-    EXPECT_EQ(late->completions()[0], Completion<TestError>::failure({ "broken" }));
+    EXPECT_EQ(late->completions()[0], Completion<SubjectError>::failure({ "broken" }));
 }
 
 TEST(PassthroughSubject, CancelledSubscriberGetsNothingMore)
 {
-    auto subject = PassthroughSubject<int, TestError>::create();
-    auto cancelled = std::make_shared<Recorder>();
-    auto other = std::make_shared<Recorder>();
+    auto subject = PassthroughSubject<int, SubjectError>::create();
+    auto cancelled = std::make_shared<SubjectRecorder>();
+    auto other = std::make_shared<SubjectRecorder>();
     subject->subscribe(cancelled);
     subject->subscribe(other);
     subject->send(1);
     cancelled->cancel();
     subject->send(2);
-    subject->send(Completion<TestError>::finished());
+    subject->send(Completion<SubjectError>::finished());
     EXPECT_EQ(cancelled->values(), (std::vector<int> { 1 }));
     EXPECT_TRUE(cancelled->completions().empty());
     EXPECT_EQ(other->values(), (std::vector<int> { 1, 2 }));
@@ -119,13 +119,13 @@ TEST(PassthroughSubject, SubscribersMaySendAndCancelFromInsideTheirCallbacks)
 
 TEST(PassthroughSubject, AskedForEverythingByASubjectItFeeds)
 {
-    auto subject = PassthroughSubject<int, TestError>::create();
+    auto subject = PassthroughSubject<int, SubjectError>::create();
     auto upstream = std::make_shared<FakeSubscription>();
     subject->send(std::shared_ptr<Subscription>(upstream));
     ASSERT_EQ(upstream->requests.size(), 1u);
     EXPECT_EQ(upstream->requests[0], Demand::unlimited());
 
-    subject->send(Completion<TestError>::finished());
+    subject->send(Completion<SubjectError>::finished());
     auto late = std::make_shared<FakeSubscription>();
     subject->send(std::shared_ptr<Subscription>(late));
     EXPECT_TRUE(late->requests.empty());
@@ -155,10 +155,10 @@ TEST(PassthroughSubject, ValuesSentFromManyThreadsAllArrive)
 
 TEST(CurrentValueSubject, GivesTheHeldValueOnFirstDemandThenTheLatestWhenDemandReturns)
 {
-    auto subject = CurrentValueSubject<int, TestError>::create(1);
+    auto subject = CurrentValueSubject<int, SubjectError>::create(1);
     EXPECT_EQ(subject->value(), 1);
 
-    auto lazy = std::make_shared<Recorder>(Demand::none());
+    auto lazy = std::make_shared<SubjectRecorder>(Demand::none());
     subject->subscribe(lazy);
     subject->send(2);
     subject->send(3);
@@ -167,7 +167,7 @@ TEST(CurrentValueSubject, GivesTheHeldValueOnFirstDemandThenTheLatestWhenDemandR
     lazy->request(Demand::max(1));
     EXPECT_EQ(lazy->values(), (std::vector<int> { 3 }));
 
-    auto eager = std::make_shared<Recorder>();
+    auto eager = std::make_shared<SubjectRecorder>();
     subject->subscribe(eager);
     subject->setValue(4);
     EXPECT_EQ(eager->values(), (std::vector<int> { 3, 4 }));
@@ -190,17 +190,17 @@ TEST(AnyPublisher, ErasesAndKeepsTheSubjectAlive)
 
 TEST(Sink, StopsWhenItsCancellableGoesAway)
 {
-    auto subject = PassthroughSubject<int, TestError>::create();
+    auto subject = PassthroughSubject<int, SubjectError>::create();
     std::vector<int> seen;
-    std::vector<Completion<TestError>> completions;
+    std::vector<Completion<SubjectError>> completions;
     {
         auto cancellable = sink(
-            *subject, [&](Completion<TestError> c) { completions.push_back(c); },
+            *subject, [&](Completion<SubjectError> c) { completions.push_back(c); },
             [&](const int& value) { seen.push_back(value); });
         subject->send(1);
     }
     subject->send(2);
-    subject->send(Completion<TestError>::finished());
+    subject->send(Completion<SubjectError>::finished());
     EXPECT_EQ(seen, (std::vector<int> { 1 }));
     EXPECT_TRUE(completions.empty());
 }

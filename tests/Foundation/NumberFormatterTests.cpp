@@ -9,7 +9,7 @@
 using Foundation::Locale;
 using Foundation::NumberFormatter;
 using Style = NumberFormatter::Style;
-using RoundingMode = NumberFormatter::RoundingMode;
+using FormatterRoundingMode = NumberFormatter::RoundingMode;
 
 namespace {
 
@@ -95,22 +95,22 @@ TEST_F(NumberFormatterTests, TextsThatAreNoDecimalGiveNone)
 TEST_F(NumberFormatterTests, RoundingModes)
 {
     struct Case {
-        RoundingMode mode;
+        FormatterRoundingMode mode;
         const char* results[6]; // 2.5, -2.5, 3.5, 2.4, 2.6, -2.6
     };
     const char* numbers[6] = { "2.5", "-2.5", "3.5", "2.4", "2.6", "-2.6" };
     const Case cases[] = {
-        { RoundingMode::halfEven, { "2", "-2", "4", "2", "3", "-3" } },
-        { RoundingMode::halfUp, { "3", "-3", "4", "2", "3", "-3" } },
-        { RoundingMode::halfDown, { "2", "-2", "3", "2", "3", "-3" } },
-        { RoundingMode::ceiling, { "3", "-2", "4", "3", "3", "-2" } },
-        { RoundingMode::floor, { "2", "-3", "3", "2", "2", "-3" } },
-        { RoundingMode::up, { "3", "-3", "4", "3", "3", "-3" } },
-        { RoundingMode::down, { "2", "-2", "3", "2", "2", "-2" } },
+        { FormatterRoundingMode::halfEven, { "2", "-2", "4", "2", "3", "-3" } },
+        { FormatterRoundingMode::halfUp, { "3", "-3", "4", "2", "3", "-3" } },
+        { FormatterRoundingMode::halfDown, { "2", "-2", "3", "2", "3", "-3" } },
+        { FormatterRoundingMode::ceiling, { "3", "-2", "4", "3", "3", "-2" } },
+        { FormatterRoundingMode::floor, { "2", "-3", "3", "2", "2", "-3" } },
+        { FormatterRoundingMode::up, { "3", "-3", "4", "3", "3", "-3" } },
+        { FormatterRoundingMode::down, { "2", "-2", "3", "2", "2", "-2" } },
     };
     NumberFormatter formatter = decimal();
     formatter.setMaximumFractionDigits(0);
-    EXPECT_EQ(formatter.roundingMode(), RoundingMode::halfEven);
+    EXPECT_EQ(formatter.roundingMode(), FormatterRoundingMode::halfEven);
     for (const auto& c : cases) {
         formatter.setRoundingMode(c.mode);
         for (int i = 0; i < 6; ++i) {
@@ -165,7 +165,7 @@ TEST_F(NumberFormatterTests, ScientificStyle)
     formatter.setMaximumFractionDigits(0);
     EXPECT_EQ(text(formatter, "1234567890"), "1e9");
     formatter.setMaximumFractionDigits(3);
-    formatter.setRoundingMode(RoundingMode::halfUp);
+    formatter.setRoundingMode(FormatterRoundingMode::halfUp);
     EXPECT_EQ(text(formatter, "1.2345"), "1.235e0");
 
     NumberFormatter significant;
@@ -198,7 +198,7 @@ TEST_F(NumberFormatterTests, NoStyle)
     plain.setMinimumIntegerDigits(1);
     plain.setMinimumFractionDigits(1);
     plain.setMaximumFractionDigits(1);
-    plain.setRoundingMode(RoundingMode::halfUp);
+    plain.setRoundingMode(FormatterRoundingMode::halfUp);
     EXPECT_EQ(text(plain, "0.25"), "0.3");
     EXPECT_EQ(text(plain, "-0.25"), "-0.3");
     EXPECT_EQ(text(plain, "21"), "21.0");
@@ -415,7 +415,7 @@ TEST_F(NumberFormatterTests, AReusedFormatterWritesWhatANewOneWrites)
         [](NumberFormatter& f, int v) { f.setMaximumSignificantDigits(1 + v % 8); },
         [](NumberFormatter& f, int v) { f.setUsesSignificantDigits(v % 2); },
         [](NumberFormatter& f, int v) { f.setMinimumIntegerDigits(v % 3); },
-        [](NumberFormatter& f, int v) { f.setRoundingMode(static_cast<RoundingMode>(v % 7)); },
+        [](NumberFormatter& f, int v) { f.setRoundingMode(static_cast<FormatterRoundingMode>(v % 7)); },
         [](NumberFormatter& f, int v) { f.setDecimalSeparator(v % 2 ? "," : "."); },
         [](NumberFormatter& f, int v) { f.setGroupingSeparator(v % 3 ? "" : "'"); },
         [](NumberFormatter& f, int v) { f.setUsesGroupingSeparator(v % 2); },

@@ -32,7 +32,7 @@ Entry entry(std::shared_ptr<CacheItemConfiguration> configuration = CacheItemCon
     return Entry("value", std::move(configuration), creationDate);
 }
 
-std::shared_ptr<CacheItemConfiguration> configuration(
+std::shared_ptr<CacheItemConfiguration> databaseConfiguration(
     double maximumAge, std::optional<std::string> group = std::nullopt, bool autoExpiration = true)
 {
     auto result = CacheItemConfiguration::create(maximumAge);
@@ -211,7 +211,7 @@ TEST_F(CacheControllerDatabaseTest, WithoutABackStoreEveryOperationFindsNothing)
 TEST_F(CacheControllerDatabaseTest, InsertWritesOneWholeRowPerKey)
 {
     auto database = open();
-    auto settings = configuration(90.7, "group");
+    auto settings = databaseConfiguration(90.7, "group");
     settings->setRollingExpiration(true);
     settings->setAutoExpiration(false);
     database->insert(*item(CacheItemType::rawDataToFile, settings, now1970 + 0.9), bytes("first"), "key");
@@ -275,9 +275,9 @@ TEST_F(CacheControllerDatabaseTest, SecondsAreTruncatedAndClampedToThe32BitColum
 
     auto database = open();
     database->insert(
-        entry(configuration(infinity), Date::fromTimeIntervalSince1970(3e9)), bytes("x"), "late");
+        entry(databaseConfiguration(infinity), Date::fromTimeIntervalSince1970(3e9)), bytes("x"), "late");
     database->insert(
-        entry(configuration(std::nan("")), Date::fromTimeIntervalSince1970(-3e9)), bytes("x"), "early");
+        entry(databaseConfiguration(std::nan("")), Date::fromTimeIntervalSince1970(-3e9)), bytes("x"), "early");
     RawDatabase raw(file());
     EXPECT_EQ(raw.column("SELECT timestamp || ' ' || maximum_age FROM cache ORDER BY id"),
         (std::vector<std::string> { "-2147483648 0", "2147483647 2147483647" }));
@@ -285,7 +285,7 @@ TEST_F(CacheControllerDatabaseTest, SecondsAreTruncatedAndClampedToThe32BitColum
     // Past 2038 "now" is clamped too, and the sums are not: an old row still expires, the clamped
     // infinite one never does.
     CacheClock::setDateProvider([] { return Date::fromTimeIntervalSince1970(5e9); });
-    database->insert(entry(configuration(10), Date::fromTimeIntervalSince1970(0)), bytes("x"), "old");
+    database->insert(entry(databaseConfiguration(10), Date::fromTimeIntervalSince1970(0)), bytes("x"), "old");
     EXPECT_EQ(database->getExpiredCacheItems(CacheItemType::serialized),
         (std::vector<Key> { { "old", std::nullopt } }));
 }
@@ -318,7 +318,7 @@ TEST_F(CacheControllerDatabaseTest, CacheTypesOutsideTheEnumerationReadAsNothing
 TEST_F(CacheControllerDatabaseTest, UpdateTimestampWritesTheValuesOwnCreationDate)
 {
     auto database = open();
-    Entry value = entry(configuration(10), Date::fromTimeIntervalSince1970(1000));
+    Entry value = entry(databaseConfiguration(10), Date::fromTimeIntervalSince1970(1000));
     database->insert(value, bytes("x"), "k");
     value.setCreationDate(Date::fromTimeIntervalSince1970(2000.5));
     database->updateTimestamp(value, "k");
@@ -332,11 +332,11 @@ TEST_F(CacheControllerDatabaseTest, RemovalsByKeyByGroupAndAll)
     auto database = open();
     auto fill = [&] {
         database->removeAllCacheItems(std::nullopt);
-        database->insert(entry(configuration(0)), bytes("x"), "none");
-        database->insert(entry(configuration(0, "")), bytes("x"), "empty");
-        database->insert(entry(configuration(0, "g")), bytes("x"), "g1");
-        database->insert(entry(configuration(0, "g")), bytes("x"), "g2");
-        database->insert(entry(configuration(0, "h")), bytes("x"), "h");
+        database->insert(entry(databaseConfiguration(0)), bytes("x"), "none");
+        database->insert(entry(databaseConfiguration(0, "")), bytes("x"), "empty");
+        database->insert(entry(databaseConfiguration(0, "g")), bytes("x"), "g1");
+        database->insert(entry(databaseConfiguration(0, "g")), bytes("x"), "g2");
+        database->insert(entry(databaseConfiguration(0, "h")), bytes("x"), "h");
     };
     auto keys = [&] { return RawDatabase(file()).column("SELECT id FROM cache ORDER BY id"); };
 
@@ -382,7 +382,7 @@ TEST_F(CacheControllerDatabaseTest, ExpiryListingAndExpiryDelete)
         { "other type", CacheItemType::image, 10, now - 11, true },
     };
     for (const Row& row : rows)
-        database->insert(*item(row.type, configuration(row.maximumAge, "g", row.autoExpiration), row.created),
+        database->insert(*item(row.type, databaseConfiguration(row.maximumAge, "g", row.autoExpiration), row.created),
             bytes("x"), row.key);
 
     auto expired = database->getExpiredCacheItems(CacheItemType::rawDataToFile);
@@ -400,10 +400,10 @@ TEST_F(CacheControllerDatabaseTest, ExpiryListingAndExpiryDelete)
 TEST_F(CacheControllerDatabaseTest, FileBackedRowsComeOldestFirst)
 {
     auto database = open();
-    database->insert(*item(CacheItemType::image, configuration(0, "g"), 300), bytes("x"), "newest");
-    database->insert(*item(CacheItemType::serialized, configuration(0), 50), bytes("x"), "serialized");
-    database->insert(*item(CacheItemType::rawDataToFile, configuration(0), 100), bytes("x"), "oldest");
-    database->insert(*item(CacheItemType::rawDataToFile, configuration(0, ""), 200), bytes("x"), "middle");
+    database->insert(*item(CacheItemType::image, databaseConfiguration(0, "g"), 300), bytes("x"), "newest");
+    database->insert(*item(CacheItemType::serialized, databaseConfiguration(0), 50), bytes("x"), "serialized");
+    database->insert(*item(CacheItemType::rawDataToFile, databaseConfiguration(0), 100), bytes("x"), "oldest");
+    database->insert(*item(CacheItemType::rawDataToFile, databaseConfiguration(0, ""), 200), bytes("x"), "middle");
     EXPECT_EQ(database->getFileCacheItemsOldestFirst(),
         (std::vector<Key> { { "oldest", std::nullopt }, { "middle", "" }, { "newest", "g" } }));
 }
@@ -456,7 +456,7 @@ TEST_F(CacheControllerDatabaseTest, CallersOnManyThreadsAreSerialised)
             for (int index = 0; index < 12; ++index) {
                 std::string key = std::to_string(thread) + "-" + std::to_string(index);
                 database->insert(
-                    *item(CacheItemType::rawDataToFile, configuration(0), index), bytes(key), key);
+                    *item(CacheItemType::rawDataToFile, databaseConfiguration(0), index), bytes(key), key);
                 EXPECT_EQ(database->getData(key), bytes(key));
                 database->getFileCacheItemsOldestFirst();
                 if (index % 4 == 0)
@@ -531,7 +531,7 @@ TEST_F(CacheControllerDatabaseTest, CompactionRunsOnlyWhenRowsWereDeleted)
     database->removeExpiredCacheItems();
     EXPECT_GT(std::filesystem::file_size(log), 0u);
 
-    database->insert(entry(configuration(10)), bytes("x"), "expired");
+    database->insert(entry(databaseConfiguration(10)), bytes("x"), "expired");
     CacheClock::setDateProvider([] { return Date::fromTimeIntervalSince1970(now1970 + 60); });
     database->removeExpiredCacheItems();
     EXPECT_EQ(std::filesystem::file_size(log), 0u);

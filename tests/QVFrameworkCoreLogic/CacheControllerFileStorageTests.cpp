@@ -24,7 +24,7 @@ using Group = std::optional<std::string>;
 
 namespace {
 
-Data bytes(std::string_view text)
+Data fileBytes(std::string_view text)
 {
     return Foundation::dataFromString(text);
 }
@@ -57,7 +57,7 @@ protected:
         item->setCacheType(CacheItemType::rawDataToFile);
         item->cacheConfiguration()->setGroupName(group);
         item->setCreationDate(Foundation::Date::fromTimeIntervalSince1970(created));
-        database.insert(*item, bytes("row"), key);
+        database.insert(*item, fileBytes("row"), key);
         ASSERT_TRUE(m_storage->set(sized(size), key, group));
     }
 
@@ -89,13 +89,13 @@ TEST_F(CacheControllerFileStorageTest, FilesAreNamedByTheDigestsOfKeyAndGroup)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(m_storage->filePath(key, c.group), c.expected);
-        EXPECT_TRUE(m_storage->set(bytes(c.name), key, c.group));
+        EXPECT_TRUE(m_storage->set(fileBytes(c.name), key, c.group));
         EXPECT_EQ(CacheTesting::readFile(c.expected), c.name);
     }
     // The empty group wrote over the file of no group; the two groups have their own.
-    EXPECT_EQ(m_storage->getData(key, std::nullopt), bytes("empty group"));
-    EXPECT_EQ(m_storage->getData(key, "g"), bytes("group"));
-    EXPECT_EQ(m_storage->getData(key, "h"), bytes("other group"));
+    EXPECT_EQ(m_storage->getData(key, std::nullopt), fileBytes("empty group"));
+    EXPECT_EQ(m_storage->getData(key, "g"), fileBytes("group"));
+    EXPECT_EQ(m_storage->getData(key, "h"), fileBytes("other group"));
     EXPECT_EQ(m_storage->getData(key, "missing"), std::nullopt);
     EXPECT_EQ(m_storage->getData("never written", std::nullopt), std::nullopt);
     EXPECT_EQ(m_storage->groupFolderPath(""), base());
@@ -103,19 +103,19 @@ TEST_F(CacheControllerFileStorageTest, FilesAreNamedByTheDigestsOfKeyAndGroup)
 
 TEST_F(CacheControllerFileStorageTest, WritingAKeyTwiceLeavesOneFileWithTheSecondContents)
 {
-    EXPECT_TRUE(m_storage->set(bytes("first"), "k", "g"));
-    EXPECT_TRUE(m_storage->set(bytes("second"), "k", "g"));
+    EXPECT_TRUE(m_storage->set(fileBytes("first"), "k", "g"));
+    EXPECT_TRUE(m_storage->set(fileBytes("second"), "k", "g"));
     EXPECT_TRUE(m_storage->set(Data {}, "empty", std::nullopt));
     auto folder = m_storage->groupFolderPath("g");
     EXPECT_EQ(CacheTesting::entryNames(folder), std::vector<std::string> { hashSha1(std::string_view("k")) });
-    EXPECT_EQ(m_storage->getData("k", "g"), bytes("second"));
+    EXPECT_EQ(m_storage->getData("k", "g"), fileBytes("second"));
     EXPECT_EQ(m_storage->getData("empty", std::nullopt), Data {});
 }
 
 TEST_F(CacheControllerFileStorageTest, AnInterruptedWriteLeavesTheOldContents)
 {
-    ASSERT_TRUE(m_storage->set(bytes("old contents"), "k", std::nullopt));
-    // A child that may write no more than 100 bytes to a file writes 4 KiB over the payload: the
+    ASSERT_TRUE(m_storage->set(fileBytes("old contents"), "k", std::nullopt));
+    // A child that may write no more than 100 fileBytes to a file writes 4 KiB over the payload: the
     // write is cut off in the middle by SIGXFSZ, as a crash would cut it off.
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -129,7 +129,7 @@ TEST_F(CacheControllerFileStorageTest, AnInterruptedWriteLeavesTheOldContents)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
-    EXPECT_EQ(m_storage->getData("k", std::nullopt), bytes("old contents"));
+    EXPECT_EQ(m_storage->getData("k", std::nullopt), fileBytes("old contents"));
     // What the cut-off write left is a temporary file, never the payload's name.
     auto names = CacheTesting::entryNames(base());
     ASSERT_EQ(names.size(), 2u);
@@ -141,7 +141,7 @@ TEST_F(CacheControllerFileStorageTest, RemovingFilesGroupsAndEverything)
     auto fill = [&] {
         m_storage->removeAllFiles(std::nullopt);
         for (Group group : { Group(), Group(""), Group("g"), Group("h") })
-            m_storage->set(bytes("x"), "k" + group.value_or("-"), group);
+            m_storage->set(fileBytes("x"), "k" + group.value_or("-"), group);
     };
     fill();
     m_storage->removeFile("kg", "g");
@@ -178,14 +178,14 @@ TEST_F(CacheControllerFileStorageTest, TotalSizeCountsFilesInGroupFoldersButNoFo
     std::filesystem::remove_all(base());
     EXPECT_EQ(m_storage->getTotalSize(), 0u);
     auto none = CacheControllerFileStorage::create("QVCentralCacheController", std::nullopt);
-    EXPECT_FALSE(none->set(bytes("x"), "k", std::nullopt));
+    EXPECT_FALSE(none->set(fileBytes("x"), "k", std::nullopt));
     EXPECT_EQ(none->getTotalSize(), 0u);
 }
 
 TEST_F(CacheControllerFileStorageTest, TrimmingDeletesTheOldestFilesUntilAFifthIsFreedAndTheRestFits)
 {
     auto database = openDatabase();
-    // 130 bytes: 10, 15, 20 and 30 bytes oldest first, then 55 bytes of newer payloads.
+    // 130 fileBytes: 10, 15, 20 and 30 fileBytes oldest first, then 55 fileBytes of newer payloads.
     store(*database, "10", 10, 100);
     store(*database, "15", 15, 200, "g");
     store(*database, "20", 20, 300, "");
@@ -195,7 +195,7 @@ TEST_F(CacheControllerFileStorageTest, TrimmingDeletesTheOldestFilesUntilAFifthI
     ASSERT_EQ(m_storage->getTotalSize(), 130u);
 
     m_storage->curbUsedDiskSpace(100, *database);
-    // After 15 bytes 25 are freed (at least 20) but 105 remain; after 20 more, 85 remain.
+    // After 15 fileBytes 25 are freed (at least 20) but 105 remain; after 20 more, 85 remain.
     EXPECT_FALSE(hasFile("10"));
     EXPECT_FALSE(hasFile("15", "g"));
     EXPECT_FALSE(hasFile("20", ""));
@@ -216,7 +216,7 @@ TEST_F(CacheControllerFileStorageTest, TrimmingBudgetsAtTheEdges)
     auto unwritten = CacheItem::create();
     unwritten->setCacheType(CacheItemType::image);
     unwritten->setCreationDate(Foundation::Date::fromTimeIntervalSince1970(50));
-    database->insert(*unwritten, bytes("row"), "unwritten");
+    database->insert(*unwritten, fileBytes("row"), "unwritten");
 
     m_storage->curbUsedDiskSpace(21, *database);
     EXPECT_TRUE(hasFile("a"));
@@ -237,7 +237,7 @@ TEST_F(CacheControllerFileStorageTest, TrimmingRemovesFilesThatNoPayloadRowNames
     m_storage->set(sized(50), "orphan", std::nullopt);
     m_storage->set(sized(50), "grouped orphan", "g");
     m_storage->set(sized(50), "serialized", std::nullopt);
-    database->insert(*CacheItem::create(), bytes("row"), "serialized");
+    database->insert(*CacheItem::create(), fileBytes("row"), "serialized");
     // Temporary files of killed writers, however new (no write holds the folder's lock now); and a
     // foreign file.
     auto recent = base() / ".tmp.killed.abcdef";
@@ -255,7 +255,7 @@ TEST_F(CacheControllerFileStorageTest, TrimmingRemovesFilesThatNoPayloadRowNames
     EXPECT_TRUE(hasFile("orphan"));
     EXPECT_TRUE(hasFile("grouped orphan", "g"));
 
-    // 273 bytes against a budget of 200: the oldest listed file is enough, then every orphan goes.
+    // 273 fileBytes against a budget of 200: the oldest listed file is enough, then every orphan goes.
     m_storage->curbUsedDiskSpace(200, *database);
     EXPECT_FALSE(hasFile("listed"));
     EXPECT_TRUE(hasFile("grouped", "g"));
@@ -275,8 +275,8 @@ TEST_F(CacheControllerFileStorageTest, CallersOnManyThreadsAreSerialised)
             Group group = thread % 2 ? Group("g") : Group();
             for (int index = 0; index < 25; ++index) {
                 std::string key = std::to_string(thread) + "-" + std::to_string(index);
-                EXPECT_TRUE(m_storage->set(bytes(key), key, group));
-                EXPECT_EQ(m_storage->getData(key, group), bytes(key));
+                EXPECT_TRUE(m_storage->set(fileBytes(key), key, group));
+                EXPECT_EQ(m_storage->getData(key, group), fileBytes(key));
                 m_storage->getTotalSize();
                 if (index % 5 == 0)
                     m_storage->removeFile(key, group);
@@ -341,7 +341,7 @@ TEST_F(CacheControllerFileStorageTest, ASweepNeverTakesThePayloadOfAWriteWhoseRo
     EXPECT_TRUE(hasFile("written"));
     auto item = CacheItem::create();
     item->setCacheType(CacheItemType::rawDataToFile);
-    database->insert(*item, bytes("row"), "written");
+    database->insert(*item, fileBytes("row"), "written");
     writing.reset();
     sweeper.join();
     EXPECT_TRUE(hasFile("written"));

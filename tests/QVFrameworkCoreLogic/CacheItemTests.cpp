@@ -20,7 +20,7 @@ using Foundation::PropertyList;
 
 namespace {
 
-constexpr double now1970 = 1'700'000'000;
+constexpr double kCacheItemNow1970 = 1'700'000'000;
 
 // An archivable class that no registry knows: reading it back builds nothing.
 class Unregistered final : public Foundation::Coding {
@@ -52,7 +52,7 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
-class RecordingStrategy final : public OrvaneContracts::AssertionStrategy {
+class RecordingAssertionStrategy final : public OrvaneContracts::AssertionStrategy {
 public:
     void strategiseAssertionFailure(
         std::string_view message, OrvaneContracts::StaticString, std::uint64_t) override
@@ -94,7 +94,7 @@ protected:
     }
     ~CacheItemTest() override { CacheClock::setDateProvider({}); }
 
-    Date m_now = Date::fromTimeIntervalSince1970(now1970);
+    Date m_now = Date::fromTimeIntervalSince1970(kCacheItemNow1970);
 };
 
 } // namespace
@@ -357,7 +357,7 @@ TEST_F(CacheItemTest, EmptyExtraItemsAndFarDatesRoundTrip)
 
 TEST_F(CacheItemTest, AFailedArchiveFailsTheWholeEncodingAndIsReported)
 {
-    auto recorder = std::make_shared<RecordingStrategy>();
+    auto recorder = std::make_shared<RecordingAssertionStrategy>();
     auto previous = OrvaneContracts::AssertionCoordinator::default_()->assertionStrategy();
     OrvaneContracts::AssertionCoordinator::default_()->setAssertionStrategy(recorder);
     // A text with a NUL character cannot be archived, as the value or among the extra items.
@@ -457,7 +457,7 @@ TEST_F(CacheItemTest, TheDatabaseStoresAndReadsBothKindsOfEntry)
     EXPECT_EQ(database->get<CacheItem>("missing"), nullptr);
 
     // What cannot be encoded stores nothing, and leaves an older row alone.
-    auto recorder = std::make_shared<RecordingStrategy>();
+    auto recorder = std::make_shared<RecordingAssertionStrategy>();
     auto previous = OrvaneContracts::AssertionCoordinator::default_()->assertionStrategy();
     OrvaneContracts::AssertionCoordinator::default_()->setAssertionStrategy(recorder);
     database->set(*CacheItem::create(ArchiveValue(std::string("a\0b", 3))), "item");

@@ -194,7 +194,7 @@ TEST(DefaultServiceContainer, RegisteringAPairTwiceFailsAndKeepsTheEarlierEntrie
 TEST(DefaultServiceContainer, FailuresReadAsReasonCausesAndFixes)
 {
     auto container = DefaultServiceContainer::create();
-    EXPECT_STREQ(containerError([&] { container->safeGet<KeyedStorageService>(); }).what(),
+    EXPECT_STREQ(containerError([&] { container->safeGet<ContainerTests::KeyedStorageService>(); }).what(),
         "Unable to get KeyedStorageService service.\n"
         "Possible causes:\n"
         " - No service is registered for type KeyedStorageService\n"
@@ -457,7 +457,7 @@ TEST(DefaultServiceContainer, MergingPutsTheReceiversEntriesOverCopiesOfTheBase)
 TEST(DefaultServiceContainerDeathTest, GetStopsWithFatalErrorAndTheFailure)
 {
     auto container = DefaultServiceContainer::create();
-    EXPECT_DEATH(container->get<KeyedStorageService>(),
+    EXPECT_DEATH(container->get<ContainerTests::KeyedStorageService>(),
         "Fatal error: Unable to get KeyedStorageService service\\.\n"
         "Possible causes:\n"
         " - No service is registered for type KeyedStorageService\n"
@@ -465,5 +465,5 @@ TEST(DefaultServiceContainerDeathTest, GetStopsWithFatalErrorAndTheFailure)
         " - Register a service for type KeyedStorageService: file OrvaneContracts/ServiceContainer, line "
         "106");
     // The throwing lookup reports the same failure and the program goes on.
-    EXPECT_THROW(container->safeGet<KeyedStorageService>(), DefaultServiceContainer::Error);
+    EXPECT_THROW(container->safeGet<ContainerTests::KeyedStorageService>(), DefaultServiceContainer::Error);
 }

@@ -193,7 +193,7 @@ TEST(OrvaneLogger, SwitchLevelAndObserversMayBeUsedFromSeveralThreads)
 
 namespace {
 
-class CapturingSink final : public OSLog::Sink {
+class LoggerCapturingSink final : public OSLog::Sink {
 public:
     void write(const OSLog::Entry& entry) override
     {
@@ -225,7 +225,7 @@ protected:
         OSLog::Sink::replace(m_previous);
         OSLog::Configuration::setLevel(m_level);
     }
-    std::shared_ptr<CapturingSink> m_sink = std::make_shared<CapturingSink>();
+    std::shared_ptr<LoggerCapturingSink> m_sink = std::make_shared<LoggerCapturingSink>();
 
 private:
     std::shared_ptr<OSLog::Sink> m_previous;

@@ -30,7 +30,7 @@ private:
 };
 
 using Carousel = QVFrameworkCoreUI::InfiniteCarouselView<int, NumberCell>;
-using Source = QVFrameworkCoreUI::InfiniteCarouselViewDataSource<int, NumberCell>;
+using CarouselSource = QVFrameworkCoreUI::InfiniteCarouselViewDataSource<int, NumberCell>;
 using CollectionDelegate = QVFrameworkCoreUI::InfiniteCarouselViewCollectionViewDelegate<int, NumberCell>;
 
 // A 400 x 200 carousel of the items 10, 11, 12 (step 170, padding 4), in a window, recording what its
@@ -58,7 +58,7 @@ protected:
     std::shared_ptr<int> self = std::make_shared<int>();
     std::shared_ptr<UIKit::Window> window = UIKit::Window::create({ 0, 0, 400, 200 });
     std::shared_ptr<Carousel> carousel = Carousel::create({ 0, 0, 400, 200 });
-    std::shared_ptr<Source> source = Source::create({ 10, 11, 12 });
+    std::shared_ptr<CarouselSource> source = CarouselSource::create({ 10, 11, 12 });
     std::vector<std::optional<int>> selected;
     std::vector<int> shown;
 };
@@ -176,7 +176,7 @@ TEST_F(Carousels, NextPageMovesTheDotsOnlyAndSettingAPageTellsOnce)
 
 TEST_F(Carousels, AnEmptyListOrANullStepDoesNothing)
 {
-    auto empty = Source::create({});
+    auto empty = CarouselSource::create({});
     shown.clear();
     carousel->setDataSource(empty);
     EXPECT_EQ(carousel->collectionView()->numberOfItemsInSection(0), 0);

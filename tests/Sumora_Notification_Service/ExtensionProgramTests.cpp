@@ -15,7 +15,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kToken = "tok-e2e";
+constexpr const char* kProgramToken = "tok-e2e";
 
 std::string readAll(const std::filesystem::path& path)
 {
@@ -36,7 +36,7 @@ protected:
     PropertyList::Dictionary info() const
     {
         return { { "NSExtensionPrincipalClass", "NotificationService" },
-            { "engagementAccountId", "TEST-E2E-001" }, { "engagementAccountToken", kToken },
+            { "engagementAccountId", "TEST-E2E-001" }, { "engagementAccountToken", kProgramToken },
             { "EngagementEventsFile", (m_folder.path() / "events.jsonl").string() } };
     }
 
@@ -100,8 +100,8 @@ TEST_F(ExtensionProgramTest, AnswersEveryRequestInOrderAndEachMalformedLineAtOnc
             { "data", { { "k", { 1, nullptr } } } } }));
     EXPECT_EQ(lines[1]["data"], json::object());
     EXPECT_EQ(lines[2]["event"], "Notification Viewed");
-    EXPECT_EQ(readAll(m_folder.path() / "events.jsonl").find(kToken), std::string::npos);
-    EXPECT_EQ(readAll(errorPath()).find(kToken), std::string::npos);
+    EXPECT_EQ(readAll(m_folder.path() / "events.jsonl").find(kProgramToken), std::string::npos);
+    EXPECT_EQ(readAll(errorPath()).find(kProgramToken), std::string::npos);
 }
 
 TEST_F(ExtensionProgramTest, AttachesLoopbackMediaAndDeliversAStalledRequestWhenItExpires)
@@ -222,17 +222,17 @@ TEST_F(ExtensionProgramTest, ABadInfoFileStopsTheProgramWithStatus2AndAReasonWit
         EXPECT_TRUE(rest.empty());
         auto errors = readAll(errorPath());
         EXPECT_NE(errors.find(c.reason), std::string::npos) << errors;
-        EXPECT_EQ(errors.find(kToken), std::string::npos) << errors;
+        EXPECT_EQ(errors.find(kProgramToken), std::string::npos) << errors;
     }
 
     std::ofstream(m_folder.path() / "garbled.plist")
-        << "<plist><dict><key>engagementAccountToken</key><string>" << kToken;
+        << "<plist><dict><key>engagementAccountToken</key><string>" << kProgramToken;
     ExtensionProcess garbled(
         { ORVANE_EXTENSION_PROGRAM, "--info", (m_folder.path() / "garbled.plist").string() },
         errorPath().string());
     std::vector<std::string> rest;
     EXPECT_EQ(garbled.finish(rest), 2);
-    EXPECT_EQ(readAll(errorPath()).find(kToken), std::string::npos);
+    EXPECT_EQ(readAll(errorPath()).find(kProgramToken), std::string::npos);
     ExtensionProcess noInfo({ ORVANE_EXTENSION_PROGRAM }, errorPath().string());
     EXPECT_EQ(noInfo.finish(rest), 2);
 }

@@ -32,7 +32,7 @@ std::string icuWords(const std::string& decimalText)
     return writer.string(decimalText).value_or("<none>");
 }
 
-std::string describe(const std::optional<std::string>& value)
+std::string describeValue(const std::optional<std::string>& value)
 {
     return value ? *value : "<none>";
 }
@@ -254,7 +254,7 @@ TEST(SpelledOutNumbersTests, ReadsWhereverItAnswersAsICUsReadersRead)
         auto own = SpelledOutNumbers::read(text);
         ASSERT_TRUE(own);
         auto icu = parser.icuWordsReading(text);
-        EXPECT_EQ(describe(own->value), icu ? icu->description() : "<none>");
+        EXPECT_EQ(describeValue(own->value), icu ? icu->description() : "<none>");
     }
     compared.insert(compared.end(), otherAnds.begin(), otherAnds.end());
     for (const char* text : { "one hundred and five thousand", "two thousand and five hundred",
@@ -270,7 +270,7 @@ TEST(SpelledOutNumbersTests, ReadsWhereverItAnswersAsICUsReadersRead)
             continue;
         ++ownAnswers;
         auto icu = parser.icuWordsReading(text);
-        EXPECT_EQ(describe(own->value), icu ? icu->description() : "<none>");
+        EXPECT_EQ(describeValue(own->value), icu ? icu->description() : "<none>");
     }
     EXPECT_GT(ownAnswers, 400u);
 }

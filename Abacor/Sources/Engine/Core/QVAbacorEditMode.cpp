@@ -18,12 +18,12 @@ namespace Abacor {
 
 namespace {
 
-std::int64_t characters(std::string_view text)
+std::int64_t editModeCharacters(std::string_view text)
 {
     return static_cast<std::int64_t>(Foundation::characterCount(text));
 }
 
-std::shared_ptr<QVCalculatorOperatorNumberInput> asNumberInput(const std::shared_ptr<EquationItem>& item)
+std::shared_ptr<QVCalculatorOperatorNumberInput> editModeNumberInput(const std::shared_ptr<EquationItem>& item)
 {
     return std::dynamic_pointer_cast<QVCalculatorOperatorNumberInput>(item);
 }
@@ -109,7 +109,7 @@ std::shared_ptr<EquationItem> QVAbacor::equationItemAtIndex(std::int64_t index) 
 
 std::int64_t QVAbacor::maxOffsetFor(const EquationItem* item)
 {
-    return item ? characters(item->equationDisplayText()) : 0;
+    return item ? editModeCharacters(item->equationDisplayText()) : 0;
 }
 
 std::int64_t QVAbacor::maxOffsetForItemAtIndex(std::int64_t index) const
@@ -129,13 +129,13 @@ bool QVAbacor::isCursorAtTheOperatorStart() const
 
 bool QVAbacor::isCursorAtTheOperatorEnd() const
 {
-    auto number = asNumberInput(selectedEquationItem());
+    auto number = editModeNumberInput(selectedEquationItem());
     if (!number)
         return false;
     // A constant is one symbol: wherever the cursor is in it, it counts as behind it.
     if (number->isConstant())
         return true;
-    return characters(number->currentValue()) == cursorIndex();
+    return editModeCharacters(number->currentValue()) == cursorIndex();
 }
 
 std::shared_ptr<Operand> QVAbacor::firstOperandAtOrBeforeIndex(std::int64_t index) const
@@ -179,7 +179,7 @@ std::int64_t QVAbacor::adjustedCursorPosition() const
 std::int64_t QVAbacor::lengthDifferenceBetween(const EquationItem* a, const EquationItem* b)
 {
     auto helper = QVCalculatorTextHelper::sharedInstance();
-    return characters(helper->formatNumberInput(a, 100)) - characters(helper->formatNumberInput(b, 100));
+    return editModeCharacters(helper->formatNumberInput(a, 100)) - editModeCharacters(helper->formatNumberInput(b, 100));
 }
 
 // The edit arrows. A delegate that implements them moves the cursor itself.
@@ -350,7 +350,7 @@ void QVAbacor::handleConstantOperatorInEditMode(QVCalculatorOperatorType type)
         return;
     auto constant = QVCalculatorOperatorNumberInput::createWithConstantOperatorType(type);
     // The number M+ or M- took gives way to the constant.
-    if (auto number = asNumberInput(selected); number && number->isReadOnly() && !number->isConstant()) {
+    if (auto number = editModeNumberInput(selected); number && number->isReadOnly() && !number->isConstant()) {
         auto index = selectedEquationItemIndex();
         equation()->replaceItemAtIndex(index, constant);
         setEditingIndex({ index, maxOffsetFor(constant.get()) });
@@ -379,7 +379,7 @@ void QVAbacor::insertDigitInEditMode(QVCalculatorOperatorType type, std::int64_t
 {
     if (type == QVCalculatorOperatorTypeDigitClear || !numberInput)
         return;
-    auto selected = asNumberInput(selectedEquationItem());
+    auto selected = editModeNumberInput(selectedEquationItem());
     if (!selected) {
         // The cursor is on an operator: the digit starts the number after it.
         numberInput->enterWithDigit(type, maxDigitsVisible, 0);

@@ -23,7 +23,7 @@ namespace {
     return true;
 }();
 
-const Foundation::RuntimeClassRegistration s_runtimeClass(
+const Foundation::RuntimeClassRegistration s_qvAbacorStateRuntimeClass(
     std::string(QVAbacorState::className), [] { return QVAbacorState::create(); });
 
 // The date a state has when it has none: the fresh state's.

@@ -7,12 +7,12 @@ namespace Abacor {
 
 namespace {
 
-[[maybe_unused]] const bool s_archiveClassRegistered = [] {
+[[maybe_unused]] const bool s_resultEquationItemArchiveClassRegistered = [] {
     Foundation::ArchiveClassRegistry::shared().registerClass<ResultEquationItem>();
     return true;
 }();
 
-const Foundation::RuntimeClassRegistration s_runtimeClass(
+const Foundation::RuntimeClassRegistration s_resultEquationItemRuntimeClass(
     std::string(ResultEquationItem::className), [] { return ResultEquationItem::create(); });
 
 } // namespace
