@@ -8,7 +8,9 @@
 // does. A cold first call is measured in a fresh process: this program started again with
 // --first-sentence builds a parser and reads one sentence, and reports the CPU time of each; the
 // sentence's keys go to an engine that has not drawn a text yet, so its first texts are in it too.
-// With --tokens-only the child times the reader alone (the sentence's tokens, no keys).
+// With --tokens-only the child times the reader alone (the sentence's tokens, no keys). The same
+// is done for every sentence of the text reader's tests, each in its own fresh processes, and
+// with --warm-texts after another engine drew its texts (the text helper's first formatters).
 //
 // In the same run, `qalc` evaluates the same expressions in numeral form from a file, all in one
 // process, as the peer. qalc's wall time is mostly idle (it waits between lines), so the two are
@@ -31,6 +33,8 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <numeric>
+#include <optional>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -222,14 +226,171 @@ void BuildParser(benchmark::State& state)
     }
 }
 
-// The child's side of FirstSentence: the CPU time of building a parser, then of its first sentence.
-int firstSentenceInThisProcess(bool tokensOnly)
+// Every sentence the text reader's tests give it (the stress texts of hundreds of words left out):
+// a first call must be cheap whatever the sentence.
+const std::vector<std::string>& testSentences()
+{
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> sentences {
+            "",
+            "   ",
+            " (5+3)*2",
+            " 1.5 million",
+            " 10 Per cent",
+            " 5 & 3",
+            " 5 * 3",
+            " 5+3=8",
+            " 7 times 6",
+            " hello there",
+            " three point five plus one",
+            " twenty five divided by 5 minus 1",
+            " twenty-five plus five",
+            " what is two hundred times 4",
+            "$5 plus $3",
+            "( minus 5 + 3)",
+            "((2+3)*2)",
+            "(1+2)(3+4)",
+            "(5) ^ (2)",
+            "(5+3)*2",
+            "(5+3)-2",
+            "(5+3)/2",
+            "(5+3)2",
+            "+ - × ÷",
+            "+ - × ÷ % √",
+            "++++----",
+            "+-×÷%√=()^!*/",
+            ",,,",
+            "-",
+            "-(3+2)",
+            "-3",
+            ".",
+            "0 5",
+            "1 plus 1",
+            "1,000,000 minus 1",
+            "1,000,000 plus 1",
+            "1,2,3,4",
+            "1.5 million",
+            "1.5 million 2.5 thousand",
+            "10 Per cent",
+            "10 per cent",
+            "10 percent",
+            "10%+5",
+            "2(3+4)",
+            "2.5 5",
+            "2.5 thousand 300",
+            "3 thousand",
+            "5 & 3",
+            "5 * 3",
+            "5 ** 2",
+            "5 + -3",
+            "5 , 3",
+            "5 -0",
+            "5 -3",
+            "5 // 2",
+            "5 3",
+            "5 ^ 2",
+            "5 apples 3",
+            "5 divided by 0 plus 1",
+            "5 minus 3",
+            "5 minus twenty five",
+            "5 plus",
+            "5 plus percent 3",
+            "5 plus times 3",
+            "5 point 25 plus 1",
+            "5 square",
+            "5 times minus (3)",
+            "5 times minus 3",
+            "5 ✖️ 3 ➖ 2 ➗ 4",
+            "5&3",
+            "5*3",
+            "5+3=",
+            "5+3=8",
+            "5--3",
+            "5-3",
+            "5..3",
+            "6/3",
+            "7 plus 1 2",
+            "7 times 6",
+            "9 squared",
+            "=5+3",
+            "NaN",
+            "Ninety-Nine minus 9",
+            "Per cent",
+            "Zwei plus ٣ τρία 五 times ثلاثة",
+            "five million two",
+            "five plus 3 percent",
+            "five plus three equals eight",
+            "hello there",
+            "hundred",
+            "hundred thousand",
+            "hundred thousand million billion trillion",
+            "minus -3",
+            "minus 2.5 times 4",
+            "minus 5",
+            "minus 5 3",
+            "minus five hundred",
+            "minus minus 3",
+            "minus three point five times 2",
+            "minus twenty five",
+            "nine hundred ninety nine trillion nine hundred ninety nine billion",
+            "ninety nine",
+            "nothing here",
+            "one point five million",
+            "one two three",
+            "plus",
+            "plus 5",
+            "point",
+            "point five million",
+            "root 9",
+            "square root 9",
+            "square square root root minus minus percent",
+            "three point five plus one",
+            "three point one four",
+            "twenty 5",
+            "twenty five",
+            "twenty five divided by 5",
+            "twenty five plus five",
+            "twenty five point five",
+            "twenty five thousand",
+            "twenty-fifth",
+            "twenty-five plus five",
+            "two hundred",
+            "two hundred plus %%",
+            "two hundred point five",
+            "two hundred times 4",
+            "two hundred twenty five",
+            "what is 5?",
+            "what is 7 divided by 2",
+            "what is two hundred times 4",
+            "٣ plus ٤",
+            "−−−5",
+            "🙂 plus 🙃 ✖️ 👍🏽 5 ✖️ 3 🎉",
+            "\xFF\xFE",
+        };
+        sentences.push_back(std::string("\0\x01\xFF\xFE\xC3\x28\xE2\x82", 8));
+        return sentences;
+    }();
+    return all;
+}
+
+// The child's side of the first-call benchmarks: the CPU time of building a parser, then of its
+// first sentence, then of a second one. The sentence is the test sentence of the given index, or
+// with -1 the one FIRST_SENTENCE names (to tell what a first call spends its time on).
+// With `warmTexts` another engine has drawn its texts before (so that the call's own part shows).
+int firstSentenceInThisProcess(int index, bool tokensOnly, bool warmTexts)
 {
     Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
     auto engine = drawnEngine();
-    // With FIRST_SENTENCE set, that sentence instead (to tell what a first call spends its time on).
+    if (warmTexts) {
+        auto warm = drawnEngine();
+        for (auto key : { QVCalculatorOperatorTypeDigitOne, QVCalculatorOperatorTypeAddition,
+                 QVCalculatorOperatorTypeDigitTwo, QVCalculatorOperatorTypeResult })
+            warm->performOperatorType(key, InputToEquationHelper::defaultMaxDigitsVisible);
+    }
     const char* given = std::getenv("FIRST_SENTENCE");
     Sentence sentence { given ? given : "what is two hundred twenty three times four", "223 * 4" };
+    if (index >= 0 && static_cast<std::size_t>(index) < testSentences().size())
+        sentence.text = testSentences()[static_cast<std::size_t>(index)];
     double start = cpuSeconds();
     TextToEquationParser parser;
     double built = cpuSeconds();
@@ -249,33 +410,110 @@ int firstSentenceInThisProcess(bool tokensOnly)
 
 std::string s_program;
 
-// A cold first call: a fresh process for each run.
+struct FirstCall {
+    double build = 0, first = 0, second = 0;
+};
+
+// One cold first call in a fresh process.
+std::optional<FirstCall> runFirstCall(int index, bool tokensOnly, bool warmTexts = false)
+{
+    std::vector<std::string> arguments { s_program, "--first-sentence", std::to_string(index) };
+    if (tokensOnly)
+        arguments.push_back("--tokens-only");
+    if (warmTexts)
+        arguments.push_back("--warm-texts");
+    auto times = BenchSupport::runChild(arguments, "/dev/null");
+    FirstCall call;
+    if (std::sscanf(times.output.c_str(), "%lf %lf %lf", &call.build, &call.first, &call.second) != 3)
+        return std::nullopt;
+    return call;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// A cold first call: a fresh process for each run, with FIRST_SENTENCE or the default sentence.
 // state.range(0): 1 for the reader alone (tokens), 0 for the whole call with the engine's keys.
 void FirstSentence(benchmark::State& state)
 {
     std::vector<double> builds, firsts, seconds;
-    std::vector<std::string> arguments { s_program, "--first-sentence" };
-    if (state.range(0) == 1)
-        arguments.push_back("--tokens-only");
     for (auto _ : state) {
-        auto times = BenchSupport::runChild(arguments, "/dev/null");
-        double build = 0, first = 0, second = 0;
-        if (std::sscanf(times.output.c_str(), "%lf %lf %lf", &build, &first, &second) != 3) {
+        auto call = runFirstCall(-1, state.range(0) == 1);
+        if (!call) {
             state.SkipWithError("the child gave no times");
             return;
         }
-        state.SetIterationTime(first);
-        builds.push_back(build);
-        firsts.push_back(first);
-        seconds.push_back(second);
+        state.SetIterationTime(call->first);
+        builds.push_back(call->build);
+        firsts.push_back(call->first);
+        seconds.push_back(call->second);
     }
-    auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
     state.counters["build_parser_ms"] = median(builds) * 1e3;
     state.counters["first_sentence_ms"] = median(firsts) * 1e3;
     state.counters["second_sentence_ms"] = median(seconds) * 1e3;
+}
+
+// The cold first call of every test sentence, each in five fresh processes: building the parser
+// and reading the sentence, as a host's first sentence costs. Per sentence both the median and the
+// least of the five are kept (other processes on the machine only ever add CPU time, through
+// caches and frequency); the counters give the median and the largest of each over the sentences,
+// and the slowest sentences are printed.
+// state.range(0): 1 for the reader alone (tokens), 0 for the whole call with the engine's keys,
+// 2 for the whole call after another engine of the process drew its texts (the first display
+// texts build the text helper's formatters, whatever the first key comes from).
+void FirstCallOfEveryTestSentence(benchmark::State& state)
+{
+    bool tokensOnly = state.range(0) == 1;
+    bool warmTexts = state.range(0) == 2;
+    const auto& sentences = testSentences();
+    std::vector<double> totals, leasts, builds, firsts;
+    for (auto _ : state) {
+        totals.clear();
+        leasts.clear();
+        builds.clear();
+        firsts.clear();
+        for (std::size_t index = 0; index < sentences.size(); ++index) {
+            std::vector<double> sentenceTotals, sentenceBuilds, sentenceFirsts;
+            for (int run = 0; run < 5; ++run) {
+                auto call = runFirstCall(static_cast<int>(index), tokensOnly, warmTexts);
+                if (!call) {
+                    state.SkipWithError("the child gave no times");
+                    return;
+                }
+                sentenceTotals.push_back(call->build + call->first);
+                sentenceBuilds.push_back(call->build);
+                sentenceFirsts.push_back(call->first);
+            }
+            totals.push_back(median(sentenceTotals));
+            leasts.push_back(*std::min_element(sentenceTotals.begin(), sentenceTotals.end()));
+            builds.push_back(median(sentenceBuilds));
+            firsts.push_back(median(sentenceFirsts));
+        }
+        state.SetIterationTime(median(totals));
+    }
+    auto largest
+        = [](const std::vector<double>& values) { return *std::max_element(values.begin(), values.end()); };
+    state.counters["sentences"] = static_cast<double>(sentences.size());
+    state.counters["median_ms"] = median(totals) * 1e3;
+    state.counters["max_ms"] = largest(totals) * 1e3;
+    state.counters["least_median_ms"] = median(leasts) * 1e3;
+    state.counters["least_max_ms"] = largest(leasts) * 1e3;
+    state.counters["build_median_ms"] = median(builds) * 1e3;
+    state.counters["first_median_ms"] = median(firsts) * 1e3;
+    const char* kind = tokensOnly ? "reader alone"
+        : warmTexts               ? "whole call, texts drawn before"
+                                  : "whole call";
+    std::vector<std::size_t> order(sentences.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(
+        order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return leasts[a] > leasts[b]; });
+    std::printf("%s, slowest first calls (least of five, median of five):\n", kind);
+    for (std::size_t rank = 0; rank < std::min<std::size_t>(5, order.size()); ++rank)
+        std::printf("  %.3f ms, %.3f ms CPU for \"%s\"\n", leasts[order[rank]] * 1e3,
+            totals[order[rank]] * 1e3, sentences[order[rank]].c_str());
 }
 
 using BenchSupport::ChildTimes;
@@ -341,15 +579,28 @@ BENCHMARK(ParseSentence)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ParseCorpusCold)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildParser)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FirstSentence)->Arg(0)->Arg(1)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstCallOfEveryTestSentence)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(QalcExpression)->UseManualTime()->Iterations(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::string(argv[1]) == "--first-sentence")
-        return firstSentenceInThisProcess(argc > 2 && std::string(argv[2]) == "--tokens-only");
-    s_program = argv[0][0] == '/' ? std::string(argv[0]) : (std::filesystem::current_path() / argv[0]).string();
+    if (argc > 2 && std::string(argv[1]) == "--first-sentence") {
+        auto given = [&](std::string_view option) {
+            return std::any_of(
+                argv + 3, argv + argc, [&](const char* argument) { return argument == option; });
+        };
+        return firstSentenceInThisProcess(std::atoi(argv[2]), given("--tokens-only"), given("--warm-texts"));
+    }
+    s_program
+        = argv[0][0] == '/' ? std::string(argv[0]) : (std::filesystem::current_path() / argv[0]).string();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -11,9 +11,21 @@ namespace Abacor {
 using Foundation::DecimalNumber;
 using Item = EquationToken::Item;
 
+namespace {
+
+// Whether a zero was written with a minus: the input begins with a minus word or sign, as written
+// (case-sensitive).
+bool beginsWithMinus(std::string_view input)
+{
+    constexpr std::string_view minuses[] = { "minus", "subtract", "-", "\u2796", "\u2212", "\uFF0D" };
+    return std::any_of(std::begin(minuses), std::end(minuses),
+        [&](std::string_view minus) { return input.starts_with(minus); });
+}
+
+} // namespace
+
 EquationTokenSanitizer::EquationTokenSanitizer(std::shared_ptr<Log> logger)
     : m_logger(std::move(logger))
-    , m_minusPrefix(Foundation::RegularExpression::create("^(minus|subtract|-|\u2796|\u2212|\uFF0D)"))
 { }
 
 void EquationTokenSanitizer::sanitizeUnknowns(EquationTokens& tokens) const
@@ -33,14 +45,13 @@ EquationTokens EquationTokenSanitizer::sanitizeNegativeNumberOperandsMissingBina
     // A handled token becomes a subtraction and a number that is not negative, which no later
     // check handles again; the token after them sees a number before it, as it did. So one walk
     // gives what restarting from the start after each change gives.
-    auto isHandled = [this](const EquationToken& token, const EquationToken* previous) {
+    auto isHandled = [](const EquationToken& token, const EquationToken* previous) {
         if (!token.item().isNumber() || !token.value())
             return false;
         const DecimalNumber& value = *token.value();
         bool negative = value < DecimalNumber::zero();
         if (!negative) {
-            bool zeroWithMinus = value == DecimalNumber::zero() && m_minusPrefix
-                && m_minusPrefix->firstMatch(token.input(), true).has_value();
+            bool zeroWithMinus = value == DecimalNumber::zero() && beginsWithMinus(token.input());
             if (!zeroWithMinus)
                 return false;
         }

@@ -2,7 +2,6 @@
 
 #include "Abacor/AbacorExport.h"
 #include "Abacor/Shared/Log.h"
-#include "Platform/Foundation/RegularExpression.h"
 #include "TextToEquation/Tokens/EquationToken.h"
 
 #include <memory>
@@ -52,8 +51,6 @@ public:
 
 private:
     std::shared_ptr<Log> m_logger;
-    // Whether a zero was written with a minus; case-sensitive.
-    std::shared_ptr<const Foundation::RegularExpression> m_minusPrefix;
 };
 
 } // namespace Abacor

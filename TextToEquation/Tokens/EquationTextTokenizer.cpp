@@ -33,8 +33,7 @@ bool beginsWithSquareRoot(std::string_view word)
 } // namespace
 
 EquationTextTokenizer::EquationTextTokenizer(std::shared_ptr<Log> logger)
-    : m_regexItems(EquationTokenRegexProvider().allItems())
-    , m_textToNumberParser(std::make_unique<StringToNumberParser>(Foundation::Locale("en_US"), logger))
+    : m_textToNumberParser(std::make_unique<StringToNumberParser>(Foundation::Locale("en_US"), logger))
     , m_logger(std::move(logger))
     , m_numberScales {
         { "hundred", DecimalNumber(100) },
@@ -88,13 +87,24 @@ EquationToken EquationTextTokenizer::tokenizeWord(const std::string& word)
     return EquationToken(Item::unknown(), word);
 }
 
+const std::vector<EquationTokenRegexProvider::Item>& EquationTextTokenizer::regexItems() const
+{
+    if (!m_regexItems)
+        m_regexItems = EquationTokenRegexProvider().allItems();
+    return *m_regexItems;
+}
+
 std::optional<EquationToken> EquationTextTokenizer::wordToEquationToken(const std::string& word)
 {
-    for (const auto& entry : m_regexItems) {
-        if (!entry.regex->firstMatch(word, true))
+    auto folded = EquationTokenRegexProvider::foldedForMatching(word);
+    std::size_t count = folded ? EquationTokenRegexProvider::itemCount() : regexItems().size();
+    for (std::size_t index = 0; index < count; ++index) {
+        bool matches = folded ? EquationTokenRegexProvider::matchesFolded(index, *folded)
+                              : regexItems()[index].regex->firstMatch(word, true).has_value();
+        if (!matches)
             continue;
-        if (!entry.token.isNumber()) {
-            Item item = entry.token;
+        Item item = folded ? EquationTokenRegexProvider::token(index) : regexItems()[index].token;
+        if (!item.isNumber()) {
             if (item == Item::unaryLeftOperator(EquationToken::UnaryLeftOperatorToken::square)
                 && beginsWithSquareRoot(word))
                 item = Item::unaryLeftOperator(EquationToken::UnaryLeftOperatorToken::squareRoot);

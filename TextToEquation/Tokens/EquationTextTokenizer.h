@@ -39,7 +39,9 @@ public:
     // The token of the first pattern that gives one; none when none does.
     std::optional<EquationToken> wordToEquationToken(const std::string& word);
 
-    const std::vector<EquationTokenRegexProvider::Item>& regexItems() const { return m_regexItems; }
+    // The compiled patterns, compiled on the first word that needs them (most words are matched
+    // without them).
+    const std::vector<EquationTokenRegexProvider::Item>& regexItems() const;
     StringToNumberParser& textToNumberParser() { return *m_textToNumberParser; }
     const std::shared_ptr<Log>& logger() const { return m_logger; }
     const std::map<std::string, Foundation::DecimalNumber, std::less<>>& numberScales() const
@@ -50,7 +52,7 @@ public:
 private:
     EquationToken tokenizeWord(const std::string& word);
 
-    std::vector<EquationTokenRegexProvider::Item> m_regexItems;
+    mutable std::optional<std::vector<EquationTokenRegexProvider::Item>> m_regexItems;
     std::unique_ptr<StringToNumberParser> m_textToNumberParser;
     std::shared_ptr<Log> m_logger;
     std::map<std::string, Foundation::DecimalNumber, std::less<>> m_numberScales;

@@ -4,7 +4,11 @@
 #include "Platform/Foundation/RegularExpression.h"
 #include "TextToEquation/Tokens/EquationToken.h"
 
+#include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace Abacor {
@@ -23,6 +27,18 @@ public:
     // The patterns in table order (the operators, the numeral, square, root, then "(" and ")");
     // one that does not compile is left out.
     std::vector<Item> allItems() const;
+
+    // The same table told without compiling it: ICU's first pattern costs milliseconds, more than
+    // a whole sentence. `itemCount()` entries, in the order of `allItems()`.
+    static std::size_t itemCount();
+    static EquationToken::Item token(std::size_t index);
+    // The word as the case-insensitive patterns see it (its ASCII letters in lower case), when that
+    // is all case folding does to it; none for a word with white space or another character that
+    // case folding changes, which is for the compiled patterns.
+    static std::optional<std::string> foldedForMatching(std::string_view word);
+    // Whether the pattern at `index` matches a word so folded, anchored at its start, as the
+    // compiled pattern matches the word.
+    static bool matchesFolded(std::size_t index, std::string_view folded);
 };
 
 } // namespace Abacor

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 #include <vector>
@@ -34,6 +36,8 @@ constexpr std::array<std::string_view, 10> kBelowTwenty
     = { "zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine" };
 constexpr std::array<std::string_view, 10> kTeens
     = { "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen" };
+// Longer fractions said digit by digit are left to ICU.
+constexpr std::size_t maximumFractionDigits = 17;
 // The scales below a quadrillion, largest first, and their values. Quadrillions are left to ICU:
 // its reader gives a quadrillion's words back rounded to what a double holds.
 constexpr std::array<std::pair<std::string_view, std::int64_t>, 4> kScales
@@ -188,6 +192,126 @@ bool isCardinalWord(std::string_view word)
         || isScale(word) || word == "and" || word == "point" || word == "minus";
 }
 
+bool isWord(const Word& word, std::string_view text)
+{
+    return word.unit.empty() && word.text == text;
+}
+
+bool isDigitWord(const Word& word)
+{
+    return word.unit.empty() && indexIn(kBelowTwenty, word.text) >= 0;
+}
+
+// The shortest decimal text that reads back as the double, as ICU gives a double.
+std::string shortestText(double value)
+{
+    std::array<char, 400> buffer {};
+    auto end
+        = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed).ptr;
+    return std::string(buffer.data(), end);
+}
+
+// A text with "point" at `point`, all of whose words are the rules' cardinal words. ICU reads the
+// whole number before "point" and one digit word after another behind it, adding the two as
+// doubles; any other word after "point" leaves the text unread ("one point five million"), and so
+// does nothing before or after it. A whole number that ends in "hundred", a scale word or a bare
+// tens word may be followed by "zero" ("two hundred zero point five").
+std::optional<Reading> withPoint(const std::vector<Word>& words, std::size_t point)
+{
+    bool digitsAfter = point + 1 < words.size()
+        && std::all_of(words.begin() + static_cast<std::ptrdiff_t>(point) + 1, words.end(), isDigitWord);
+    if (!digitsAfter || point == 0 || (point == 1 && isWord(words[0], "minus")))
+        return Reading {};
+    std::size_t digitCount = words.size() - point - 1;
+    if (digitCount > maximumFractionDigits)
+        return std::nullopt;
+    bool negative = isWord(words[0], "minus");
+    std::vector<Word> whole(
+        words.begin() + (negative ? 1 : 0), words.begin() + static_cast<std::ptrdiff_t>(point));
+    if (whole.front().unit.empty() && isScale(whole.front().text))
+        return Reading {}; // as ever, a scale word cannot begin a number
+    if (whole.size() > 1 && isWord(whole.back(), "zero")) {
+        const Word& before = whole[whole.size() - 2];
+        bool mayTakeZero
+            = before.unit.empty() && (isScale(before.text) || indexIn(NumberWords::tens, before.text) >= 0);
+        if (!mayTakeZero || isWord(before, "quadrillion"))
+            return std::nullopt;
+        whole.pop_back();
+    }
+    if (std::any_of(whole.begin(), whole.end(), [](const Word& word) { return isWord(word, "minus"); }))
+        return std::nullopt;
+    auto integer = wholeNumber(whole);
+    if (!integer)
+        return std::nullopt;
+    std::string fraction = "0.";
+    for (auto word = words.begin() + static_cast<std::ptrdiff_t>(point) + 1; word != words.end(); ++word)
+        fraction += static_cast<char>('0' + indexIn(kBelowTwenty, word->text));
+    double value = static_cast<double>(*integer) + std::strtod(fraction.c_str(), nullptr);
+    if (negative && value == 0)
+        return std::nullopt; // "minus zero point zero" is left to ICU
+    return Reading { shortestText(negative ? -value : value) };
+}
+
+// The words without an "and" between "hundred" or a scale word and a last word below a hundred
+// ("one hundred and five", "two thousand three hundred and forty-one", "one million and five"),
+// which ICU's verbose rules read as the number without it; none for a text without such an "and".
+// An "and" elsewhere ("one hundred and five thousand") is left to ICU: its rules take it only in
+// some places.
+std::optional<std::vector<Word>> withoutFinalAnd(const std::vector<Word>& words)
+{
+    std::size_t count = words.size();
+    if (count < 3 || !isWord(words[count - 2], "and") || !belowHundred(words[count - 1]))
+        return std::nullopt;
+    const Word& before = words[count - 3];
+    if (!before.unit.empty() || !isScale(before.text) || before.text == "quadrillion")
+        return std::nullopt;
+    // Past a million the verbose rules want a comma before each later group ("one million, two
+    // hundred and five"): with a scale above a thousand, only after that one scale word.
+    bool largeScale = std::any_of(words.begin(), words.end(), [](const Word& word) {
+        return isScale(word.text) && word.text != "hundred" && word.text != "thousand";
+    });
+    auto scaleWords
+        = std::count_if(words.begin(), words.end(), [](const Word& word) { return isScale(word.text); });
+    if (largeScale && scaleWords > 1)
+        return std::nullopt;
+    std::vector<Word> result(words.begin(), words.end() - 2);
+    result.push_back(words[count - 1]);
+    if (std::any_of(result.begin(), result.end(), [](const Word& word) { return isWord(word, "and"); }))
+        return std::nullopt;
+    return result;
+}
+
+// ICU writes a fraction through a double: one digit word after another behind "point", as long as
+// the double holds the decimal's digits (15 of them).
+std::optional<std::string> writeWithFraction(std::string_view decimalText, std::size_t point)
+{
+    std::string_view integer = decimalText.substr(0, point);
+    std::string_view fraction = decimalText.substr(point + 1);
+    bool negative = !integer.empty() && integer.front() == '-';
+    std::string_view integerDigits = integer.substr(negative ? 1 : 0);
+    auto isDigits = [](std::string_view text) {
+        return !text.empty()
+            && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!isDigits(integerDigits) || !isDigits(fraction) || fraction.back() == '0'
+        || (integerDigits.size() > 1 && integerDigits.front() == '0'))
+        return std::nullopt;
+    std::size_t significant = integerDigits == "0"
+        ? fraction.size() - std::min(fraction.find_first_not_of('0'), fraction.size())
+        : integerDigits.size() + fraction.size();
+    if (significant > 15 || fraction.size() > 15)
+        return std::nullopt;
+    auto words = write(integerDigits);
+    if (!words)
+        return std::nullopt;
+    std::string text = (negative ? "minus " : "") + *words + " point";
+    for (char digit : fraction) {
+        text += ' ';
+        text += kBelowTwenty[static_cast<std::size_t>(digit - '0')];
+    }
+    return text;
+}
+
 } // namespace
 
 std::span<const std::string_view> ruleWords()
@@ -215,17 +339,33 @@ std::optional<Reading> read(std::string_view lowered)
         return digit || infinity ? std::nullopt : std::optional<Reading>(Reading {});
     if (!plainWords)
         return std::nullopt;
+    // A hyphen before one word ("-fifth", of "twenty-fifth") is no minus to the rules; infinity and
+    // not-a-number words are left to ICU, whose numeral reader knows them too.
+    if (lowered.starts_with('-') && lowered.size() > 1
+        && lowered.find_first_of("- ", 1) == std::string_view::npos
+        && lowered.find("inf") == std::string_view::npos && lowered.find("nan") == std::string_view::npos)
+        return Reading {};
     auto words = splitWords(lowered, lettersAndSpaces);
     if (!words || words->empty())
         return std::nullopt;
+    bool cardinalWords = std::all_of(words->begin(), words->end(), [](const Word& word) {
+        return isCardinalWord(word.text) && (word.unit.empty() || isCardinalWord(word.unit));
+    });
+    auto findPoint = [](const std::vector<Word>& list) {
+        return std::find_if(list.begin(), list.end(), [](const Word& word) { return isWord(word, "point"); });
+    };
+    // Only a value is taken from a text without its "and"; anything else stays as it was.
+    if (auto stripped = withoutFinalAnd(*words))
+        if (auto value = wholeNumber(*stripped))
+            return Reading { std::to_string(*value) };
+    if (auto point = findPoint(*words); point != words->end())
+        return cardinalWords ? withPoint(*words, static_cast<std::size_t>(point - words->begin()))
+                             : std::nullopt;
     if (auto value = wholeNumber(*words))
         return Reading { std::to_string(*value) };
     if (words->size() == 1 && (*words)[0].unit.empty() && indexIn(kLoneNonNumbers, (*words)[0].text) >= 0)
         return Reading {};
     // A scale word cannot begin a number ("hundred twenty three", the rest of "two hundred ...").
-    bool cardinalWords = std::all_of(words->begin(), words->end(), [](const Word& word) {
-        return isCardinalWord(word.text) && (word.unit.empty() || isCardinalWord(word.unit));
-    });
     if (cardinalWords && (*words)[0].unit.empty() && isScale((*words)[0].text))
         return Reading {};
     return std::nullopt;
@@ -233,6 +373,8 @@ std::optional<Reading> read(std::string_view lowered)
 
 std::optional<std::string> write(std::string_view decimalText)
 {
+    if (auto point = decimalText.find('.'); point != std::string_view::npos)
+        return writeWithFraction(decimalText, point);
     bool negative = !decimalText.empty() && decimalText.front() == '-';
     std::string_view digits = decimalText.substr(negative ? 1 : 0);
     if (digits.empty() || digits.size() > 15 || (digits.size() > 1 && digits.front() == '0')

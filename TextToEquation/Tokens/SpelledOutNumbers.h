@@ -19,11 +19,16 @@ namespace Abacor::SpelledOutNumbers {
 // strictly as it stands. Only what is known to read alike is answered here:
 // - whole numbers below a quadrillion written the way the spell-out rules write them ("minus two
 //   hundred five thousand thirty-one"), with a space or a hyphen between a tens and a unit word;
-// - none for a text of those words that begins with a scale word ("hundred twenty"), for a lone
-//   word the rules use that is no number ("point", "and"), and for a text without any letter,
-//   digit or infinity sign ("**").
-// Everything else ("one hundred and five", "one point five", "fifth", "nineteen hundred") is for
-// ICU, as before.
+// - such a number with "point" and digit words after it ("two hundred point two five", also
+//   "two hundred zero point five"), which ICU adds up as doubles;
+// - such a number with "and" before its last word below a hundred where the verbose rules take it
+//   ("one hundred and five", "two thousand and five", "one million and five");
+// - none for a text of those words that begins with a scale word ("hundred twenty"), that has
+//   any other word after "point" ("one point five million") or nothing before it, for a lone
+//   word the rules use that is no number ("point", "and"), for a hyphen before one word
+//   ("-fifth"), and for a text without any letter, digit or infinity sign ("**").
+// Everything else ("one hundred and five thousand", "fifth", "nineteen hundred") is for ICU, as
+// before.
 struct Reading {
     // The plain decimal text of the value ("-205031"), or none when the text is no number.
     std::optional<std::string> value;
@@ -32,9 +37,9 @@ struct Reading {
 // `lowered` is the text in lower case.
 ABACOR_EXPORT std::optional<Reading> read(std::string_view lowered);
 
-// The words the English spell-out writer gives a whole number below a quadrillion ("one thousand
-// two hundred thirty-four", "minus five"), from its plain decimal text; none for any other text
-// (a fraction, a larger number), which is for ICU.
+// The words the English spell-out writer gives a number below a quadrillion ("one thousand two
+// hundred thirty-four", "minus five", "one point two five"), from its plain decimal text; none for
+// any other text (a larger number, more digits than a double holds), which is for ICU.
 ABACOR_EXPORT std::optional<std::string> write(std::string_view decimalText);
 
 // Every word, in lower case, that the English spell-out rules are written with ("one", "hundred",

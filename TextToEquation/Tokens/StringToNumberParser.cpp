@@ -62,6 +62,25 @@ bool mayBeNumeral(std::string_view text)
     return Foundation::lowercased(text).find("nan") != std::string::npos;
 }
 
+// Texts of more digits are left to ICU's reader.
+constexpr std::size_t plainNumeralDigits = 100;
+
+// A text of ASCII digits, "," and "." (after an optional "-") that is no plain numeral is read by
+// neither of ICU's readers: its decimal reader reads no other such text, and the spell-out rules
+// read numerals only through it (beyond 15 digits they write numerals themselves).
+bool isUnreadableNumeral(std::string_view text)
+{
+    std::string_view rest = text.starts_with('-') ? text.substr(1) : text;
+    std::size_t digits = 0;
+    for (char character : rest) {
+        if (character >= '0' && character <= '9')
+            ++digits;
+        else if (character != ',' && character != '.')
+            return false;
+    }
+    return digits <= 15 && !StringToNumberParser::plainNumeral(text);
+}
+
 bool isLettersAndSpaces(std::string_view text)
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
@@ -181,7 +200,17 @@ StringToNumberParser::Reading StringToNumberParser::read(const std::string& text
     Reading reading;
     // The decimal reader, built on its first use, is not asked about words (English only: another
     // locale's symbols may differ).
-    if (auto value = !m_englishWords || mayBeNumeral(text) ? decimalFromPlainText(m_decimal.number(text)) : std::nullopt) {
+    // Plain numerals are read here, as ICU's decimal reader reads them (it costs milliseconds to
+    // build).
+    std::optional<std::string> numeral = m_englishWords ? plainNumeral(text) : std::nullopt;
+    if (numeral) {
+        reading.source = Source::decimal;
+        reading.value = DecimalNumber(*numeral);
+    } else if (m_englishWords && isUnreadableNumeral(text)) {
+        // No number ("5..3", "1,2,3,4"), told without building ICU's readers.
+    } else if (auto value = !m_englishWords || mayBeNumeral(text)
+            ? decimalFromPlainText(m_decimal.number(text))
+            : std::nullopt) {
         reading.source = Source::decimal;
         reading.value = value;
     } else if (text.size() <= maximumSpelledOutLength) {
@@ -223,6 +252,65 @@ std::optional<DecimalNumber> StringToNumberParser::icuWordsReading(const std::st
     if (auto spelled = decimalFromPlainText(m_spellOutStrict.number(joinedTensAndUnits(lowered))))
         return spelled;
     return decimalFromPlainText(m_spellOutLenient.number(lowered));
+}
+
+std::optional<std::string> StringToNumberParser::plainNumeral(std::string_view text)
+{
+    // An optional "-", decimal digits of any script, grouped by "," in threes or not at all, and
+    // an optional "." with more digits; either side of the "." may be without digits.
+    if (text.size() <= 4) {
+        std::string lowered = Foundation::lowercased(text);
+        if (lowered == "nan" || lowered == "-nan")
+            return "NaN";
+    }
+    std::string digits;
+    std::size_t integerDigits = 0;
+    bool negative = false, point = false, grouped = false;
+    std::size_t groupLength = 0; // digits since the last ","
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    auto length = static_cast<int32_t>(text.size());
+    for (int32_t position = 0; position < length;) {
+        int32_t start = position;
+        UChar32 scalar;
+        U8_NEXT(bytes, position, length, scalar);
+        if (scalar < 0)
+            return std::nullopt;
+        if (u_charType(scalar) == U_DECIMAL_DIGIT_NUMBER) {
+            int32_t digit = u_charDigitValue(scalar);
+            if (digit < 0 || digit > 9)
+                return std::nullopt;
+            digits += static_cast<char>('0' + digit);
+            if (!point) {
+                ++integerDigits;
+                ++groupLength;
+            }
+        } else if (scalar == '-' && start == 0) {
+            negative = true;
+        } else if (scalar == ',' && !point && groupLength > 0
+            && (grouped ? groupLength == 3 : groupLength <= 3)) {
+            grouped = true;
+            groupLength = 0;
+        } else if (scalar == '.' && !point && (!grouped || groupLength == 3)) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+        if (digits.size() > plainNumeralDigits)
+            return std::nullopt;
+    }
+    if (digits.empty() || (grouped && groupLength != 3 && !point))
+        return std::nullopt;
+    // As ICU gives it: no leading zeros, no trailing fraction zeros, no negative zero.
+    std::string whole = integerDigits == 0 ? "0" : digits.substr(0, integerDigits);
+    std::string fraction = digits.substr(integerDigits);
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    bool zero = whole == "0" && fraction.empty();
+    std::string result = negative && !zero ? "-" : "";
+    result += whole;
+    if (!fraction.empty())
+        result += "." + fraction;
+    return result;
 }
 
 StringToNumberParser::Result StringToNumberParser::parse(const Input& input)

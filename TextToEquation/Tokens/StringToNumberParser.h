@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -22,9 +23,10 @@ namespace Abacor {
 // Words are read leniently only when the text is made of letters and spaces (so "one hundred
 // twenty three" is 123, not a prefix 120); anything else ("-five") is read strictly.
 //
-// English words are read and written by our own reader where it knows the answer ICU's readers
-// would give, and by ICU's for the rest. The readers are built once, and what a text reads as is remembered: the spell-out reader costs
-// far more than the rest of a parse. One parser serves one caller at a time.
+// Plain numerals and English words are read, and words written, by our own reader where it knows
+// the answer ICU's readers would give, and by ICU's for the rest: ICU's readers cost milliseconds
+// to build, its lenient spell-out reader tens of them. They are built once, on first use, and what
+// a text reads as is remembered. One parser serves one caller at a time.
 class ABACOR_EXPORT StringToNumberParser {
 public:
     struct Input {
@@ -53,6 +55,12 @@ public:
     // What ICU's spell-out readers alone make of a lower-cased text of rule words, without the own
     // reader of English words that answers for them where it can (its tests compare the two).
     std::optional<Foundation::DecimalNumber> icuWordsReading(const std::string& lowered);
+
+    // The plain decimal text ("-1234.5") that ICU's en_US decimal reader gives a plain numeral: an
+    // optional "-", decimal digits of any script, grouped by "," in threes or not at all, and an
+    // optional "." with more digits, either side of it may be without digits ("-1,234.50", "٣",
+    // ".5", "5."); none for any other text, which is for ICU.
+    static std::optional<std::string> plainNumeral(std::string_view text);
 
     const Foundation::Locale& locale() const { return m_locale; }
     const std::shared_ptr<Log>& logger() const { return m_logger; }

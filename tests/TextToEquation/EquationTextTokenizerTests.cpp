@@ -119,6 +119,51 @@ TEST(EquationTextTokenizerTests, ThePatternTableHasItsPatternsInOrder)
     EXPECT_FALSE(items[0].regex->firstMatch("a plus", true));
 }
 
+// Words are matched without compiling the patterns wherever case folding changes nothing but
+// ASCII letters; there the answer is the compiled pattern's.
+TEST(EquationTextTokenizerTests, ThePatternsMatchAlikeWithoutCompiling)
+{
+    auto items = EquationTokenRegexProvider().allItems();
+    ASSERT_EQ(items.size(), EquationTokenRegexProvider::itemCount());
+    std::vector<std::string> words = { "plus", "PLUS", "Add", "addition", "additions", "+", "++", "➕", "˖",
+        "＋", "minus", "MINUS", "subtract", "-", "--", "➖", "−", "－", "times", "TiMeS", "multiply",
+        "multiplied", "x", "X", "xx", "*", "×", "✖️", "✖", "✕", "divide", "divided", "/", "÷", "➗", "%",
+        "percent", "Percentage", "percents", "0", "5", "12", "1,5", "1.5", "1,000", "1,000,000", "1..5", ".5",
+        "5.", "٣", "5a", "square", "Squared", "squares", "squareroot", "SQUAREROOT", "squar", "root",
+        "Rooted", "roo", "(", ")", "((", "()", "plusminus", "percent%", "τρία", "五", "🙂", "x✖️", "ı",
+        "tımes", "ʀoot", "ｒｏｏｔ", "pluѕ", "×️", std::string("plus\0", 5), std::string("\0plus", 5),
+        "\x01", "\x7F", "\xFF", "\xFFplus", "square\xFF", "plus\xFF", "\xC3\x28", "5\xFF", "\xE2\x9E" };
+    // Words that need the compiled patterns: case folding changes more than ASCII letters
+    // (the long s folds to "s", the Kelvin sign to "k", "ß" to "ss"), or they hold white space.
+    const std::vector<std::string> compiledOnly
+        = { "a plus", "\u017Fquare", "roo\u212A", "plu\u00DF", "per cent", "per\tcent", "plus\n", "plus\r\n",
+              "plus\u2028", "\u03A3IGMA", "\u01C5", "\u00A0", "\u0130" };
+    for (const auto& word : compiledOnly) {
+        words.push_back(word);
+        EXPECT_FALSE(EquationTokenRegexProvider::foldedForMatching(word)) << word;
+    }
+    std::vector<std::string> untold;
+    for (const auto& word : words) {
+        SCOPED_TRACE(word);
+        auto folded = EquationTokenRegexProvider::foldedForMatching(word);
+        if (!folded) {
+            untold.push_back(word);
+            continue;
+        }
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            EXPECT_EQ(EquationTokenRegexProvider::token(index), items[index].token);
+            EXPECT_EQ(EquationTokenRegexProvider::matchesFolded(index, *folded),
+                items[index].regex->firstMatch(word, true).has_value())
+                << items[index].regex->pattern();
+        }
+    }
+    EXPECT_EQ(untold, compiledOnly);
+    // A word that needs them still gets their answer.
+    EquationTextTokenizer tokenizer;
+    EXPECT_EQ(tokenOf(tokenizer, "\u017Fquare"), "square");
+    EXPECT_EQ(tokenOf(tokenizer, "per\tcent"), "percent");
+}
+
 TEST(EquationTextTokenizerTests, LogsHowEachWordWasRead)
 {
     auto writer = std::make_shared<TextToEquationTesting::RecordingWriter>();
