@@ -212,7 +212,10 @@ TEST(ActionRequesterHandlerService, AThrowingHandlerReachesTheCompletionAsAFailu
     auto service = std::make_shared<RecordingHandlerService>();
     std::promise<ActionRequesterHandlerService::HandleResult> completed;
     service->handle("crash", std::nullopt,
-        [&](ActionRequesterHandlerService::HandleResult result) { completed.set_value(result); });
+        // Moved, not copied: the worker keeps no reference to the exception, so the last one is
+        // released here (the exception pointer's count lives in the uninstrumented runtime, where
+        // ThreadSanitizer cannot see it order the release).
+        [&](ActionRequesterHandlerService::HandleResult result) { completed.set_value(std::move(result)); });
     auto result = completed.get_future().get();
     ASSERT_FALSE(result.has_value());
     try {
