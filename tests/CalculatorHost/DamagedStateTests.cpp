@@ -2,6 +2,7 @@
 // reported, and the calculation starts afresh (never a hole in the equation).
 #include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
 #include "Abacor/Operators/MultiplicationOperator.h"
+#include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
 #include "CalculatorHost/StandardSession.h"
@@ -55,6 +56,9 @@ struct StateWithDamagedEquation final : Foundation::Coding {
 TEST(DamagedState, AnEquationWithAnUnreadableItemIsSetAsideAndTheCalculationStartsAfresh)
 {
     Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
+    // The session drives the process's one engine: an equation an earlier run in this process left
+    // there is not what a refused file starts from.
+    QVAbacor::sharedInstance()->reset();
     auto directory = std::filesystem::temp_directory_path() / ("abacor-damaged-" + std::to_string(getpid()));
     std::filesystem::create_directories(directory);
     auto file = directory / CalculatorHost::StandardSession::stateFileName;
