@@ -3,6 +3,7 @@
 #include "Platform/Foundation/KeyedUnarchiver.h"
 #include "Platform/Foundation/RuntimeClass.h"
 #include "Platform/Testing/MainActorReports.h"
+#include "Platform/Testing/ImagePixels.h"
 #include "Platform/UIKit/ImageContext.h"
 #include "Platform/UIKit/ImageView.h"
 #include "Platform/UIKit/Label.h"
@@ -24,14 +25,8 @@ using UIKit::ImageContext;
 
 namespace {
 
-using Pixel = std::array<int, 4>;
-
-Pixel pixelAt(const Image& image, std::size_t x, std::size_t y)
-{
-    const auto& bitmap = *image.cgImage();
-    const auto* p = bitmap.pixels.data() + (y * bitmap.width + x) * 4;
-    return { p[0], p[1], p[2], p[3] };
-}
+using Testing::Pixel;
+using Testing::pixelAt;
 
 const Pixel red { 255, 0, 0, 255 };
 const Pixel clear { 0, 0, 0, 0 };

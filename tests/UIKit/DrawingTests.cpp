@@ -1,6 +1,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/QuartzCore/ShapeLayer.h"
 #include "Platform/Testing/FakeClock.h"
+#include "Platform/Testing/ImagePixels.h"
 #include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/ImageContext.h"
 #include "Platform/UIKit/ImagePNG.h"
@@ -23,14 +24,8 @@ using UIKit::ImageContext;
 
 namespace {
 
-using Pixel = std::array<int, 4>;
-
-Pixel pixelAt(const Image& image, std::size_t x, std::size_t y)
-{
-    const auto& bitmap = *image.cgImage();
-    const auto* p = bitmap.pixels.data() + (y * bitmap.width + x) * 4;
-    return { p[0], p[1], p[2], p[3] };
-}
+using Testing::Pixel;
+using Testing::pixelAt;
 
 // A bitmap of the given pixels, row by row.
 std::shared_ptr<Image> imageOf(
