@@ -124,10 +124,11 @@ TEST_F(TextToEquationParserTests, SentencesCalculateWhatTheySay)
         { "5 // 2", "nothing", "" },
         { "5 , 3", "nothing", "" },
         { "(5) ^ (2)", "nothing", "" },
-        // Symbols elsewhere, and unknown words, are dropped as before.
+        // Symbols elsewhere, and unknown words, are dropped as before; between two numbers words
+        // leave nothing to calculate, as symbols do (never 53).
         { "what is 5?", "5", "5" },
         { "$5 plus $3", "5 + 3", "8" },
-        { "5 apples 3", "53", "53" },
+        { "5 apples 3", "nothing", "" },
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.text);
@@ -184,18 +185,17 @@ TEST_F(TextToEquationParserTests, ReplayedKeysReachTheDelegateAsRealKeyPresses)
     EXPECT_EQ(m_engine->result()->number(), DecimalNumber(800));
 }
 
-TEST_F(TextToEquationParserTests, ASquareRootKeyGoesBeforeItsNumberIsPlaced)
+TEST_F(TextToEquationParserTests, ASpokenSquareRootKeyFollowsItsNumber)
 {
     m_delegate->clear();
     auto result = parse("square root 9");
-    // The engine puts the key after the 0 of the new equation; the zero key that opens the
-    // number's slot starts over, and "=" gives the lone number its repeatable square root.
+    // The zero key opens the number's slot, the 9 takes it, and the square root key follows it.
     std::vector<std::string> keys;
     for (const auto& event : m_delegate->events)
         if (event.rfind("digit", 0) == 0 || event.rfind("binary", 0) == 0)
             keys.push_back(event);
     EXPECT_EQ(keys, std::vector<std::string> { "digit 48" });
-    EXPECT_EQ(describe(result.equation->items()), "9");
+    EXPECT_EQ(describe(result.equation->items()), "9 sqrt");
     m_engine->performOperatorType(QVCalculatorOperatorTypeResult, 25);
     EXPECT_EQ(m_engine->result()->number(), DecimalNumber(3));
 }
