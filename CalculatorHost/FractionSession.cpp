@@ -573,8 +573,7 @@ std::string FractionSession::resultText()
     return text;
 }
 
-FormattedFractionResult FractionSession::formattedResult(
-    const FractionEngineResult& result, FractionResultMode mode)
+FormattedFractionResult FractionSession::formattedResult(const FractionEngineResult& result, FractionResultMode mode)
 {
     Foundation::Locale locale = Foundation::Locale::current();
     FractionResultFormatConfiguration configuration(
