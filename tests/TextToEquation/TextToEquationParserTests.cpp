@@ -7,6 +7,7 @@
 #include "TextToEquationTestSupport.h"
 #include "tests/Abacor/EngineTestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -129,6 +130,21 @@ TEST_F(TextToEquationParserTests, SentencesCalculateWhatTheySay)
         { "what is 5?", "5", "5" },
         { "$5 plus $3", "5 + 3", "8" },
         { "5 apples 3", "nothing", "" },
+        // A spoken function applies to the number (or bracket) right after it, whatever follows.
+        { "square root of square root of 16", "16 sqrt sqrt", "2" },
+        { "square root of 144 plus 1", "144 sqrt + 1", "13" },
+        { "square root of 9 squared", "9 sqrt sq", "9" },
+        { "5 plus square root of 9", "5 + 9 sqrt", "8" },
+        { "square root of (4 + 5) times 2", "( 4 + 5 ) sqrt x 2", "6" },
+        { "square root of (9 + 7", "( 9 + 7 ) sqrt", "4" },
+        { "16 square root", "16 sqrt", "4" },
+        // Numbers that cannot all be placed: never joined across dropped words, never dropped.
+        { "two to the power of three", "nothing", "" },
+        { "5 and 3", "nothing", "" },
+        { "one hundred and five", "105", "105" }, // "and" inside a spelled-out number
+        { "2 square root of 9", "nothing", "" },
+        { "5 percent 3", "nothing", "" },
+        { "2.5 0.5", "nothing", "" },
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.text);
@@ -144,6 +160,31 @@ TEST_F(TextToEquationParserTests, SentencesCalculateWhatTheySay)
         ASSERT_TRUE(m_engine->result());
         EXPECT_EQ(m_engine->result()->number(), DecimalNumber(test.result));
     }
+}
+
+TEST_F(TextToEquationParserTests, TheReplayStopsAtTheFirstError)
+{
+    for (const char* text :
+        { "10 divided by 0 plus 1", "9 divided by 0 minus 9", "1 divided by 0 times 5 plus 2" }) {
+        SCOPED_TRACE(text);
+        m_delegate->clear();
+        auto result = parse(text, true);
+        EXPECT_TRUE(result.endedInError);
+        EXPECT_FALSE(result.equation);
+        // The engine showed the error and started afresh; nothing after it was typed into that.
+        const auto& events = m_delegate->events;
+        auto error = std::find_if(events.begin(), events.end(),
+            [](const std::string& event) { return event.starts_with("value Error"); });
+        ASSERT_NE(error, events.end());
+        EXPECT_TRUE(std::none_of(
+            error, events.end(), [](const std::string& event) { return event.starts_with("digit"); }));
+        EXPECT_EQ(current(), "0");
+    }
+    // An error only at "=" is the engine's, after the replay.
+    auto result = parse("10 divided by 0", true);
+    EXPECT_FALSE(result.endedInError);
+    ASSERT_TRUE(result.equation);
+    EXPECT_EQ(describe(result.equation->items()), "10 / 0");
 }
 
 TEST_F(TextToEquationParserTests, ATextReplacingAnEquationBeingEditedEndsEditModeFirst)
