@@ -179,12 +179,15 @@ void StandardSession::addOptions(CLI::App& app, Options& options)
     app.add_option("--text", options.text);
     auto* render = app.add_option("--render", options.render);
     app.add_option("--width", options.renderSize.width)->check(CLI::PositiveNumber)->needs(render);
-    auto* height = app.add_option("--height", options.renderSize.height)->check(CLI::PositiveNumber)->needs(render);
-    app.add_flag_callback("--vertical", [&options, height] {
-        options.renderSize.vertical = true;
-        if (height->count() == 0)
-            options.renderSize.height = RenderSize::verticalHeight;
-    })->needs(render);
+    auto* height
+        = app.add_option("--height", options.renderSize.height)->check(CLI::PositiveNumber)->needs(render);
+    app.add_flag_callback("--vertical",
+           [&options, height] {
+               options.renderSize.vertical = true;
+               if (height->count() == 0)
+                   options.renderSize.height = RenderSize::verticalHeight;
+           })
+        ->needs(render);
     app.add_option("--scale", options.renderSize.scale)->check(CLI::PositiveNumber)->needs(render);
 }
 

@@ -96,7 +96,8 @@ TextToEquationParser::Result TextToEquationParser::parse(const Input& input, Opt
         return result;
     Tokens read = readTokens(input.string);
     result.droppedWords = read.droppedWords;
-    EquationItems items = m_tokensToEquationItemsParser.parse({ std::move(read.tokens), options.isFinalInput }).items;
+    EquationItems items
+        = m_tokensToEquationItemsParser.parse({ std::move(read.tokens), options.isFinalInput }).items;
     // The keys below build a new equation from the end; at a cursor inside the old one they would
     // edit there instead.
     if (abacor->isInEditMode())

@@ -233,7 +233,8 @@ EquationTokens EquationTokenSanitizer::sanitizeParenthesesMultiplication(const E
         if (!result.empty()) {
             const Item& before = result.back().item();
             const Item& item = token.item();
-            bool numberBeforeOpen = item.isOpenParenthesis() && (before.isNumber() || before.isCloseParenthesis());
+            bool numberBeforeOpen
+                = item.isOpenParenthesis() && (before.isNumber() || before.isCloseParenthesis());
             bool closeBeforeNumber = before.isCloseParenthesis() && item.isNumber();
             if (numberBeforeOpen || closeBeforeNumber)
                 result.emplace_back(Item::binaryOperator(EquationToken::OperatorToken::multiplication), "×");

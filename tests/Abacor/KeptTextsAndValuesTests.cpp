@@ -52,7 +52,8 @@ class KeptTextsAndValuesTests : public testing::Test {
 protected:
     void TearDown() override
     {
-        QVCalculatorTextHelper::sharedInstance()->setConfiguration(CalculatorTextHelperConfiguration::create());
+        QVCalculatorTextHelper::sharedInstance()->setConfiguration(
+            CalculatorTextHelperConfiguration::create());
     }
 
     EngineTesting::EngineEnvironment m_environment;
@@ -70,13 +71,18 @@ TEST_F(KeptTextsAndValuesTests, TheEquationTextIsAFreshTextAfterEveryChangeThatC
     };
     const Case cases[] = {
         { "a locale change",
-            { keys("1234.5 + 6789"), [](auto&) { Foundation::Locale::setCurrent(Foundation::Locale("de_CH")); },
-                keys("1"), [](auto&) { Foundation::Locale::setCurrent(Foundation::Locale("en_US")); } } },
+            { keys("1234.5 + 6789"),
+                [](auto&) { Foundation::Locale::setCurrent(Foundation::Locale("de_CH")); }, keys("1"),
+                [](auto&) { Foundation::Locale::setCurrent(Foundation::Locale("en_US")); } } },
         { "a field of the configuration changed in place",
             { keys("1234.5 x 2"),
-                [](auto&) { QVCalculatorTextHelper::sharedInstance()->configuration()->setDecimalSeparator(","); },
+                [](auto&) {
+                    QVCalculatorTextHelper::sharedInstance()->configuration()->setDecimalSeparator(",");
+                },
                 keys("."),
-                [](auto&) { QVCalculatorTextHelper::sharedInstance()->configuration()->setDecimalSeparator("."); } } },
+                [](auto&) {
+                    QVCalculatorTextHelper::sharedInstance()->configuration()->setDecimalSeparator(".");
+                } } },
         { "another configuration given to the helper",
             { keys("12.5 + 3"),
                 [](auto&) {
@@ -86,7 +92,9 @@ TEST_F(KeptTextsAndValuesTests, TheEquationTextIsAFreshTextAfterEveryChangeThatC
                 } } },
         { "a translated operator",
             { keys("2 x 3"),
-                [](auto&) { Foundation::Bundle::main()->setStrings("en", "Localizable", { { "×", "*" } }); },
+                [](auto&) {
+                    Foundation::Bundle::main()->setStrings("en", "Localizable", { { "×", "*" } });
+                },
                 keys("4"), [](auto&) { Foundation::Bundle::main()->setStrings("en", "Localizable", {}); } } },
         { "an edit in the middle of the equation",
             { keys("12 + 345 x 6"),
@@ -97,7 +105,8 @@ TEST_F(KeptTextsAndValuesTests, TheEquationTextIsAFreshTextAfterEveryChangeThatC
                 keys("7 9"), [](auto& engine) { engine->setIsInEditMode(false); }, keys("+ 1") } },
         { "a backspace", { keys("12 + 345"), keys("#58"), keys("#58 #58 #58"), keys("9") } },
         { "a sign change of an earlier number typed afresh", { keys("5 + 6 neg"), keys("neg") } },
-        { "a result reused by the next operator", { keys("2 + 3 ="), keys("x 4"), keys("= ="), keys("- 1") } },
+        { "a result reused by the next operator",
+            { keys("2 + 3 ="), keys("x 4"), keys("= ="), keys("- 1") } },
         { "the memory taking the number", { keys("8 m+"), keys("9 + mr") } },
         { "a restored state",
             { keys("7 + 8 x 9"),
@@ -120,7 +129,8 @@ TEST_F(KeptTextsAndValuesTests, TheEquationTextIsAFreshTextAfterEveryChangeThatC
             // Asked before and after, so that a kept text exists when the change comes.
             engine->engineState()->currentEquation()->getStringRepresentation(true);
             testCase.steps[step](engine);
-            EXPECT_EQ(engine->engineState()->currentEquation()->getStringRepresentation(true), freshText(*engine->engineState()->currentEquation()));
+            EXPECT_EQ(engine->engineState()->currentEquation()->getStringRepresentation(true),
+                freshText(*engine->engineState()->currentEquation()));
         }
     }
 }
@@ -262,10 +272,11 @@ TEST_F(KeptTextsAndValuesTests, ANumberEditedInsideAClosedBracketIsReadAgain)
 TEST_F(KeptTextsAndValuesTests, AReductionAfterAReducedPrefixIsTheWholeListsReduction)
 {
     auto factory = OperatorFactory::create();
-    const QVCalculatorOperatorType types[] = { QVCalculatorOperatorTypeAddition,
-        QVCalculatorOperatorTypeSubtraction, QVCalculatorOperatorTypeMultiplication,
-        QVCalculatorOperatorTypeParenthesesOpen, QVCalculatorOperatorTypeParenthesesClose,
-        QVCalculatorOperatorTypePercentage, QVCalculatorOperatorTypeSquareRoot, QVCalculatorOperatorTypeNthExponent };
+    const QVCalculatorOperatorType types[]
+        = { QVCalculatorOperatorTypeAddition, QVCalculatorOperatorTypeSubtraction,
+              QVCalculatorOperatorTypeMultiplication, QVCalculatorOperatorTypeParenthesesOpen,
+              QVCalculatorOperatorTypeParenthesesClose, QVCalculatorOperatorTypePercentage,
+              QVCalculatorOperatorTypeSquareRoot, QVCalculatorOperatorTypeNthExponent };
     auto reducer = InfixOperatorReducer::create();
     auto state = QVAbacorState::create();
     std::mt19937 random(7);
@@ -275,7 +286,8 @@ TEST_F(KeptTextsAndValuesTests, AReductionAfterAReducedPrefixIsTheWholeListsRedu
             auto pick = random() % (std::size(types) + 3);
             std::shared_ptr<EquationItem> item = pick < std::size(types)
                 ? factory->createOperator(types[pick])
-                : QVCalculatorOperatorNumberInput::create(DecimalNumber(static_cast<std::int64_t>(random() % 90 + 1)));
+                : QVCalculatorOperatorNumberInput::create(
+                    DecimalNumber(static_cast<std::int64_t>(random() % 90 + 1)));
             std::size_t reducedPrefix = items.size();
             items.push_back(item);
             auto whole = reducer->reduce(items, state.get());
@@ -328,10 +340,12 @@ TEST_F(KeptTextsAndValuesTests, DigitCountsAreThoseOfThePlainText)
             };
             auto found = text.find(separator);
             std::string before = found == std::string::npos ? text : text.substr(0, found);
-            std::string after = found == std::string::npos ? "" : text.substr(found + std::string(separator).size());
+            std::string after
+                = found == std::string::npos ? "" : text.substr(found + std::string(separator).size());
             auto trailingZeros = [](const std::string& part) {
                 auto last = part.find_last_not_of('0');
-                return static_cast<std::int64_t>(last == std::string::npos ? part.size() : part.size() - last - 1);
+                return static_cast<std::int64_t>(
+                    last == std::string::npos ? part.size() : part.size() - last - 1);
             };
             if (found == std::string::npos) {
                 expected.integerDigits = text == "0" ? 0 : characters(text);
@@ -343,7 +357,8 @@ TEST_F(KeptTextsAndValuesTests, DigitCountsAreThoseOfThePlainText)
                 expected.numberOfZerosAfterDecimalSeperator
                     = static_cast<std::int64_t>(std::min(after.find_first_not_of('0'), after.size()));
             }
-            EXPECT_EQ(helper->getNumberOfIntegerAndFractionalDigitsInDecimalNumber(number, position), expected);
+            EXPECT_EQ(
+                helper->getNumberOfIntegerAndFractionalDigitsInDecimalNumber(number, position), expected);
         }
     }
 }

@@ -21,7 +21,8 @@ std::int64_t characters(std::string_view text)
     return static_cast<std::int64_t>(Foundation::characterCount(text));
 }
 
-std::shared_ptr<QVCalculatorOperatorNumberInput> backspaceNumberInput(const std::shared_ptr<EquationItem>& item)
+std::shared_ptr<QVCalculatorOperatorNumberInput> backspaceNumberInput(
+    const std::shared_ptr<EquationItem>& item)
 {
     return std::dynamic_pointer_cast<QVCalculatorOperatorNumberInput>(item);
 }

@@ -2,8 +2,8 @@
 
 #include "Abacor/AbacorExport.h"
 #include "Abacor/Solver/RunningValueSolver.h"
-#include "Abacor/Sources/Engine/Core/EquationItemTextSource.h"
 #include "Abacor/Sources/Engine/Core/EquationItem.h"
+#include "Abacor/Sources/Engine/Core/EquationItemTextSource.h"
 #include "Abacor/Sources/Engine/Core/Operand.h"
 #include "Abacor/Sources/Engine/Core/Operator.h"
 #include "Platform/Foundation/Coding.h"
