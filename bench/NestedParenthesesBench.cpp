@@ -28,7 +28,7 @@ void TypedNesting(benchmark::State& state)
 {
     const std::int64_t depth = state.range(0);
     auto engine = QVAbacor::create();
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         press(*engine, QVCalculatorOperatorTypeAllClear);
         press(*engine, QVCalculatorOperatorTypeParenthesesOpen, depth);
         press(*engine, QVCalculatorOperatorTypeDigitSeven);
@@ -44,7 +44,7 @@ void TypedNestedSums(benchmark::State& state)
 {
     const std::int64_t depth = state.range(0);
     auto engine = QVAbacor::create();
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         press(*engine, QVCalculatorOperatorTypeAllClear);
         press(*engine, QVCalculatorOperatorTypeParenthesesOpen, depth);
         press(*engine, QVCalculatorOperatorTypeDigitSeven);
@@ -64,7 +64,7 @@ void RestoredNestingSolved(benchmark::State& state)
 {
     const std::int64_t depth = state.range(0);
     auto engine = QVAbacor::create();
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         state.PauseTiming();
         EquationItems items;
         for (std::int64_t i = 0; i < depth; ++i)

@@ -56,7 +56,7 @@ std::string indexText(const OptionalIndex& index)
     return index ? std::to_string(index->itemIndex()) : std::string("end");
 }
 
-struct ComposerCase {
+struct ComposerCase { // NOLINT(clang-analyzer-optin.performance.Padding): a table row, in the order it reads
     const char* name;
     const char* components;
     OptionalIndex index;

@@ -12,6 +12,7 @@
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Locale.h"
 #include "Platform/Testing/TemporaryDirectory.h"
+#include "tests/Abacor/EngineTestSupport.h"
 #include "tests/Abacor/EquationIntegrity.h"
 
 #include <filesystem>

@@ -178,7 +178,7 @@ bool negativeOrMinusZero(const EquationToken& token)
         return false;
     if (*token.value() < DecimalNumber::zero())
         return true;
-    return *token.value() == DecimalNumber::zero() && token.input().rfind("-", 0) == 0;
+    return *token.value() == DecimalNumber::zero() && token.input().starts_with('-');
 }
 
 EquationTokens negativeNumbers(EquationTokens tokens)
