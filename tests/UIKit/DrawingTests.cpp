@@ -330,6 +330,35 @@ TEST_F(RenderedTree, MasksClipsAndPresentationValues)
     EXPECT_NEAR(pixelAt(*image, 160, 40)[0], 64, 3);
 }
 
+TEST_F(RenderedTree, AStillDrawsTheModelValuesAtAnyMoment)
+{
+    Testing::FakeClock clock;
+    UIKit::View::animate(1, [&] {
+        faded->setAlpha(1);
+        filled->setFrame({ { 10, 30 }, { 20, 20 } });
+    });
+    std::optional<Foundation::Data> first;
+    for (double seconds : { 0.0, 0.25, 0.5 }) {
+        SCOPED_TRACE(seconds);
+        clock.advanceSeconds(seconds);
+        auto context = ImageContext::create(root->bounds().size, 2);
+        UIKit::renderLayer(*root->layer(), *context, UIKit::RenderedValues::model);
+        auto image = context->makeImage();
+        EXPECT_EQ(pixelAt(*image, 160, 40), (Pixel { 0, 0, 255, 255 })) << "the faded view at its new alpha";
+        EXPECT_EQ(pixelAt(*image, 30, 64), red) << "the moved view where it goes";
+        EXPECT_EQ(pixelAt(*image, 40, 30), (Pixel { 255, 255, 255, 255 })) << "and not where it was";
+        auto bytes = UIKit::pngData(*image);
+        ASSERT_TRUE(bytes);
+        if (!first)
+            first = bytes;
+        EXPECT_TRUE(*bytes == *first) << "the same picture";
+    }
+    // The presentation is what moves.
+    auto context = ImageContext::create(root->bounds().size, 2);
+    UIKit::renderLayer(*root->layer(), *context);
+    EXPECT_NE(pixelAt(*context->makeImage(), 160, 40), (Pixel { 0, 0, 255, 255 }));
+}
+
 TEST_F(RenderedTree, ImageViewsShapeLayersAndContents)
 {
     // Red left, blue right, at 2 pixels a point: 1 x 1 point.
