@@ -331,7 +331,8 @@ TEST(Label, ATextCutShortIsAlignedByItsInk)
         graphicsPushContext(*context);
         label->draw(label->bounds());
         graphicsPopContext();
-        const Bitmap& bitmap = *context->makeImage()->cgImage();
+        auto image = context->makeImage();
+        const Bitmap& bitmap = *image->cgImage();
         std::size_t left = bitmap.width;
         std::size_t right = 0;
         for (std::size_t y = 0; y < bitmap.height; ++y)
