@@ -35,7 +35,8 @@ constexpr double editingCursorMargin = 2 * cursorWidth;
 // The host's cell for every item: the view's font, and the cursor placed by characters of the text.
 class HostEquationCell final : public EquationViewCell {
 public:
-    static std::shared_ptr<HostEquationCell> create(QVCalculatorOperatorType type, std::shared_ptr<UIKit::Font> font)
+    static std::shared_ptr<HostEquationCell> create(
+        QVCalculatorOperatorType type, std::shared_ptr<UIKit::Font> font)
     {
         auto cell = std::shared_ptr<HostEquationCell>(new HostEquationCell(type, std::move(font)));
         setUp(cell);
@@ -152,14 +153,14 @@ void holdStill(EquationCursorView& cursor)
     cursor.setAlpha(1);
 }
 
-bool renderViewToPNG(const std::filesystem::path& file, const RenderSize& size, std::ostream& out, std::ostream& err,
-    const std::function<std::shared_ptr<UIKit::View>()>& makeView)
+bool renderViewToPNG(const std::filesystem::path& file, const RenderSize& size, std::ostream& out,
+    std::ostream& err, const std::function<std::shared_ptr<UIKit::View>()>& makeView)
 {
     const std::string name = escapedForTerminal(file.string());
     auto context = UIKit::ImageContext::create({ size.width, size.height }, size.scale, true);
     if (!context) {
-        err << "abacor: cannot render " << size.width << " x " << size.height << " points at scale " << size.scale
-            << " into " << name << '\n';
+        err << "abacor: cannot render " << size.width << " x " << size.height << " points at scale "
+            << size.scale << " into " << name << '\n';
         return false;
     }
     UIKit::Screen::main()->setScale(size.scale);
@@ -173,7 +174,8 @@ bool renderViewToPNG(const std::filesystem::path& file, const RenderSize& size, 
         err << "abacor: cannot write the image " << name << ": " << escapedForTerminal(*problem) << '\n';
         return false;
     }
-    out << "rendered " << name << " (" << context->pixelWidth() << "x" << context->pixelHeight() << " pixels)\n";
+    out << "rendered " << name << " (" << context->pixelWidth() << "x" << context->pixelHeight()
+        << " pixels)\n";
     return true;
 }
 

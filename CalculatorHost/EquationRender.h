@@ -61,8 +61,8 @@ EquationPicture equationPicture(const Abacor::QVAbacor& engine, const RenderSize
 // built), sets the main screen's scale, draws the view `makeView` lays out as a still (the layers'
 // model values, whatever animations run) and writes it as PNG (writeImageFile) with the same
 // messages: "cannot write the image FILE: <why>" when it cannot.
-bool renderViewToPNG(const std::filesystem::path& file, const RenderSize& size, std::ostream& out, std::ostream& err,
-    const std::function<std::shared_ptr<UIKit::View>()>& makeView);
+bool renderViewToPNG(const std::filesystem::path& file, const RenderSize& size, std::ostream& out,
+    std::ostream& err, const std::function<std::shared_ptr<UIKit::View>()>& makeView);
 
 // A cursor as a still picture shows it: fully visible, its blink stopped.
 void holdStill(Abacor::EquationCursorView& cursor);

@@ -572,7 +572,8 @@ std::string FractionSession::resultText()
     return text;
 }
 
-FormattedFractionResult FractionSession::formattedResult(const FractionEngineResult& result, FractionResultMode mode)
+FormattedFractionResult FractionSession::formattedResult(
+    const FractionEngineResult& result, FractionResultMode mode)
 {
     Foundation::Locale locale = Foundation::Locale::current();
     FractionResultFormatConfiguration configuration(

@@ -184,11 +184,13 @@ void StandardSession::addOptions(CLI::App& app, Options& options)
     auto* render = app.add_option("--render", options.render);
     app.add_option("--width", options.renderSize.width)->check(pictureSize)->needs(render);
     auto* height = app.add_option("--height", options.renderSize.height)->check(pictureSize)->needs(render);
-    app.add_flag_callback("--vertical", [&options, height] {
-        options.renderSize.vertical = true;
-        if (height->count() == 0)
-            options.renderSize.height = RenderSize::verticalHeight;
-    })->needs(render);
+    app.add_flag_callback("--vertical",
+           [&options, height] {
+               options.renderSize.vertical = true;
+               if (height->count() == 0)
+                   options.renderSize.height = RenderSize::verticalHeight;
+           })
+        ->needs(render);
     app.add_option("--scale", options.renderSize.scale)->check(pictureSize)->needs(render);
 }
 

@@ -123,7 +123,8 @@ TEST_F(EquationRenderTest, AClosedEquationSitsFlushRightWithoutACursor)
 {
     auto file = render("12+3x4=");
     EXPECT_NE(out.str().find("equation: 12+3×4=24\n"), std::string::npos);
-    EXPECT_NE(out.str().find("rendered " + file.string() + " (750x240 pixels)\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("rendered " + file.string() + " (750x240 pixels)\n"), std::string::npos)
+        << out.str();
     Ink ink = inkOf(file);
     ASSERT_EQ(ink.width, 750u);
     ASSERT_EQ(ink.height, 240u);
