@@ -205,7 +205,7 @@ TEST(LayerContents, GravityPlacesTheImageInTheBounds)
     // 8 x 4 pixels at 2 per point: 4 x 2 points, in 10 x 10 bounds at (0, 0).
     auto layer = QuartzCore::Layer::create();
     auto bitmap = std::make_shared<UIKit::Bitmap>(
-        UIKit::Bitmap { 8, 4, "sRGB", std::vector<std::uint8_t>(8 * 4 * 4) });
+        UIKit::Bitmap { 8, 4, "sRGB", std::vector<std::uint8_t>(std::size_t { 8 } * 4 * 4) });
     layer->setContentsScale(2);
     using Gravity = QuartzCore::Layer::ContentsGravity;
     EXPECT_EQ(layer->contentsPlacement({ {}, { 10, 10 } }), Rect::zero()); // no contents
