@@ -188,11 +188,13 @@ TEST_F(FractionEquationRenderTest, TheUpperRowLooksTheSameAboveAnyResultAndNothi
     struct Case {
         const char* keys;
         const char* result;
+        FractionResultMode mode = FractionResultMode::mixed;
     };
     const Case cases[] = {
         { "ac 1/2 + 1/3 =", "5/6" },
         { "ac 1/2 + 1/2 =", "1" },
         { "ac 1/2 - 1/2 =", "0" },
+        { "ac 1/2 + 1/4 =", "3/4", FractionResultMode::rational }, // shown as a decimal
         { "ac 5 / 0/1 =", "not a number" },
         { "ac 1_2/3 + 3/4 =", "2 5/12" },
     };
@@ -204,8 +206,7 @@ TEST_F(FractionEquationRenderTest, TheUpperRowLooksTheSameAboveAnyResultAndNothi
         ASSERT_TRUE(session.perform(test.keys));
         ASSERT_NE(out.str().find(std::string("result (mixed): ") + test.result + "\n"), std::string::npos)
             << out.str();
-        auto view = CalculatorHost::fractionEquationView(
-            session.controller(), FractionResultMode::mixed, false, size);
+        auto view = CalculatorHost::fractionEquationView(session.controller(), test.mode, false, size);
         ASSERT_FALSE(view->configuration().singleLine);
         ASSERT_EQ(view->visibleCells().size(), 5u);
         // The result, or the "Error" in its place, full size on the lower row.
