@@ -68,6 +68,8 @@ public:
     ExtensionProcess(const ExtensionProcess&) = delete;
     ExtensionProcess& operator=(const ExtensionProcess&) = delete;
 
+    pid_t pid() const noexcept { return m_pid; }
+
     void writeLine(const std::string& line)
     {
         std::string text = line + "\n";
