@@ -37,6 +37,8 @@ protected:
         return UserNotifications::NotificationRequest::requestWithIdentifier(std::move(identifier), content);
     }
 
+    CleverTapSDK::CleverTapRecording m_recording;
+
     static std::vector<std::string> operations()
     {
         std::vector<std::string> names;
