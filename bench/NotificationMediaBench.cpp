@@ -35,6 +35,7 @@ struct Fixture {
         UserNotifications::NotificationAttachment::setDataStoreDirectory(folder.path() / "store");
         RichMediaNotificationService::MediaDownloadPolicy policy;
         policy.trustedCertificatesFile = trusted;
+        policy.allowLoopbackHTTP = true; // the server is on loopback
         RichMediaNotificationService::MediaNotificationServiceExtension::setDefaultDownloadPolicy(policy);
         Foundation::Bundle::main()->setInfoDictionary(Foundation::Bundle::InfoDictionary {
             { "engagementAccountId", "BENCH-000-001" }, { "engagementAccountToken", "bench-1" } });
