@@ -257,16 +257,19 @@ TEST_F(MediaTest, AFailureIsLoggedWithTheRequestAndItsCause)
         { "n\nlocal", m_https.url("/missing.png", "localhost"),
             R"(The media of request "n\nlocal" was not attached: The media server's address is a loopback, private or link-local one.)" },
     };
+    // Both outlive the downloads, which end below.
+    Deliveries deliveries;
+    std::vector<std::shared_ptr<LoggingExtension>> extensions;
     for (const auto& c : cases) {
-        auto extension = std::make_shared<LoggingExtension>();
+        auto extension = extensions.emplace_back(std::make_shared<LoggingExtension>());
         extension->setDownloadPolicy(policy(c.identifier == "n-404"));
-        Deliveries deliveries;
         extension->didReceiveNotificationRequest(
             mediaRequest(c.identifier, { { "ct_mediaUrl", c.url }, { "ct_mediaType", "image" } }),
             deliveries.handler(c.identifier));
     }
     RichMediaNotificationService::MediaNotificationServiceExtension::waitUntilDownloadsEnd();
     OSLog::Sink::replace(previous);
+    EXPECT_EQ(deliveries.all().size(), 2u);
     std::vector<std::string> lines;
     for (const auto& entry : sink->entries()) {
         if (entry.subsystem == "RichMediaNotificationService" && entry.privacy == OSLog::Privacy::public_)
