@@ -9,7 +9,7 @@ namespace Sumora_Notification_Service {
 
 namespace {
 
-constexpr std::size_t kMaximumInfoFileSize = 1024 * 1024;
+constexpr std::size_t kMaximumInfoFileSize = std::size_t { 1024 } * 1024;
 constexpr double kMaximumTimeBudgetSeconds = 86400;
 
 [[noreturn]] void refuse(const std::string& origin, const std::string& what)

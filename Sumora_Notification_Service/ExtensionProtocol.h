@@ -51,7 +51,7 @@ struct Blank { };
 using Input = std::variant<Request, Expire, Malformed, Blank>;
 
 // Lines longer than this are refused unread.
-inline constexpr std::size_t maximumLineLength = 1024 * 1024;
+inline constexpr std::size_t maximumLineLength = std::size_t { 1024 } * 1024;
 
 Input parse(std::string_view line);
 

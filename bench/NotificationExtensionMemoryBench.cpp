@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kRequests = 2000;
-constexpr std::size_t kRequestSize = 200 * 1024;
+constexpr std::size_t kRequestSize = std::size_t { 200 } * 1024;
 
 // The content of a request of about `size` bytes: user info of many small keyed texts, as payloads
 // carry them.
@@ -53,7 +53,7 @@ void BM_LongRunResidentMemory(benchmark::State& state)
 )";
     // The same content for every request: building 400 MB of JSON is not measured.
     auto body = content(kRequestSize);
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         ExtensionTesting::ExtensionProcess process({ ORVANE_EXTENSION_PROGRAM, "--info", info.string() },
             (folder.path() / "stderr.txt").string(), { "TMPDIR=" + folder.path().string() });
         std::thread writer([&] {

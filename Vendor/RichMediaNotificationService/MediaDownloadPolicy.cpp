@@ -12,7 +12,7 @@ namespace RichMediaNotificationService {
 
 namespace {
 
-constexpr std::uintmax_t kMaximumCertificatesFileSize = 4 * 1024 * 1024;
+constexpr std::uintmax_t kMaximumCertificatesFileSize = std::uintmax_t { 4 } * 1024 * 1024;
 
 struct BIODeleter {
     void operator()(BIO* bio) const { BIO_free(bio); }

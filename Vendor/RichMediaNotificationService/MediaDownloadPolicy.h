@@ -15,7 +15,7 @@ namespace RichMediaNotificationService {
 // system's trusted certificates, a 30-second budget.
 struct MediaDownloadPolicy {
     // Longer media addresses (the first and every redirect) are refused before any transfer.
-    static constexpr std::size_t maximumAddressLength = 32 * 1024;
+    static constexpr std::size_t maximumAddressLength = std::size_t { 32 } * 1024;
 
     // When set, the only certificates trusted (a PEM file); otherwise the system's.
     std::optional<std::filesystem::path> trustedCertificatesFile;

@@ -21,7 +21,7 @@ namespace {
 using Kind = MediaDownloadError::Kind;
 using UserNotifications::NotificationAttachmentType;
 
-constexpr std::uint64_t kRedirectBodyLimit = 64 * 1024;
+constexpr std::uint64_t kRedirectBodyLimit = std::uint64_t { 64 } * 1024;
 
 void initializeCurl()
 {

@@ -105,7 +105,7 @@ using MediaDownloadResult = tl::expected<DownloadedMedia, MediaDownloadError>;
 class MediaDownloader {
 public:
     static constexpr int maximumRedirects = 3;
-    static constexpr std::size_t maximumHeaderBytes = 64 * 1024;
+    static constexpr std::size_t maximumHeaderBytes = std::size_t { 64 } * 1024;
 
     MediaDownloader(std::string url, std::optional<std::string> mediaType, MediaDownloadPolicy policy);
     ~MediaDownloader();

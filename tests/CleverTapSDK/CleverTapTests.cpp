@@ -305,6 +305,7 @@ TEST_F(CleverTapTest, CallsFromManyThreadsAreAllRecorded)
     constexpr int threads = 8;
     constexpr int perThread = 50;
     std::vector<std::thread> workers;
+    workers.reserve(threads);
     for (int t = 0; t < threads; ++t) {
         workers.emplace_back([t] {
             for (int i = 0; i < perThread; ++i) {

@@ -20,7 +20,6 @@
 using namespace OrvaneEngagement;
 using CleverTapSDK::CleverTap;
 using Foundation::Number;
-using OrvaneContracts::RemoteConfigServiceFetchStatus;
 using Status = OrvaneContracts::RemoteConfigServiceFetchStatus;
 
 namespace {
@@ -210,25 +209,25 @@ TEST_F(RemoteConfigTest, TypedReadsConvertAsThePlatformDoes)
 
     struct Case {
         const char* key;
-        bool has;
         std::optional<std::string> text;
         std::optional<double> number;
         std::string data;
+        bool has;
         bool boolean;
     };
     const Case cases[] = {
-        { "text", true, "Yes", std::nullopt, "Yes", true },
-        { "no", true, "No", std::nullopt, "No", false },
-        { "number", true, std::nullopt, 3.5, "3.5", true },
-        { "zero", true, std::nullopt, 0, "0", false },
-        { "flag", true, std::nullopt, 1, "1", true },
-        { "map", true, std::nullopt, std::nullopt, R"({"a":1,"b":"x"})", false },
-        { "spaced", true, "  +007", std::nullopt, "  +007", true },
-        { "tee", true, "t", std::nullopt, "t", true },
-        { "dash", true, "-0", std::nullopt, "-0", false },
-        { "list", false, std::nullopt, std::nullopt, "", false }, // lists and dates define nothing
-        { "date", false, std::nullopt, std::nullopt, "", false },
-        { "missing", false, std::nullopt, std::nullopt, "", false },
+        { "text", "Yes", std::nullopt, "Yes", true, true },
+        { "no", "No", std::nullopt, "No", true, false },
+        { "number", std::nullopt, 3.5, "3.5", true, true },
+        { "zero", std::nullopt, 0, "0", true, false },
+        { "flag", std::nullopt, 1, "1", true, true },
+        { "map", std::nullopt, std::nullopt, R"({"a":1,"b":"x"})", true, false },
+        { "spaced", "  +007", std::nullopt, "  +007", true, true },
+        { "tee", "t", std::nullopt, "t", true, true },
+        { "dash", "-0", std::nullopt, "-0", true, false },
+        { "list", std::nullopt, std::nullopt, "", false, false }, // lists and dates define nothing
+        { "date", std::nullopt, std::nullopt, "", false, false },
+        { "missing", std::nullopt, std::nullopt, "", false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -101,6 +101,7 @@ TEST_F(DidReceiveTest, EveryRequestGivesCredentialsAndIntegrationAgainBeforeItsE
     EXPECT_EQ(m_handlerCalls, 0);
     auto journal = CleverTap::journal();
     std::vector<std::string> names;
+    names.reserve(journal.size());
     for (const auto& entry : journal)
         names.push_back(entry.operation);
     std::vector<std::string> once { "setCredentialsWithAccountID:andToken:", "autoIntegrate",

@@ -81,7 +81,7 @@ TEST(MediaDownloadPolicy, ATrustedCertificatesFileMustHoldACertificate)
         << certificate.privateKeyPEM() << certificate.certificatePEM();
     std::ofstream(folder.path() / "garbage.pem") << "-----BEGIN CERTIFICATE-----\nnot base64\n";
     std::ofstream(folder.path() / "key.pem") << certificate.privateKeyPEM();
-    std::ofstream(folder.path() / "empty.pem");
+    std::ofstream empty(folder.path() / "empty.pem");
     ASSERT_EQ(mkfifo((folder.path() / "fifo.pem").c_str(), 0600), 0);
 
     struct Case {

@@ -21,7 +21,7 @@ using Testing::LoopbackServer;
 
 namespace {
 
-constexpr std::size_t kTenMegabytes = 10 * 1024 * 1024;
+constexpr std::size_t kTenMegabytes = std::size_t { 10 } * 1024 * 1024;
 
 class MediaTest : public testing::Test {
 protected:
@@ -137,7 +137,8 @@ TEST_F(MediaTest, EachDownloadDeliversOnceWithTheMediaOrWithoutItWhenAnyCheckFai
     localhostElsewhere.fixedAddresses = { "localhost:" + std::to_string(m_http.port()) + ":192.0.2.1" };
     // libcurl refuses a text option longer than 8 MB.
     auto refusedSetting = policy();
-    refusedSetting.trustedCertificatesFile = std::string(9'000'000, 'c');
+    refusedSetting.trustedCertificatesFile
+        = std::string(9'000'000, 'c'); // NOLINT(bugprone-string-constructor): longer than libcurl takes
     const Case cases[] = {
         { "a PNG over https", m_https.url("/image.png"), "image", policy(), std::nullopt, "public.png",
             pngBody() },

@@ -8,7 +8,6 @@
 
 using nlohmann::json;
 using Sumora_Notification_Service::ExtensionRunner;
-using UserNotifications::NotificationContent;
 using UserNotifications::NotificationRequest;
 
 namespace {
