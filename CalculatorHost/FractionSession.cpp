@@ -324,6 +324,11 @@ std::optional<std::filesystem::path> FractionSession::stateFile(const Options& o
 
 int FractionSession::run(const Options& options)
 {
+    if (options.render)
+        if (auto problem = fractionRenderSizeProblem(options.renderSize)) {
+            std::cerr << "abacor: " << *problem << '\n';
+            return 2;
+        }
     auto file = stateFile(options);
     FractionSession session(file, Foundation::UserDefaults::standard(), std::cout, std::cerr);
     if (!file)
@@ -567,7 +572,8 @@ std::string FractionSession::resultText()
     return text;
 }
 
-FormattedFractionResult FractionSession::formattedResult(const FractionEngineResult& result, FractionResultMode mode)
+FormattedFractionResult FractionSession::formattedResult(
+    const FractionEngineResult& result, FractionResultMode mode)
 {
     Foundation::Locale locale = Foundation::Locale::current();
     FractionResultFormatConfiguration configuration(

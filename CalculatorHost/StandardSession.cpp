@@ -16,6 +16,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -47,6 +49,17 @@ const char* const StandardSession::helpText
 )";
 
 namespace {
+
+// A picture's size in points, or its pixels per point: a finite number above 0.
+const CLI::Validator pictureSize(
+    [](std::string& text) -> std::string {
+        char* end = nullptr;
+        double value = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || !std::isfinite(value) || !(value > 0))
+            return "needs a finite number above 0, not " + text;
+        return {};
+    },
+    "NUMBER");
 
 const std::map<std::string, QVCalculatorOperatorType, std::less<>>& words()
 {
@@ -169,18 +182,25 @@ void StandardSession::addOptions(CLI::App& app, Options& options)
     app.add_option("--keys", options.keys);
     app.add_option("--text", options.text);
     auto* render = app.add_option("--render", options.render);
-    app.add_option("--width", options.renderSize.width)->check(CLI::PositiveNumber)->needs(render);
-    auto* height = app.add_option("--height", options.renderSize.height)->check(CLI::PositiveNumber)->needs(render);
-    app.add_flag_callback("--vertical", [&options, height] {
-        options.renderSize.vertical = true;
-        if (height->count() == 0)
-            options.renderSize.height = RenderSize::verticalHeight;
-    })->needs(render);
-    app.add_option("--scale", options.renderSize.scale)->check(CLI::PositiveNumber)->needs(render);
+    app.add_option("--width", options.renderSize.width)->check(pictureSize)->needs(render);
+    auto* height = app.add_option("--height", options.renderSize.height)->check(pictureSize)->needs(render);
+    app.add_flag_callback("--vertical",
+           [&options, height] {
+               options.renderSize.vertical = true;
+               if (height->count() == 0)
+                   options.renderSize.height = RenderSize::verticalHeight;
+           })
+        ->needs(render);
+    app.add_option("--scale", options.renderSize.scale)->check(pictureSize)->needs(render);
 }
 
 int StandardSession::run(const Options& options, const std::optional<std::filesystem::path>& stateDirectory)
 {
+    if (options.render)
+        if (auto problem = renderSizeProblem(options.renderSize)) {
+            std::cerr << "abacor: " << *problem << '\n';
+            return 2;
+        }
     std::optional<std::filesystem::path> file;
     if (stateDirectory)
         file = *stateDirectory / stateFileName;
