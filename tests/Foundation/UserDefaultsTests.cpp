@@ -465,11 +465,78 @@ TEST_F(UserDefaultsTest, OpeningASuiteClearsTheTemporaryFilesOfKilledWritersAndW
     std::ofstream(m_folder / ".linked.plist.Zq8x1W") << "half";
     std::filesystem::create_directory(m_folder / "elsewhere");
     std::filesystem::create_symlink("elsewhere/real.plist", m_folder / "linked.plist");
+    {
+        std::ofstream real(m_folder / "elsewhere" / "real.plist", std::ios::binary);
+        auto bytes = PropertyListSerialization::data(PropertyList(PropertyList::Dictionary {}));
+        real.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
     std::ofstream(m_folder / "elsewhere" / ".real.plist.Zq8x1W") << "half";
     auto defaults = UserDefaults::create("linked");
+    EXPECT_EQ(defaults->storageProblem(), std::nullopt);
     EXPECT_TRUE(std::filesystem::exists(m_folder / ".linked.plist.Zq8x1W")); // another file's name
     EXPECT_FALSE(std::filesystem::exists(m_folder / "elsewhere" / ".real.plist.Zq8x1W"));
     defaults->set(3, "key");
     EXPECT_TRUE(std::filesystem::is_symlink(m_folder / "linked.plist"));
     EXPECT_EQ(fileTree(m_folder / "elsewhere" / "real.plist")->find("key")->integer(), 3);
+}
+
+TEST_F(UserDefaultsTest, ALinkToAnythingButASuiteIsNeitherWrittenThroughNorMoved)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& folder)> arrange;
+        const char* problem;
+    } cases[] = {
+        { "a dangling link", [](const auto&) {}, "which does not exist" },
+        { "a link to a file that is no property list",
+            [](const auto& folder) {
+                std::filesystem::create_directories(folder);
+                std::ofstream(folder / "target") << "notes of the user's";
+            },
+            "which is no property list" },
+    };
+    int index = 0;
+    for (const auto& current : cases) {
+        SCOPED_TRACE(current.name);
+        std::string suite = "linked" + std::to_string(index++);
+        auto folder = m_folder / ("elsewhere" + std::to_string(index)) / "deeper";
+        current.arrange(folder);
+        std::filesystem::create_symlink(folder / "target", m_folder / (suite + ".plist"));
+        auto defaults = UserDefaults::create(suite);
+        ASSERT_TRUE(defaults->storageProblem());
+        EXPECT_NE(defaults->storageProblem()->find(current.problem), std::string::npos)
+            << *defaults->storageProblem();
+        EXPECT_NE(defaults->storageProblem()->find("kept in memory only"), std::string::npos);
+        defaults->set(1, "key");
+        EXPECT_EQ(defaults->integer("key"), 1);
+        EXPECT_FALSE(defaults->synchronize());
+        // Saves are off, which is no failed write of a change: storageProblem says it.
+        EXPECT_EQ(defaults->writeFailure(), std::nullopt);
+        EXPECT_TRUE(std::filesystem::is_symlink(m_folder / (suite + ".plist")));
+        EXPECT_FALSE(std::filesystem::exists(folder / "target.unreadable"));
+        EXPECT_FALSE(std::filesystem::exists(folder / ".target.lock"));
+        if (std::filesystem::exists(folder / "target")) {
+            std::ifstream file(folder / "target");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "notes of the user's");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(folder));
+        }
+    }
+}
+
+TEST_F(UserDefaultsTest, AChangeThatCannotBeWrittenSaysWhyUntilItIsWritten)
+{
+    // A folder where the suite's lock file goes: no write can take the lock until it goes.
+    std::filesystem::path blocker = m_folder / ".failing.plist.lock";
+    std::filesystem::create_directory(blocker);
+    auto defaults = UserDefaults::create("failing");
+    EXPECT_EQ(defaults->writeFailure(), std::nullopt);
+    defaults->set(1, "first");
+    ASSERT_TRUE(defaults->writeFailure());
+    EXPECT_NE(defaults->writeFailure()->find("cannot lock"), std::string::npos) << *defaults->writeFailure();
+    EXPECT_EQ(defaults->storageProblem(), std::nullopt);
+    std::filesystem::remove(blocker);
+    defaults->set(2, "second");
+    EXPECT_EQ(defaults->writeFailure(), std::nullopt);
+    EXPECT_EQ(fileTree(defaults->path())->find("first")->integer(), 1);
 }
