@@ -144,8 +144,8 @@ bool StateFile::save(const Foundation::Data& bytes, const RestoreCheck& restores
     if (!m_path)
         return true;
     auto refused = [&](const std::string& why) {
-        m_err << "abacor: the " << m_description << " is not saved: " << why << "; the state saved last in "
-              << *m_path << " is kept\n";
+        m_err << "abacor: this calculation is not saved: " << why << "; the " << m_description << " "
+              << *m_path << " stays as it was\n";
         return false;
     };
     if (bytes.size() > maximumSize)
