@@ -365,7 +365,7 @@ TEST_F(IdiomToolsTest, TheWindowFactsResolveTheServiceOnceAndKeepIt)
     EXPECT_TRUE(window->isLandscape()); // no override at all: still the first one
 }
 
-struct SplitCase {
+struct IdiomToolsWindowSplitCase {
     const char* name;
     InterfaceOrientation orientation;
     double screenWidth;
@@ -376,7 +376,7 @@ struct SplitCase {
 TEST_F(IdiomToolsTest, SplitScreenModeOfTheRunningApp)
 {
     using M = IdiomToolsSplitViewMode;
-    const SplitCase cases[] = {
+    const IdiomToolsWindowSplitCase cases[] = {
         { "landscape 546", InterfaceOrientation::landscapeRight, 1366, 546, M::oneThird },
         { "landscape 560", InterfaceOrientation::landscapeLeft, 1366, 560, M::half },
         { "landscape 1000", InterfaceOrientation::landscapeRight, 1366, 1000, M::twoThird },
