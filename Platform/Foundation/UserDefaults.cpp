@@ -216,10 +216,17 @@ public:
     void change(const std::string& key, std::optional<AnyValue> value)
     {
         std::lock_guard lock(m_mutex);
-        if (value)
-            m_values.insert_or_assign(key, *value);
-        else
+        if (value) {
+            // What is saved must read back: a suite the next start would set aside is never made.
+            AnyValue::Dictionary changed = m_values;
+            changed.insert_or_assign(key, *value);
+            auto bytes = suiteBytes(changed);
+            if (!bytes || bytes->size() > StoredFile::defaultMaximumSize)
+                return;
+            m_values = std::move(changed);
+        } else {
             m_values.erase(key);
+        }
         m_unwritten.insert_or_assign(key, std::move(value));
         write();
     }
@@ -372,6 +379,10 @@ private:
         auto bytes = suiteBytes(values);
         if (!bytes)
             return failedWrite("the settings cannot be written as a property list");
+        if (bytes->size() > StoredFile::defaultMaximumSize)
+            return failedWrite(
+                "with what other processes wrote they would take more than 16 MiB, more than a "
+                "start reads");
         try {
             StoredFile::replaceWhileLocked(target, *bytes);
         } catch (const Error& error) {

@@ -38,7 +38,8 @@ namespace Foundation {
 // platform does (a number reads as a string, "YES" as true, and so on). Floats are written as property
 // list reals, so a float read back from the file in a later process is a double. A value that a
 // property list cannot hold without loss (a date outside the years 1933 to 2068, a string with a NUL
-// character) is refused: the former value stays.
+// character), or that would make the suite larger than the 16 MiB a start reads, is refused: the
+// former value stays.
 class UserDefaults {
 public:
     static constexpr std::string_view globalDomain = "NSGlobalDomain";

@@ -275,6 +275,18 @@ TEST_F(UserDefaultsTest, RefusesValuesAPropertyListCannotHold)
     EXPECT_TRUE(defaults->synchronize());
 }
 
+TEST_F(UserDefaultsTest, AValueThatWouldMakeTheSuiteTooLargeToReadIsRefused)
+{
+    auto defaults = UserDefaults::create("large values");
+    defaults->set("small", "key");
+    defaults->set(std::optional<AnyValue>(Data(16 * 1024 * 1024, 'x')), "key");
+    EXPECT_EQ(defaults->string("key"), "small");
+    EXPECT_EQ(*fileTree(defaults->path())->find("key")->string(), "small");
+    // What is saved is what the next start reads.
+    UserDefaults::setPreferencesDirectory(m_folder);
+    EXPECT_EQ(UserDefaults::create("large values")->storageProblem(), std::nullopt);
+}
+
 TEST_F(UserDefaultsTest, StoresFileURLsAsPathsAndOtherURLsAsArchives)
 {
     auto defaults = UserDefaults::create("urls");
