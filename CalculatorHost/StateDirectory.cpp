@@ -168,7 +168,7 @@ bool StateFile::save(const Foundation::Data& bytes, const RestoreCheck& restores
               << failure.what() << '\n';
         return false;
     }
-    m_err << "abacor: another abacor saved the " << m_description << " in " << *m_path
+    m_err << "abacor: another abacor saved its state in " << *m_path
           << " after this session read it; that state is kept, and this session saves nothing more\n";
     m_overruled = true;
     m_path.reset();

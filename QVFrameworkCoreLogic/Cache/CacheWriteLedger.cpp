@@ -61,22 +61,28 @@ void CacheWriteLedger::endRead(const ReadTicket& ticket)
     }
 }
 
-void CacheWriteLedger::keyNotTaken(std::string_view key, Sequence sequence)
+namespace {
+
+// The name's mark is at least `sequence` (made when missing).
+template<class Marks> void raise(Marks& marks, std::string_view name, CacheWriteLedger::Sequence sequence)
 {
-    auto found = m_staleKeys.find(key);
-    if (found == m_staleKeys.end())
-        m_staleKeys.emplace(std::string(key), sequence);
+    auto found = marks.find(name);
+    if (found == marks.end())
+        marks.emplace(std::string(name), sequence);
     else
         found->second = std::max(found->second, sequence);
 }
 
+} // namespace
+
+void CacheWriteLedger::keyNotTaken(std::string_view key, Sequence sequence)
+{
+    raise(m_staleKeys, key, sequence);
+}
+
 void CacheWriteLedger::groupNotTaken(std::string_view group, Sequence sequence)
 {
-    auto found = m_staleGroups.find(group);
-    if (found == m_staleGroups.end())
-        m_staleGroups.emplace(std::string(group), sequence);
-    else
-        found->second = std::max(found->second, sequence);
+    raise(m_staleGroups, group, sequence);
 }
 
 void CacheWriteLedger::allNotTaken(Sequence sequence)
@@ -88,13 +94,8 @@ void CacheWriteLedger::keyTaken(std::string_view key, Sequence sequence)
 {
     if (auto found = m_staleKeys.find(key); found != m_staleKeys.end() && found->second <= sequence)
         m_staleKeys.erase(found);
-    if (m_staleAll == 0 && m_staleGroups.empty())
-        return;
-    auto found = m_takenSinceStaleWipe.find(key);
-    if (found == m_takenSinceStaleWipe.end())
-        m_takenSinceStaleWipe.emplace(std::string(key), sequence);
-    else
-        found->second = std::max(found->second, sequence);
+    if (m_staleAll != 0 || !m_staleGroups.empty())
+        raise(m_takenSinceStaleWipe, key, sequence);
 }
 
 bool CacheWriteLedger::isStale(std::string_view key, const std::optional<std::string>& group) const

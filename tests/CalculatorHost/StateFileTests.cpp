@@ -79,7 +79,7 @@ TEST(StateFile, ASaveAfterAnotherHostSavedKeepsThatStateAndEndsTheSessionsSaves)
     EXPECT_FALSE(first.save(bytes("first, later"), acceptsAll));
     EXPECT_TRUE(first.saveWasOverruled());
     EXPECT_FALSE(first.savesAreOn());
-    EXPECT_NE(err.str().find("another abacor saved the saved state"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("another abacor saved its state in"), std::string::npos) << err.str();
     EXPECT_EQ(contents(path), "other's");
     // Nothing more is written, and nothing more said.
     err.str({});
