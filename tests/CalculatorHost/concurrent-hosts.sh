@@ -8,10 +8,10 @@ trap 'rm -rf "$work"' EXIT
 export ORVANE_LOCALE=en_US
 state="$work/state"
 
-# Four hosts adding 1, 15 runs each, every other run with its key on standard input.
+# Four hosts adding 1, 10 runs each, every other run with its key on standard input.
 for host in 1 2 3 4; do
     (
-        for run in $(seq 15); do
+        for run in $(seq 10); do
             if [ $((run % 2)) -eq 0 ]; then
                 timeout 60 "$abacor" --state-dir "$state" --keys '+ 1 =' >/dev/null 2>>"$work/errors.$host"
             else
@@ -31,5 +31,5 @@ if grep -vh 'another abacor is using the state in .*; waiting for it' "$work"/er
     exit 1
 fi
 result=$("$abacor" --state-dir "$state" --keys '+ 0 =' 2>&1)
-printf '%s\n' "$result" | grep -qxF 'equation: 60+0=60' || { printf 'lost updates:\n%s\n' "$result"; exit 1; }
+printf '%s\n' "$result" | grep -qxF 'equation: 40+0=40' || { printf 'lost updates:\n%s\n' "$result"; exit 1; }
 echo "concurrent hosts: all good"

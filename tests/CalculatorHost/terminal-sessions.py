@@ -48,13 +48,20 @@ class Session:
         self.read_until(shows)
 
     def end(self):
-        """Ends the input (Ctrl-D) and gives the exit status and the error output."""
+        """Ends the input (Ctrl-D at the prompt: line editing drops what is typed before it) and gives
+        the exit status and the error output."""
+        self.read_until('abacor> ')
         os.write(self.master, b'\x04')
-        try:
-            while os.read(self.master, 4096):
-                pass
-        except OSError:
-            pass
+        while True:
+            ready, _, _ = select.select([self.master], [], [], 60)
+            if not ready:
+                self.process.kill()
+                fail('the session did not end at Ctrl-D')
+            try:
+                if not os.read(self.master, 4096):
+                    break
+            except OSError:
+                break
         status = self.process.wait(timeout=60)
         os.close(self.master)
         with open(self.errors) as errors:
@@ -110,7 +117,6 @@ session.type('+ 1 =', 'display: 4')
 session.read_until('abacor> ')
 os.rmdir(blocker)
 session.type('+ 1 =', 'display: 5')
-session.read_until('abacor> ')
 status, errors = session.end()
 expect(status == 1, 'exit status %d, expected 1; errors:\n%s' % (status, errors))
 expect(errors.count('cannot be saved in') == 2, 'the two failed saves were not said each:\n' + errors)
