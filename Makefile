@@ -1,7 +1,10 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing first.
+# Each build directory is a preset of CMakePresets.json (release, asan, tsan, dev); BUILD.md says
+# what each is for.
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
 TSAN_DIR  ?= build-tsan
+DEV_DIR   ?= build-dev
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
@@ -10,34 +13,43 @@ export CCACHE_NOHASHDIR := true
 # The test binaries' precompiled headers can come from the cache too.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-# Warnings are errors in the project's own builds (a plain CMake build only shows them).
+# Warnings are errors in the project's own builds (the presets turn them on; a plain CMake build
+# only shows them).
 CONFIGURE = cmake -S . -G Ninja -Wno-dev -DORVANE_WERROR=ON $(CMAKE_FLAGS)
 CONSUMER_DIR ?= build-consumer
 
-.PHONY: all deps build run test test-main test-asan test-tsan test-consumer test-repeat bench fuzz format tidy clean
+.PHONY: all deps build run test test-main test-asan test-tsan test-consumer test-repeat bench fuzz \
+	format tidy check dev clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-# Each build directory is configured again when this file changes (so its settings follow it).
-# The main suite: the Release build users make (-O3, with its warnings), with line tables for
-# backtraces and profiles (full debug information at -O3 costs a third more compile time).
-$(BUILD_DIR)/build.ninja: Makefile | deps
-	$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG -g1" -DCMAKE_C_FLAGS_RELEASE="-O3 -DNDEBUG -g1"
+# Each build directory is configured again when this file or the presets change (so its settings
+# follow them). The main suite: the Release build users make (-O3, with its warnings), with line
+# tables for backtraces and profiles (full debug information at -O3 costs a third more compile time).
+PRESET = cmake --preset
+$(BUILD_DIR)/build.ninja: Makefile CMakePresets.json | deps
+	$(PRESET) release -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
 # AddressSanitizer + UBSan, built with clang: the second compiler checks every file at no extra
-# build. A tree configured for another compiler is configured afresh.
-$(ASAN_DIR)/build.ninja: Makefile | deps
+# build. A tree configured for another compiler is configured afresh (so is the dev tree).
+$(ASAN_DIR)/build.ninja: Makefile CMakePresets.json | deps
 	@grep -qs '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' $(ASAN_DIR)/CMakeCache.txt || rm -rf $(ASAN_DIR)/CMakeCache.txt $(ASAN_DIR)/CMakeFiles
-	$(CONFIGURE) -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=address -DORVANE_BENCHMARKS=OFF \
-	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
+	$(PRESET) asan -B $(ASAN_DIR) $(CMAKE_FLAGS)
 
-$(TSAN_DIR)/build.ninja: Makefile | deps
-	$(CONFIGURE) -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=thread -DORVANE_BENCHMARKS=OFF \
-	  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
+$(TSAN_DIR)/build.ninja: Makefile CMakePresets.json | deps
+	$(PRESET) tsan -B $(TSAN_DIR) $(CMAKE_FLAGS)
+
+# The developer loop: clang, Debug, file by file (one compile per edited file), and the compilation
+# database clang-tidy reads. Configuring builds nothing; build what you need with
+# `cmake --build build-dev --target <X>Tests` (CONTRIBUTING.md).
+$(DEV_DIR)/build.ninja: Makefile CMakePresets.json | deps
+	@grep -qs '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' $(DEV_DIR)/CMakeCache.txt || rm -rf $(DEV_DIR)/CMakeCache.txt $(DEV_DIR)/CMakeFiles
+	$(PRESET) dev -B $(DEV_DIR) $(CMAKE_FLAGS)
+
+dev: deps $(DEV_DIR)/build.ninja
 
 build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -81,11 +93,20 @@ fuzz: deps
 	$(CONFIGURE) -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DORVANE_FUZZ=ON -DORVANE_BENCHMARKS=OFF
 	cmake --build build-fuzz -j $(JOBS) --target orvane_fuzzers
 
-format:
+# Every C++ file of the tree in the house style (.clang-format).
+format: deps
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
-tidy: build
-	@git ls-files '*.cpp' | xargs clang-tidy -p $(BUILD_DIR) --quiet
+# The gates for the files changed since the merge base with main (or CHECK_BASE=<commit>): their
+# format, clang-tidy over the dev compilation database, and the docs rules. Cheap where little has
+# changed: the dev tree is configured only when there is a file to tidy, and nothing is compiled.
+check: deps
+	@DEV_DIR=$(DEV_DIR) JOBS=$(JOBS) CHECK_BASE=$(CHECK_BASE) scripts/check
+
+# clang-tidy over every file of the dev compilation database (by hand: hours on two cores).
+tidy: dev
+	@python3 -c 'import json,sys; print("\n".join(e["file"] for e in json.load(open(sys.argv[1]))))' \
+	  $(DEV_DIR)/compile_commands.json | sort -u | xargs -P $(JOBS) -n 4 clang-tidy -p $(DEV_DIR) --quiet
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(TSAN_DIR) $(CONSUMER_DIR) build-fuzz
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(TSAN_DIR) $(DEV_DIR) $(CONSUMER_DIR) build-fuzz

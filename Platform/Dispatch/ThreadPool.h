@@ -9,9 +9,11 @@
 
 namespace Dispatch {
 
-// The worker threads behind every queue except the main one. It grows when all workers are busy
-// (a block may wait on another queue, as platform code does freely), up to a generous cap, and
-// lives for the whole process: its threads are never joined at exit.
+// The worker threads behind every queue except the main one. It grows by a thread when a block
+// is submitted and no idle worker is left for it (a block may wait on another queue, as platform
+// code does freely), up to s_maximumThreads, and lives for the whole process: its threads are
+// never joined at exit. With every worker busy, submitted blocks wait in submission order until
+// one is free, so blocks waiting on one another in a chain longer than the cap never finish.
 class ThreadPool {
 public:
     static ThreadPool& shared();

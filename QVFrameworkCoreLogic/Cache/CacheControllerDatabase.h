@@ -33,7 +33,7 @@ struct CacheDatabaseOptions {
     // The one place the cache's journal mode is chosen. Write-ahead logging: a lone write costs a
     // tenth of what the rollback journal with full sync costs, reads are cheaper too, and a process
     // killed in the middle of a write leaves every committed row readable. A file made in rollback
-    // mode is switched on open, its rows kept (figures in docs/ARCHITECTURE.md).
+    // mode is switched on open, its rows kept (figures in QVFrameworkCoreLogic/Cache/README.md).
     static constexpr CacheDatabaseJournalMode defaultJournalMode = CacheDatabaseJournalMode::wal;
 
     CacheDatabaseJournalMode journalMode = defaultJournalMode;
