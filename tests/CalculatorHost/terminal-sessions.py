@@ -48,15 +48,15 @@ class Session:
         self.read_until(shows)
 
     def end(self):
-        """Ends the input (Ctrl-D at the prompt: line editing drops what is typed before it) and gives
-        the exit status and the error output."""
+        """Ends the session (quit at the prompt: a Ctrl-D typed before line editing takes the terminal
+        would be lost) and gives the exit status and the error output."""
         self.read_until('abacor> ')
-        os.write(self.master, b'\x04')
+        os.write(self.master, b'quit\n')
         while True:
             ready, _, _ = select.select([self.master], [], [], 60)
             if not ready:
                 self.process.kill()
-                fail('the session did not end at Ctrl-D')
+                fail('the session did not end at quit')
             try:
                 if not os.read(self.master, 4096):
                     break
