@@ -150,7 +150,7 @@ bool StateFile::save(const Foundation::Data& bytes, const RestoreCheck& restores
     };
     if (bytes.size() > maximumSize)
         return refused("it would take " + std::to_string(bytes.size()) + " bytes, more than the "
-            + std::to_string(maximumSize / (1024 * 1024)) + " MiB a saved state may have");
+            + std::to_string(maximumSize / (std::uintmax_t { 1024 } * 1024)) + " MiB a saved state may have");
     try {
         restores(bytes);
     } catch (const std::exception& failure) {

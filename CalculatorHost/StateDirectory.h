@@ -37,7 +37,7 @@ std::optional<std::filesystem::path> stateDirectory(const std::string& option);
 class StateFile {
 public:
     // Saved states are small; anything larger than this is no state of ours.
-    static constexpr std::uintmax_t maximumSize = 16 * 1024 * 1024;
+    static constexpr std::uintmax_t maximumSize = Foundation::StoredFile::defaultMaximumSize;
     // The folder's lock file, as Foundation::StoredFile::Lock names it beside this path.
     static constexpr const char* folderLockName = "abacor";
 

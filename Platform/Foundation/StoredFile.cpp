@@ -49,8 +49,9 @@ std::string kindText(mode_t mode)
 
 std::string sizeText(std::uintmax_t bytes)
 {
-    if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0)
-        return std::to_string(bytes / (1024 * 1024)) + " MiB";
+    constexpr std::uintmax_t mebibyte = std::uintmax_t { 1024 } * 1024;
+    if (bytes >= mebibyte && bytes % mebibyte == 0)
+        return std::to_string(bytes / mebibyte) + " MiB";
     return std::to_string(bytes) + " bytes";
 }
 

@@ -29,7 +29,7 @@ namespace Foundation {
 // ever renamed through a link: a link whose file turns out to be unusable is the user's to mend.
 namespace StoredFile {
 
-inline constexpr std::uintmax_t defaultMaximumSize = 16 * 1024 * 1024;
+inline constexpr std::uintmax_t defaultMaximumSize = std::uintmax_t { 16 } * 1024 * 1024;
 
 struct Reading {
     enum class Outcome {

@@ -1,4 +1,5 @@
 #include "Platform/Foundation/PropertyListSerialization.h"
+#include "Platform/Foundation/StoredFile.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <algorithm>
@@ -17,8 +18,6 @@
 #include <unistd.h>
 
 using namespace Foundation;
-
-extern char** environ;
 
 namespace {
 
@@ -44,7 +43,7 @@ namespace {
         defaults->set(std::optional<AnyValue>(Date(1000)), "date");
         _exit(defaults->synchronize() ? 0 : 1);
     }
-    std::string payload(64 * 1024, 'x');
+    std::string payload(std::size_t { 64 } * 1024, 'x');
     for (std::int64_t counter = 1;; ++counter) {
         payload[static_cast<std::size_t>(counter) % payload.size()] = static_cast<char>('a' + counter % 26);
         defaults->set(std::optional<AnyValue>(payload), "payload");
@@ -75,6 +74,7 @@ pid_t startChild(const std::string& job, int* output)
         environment.emplace_back(*entry);
     environment.push_back("ORVANE_USER_DEFAULTS_CHILD=" + job);
     std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
     for (auto& entry : environment)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -279,7 +279,7 @@ TEST_F(UserDefaultsTest, AValueThatWouldMakeTheSuiteTooLargeToReadIsRefused)
 {
     auto defaults = UserDefaults::create("large values");
     defaults->set("small", "key");
-    defaults->set(std::optional<AnyValue>(Data(16 * 1024 * 1024, 'x')), "key");
+    defaults->set(std::optional<AnyValue>(Data(StoredFile::defaultMaximumSize, 'x')), "key");
     EXPECT_EQ(defaults->string("key"), "small");
     EXPECT_EQ(*fileTree(defaults->path())->find("key")->string(), "small");
     // What is saved is what the next start reads.
@@ -392,6 +392,7 @@ TEST_F(UserDefaultsTest, WritersOnManyThreadsLoseNothing)
 {
     auto defaults = UserDefaults::create("threads");
     std::vector<std::thread> writers;
+    writers.reserve(4);
     for (int t = 0; t < 4; ++t)
         writers.emplace_back([t] {
             auto mine = UserDefaults::create("threads");
@@ -459,8 +460,8 @@ TEST_F(UserDefaultsTest, ADamagedOrOversizedSuiteIsSetAsideAtOnceAndSaid)
     EXPECT_TRUE(std::filesystem::exists(m_folder / "damaged.plist.unreadable"));
     EXPECT_FALSE(std::filesystem::exists(m_folder / "damaged.plist"));
 
-    std::ofstream(m_folder / "large.plist");
-    std::filesystem::resize_file(m_folder / "large.plist", 17 * 1024 * 1024);
+    std::ofstream { m_folder / "large.plist" }.close();
+    std::filesystem::resize_file(m_folder / "large.plist", std::uintmax_t { 17 } * 1024 * 1024);
     auto large = UserDefaults::create("large");
     ASSERT_TRUE(large->storageProblem());
     EXPECT_NE(large->storageProblem()->find("larger than 16 MiB"), std::string::npos);

@@ -23,10 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 using CacheTesting::RawDatabase;
-using CacheTesting::TemporaryDirectory;
 using Group = std::optional<std::string>;
 
 namespace {
