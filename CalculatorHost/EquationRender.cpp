@@ -5,10 +5,12 @@
 #include "Abacor/Views/EquationViewCell.h"
 #include "Abacor/Views/EquationViewDataSource.h"
 #include "Abacor/Views/VerticalEquationView.h"
+#include "CalculatorHost/ImageFile.h"
 #include "CalculatorHost/TerminalText.h"
 #include "Platform/Foundation/StringFunctions.h"
 #include "Platform/UIKit/Color.h"
 #include "Platform/UIKit/ImageContext.h"
+#include "Platform/UIKit/ImagePNG.h"
 #include "Platform/UIKit/LayerRendering.h"
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/StringDrawing.h"
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <sstream>
 
 namespace CalculatorHost {
 
@@ -23,10 +26,17 @@ namespace {
 
 using namespace Abacor;
 
+// The cursor's width, and the margin at the picture's right edge that keeps the editing cursor after
+// the last character inside it (out of edit mode the view puts the cursor over the end of the last
+// item).
+constexpr double cursorWidth = 2;
+constexpr double editingCursorMargin = 2 * cursorWidth;
+
 // The host's cell for every item: the view's font, and the cursor placed by characters of the text.
 class HostEquationCell final : public EquationViewCell {
 public:
-    static std::shared_ptr<HostEquationCell> create(QVCalculatorOperatorType type, std::shared_ptr<UIKit::Font> font)
+    static std::shared_ptr<HostEquationCell> create(
+        QVCalculatorOperatorType type, std::shared_ptr<UIKit::Font> font)
     {
         auto cell = std::shared_ptr<HostEquationCell>(new HostEquationCell(type, std::move(font)));
         setUp(cell);
@@ -66,78 +76,147 @@ protected:
     {
         label()->setFont(std::move(font));
         // A number wider than the whole view is drawn smaller rather than cut (the one-line view sets
-        // the flag again at every reload; the vertical view leaves it to the cell).
+        // the flag again at every reload; the vertical view leaves it to the cell); one still too wide
+        // at the smallest size ends in "…" at the right edge, where the equation ends.
         label()->setAdjustsFontSizeToFitWidth(true);
         label()->setMinimumScaleFactor(0.3);
+        label()->setTextAlignment(UIKit::TextAlignment::right);
     }
 
 private:
     std::string text() const { return label()->text().value_or(""); }
+    double widthOf(const std::string& text) const
+    {
+        if (text.empty())
+            return 0;
+        return UIKit::sizeWithAttributes(
+            text, { { UIKit::AttributedStringKey::font(), label()->displayedFont() } })
+            .width;
+    }
     double xOfBoundary(std::size_t byte) const
     {
-        std::string prefix = text().substr(0, byte);
-        double width = prefix.empty()
-            ? 0
-            : UIKit::sizeWithAttributes(prefix, { { UIKit::AttributedStringKey::font(), label()->displayedFont() } })
-                  .width;
-        return label()->frame().minX() + width;
+        // The text ends at the label's right edge.
+        const CoreGraphics::Rect frame = label()->frame();
+        const double start = frame.minX() + std::max(frame.width() - widthOf(text()), 0.0);
+        return start + widthOf(text().substr(0, byte));
     }
 };
 
+// The height of one line of text in the font, as a cell of it needs.
+double lineHeight(std::shared_ptr<UIKit::Font> font)
+{
+    auto label = UIKit::Label::create();
+    label->setFont(std::move(font));
+    label->setText(std::string("0"));
+    return label->sizeThatFits({ 0, 0 }).height;
+}
+
+std::string points(double value)
+{
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+// Scrolls the equation's end (its bottom right) into view, as the app shows the last input; while
+// an item is edited, then that item, and the cursor in it when the item is wider than the view.
+void scrollToInput(EquationViewBase& view)
+{
+    UIKit::ScrollView& scroll = *view.scrollView();
+    scroll.setContentOffset(scroll.maximumContentOffset(), false);
+    const auto& index = view.selectedIndex();
+    if (!index || index->itemIndex() < 0
+        || index->itemIndex() >= static_cast<std::int64_t>(view.visibleCells().size()))
+        return;
+    auto cell = std::dynamic_pointer_cast<UIKit::View>(view.cell(index->itemIndex()));
+    scroll.scrollRectToVisible(cell->frame(), false);
+    scroll.scrollRectToVisible(view.cursorView()->frame(), false);
+}
+
 } // namespace
 
-bool renderViewToPNG(const std::filesystem::path& file, const RenderSize& size, std::ostream& out, std::ostream& err,
-    const std::function<std::shared_ptr<UIKit::View>()>& makeView)
+std::optional<std::string> renderSizeProblem(const RenderSize& size)
+{
+    const double needed = size.vertical
+        ? lineHeight(
+            VerticalEquationView::create(equationViewCellClass<HostEquationCell>(), true)->adaptiveFont())
+        : lineHeight(EquationView::adaptiveFont());
+    if (size.height >= needed)
+        return std::nullopt;
+    return "--height " + points(size.height) + " is below one line of the equation (" + points(needed)
+        + " points)";
+}
+
+void holdStill(EquationCursorView& cursor)
+{
+    cursor.stopAnimation();
+    cursor.setAlpha(1);
+}
+
+bool renderViewToPNG(const std::filesystem::path& file, const RenderSize& size, std::ostream& out,
+    std::ostream& err, const std::function<std::shared_ptr<UIKit::View>()>& makeView)
 {
     const std::string name = escapedForTerminal(file.string());
     auto context = UIKit::ImageContext::create({ size.width, size.height }, size.scale, true);
     if (!context) {
-        err << "abacor: cannot render " << size.width << " x " << size.height << " points at scale " << size.scale
-            << " into " << name << '\n';
+        err << "abacor: cannot render " << size.width << " x " << size.height << " points at scale "
+            << size.scale << " into " << name << '\n';
         return false;
     }
     UIKit::Screen::main()->setScale(size.scale);
     auto view = makeView();
-    UIKit::renderLayer(*view->layer(), *context);
-    if (!context->writePNG(file)) {
-        err << "abacor: cannot write the image " << name << '\n';
+    UIKit::renderLayer(*view->layer(), *context, UIKit::RenderedValues::model);
+    auto image = context->makeImage();
+    auto bytes = image ? UIKit::pngData(*image) : std::nullopt;
+    auto problem = bytes ? writeImageFile(file, *bytes)
+                         : std::optional<std::string>("the picture could not be encoded");
+    if (problem) {
+        err << "abacor: cannot write the image " << name << ": " << escapedForTerminal(*problem) << '\n';
         return false;
     }
-    out << "rendered " << name << " (" << context->pixelWidth() << "x" << context->pixelHeight() << " pixels)\n";
+    out << "rendered " << name << " (" << context->pixelWidth() << "x" << context->pixelHeight()
+        << " pixels)\n";
     return true;
+}
+
+EquationPicture equationPicture(const QVAbacor& engine, const RenderSize& size)
+{
+    std::shared_ptr<EquationViewBase> view;
+    auto cellClass = equationViewCellClass<HostEquationCell>();
+    double cursorHeight = size.height * 0.8;
+    if (size.vertical) {
+        auto vertical = VerticalEquationView::create(cellClass, true);
+        cursorHeight = vertical->adaptiveFont()->lineHeight() * 0.8;
+        view = vertical;
+    } else {
+        view = EquationView::create(cellClass, true);
+    }
+    // In edit mode the view leaves a margin at the right edge, where the cursor after the last
+    // character stands: its scroll view does not clip, the picture's edges do.
+    auto picture = UIKit::View::create({ 0, 0, size.width, size.height });
+    picture->setBackgroundColor(UIKit::Color::create(1, 1, 1, 1));
+    picture->addSubview(view);
+    const double margin = engine.isInEditMode() ? editingCursorMargin : 0;
+    view->setFrame({ 0, 0, std::max(size.width - margin, 0.0), size.height });
+    view->scrollView()->setClipsToBounds(false);
+    view->setCursorViewDefaultSize({ cursorWidth, cursorHeight });
+    view->cursorView()->setBackgroundColor(view->tintColor());
+    if (engine.isInEditMode())
+        view->setSelectedIndex(engine.editingIndex());
+    auto dataSource = EquationViewDataSource::create();
+    dataSource->setEquation(engine.engineState()->currentEquation());
+    view->setDataSource(dataSource);
+    view->layoutIfNeeded();
+    scrollToInput(*view);
+    holdStill(*view->cursorView());
+    return { picture, view };
 }
 
 bool renderEquation(const QVAbacor& engine, const std::filesystem::path& file, const RenderSize& size,
     std::ostream& out, std::ostream& err)
 {
-    return renderViewToPNG(file, size, out, err, [&]() -> std::shared_ptr<UIKit::View> {
-        std::shared_ptr<EquationViewBase> view;
-        std::shared_ptr<EquationView> oneLine;
-        auto cellClass = equationViewCellClass<HostEquationCell>();
-        double cursorHeight = size.height * 0.8;
-        if (size.vertical) {
-            auto vertical = VerticalEquationView::create(cellClass, true);
-            cursorHeight = vertical->adaptiveFont()->lineHeight() * 0.8;
-            view = vertical;
-        } else {
-            view = oneLine = EquationView::create(cellClass, true);
-        }
-        view->setFrame({ 0, 0, size.width, size.height });
-        view->setBackgroundColor(UIKit::Color::create(1, 1, 1, 1));
-        view->setCursorViewDefaultSize({ 2, cursorHeight });
-        view->cursorView()->setBackgroundColor(view->tintColor());
-        if (engine.isInEditMode())
-            view->setSelectedIndex(engine.editingIndex());
-        auto dataSource = EquationViewDataSource::create();
-        dataSource->setEquation(engine.engineState()->currentEquation());
-        view->setDataSource(dataSource);
-        view->layoutIfNeeded();
-        if (oneLine) {
-            oneLine->scrollToLastInput(false);
-            oneLine->layoutIfNeeded();
-        }
-        return view;
-    });
+    return renderViewToPNG(file, size, out, err,
+        [&]() -> std::shared_ptr<UIKit::View> { return equationPicture(engine, size).picture; });
 }
 
 } // namespace CalculatorHost

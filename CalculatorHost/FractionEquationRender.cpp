@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <sstream>
 #include <vector>
 
 namespace CalculatorHost {
@@ -28,6 +29,16 @@ std::shared_ptr<UIKit::Font> font(double size)
 
 // Numerators and denominators are drawn smaller than whole parts.
 constexpr double fractionPartScale = 0.6;
+// The items above a result are drawn at half the result's size: fonts, paddings and spacings.
+constexpr double equationRowScale = 0.5;
+// Room after the last item for the cursor, and off the edges: the 20 points the view keeps free of
+// cells in all, so that an item as wide as the view fits on its own.
+const UIKit::EdgeInsets contentPadding { 0, 10, 8, 10 };
+
+UIKit::EdgeInsets allSides(double value)
+{
+    return { value, value, value, value };
+}
 
 // The texts a result cell shows: the sign and the three parts in the chosen mode.
 struct ResultParts {
@@ -74,8 +85,24 @@ protected:
     }
 };
 
+// A cell of the result row, at least as high as the data source makes that row.
+class ResultRowCell {
+public:
+    virtual ~ResultRowCell() = default;
+    void setRowHeight(double height) { m_rowHeight = height; }
+
+protected:
+    CoreGraphics::Size onRow(CoreGraphics::Size fitting) const
+    {
+        return { fitting.width, std::max(fitting.height, m_rowHeight) };
+    }
+
+private:
+    double m_rowHeight = 0;
+};
+
 // The result in the mode the user chose, not the engine's improper operand.
-class HostResultCell final : public FractionOperandCell {
+class HostResultCell final : public FractionOperandCell, public ResultRowCell {
 public:
     static std::shared_ptr<HostResultCell> create(const Kind& kind)
     {
@@ -84,6 +111,10 @@ public:
         return cell;
     }
     void setParts(std::optional<ResultParts> parts) { m_parts = std::move(parts); }
+    CoreGraphics::Size sizeThatFits(CoreGraphics::Size size) const override
+    {
+        return onRow(FractionOperandCell::sizeThatFits(size));
+    }
 
 protected:
     using FractionOperandCell::FractionOperandCell;
@@ -98,6 +129,24 @@ protected:
 
 private:
     std::optional<ResultParts> m_parts;
+};
+
+// The "Error" of a not-a-number result, in the result's place.
+class HostErrorCell final : public FractionErrorCell, public ResultRowCell {
+public:
+    static std::shared_ptr<HostErrorCell> create(const Kind& kind)
+    {
+        auto cell = std::shared_ptr<HostErrorCell>(new HostErrorCell(kind));
+        setUp(cell, cell->label());
+        return cell;
+    }
+    CoreGraphics::Size sizeThatFits(CoreGraphics::Size size) const override
+    {
+        return onRow(FractionErrorCell::sizeThatFits(size));
+    }
+
+protected:
+    using FractionErrorCell::FractionErrorCell;
 };
 
 // The empty slot where the next operand goes: a grey box the size of a digit.
@@ -175,9 +224,71 @@ private:
     std::optional<std::int64_t> m_index;
 };
 
+// The cell styled for `size` at `scale` of the full look (1 for a line of items and the result,
+// equationRowScale above a result): the sign and whole-part fonts `size`, the fraction parts'
+// smaller, the paddings and spacings of the cells and the item view scaled.
+void style(FractionEquationCellType& cell, double size, double scale)
+{
+    if (auto* operand = dynamic_cast<FractionOperandCell*>(&cell)) {
+        auto& item = *operand->fractionView();
+        item.signLabel()->setFont(font(size));
+        item.integerLabel()->setFont(font(size));
+        item.numeratorLabel()->setFont(font(size * fractionPartScale));
+        item.denominatorLabel()->setFont(font(size * fractionPartScale));
+        item.dividerBar()->setBackgroundColor(UIKit::Color::create(0, 0, 0, 1));
+        item.setDividerBarHeight(std::max(1.0, std::round(size / 18)));
+        item.setPadding(allSides(3 * scale));
+        item.setFractionItemSpacing(2 * scale);
+        item.setInterItemSpacing(6 * scale);
+        operand->setPadding(allSides(2 * scale));
+    } else if (auto* sign = dynamic_cast<FractionOperatorCell*>(&cell)) {
+        sign->operatorLabel()->setFont(font(size));
+        sign->setPadding(allSides(2 * scale));
+    } else if (auto* error = dynamic_cast<FractionErrorCell*>(&cell)) {
+        error->label()->setFont(font(size));
+        error->setPadding(allSides(4 * scale));
+    } else if (auto* slot = dynamic_cast<HostPlaceholderCell*>(&cell)) {
+        slot->setFontSize(size);
+        slot->setPadding(allSides(2 * scale));
+    }
+}
+
+// The height a fraction (a numerator over a denominator) takes in an operand cell of that style.
+double fractionHeight(double size, double scale)
+{
+    auto cell = FractionOperandCell::create(Kind::fractionOperand());
+    style(*cell, size, scale);
+    cell->fractionView()->set(false, std::nullopt, "1", "2");
+    return cell->sizeThatFits({ 0, 0 }).height;
+}
+
+// The height of the row a solved equation's result stands on, the same for every result: that of
+// a fraction result, and twice that of the tallest item above it (a fraction at half the size), so
+// that the items fit the half-height row the view gives them.
+double resultRowHeight(double fontSize)
+{
+    return std::max(
+        fractionHeight(fontSize, 1), 2 * fractionHeight(fontSize * equationRowScale, equationRowScale));
+}
+
+// Whole parts and signs at 0.3 of the view's height.
+double fontSizeFor(const RenderSize& size)
+{
+    return std::round(size.height * 0.3);
+}
+
+// A solved equation's rows fit a view of that height.
+bool rowsFit(double height)
+{
+    return resultRowHeight(fontSizeFor({ .height = height })) * 1.5 + contentPadding.top
+        + contentPadding.bottom
+        <= height;
+}
+
 // The controller's equation as cells: its items, an empty slot after a trailing operator, and the
-// "=" and the result once it is solved. Whole parts and signs take `fontSize`, the items of a solved
-// equation half of it (they stand on the upper row).
+// "=" and the result once it is solved. Whole parts and signs take `fontSize`; the items of a solved
+// equation stand above the result at half its size, the result (or the "Error" of a not-a-number
+// result) on a row of the same height for every result.
 class HostFractionDataSource final : public FractionEquationViewDataSourceType {
 public:
     HostFractionDataSource(const FractionEngineController& controller, FractionResultMode mode,
@@ -185,28 +296,31 @@ public:
     {
         const auto& result = controller.lastResult();
         const bool finished = controller.isEquationFinished() && result;
-        const double itemSize = finished ? fontSize / 2 : fontSize;
+        const double itemScale = finished ? equationRowScale : 1;
+        const double itemSize = fontSize * itemScale;
+        if (finished)
+            m_rowHeight = resultRowHeight(fontSize);
         const auto& components = controller.currentEquation()->components();
         for (const auto& item : components) {
             if (auto* fractionOperator = dynamic_cast<const FractionOperator*>(item.get()))
-                m_entries.push_back({ Kind::fractionOperator(*fractionOperator), item, itemSize });
+                m_entries.push_back({ Kind::fractionOperator(*fractionOperator), item, itemSize, itemScale });
             else if (auto* operand = dynamic_cast<const FractionOperandType*>(item.get());
                      operand && operand->isEmpty())
-                m_entries.push_back({ Kind::placeholder(), item, itemSize });
+                m_entries.push_back({ Kind::placeholder(), item, itemSize, itemScale });
             else
-                m_entries.push_back({ Kind::fractionOperand(), item, itemSize });
+                m_entries.push_back({ Kind::fractionOperand(), item, itemSize, itemScale });
         }
         if (!finished && (components.empty() || m_entries.back().kind.operatorPayload()))
-            m_entries.push_back({ Kind::placeholder(), nullptr, itemSize });
+            m_entries.push_back({ Kind::placeholder(), nullptr, itemSize, itemScale });
         if (finished) {
             m_extra = 2;
-            m_entries.push_back({ Kind::resultSymbol(), nullptr, itemSize });
+            m_entries.push_back({ Kind::resultSymbol(), nullptr, itemSize, itemScale });
             if (result->result().isNotANumber())
                 m_entries.push_back(
-                    { Kind::resultError(), std::make_shared<FractionError>("Error"), fontSize });
+                    { Kind::resultError(), std::make_shared<FractionError>("Error"), fontSize, 1 });
             else
                 m_entries.push_back(
-                    { Kind::resultValue(), std::make_shared<FractionOperand>(result->result()), fontSize,
+                    { Kind::resultValue(), std::make_shared<FractionOperand>(result->result()), fontSize, 1,
                         resultParts(*result, mode) });
         }
         if (auto index = controller.index(); index && !finished)
@@ -226,9 +340,11 @@ public:
     {
         const Entry& entry = m_entries.at(static_cast<std::size_t>(index));
         auto cell = view.dequeCell(entry.kind);
-        style(*cell, entry.fontSize);
+        style(*cell, entry.fontSize, entry.scale);
         if (auto* result = dynamic_cast<HostResultCell*>(cell.get()))
             result->setParts(entry.parts);
+        if (auto* onResultRow = dynamic_cast<ResultRowCell*>(cell.get()))
+            onResultRow->setRowHeight(m_rowHeight);
         cell->setEquationItem(entry.item);
         cell->setIsSelected(m_selected == index);
         dynamic_cast<UIKit::View&>(*cell).setBackgroundColor(
@@ -252,30 +368,13 @@ private:
         Kind kind;
         std::shared_ptr<FractionEquationItem> item;
         double fontSize;
+        double scale;
         std::optional<ResultParts> parts;
     };
 
-    static void style(FractionEquationCellType& cell, double size)
-    {
-        if (auto* operand = dynamic_cast<FractionOperandCell*>(&cell)) {
-            auto& item = *operand->fractionView();
-            item.signLabel()->setFont(font(size));
-            item.integerLabel()->setFont(font(size));
-            item.numeratorLabel()->setFont(font(size * fractionPartScale));
-            item.denominatorLabel()->setFont(font(size * fractionPartScale));
-            item.dividerBar()->setBackgroundColor(UIKit::Color::create(0, 0, 0, 1));
-            item.setDividerBarHeight(std::max(1.0, std::round(size / 18)));
-        } else if (auto* sign = dynamic_cast<FractionOperatorCell*>(&cell)) {
-            sign->operatorLabel()->setFont(font(size));
-        } else if (auto* error = dynamic_cast<FractionErrorCell*>(&cell)) {
-            error->label()->setFont(font(size));
-        } else if (auto* slot = dynamic_cast<HostPlaceholderCell*>(&cell)) {
-            slot->setFontSize(size);
-        }
-    }
-
     std::vector<Entry> m_entries;
     std::int64_t m_extra = 0;
+    double m_rowHeight = 0;
     std::optional<std::int64_t> m_selected;
     std::multimap<std::int64_t, FractionEquationValidatorError> m_findings;
 };
@@ -292,22 +391,36 @@ std::shared_ptr<FractionEquationView> fractionEquationView(const FractionEngineC
             fractionEquationCellClass<HostSignCell>(), Kind::fractionOperator(FractionOperator(input)));
     view->registerClass(fractionEquationCellClass<HostSignCell>(), Kind::resultSymbol());
     view->registerClass(fractionEquationCellClass<HostResultCell>(), Kind::resultValue());
-    view->registerClass(fractionEquationCellClass<FractionErrorCell>(), Kind::resultError());
+    view->registerClass(fractionEquationCellClass<HostErrorCell>(), Kind::resultError());
     view->registerClass(fractionEquationCellClass<HostPlaceholderCell>(), Kind::placeholder());
     view->registerClass(
         fractionEquationAccessoryClass<HostFindingMark>(), FractionEquationAccessoryKind::validationError);
     view->setFrame({ 0, 0, size.width, size.height });
     view->setBackgroundColor(UIKit::Color::create(1, 1, 1, 1));
-    // Room after the last item for the cursor, and off the edges.
-    view->setContentPadding({ 0, 12, 8, 12 });
+    view->setContentPadding(contentPadding);
     // The cursor marks where typing goes: not after a result, nor while an item is being edited.
     const bool showsCursor = !finished && !controller.index();
     view->updateCursorUI(showsCursor ? view->tintColor() : nullptr);
     view->setSelectedIndex(controller.index());
-    view->setDataSource(std::make_shared<HostFractionDataSource>(
-        controller, mode, showFindings, std::round(size.height * 0.3)));
+    view->setDataSource(
+        std::make_shared<HostFractionDataSource>(controller, mode, showFindings, fontSizeFor(size)));
     view->layoutIfNeeded();
+    holdStill(*view->cursorView());
     return view;
+}
+
+std::optional<std::string> fractionRenderSizeProblem(const RenderSize& size)
+{
+    if (rowsFit(size.height))
+        return std::nullopt;
+    // The least whole height that fits, for the message.
+    double needed = std::ceil(size.height);
+    while (!rowsFit(needed) && needed < 10000)
+        ++needed;
+    std::ostringstream text;
+    text << "--height " << size.height << " is below the two rows of a solved fraction equation (" << needed
+         << " points)";
+    return text.str();
 }
 
 bool renderFractionEquation(const FractionEngineController& controller, FractionResultMode mode,

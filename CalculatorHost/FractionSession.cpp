@@ -325,6 +325,11 @@ std::optional<std::filesystem::path> FractionSession::stateFile(const Options& o
 
 int FractionSession::run(const Options& options)
 {
+    if (options.render)
+        if (auto problem = fractionRenderSizeProblem(options.renderSize)) {
+            std::cerr << "abacor: " << *problem << '\n';
+            return 2;
+        }
     auto file = stateFile(options);
     FractionSession session(file, Foundation::UserDefaults::standard(), std::cout, std::cerr);
     if (!file)
@@ -527,12 +532,10 @@ bool FractionSession::performToken(
         && allDigits(std::string_view(token).substr(1))) {
         if (!withinPartLimit(token, token.size() - 1))
             return false;
-        for (char character : std::string_view(token).substr(1)) {
-            auto digit = static_cast<Digit>(character - '0');
-            perform(Input::operand(token[0] == 'w' ? FractionOperandInput::integer(digit)
-                    : token[0] == 'n'              ? FractionOperandInput::numerator(digit)
-                                                   : FractionOperandInput::denominator(digit)));
-        }
+        auto make = token[0] == 'w' ? &FractionOperandInput::integer
+            : token[0] == 'n'       ? &FractionOperandInput::numerator
+                                    : &FractionOperandInput::denominator;
+        typeDigits(token, std::string_view(token).substr(1), make);
     } else if (token == "mode") {
         auto name = position + 1 < tokens.size() ? modeNamed(tokens[position + 1]) : std::nullopt;
         if (name) {
@@ -572,7 +575,8 @@ bool FractionSession::performToken(
             return false;
         typeOperand(token);
     } else {
-        m_err << "abacor: unknown key \"" << escapedForTerminal(token) << "\"; type help for the keys\n";
+        m_err << "abacor: unknown key \"" << escapedForTerminal(token, quotedCharacters)
+              << "\"; type help for the keys\n";
         return false;
     }
     return true;
@@ -583,9 +587,8 @@ bool FractionSession::withinPartLimit(std::string_view token, std::size_t digits
     auto limit = m_controller->operandPartLimit();
     if (!limit || *limit < 1 || digits <= static_cast<std::size_t>(*limit))
         return true;
-    std::string shown = token.size() > 24 ? std::string(token.substr(0, 20)) + "..." : std::string(token);
-    m_err << "abacor: \"" << shown << "\" has " << digits << " digits in one part; a part takes at most "
-          << *limit << "\n";
+    m_err << "abacor: \"" << escapedForTerminal(token, 20) << "\" has " << digits
+          << " digits in one part; a part takes at most " << *limit << "\n";
     return false;
 }
 
@@ -594,13 +597,21 @@ void FractionSession::typeOperand(std::string_view text)
     auto value = literal(text);
     if (value->isNegative)
         perform(Input::operandPlusMinus());
-    auto type = [this](std::string_view digits, FractionOperandInput (*make)(Digit)) {
-        for (char character : digits)
-            perform(Input::operand(make(static_cast<Digit>(character - '0'))));
-    };
-    type(value->whole, &FractionOperandInput::integer);
-    type(value->numerator, &FractionOperandInput::numerator);
-    type(value->denominator, &FractionOperandInput::denominator);
+    typeDigits(text, value->whole, &FractionOperandInput::integer);
+    typeDigits(text, value->numerator, &FractionOperandInput::numerator);
+    typeDigits(text, value->denominator, &FractionOperandInput::denominator);
+}
+
+void FractionSession::typeDigits(
+    std::string_view token, std::string_view digits, FractionOperandInput (*make)(Digit))
+{
+    for (char character : digits) {
+        // The composer refuses a digit it has no place for (a zero in front of a part, a part that
+        // is full, the cursor on an operator): the user hears of every one.
+        if (!m_controller->perform(Input::operand(make(static_cast<Digit>(character - '0')))).performedAction)
+            m_err << "abacor: \"" << escapedForTerminal(token, quotedCharacters) << "\": the digit "
+                  << character << " was not taken\n";
+    }
 }
 
 void FractionSession::perform(const Input& input)

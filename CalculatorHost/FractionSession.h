@@ -94,6 +94,10 @@ private:
     // False, with a message, when a token's part has more digits than the controller's limit.
     bool withinPartLimit(std::string_view token, std::size_t digits);
     void typeOperand(std::string_view literal);
+    // Types the digits into one part of the operand (`make` names the part), saying so for each
+    // digit the calculator does not take.
+    void typeDigits(std::string_view token, std::string_view digits,
+        Abacor::FractionOperandInput (*make)(Abacor::FractionEquationComposerOperandDigitInput));
     void perform(const Abacor::FractionEquationComposerInput& input);
     std::string resultText();
 

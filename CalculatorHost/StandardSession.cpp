@@ -16,10 +16,13 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <sstream>
 #include <unistd.h>
+#include <utility>
 
 namespace CalculatorHost {
 
@@ -47,6 +50,17 @@ const char* const StandardSession::helpText
 )";
 
 namespace {
+
+// A picture's size in points, or its pixels per point: a finite number above 0.
+const CLI::Validator pictureSize(
+    [](std::string& text) -> std::string {
+        char* end = nullptr;
+        double value = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || !std::isfinite(value) || !(value > 0))
+            return "needs a finite number above 0, not " + text;
+        return {};
+    },
+    "NUMBER");
 
 const std::map<std::string, QVCalculatorOperatorType, std::less<>>& words()
 {
@@ -146,9 +160,17 @@ public:
             m_showedError = true;
         return true;
     }
+    // Told after the value. In edit mode the value is the number at the cursor; a closed equation
+    // whose result is an error shows the error all the same.
     bool abacorCurrentEquationHasChanged(QVAbacor&, QVCalculatorEquation& equation) override
     {
         m_equation = equation.getStringRepresentation(true);
+        const auto& result = equation.result();
+        if (equation.isClosed() && result && result->isNotANumber()) {
+            m_value
+                = QVCalculatorTextHelper::sharedInstance()->formatNumberInput(result.get(), maxDigitsVisible);
+            m_showedError = true;
+        }
         return true;
     }
 
@@ -169,9 +191,8 @@ void StandardSession::addOptions(CLI::App& app, Options& options)
     app.add_option("--keys", options.keys);
     app.add_option("--text", options.text);
     auto* render = app.add_option("--render", options.render);
-    app.add_option("--width", options.renderSize.width)->check(CLI::PositiveNumber)->needs(render);
-    auto* height
-        = app.add_option("--height", options.renderSize.height)->check(CLI::PositiveNumber)->needs(render);
+    app.add_option("--width", options.renderSize.width)->check(pictureSize)->needs(render);
+    auto* height = app.add_option("--height", options.renderSize.height)->check(pictureSize)->needs(render);
     app.add_flag_callback("--vertical",
            [&options, height] {
                options.renderSize.vertical = true;
@@ -179,11 +200,16 @@ void StandardSession::addOptions(CLI::App& app, Options& options)
                    options.renderSize.height = RenderSize::verticalHeight;
            })
         ->needs(render);
-    app.add_option("--scale", options.renderSize.scale)->check(CLI::PositiveNumber)->needs(render);
+    app.add_option("--scale", options.renderSize.scale)->check(pictureSize)->needs(render);
 }
 
 int StandardSession::run(const Options& options, const std::optional<std::filesystem::path>& stateDirectory)
 {
+    if (options.render)
+        if (auto problem = renderSizeProblem(options.renderSize)) {
+            std::cerr << "abacor: " << *problem << '\n';
+            return 2;
+        }
     std::optional<std::filesystem::path> file;
     if (stateDirectory)
         file = *stateDirectory / stateFileName;
@@ -200,12 +226,15 @@ int StandardSession::run(const Options& options, const std::optional<std::filesy
     if (options.keys || options.text || options.render) {
         bool calculated = true;
         bool stoppedAtError = false;
+        session.setRunsOneLine(true);
         if (options.keys) {
             session.perform(*options.keys);
             stoppedAtError = session.stoppedAtError();
         }
-        if (options.text)
+        if (options.text) {
             calculated = session.performText(*options.text);
+            stoppedAtError = stoppedAtError || session.stoppedAtError();
+        }
         bool saved = session.save();
         if (options.render && !session.render(*options.render, options.renderSize))
             return 1;
@@ -237,17 +266,66 @@ std::optional<QVCalculatorOperatorType> StandardSession::keyNamed(std::string_vi
 
 std::optional<std::vector<QVCalculatorOperatorType>> StandardSession::keysOfToken(std::string_view token)
 {
-    if (auto key = keyNamed(token))
-        return std::vector { *key };
-    // A run of keys is read a character at a time, so "12+3×4=" holds the multiplication sign whole.
+    auto named = namedKeysOfToken(token);
+    if (!named)
+        return std::nullopt;
     std::vector<QVCalculatorOperatorType> keys;
+    for (const auto& each : *named)
+        keys.push_back(each.key);
+    return keys;
+}
+
+std::optional<std::vector<StandardSession::NamedKey>> StandardSession::namedKeysOfToken(
+    std::string_view token)
+{
+    if (auto key = keyNamed(token))
+        return std::vector { NamedKey { *key, token } };
+    // A run of keys is read a character at a time, so "12+3×4=" holds the multiplication sign whole.
+    std::vector<NamedKey> keys;
     auto boundaries = Foundation::characterBoundaries(token);
     for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
-        auto key = keyNamed(token.substr(boundaries[i], boundaries[i + 1] - boundaries[i]));
+        auto text = token.substr(boundaries[i], boundaries[i + 1] - boundaries[i]);
+        auto key = keyNamed(text);
         if (!key)
             return std::nullopt;
-        keys.push_back(*key);
+        keys.push_back({ *key, text });
     }
+    return keys;
+}
+
+std::optional<std::vector<StandardSession::NamedKey>> StandardSession::exponentKeys(
+    std::string_view token, std::string& refusal)
+{
+    std::string_view digits = token;
+    bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+        digits.remove_prefix(1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    // The powers of ten a decimal holds: 10^-128 (one digit at the lowest place) to 10^164 (38
+    // digits at the highest). Beyond them no number has a value, whatever stands before "ee".
+    constexpr int lowest = Foundation::DecimalNumber::minimumExponent;
+    constexpr int highest = Foundation::DecimalNumber::maximumExponent + 37;
+    auto significant = digits.substr(std::min(digits.find_first_not_of('0'), digits.size()));
+    bool inRange = significant.size() <= 3;
+    if (inRange) {
+        int magnitude = significant.empty() ? 0 : std::stoi(std::string(significant));
+        inRange = negative ? -magnitude >= lowest : magnitude <= highest;
+    }
+    if (!inRange) {
+        refusal = "the exponent \"" + escapedForTerminal(token, quotedCharacters)
+            + "\" is outside the decimal's range (" + std::to_string(lowest) + " to "
+            + std::to_string(highest) + ")";
+        return std::nullopt;
+    }
+    // Its digits, then the sign key: the exponent's own minus, never a subtraction.
+    std::vector<NamedKey> keys;
+    for (std::size_t i = 0; i < digits.size(); ++i)
+        keys.push_back(
+            { static_cast<QVCalculatorOperatorType>(QVCalculatorOperatorTypeDigitZero + (digits[i] - '0')),
+                digits.substr(i, 1) });
+    if (negative)
+        keys.push_back({ QVCalculatorOperatorTypeDigitNegative, token.substr(0, 1) });
     return keys;
 }
 
@@ -269,20 +347,33 @@ StandardSession::~StandardSession()
 
 bool StandardSession::performText(std::string_view text)
 {
+    m_stoppedAtError = false;
     if (!m_textParser)
         m_textParser = std::make_unique<TextToEquationParser>();
+    m_display->resetShowedError();
     auto result = m_textParser->parse({ std::string(text), m_engine }, { .isFinalInput = true });
     if (result.droppedWords > 0)
         m_err << "abacor: the text was cut: only its first " << TextToEquationParser::maximumWords
               << " words were read, " << result.droppedWords << " more were dropped\n";
+    if (result.endedInError) {
+        // The error is shown as the engine showed it; nothing after it is built on it.
+        m_stoppedAtError = true;
+        m_err << "abacor: the text's calculation ends in an error; the rest of the text is not run\n";
+        show();
+        return true;
+    }
     if (!result.equation) {
         // The engine now holds a new, empty equation: show that.
         m_engine->broadcastCurrentValue();
-        m_err << "abacor: nothing to calculate in \"" << escapedForTerminal(text) << "\"\n";
+        m_err << "abacor: nothing to calculate in \"" << escapedForTerminal(text, quotedCharacters) << "\"\n";
         show();
         return false;
     }
     m_engine->performOperatorType(QVCalculatorOperatorTypeResult, maxDigitsVisible);
+    if (m_display->showedError()) {
+        m_stoppedAtError = true;
+        m_err << "abacor: the text's calculation ends in an error\n";
+    }
     show();
     return true;
 }
@@ -346,8 +437,36 @@ bool StandardSession::save()
     return m_state.save(data, [](const Foundation::Data& bytes) { decodedState(bytes); });
 }
 
+namespace {
+
+// What is left of a line after the token read last.
+std::string restOfLine(std::istringstream& stream)
+{
+    std::string after;
+    std::getline(stream, after);
+    auto start = after.find_first_not_of(" \t");
+    return start == std::string::npos ? std::string() : after.substr(start);
+}
+
+} // namespace
+
+void StandardSession::stopLine(std::string_view reason, std::string_view key, std::string_view rest)
+{
+    m_stoppedAtError = true;
+    // A line of its own (--keys) says where it stopped; a line of a session, what it did not run.
+    if (!m_runsOneLine && rest.empty())
+        return;
+    m_err << "abacor: " << reason;
+    if (m_runsOneLine)
+        m_err << " at \"" << escapedForTerminal(key, quotedCharacters) << "\"";
+    if (!rest.empty())
+        m_err << "; not run: \"" << escapedForTerminal(rest, quotedCharacters) << "\"";
+    m_err << '\n';
+}
+
 bool StandardSession::perform(std::string_view line)
 {
+    m_stoppedAtError = false;
     constexpr std::string_view textPrefix = "text:";
     if (auto start = line.find_first_not_of(" \t");
         start != std::string_view::npos && line.substr(start, textPrefix.size()) == textPrefix) {
@@ -356,8 +475,10 @@ bool StandardSession::perform(std::string_view line)
     }
     std::istringstream stream { std::string(line) };
     bool pressed = false;
-    m_stoppedAtError = false;
-    for (std::string token; stream >> token && !m_stoppedAtError;) {
+    // After "ee" a signed whole number is the exponent, sign and all.
+    bool afterExponentKey = false;
+    for (std::string token; !m_stoppedAtError && stream >> token;) {
+        const bool exponentPosition = std::exchange(afterExponentKey, false);
         auto word = lowercased(token);
         if (word == "quit" || word == "exit") {
             if (pressed)
@@ -385,29 +506,38 @@ bool StandardSession::perform(std::string_view line)
             pressed = true;
             continue;
         }
-        auto keys = keysOfToken(token);
+        std::string refusal;
+        auto keys = exponentPosition ? exponentKeys(token, refusal) : std::nullopt;
+        if (!keys && refusal.empty())
+            keys = namedKeysOfToken(token);
         if (!keys) {
-            m_err << "abacor: unknown key \"" << escapedForTerminal(token) << "\"; type help for the keys\n";
-            continue;
+            if (refusal.empty())
+                m_err << "abacor: unknown key \"" << escapedForTerminal(token, quotedCharacters)
+                      << "\"; type help for the keys\n";
+            else
+                m_err << "abacor: " << refusal << '\n';
+            // A session skips an unknown key; a line of its own stops there, as at a refused one.
+            if (refusal.empty() && !m_runsOneLine)
+                continue;
+            stopLine("the line stops", token, restOfLine(stream));
+            break;
         }
         pressed = true;
-        for (std::size_t index = 0; index < keys->size(); ++index) {
+        for (const auto& [key, text] : *keys) {
             m_display->resetShowedError();
-            m_engine->performOperatorType((*keys)[index], maxDigitsVisible);
+            m_engine->performOperatorType(key, maxDigitsVisible);
             if (!m_display->showedError())
                 continue;
             // An error is the end of the line: what follows would build on a calculation that failed.
-            m_stoppedAtError = true;
-            std::string rest = keys->size() > 1 ? token.substr(index + 1) : std::string();
-            std::string after;
-            std::getline(stream, after);
-            if (auto start = after.find_first_not_of(" \t"); start != std::string::npos)
-                rest += (rest.empty() ? "" : " ") + after.substr(start);
-            if (!rest.empty())
-                m_err << "abacor: the calculation ends in an error; not run: \"" << escapedForTerminal(rest)
-                      << "\"\n";
+            std::string rest;
+            if (keys->size() > 1)
+                rest = token.substr(static_cast<std::size_t>(text.data() + text.size() - token.data()));
+            std::string after = restOfLine(stream);
+            rest += (rest.empty() || after.empty() ? "" : " ") + after;
+            stopLine("the calculation ends in an error", text, rest);
             break;
         }
+        afterExponentKey = keys->back().key == QVCalculatorOperatorTypeEngineeringExponent;
     }
     if (pressed)
         show();

@@ -71,12 +71,19 @@ public:
     // host has saved since this session loaded. False, with a message, when nothing was written.
     bool save();
     // One input line; false when the user asked to quit. A line "text: ..." is an English text. The
-    // keys after one that shows the error text are not run (the rest of the line is reported).
+    // keys after one that shows the error text are not run (the rest of the line is reported), nor
+    // those after an exponent the decimal cannot hold (a signed whole number right after "ee" is
+    // the exponent, its sign included). An unknown key is skipped, or in a line of its own
+    // (setRunsOneLine) ends the line too.
     bool perform(std::string_view line);
-    // Whether the last line stopped at a key that showed the error text.
+    // Whether the last line (or text) stopped: at a key that showed the error text, at a refused
+    // exponent, or in a line of its own at an unknown key.
     bool stoppedAtError() const { return m_stoppedAtError; }
+    // A line of its own (--keys): an unknown key ends it, and where a line stops is said with the key.
+    void setRunsOneLine(bool runsOneLine) { m_runsOneLine = runsOneLine; }
     // An English text through the text parser into a new equation, then "=", then shown; false,
-    // with a message, when it holds nothing to calculate.
+    // with a message, when it holds nothing to calculate. A calculation that ends in an error (in
+    // the middle of the text, or at "=") shows the error and stops, as a line of keys does.
     bool performText(std::string_view text);
     // The equation and the value last broadcast, the cursor in edit mode, the memory and the modes.
     void show();
@@ -87,11 +94,24 @@ public:
 
     static const char* const helpText;
     static constexpr const char* stateFileName = "standard.archive";
-    // The exit status of --keys when a key showed the error text.
+    // The exit status of --keys and --text when the calculation stopped (stoppedAtError).
     static constexpr int errorExitStatus = 3;
 
 private:
     class Display;
+    struct NamedKey {
+        Abacor::QVCalculatorOperatorType key;
+        std::string_view text; // as the token writes it
+    };
+
+    // keysOfToken, each key with its text.
+    static std::optional<std::vector<NamedKey>> namedKeysOfToken(std::string_view token);
+    // The keys of an exponent token after "ee" ("-5": 5, then the sign key); none when the token is
+    // no signed whole number, and also, with the reason in `refusal`, when no decimal holds ten to
+    // its power.
+    static std::optional<std::vector<NamedKey>> exponentKeys(std::string_view token, std::string& refusal);
+    // Ends the line at `key`, saying so with what is not run.
+    void stopLine(std::string_view reason, std::string_view key, std::string_view rest);
 
     std::shared_ptr<Abacor::QVAbacor> m_engine;
     StateFile m_state;
@@ -100,6 +120,7 @@ private:
     std::shared_ptr<Display> m_display;
     std::unique_ptr<Abacor::TextToEquationParser> m_textParser; // made on the first text
     bool m_stoppedAtError = false;
+    bool m_runsOneLine = false;
 };
 
 } // namespace CalculatorHost

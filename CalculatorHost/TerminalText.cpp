@@ -1,5 +1,6 @@
 #include "CalculatorHost/TerminalText.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace CalculatorHost {
@@ -49,9 +50,18 @@ std::string escape(const char* prefix, std::uint8_t value, int digits)
 
 std::string escapedForTerminal(std::string_view text)
 {
+    return escapedForTerminal(text, text.size());
+}
+
+std::string escapedForTerminal(std::string_view text, std::size_t characters)
+{
     std::string result;
-    result.reserve(text.size());
-    while (!text.empty()) {
+    result.reserve(std::min(text.size(), characters));
+    for (; !text.empty(); --characters) {
+        if (characters == 0) {
+            result += "...";
+            break;
+        }
         auto first = static_cast<std::uint8_t>(text.front());
         std::size_t length = sequenceLength(text);
         if (length == 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,5 +10,11 @@ namespace CalculatorHost {
 // written as escapes (\x1b, \t, \u0085, \xff), and a backslash as \\, so that nothing typed or
 // passed in can move the cursor, change colours or clear the user's terminal.
 std::string escapedForTerminal(std::string_view text);
+// The same for at most `characters` characters of the text (a byte that is no UTF-8 counts as
+// one), followed by "..." when the text is longer: a message quotes a pasted megabyte as a line.
+std::string escapedForTerminal(std::string_view text, std::size_t characters);
+
+// How much of a text a message quotes.
+inline constexpr std::size_t quotedCharacters = 60;
 
 } // namespace CalculatorHost

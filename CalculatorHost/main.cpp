@@ -38,7 +38,8 @@ Options:
                    into a PNG file (with --fraction: after the input's keys)
   --width W, --height H, --scale S
                    its size in points (375 x 120) and pixels per point (2)
-  --vertical       draw the vertical equation view instead (375 x 300 points)
+  --vertical       draw the vertical equation view instead (375 x 300 points;
+                   not with --fraction)
 )";
 
 // The run's exit status, once everything it wrote has left: output that could not be written (a
@@ -131,6 +132,10 @@ int main(int argc, char** argv)
     if (fraction.enabled) {
         if (standard.keys || standard.text) {
             std::cerr << "abacor: --keys and --text are for the standard calculator, not --fraction\n";
+            return 2;
+        }
+        if (standard.renderSize.vertical) {
+            std::cerr << "abacor: --vertical is for the standard calculator, not --fraction\n";
             return 2;
         }
         fraction.render = standard.render;

@@ -68,6 +68,16 @@ NumberInputOperandType operandTypeOfNumberType(std::int64_t numberType)
     }
 }
 
+// The key types a number comes from: a typed number, or one of the three constants. Any other
+// would show the number as an operator's text, or as nothing, while it still computes its value.
+bool isNumberType(std::int64_t numberType)
+{
+    return numberType == QVCalculatorOperatorTypeNumberInput
+        || numberType == QVCalculatorOperatorTypeConstantPi
+        || numberType == QVCalculatorOperatorTypeConstantNaturalExponent
+        || numberType == QVCalculatorOperatorTypeConstantRandom;
+}
+
 void appendEditableDigits(std::string& text, const EditableDecimal::Digits& digits)
 {
     for (auto digit : digits)
@@ -344,6 +354,8 @@ std::shared_ptr<QVCalculatorOperatorNumberInput> QVCalculatorOperatorNumberInput
                                        .value_or(NumberInputOperandType::typed);
         }
     }
+    if (!isNumberType(input->m_numberType))
+        return nullptr;
     input->m_decimalSeparatorEntered = input->m_editableNumber.hasFractionalDigits();
     if (version == codingVersion && input->m_editableNumber.isValid()) {
         // What was typed beyond the value; a count out of bounds reads as none.

@@ -158,7 +158,9 @@ public:
     // Versions 0 (the value as a decimal number object, no operand type), 1 (the property list,
     // operand type derived from numberType) and 2. No object for any other version, for a "number"
     // of the wrong kind, or for a property list that does not decode. Without the optional keys the
-    // separator counts as entered exactly when there are fractional digits.
+    // separator counts as entered exactly when there are fractional digits. No object either for a
+    // "numberType" other than 9 and the three constants: such a number would show an operator's
+    // text, or none, in place of the value it computes.
     static std::shared_ptr<QVCalculatorOperatorNumberInput> initWithCoder(Foundation::KeyedUnarchiver& coder);
 
     // The texts the text helper made of this number, kept until the number changes (its revision)

@@ -27,8 +27,14 @@ void RunningValueSolver::listChanged(std::size_t index)
         m_frames.clear();
         m_indexed = 0;
         m_unmatchedClosing = false;
+        m_lastOperator.clear();
+        m_operandPositions.clear();
     }
-    std::erase_if(m_cursors, [index](const Cursor& cursor) { return cursor.end > index || cursor.start > index; });
+    std::erase_if(
+        m_cursors, [index](const Cursor& cursor) { return cursor.end > index || cursor.start > index; });
+    // A group that ends at `index` keeps its value while its ")" is still the same object.
+    while (!m_groups.empty() && m_groups.rbegin()->first > index)
+        forgetGroup(m_groups.rbegin()->first);
 }
 
 void RunningValueSolver::index(const EquationItems& items, std::size_t end)
@@ -52,7 +58,59 @@ void RunningValueSolver::index(const EquationItems& items, std::size_t end)
                 m_frames.back().lastWeaker[static_cast<std::size_t>(stronger)]
                     = static_cast<std::ptrdiff_t>(m_indexed);
         }
+        std::ptrdiff_t lastOperator = m_lastOperator.empty() ? -1 : m_lastOperator.back();
+        if (isOperator(item))
+            lastOperator = static_cast<std::ptrdiff_t>(m_indexed);
+        m_lastOperator.push_back(lastOperator);
+        if (isOperand(item))
+            m_operandPositions.emplace(item.get(), m_indexed);
     }
+}
+
+bool RunningValueSolver::changedBetween(std::uint64_t revision, std::ptrdiff_t first, std::size_t last) const
+{
+    if (latestItemRevision() == revision)
+        return false;
+    auto changes = itemChangesSince(revision);
+    if (!changes.complete)
+        return true;
+    for (std::size_t change = 0; change < changes.count; ++change) {
+        if (!changes.operands[change])
+            continue;
+        auto [begin, end] = m_operandPositions.equal_range(changes.items[change]);
+        for (auto at = begin; at != end; ++at) {
+            if (static_cast<std::ptrdiff_t>(at->second) > first && at->second < last)
+                return true;
+        }
+    }
+    return false;
+}
+
+const RunningValueSolver::Group* RunningValueSolver::closedGroup(
+    const EquationItems& items, std::size_t position, std::size_t end, const QVAbacorState* engineState)
+{
+    auto closing = m_groupClosing.find(position);
+    if (closing == m_groupClosing.end() || closing->second >= end)
+        return nullptr;
+    Group& group = m_groups.at(closing->second);
+    bool same = items[position].get() == group.open && items[group.closeAt].get() == group.closing
+        && group.state == engineState && group.degrees == degreesOf(engineState)
+        && !changedBetween(group.revision, static_cast<std::ptrdiff_t>(position), group.closeAt);
+    if (!same) {
+        forgetGroup(group.closeAt);
+        return nullptr;
+    }
+    group.revision = latestItemRevision();
+    return &group;
+}
+
+void RunningValueSolver::forgetGroup(std::size_t closeAt)
+{
+    auto found = m_groups.find(closeAt);
+    if (found == m_groups.end())
+        return;
+    m_groupClosing.erase(found->second.openAt);
+    m_groups.erase(found);
 }
 
 RunningValueSolver::Cursor* RunningValueSolver::cursorFor(
@@ -63,14 +121,7 @@ RunningValueSolver::Cursor* RunningValueSolver::cursorFor(
             || cursor->degrees != degreesOf(engineState))
             continue;
         // A number it read that changed since makes it stale.
-        bool stale = false;
-        if (latestItemRevision() != cursor->revision) {
-            auto changes = itemChangesSince(cursor->revision);
-            stale = !changes.complete;
-            for (std::size_t change = 0; change < changes.count && !stale; ++change)
-                stale = cursor->operands.contains(changes.items[change]);
-        }
-        if (!stale)
+        if (!changedBetween(cursor->revision, static_cast<std::ptrdiff_t>(start) - 1, cursor->end))
             return &*cursor;
         m_cursors.erase(cursor);
         break;
@@ -86,24 +137,98 @@ RunningValueSolver::Cursor* RunningValueSolver::cursorFor(
     return &cursor;
 }
 
+void RunningValueSolver::apply(
+    Evaluation& evaluation, const std::shared_ptr<EquationItem>& item, const QVAbacorState* engineState)
+{
+    m_released.clear();
+    InfixToPostfixConverter::step(evaluation.conversion, item, m_released);
+    for (const auto& released : m_released) {
+        std::size_t needed = isBinaryOperator(released) ? 2 : isOperator(released) ? 1 : 0;
+        if (evaluation.evaluation.stack.size() < needed)
+            evaluation.wellFormed = false;
+        PostfixSolver::step(evaluation.evaluation, released, false, engineState);
+    }
+}
+
+void RunningValueSolver::take(Evaluation& evaluation, const std::shared_ptr<Operand>& value, bool computed,
+    const QVAbacorState* engineState)
+{
+    std::size_t before = evaluation.evaluation.stack.size();
+    apply(evaluation, value, engineState);
+    if (computed && evaluation.evaluation.stack.size() > before)
+        evaluation.evaluation.computed.back() = 1;
+}
+
+void RunningValueSolver::evaluate(Evaluation& evaluation, const EquationItems& items, std::size_t& from,
+    std::size_t end, const QVAbacorState* engineState)
+{
+    while (from < end) {
+        // A bracket closed earlier is one operand: its value, taken without reading it again.
+        if (isOpeningParenthesis(items[from])) {
+            if (const Group* group = closedGroup(items, from, end, engineState)) {
+                take(evaluation, group->value, group->computed, engineState);
+                from = group->closeAt + 1;
+                continue;
+            }
+        }
+        apply(evaluation, items[from], engineState);
+        ++from;
+    }
+}
+
 void RunningValueSolver::feed(
     Cursor& cursor, const EquationItems& items, std::size_t end, const QVAbacorState* engineState)
 {
-    for (; cursor.end < end; ++cursor.end) {
-        const auto& item = items[cursor.end];
-        if (isOperand(item))
-            cursor.operands.insert(item.get());
-        m_released.clear();
-        InfixToPostfixConverter::step(cursor.conversion, item, m_released);
-        for (const auto& released : m_released)
-            PostfixSolver::step(cursor.evaluation, released, false, engineState);
-    }
+    evaluate(cursor.run, items, cursor.end, end, engineState);
     cursor.revision = latestItemRevision();
+}
+
+std::optional<RunningValueSolver::Value> RunningValueSolver::solveGroup(
+    const EquationItems& items, const QVAbacorState* engineState)
+{
+    // The value of the bracket the last item closes, and the last operator inside it.
+    const std::size_t end = items.size() - 1;
+    index(items, end);
+    if (m_unmatchedClosing || m_frames.size() < 2)
+        return std::nullopt;
+    const auto open = static_cast<std::size_t>(m_frames.back().open);
+    Evaluation evaluation;
+    std::size_t from = open + 1;
+    evaluate(evaluation, items, from, end, engineState);
+    m_released.clear();
+    InfixToPostfixConverter::finish(evaluation.conversion, m_released);
+    for (const auto& released : m_released) {
+        if (evaluation.evaluation.stack.size() < (isBinaryOperator(released) ? 2u : 1u))
+            evaluation.wellFormed = false;
+        PostfixSolver::step(evaluation.evaluation, released, false, engineState);
+    }
+    const auto& stack = evaluation.evaluation;
+    auto output = PostfixSolver::result(stack);
+    const bool computed = output && (stack.endedWith || stack.computed.back());
+    if (output && evaluation.wellFormed && !stack.endedWith && stack.stack.size() == 1) {
+        // What was kept for this "(" with another ")", or for this ")" with another "(", is gone.
+        if (auto previous = m_groupClosing.find(open); previous != m_groupClosing.end())
+            forgetGroup(previous->second);
+        forgetGroup(end);
+        m_groups[end] = Group { open, end, items[open].get(), items[end].get(), output, computed,
+            latestItemRevision(), engineState, degreesOf(engineState) };
+        m_groupClosing[open] = end;
+    }
+    std::shared_ptr<Operator> repeatableOperator;
+    if (end > 0 && m_lastOperator[end - 1] > static_cast<std::ptrdiff_t>(open))
+        repeatableOperator = asOperator(items[static_cast<std::size_t>(m_lastOperator[end - 1])]);
+    // A value computed (now or by an earlier key) is handed out as a new number, as a solve from
+    // scratch makes one for every call.
+    if (computed && !stack.endedWith)
+        output = QVCalculatorOperatorNumberInput::create(output->number());
+    return Value { std::move(output), std::move(repeatableOperator) };
 }
 
 std::optional<RunningValueSolver::Value> RunningValueSolver::solve(
     const EquationItems& items, const QVAbacorState* engineState)
 {
+    if (items.size() >= 2 && isClosingParenthesis(items.back()))
+        return solveGroup(items, engineState);
     if (items.size() < 2 || !isBinaryOperator(items.back()))
         return std::nullopt;
     const std::size_t end = items.size() - 1; // the value's items end before the operator
@@ -122,8 +247,8 @@ std::optional<RunningValueSolver::Value> RunningValueSolver::solve(
     cursor.lastUse = ++m_uses;
 
     // The stack as the whole evaluation would leave it, on copies: the cursor keeps its place.
-    InfixToPostfixConverter::Conversion conversion = cursor.conversion;
-    PostfixSolver::Evaluation evaluation = cursor.evaluation;
+    InfixToPostfixConverter::Conversion conversion = cursor.run.conversion;
+    PostfixSolver::Evaluation evaluation = cursor.run.evaluation;
     m_released.clear();
     InfixToPostfixConverter::finish(conversion, m_released);
     for (const auto& released : m_released)
@@ -132,12 +257,12 @@ std::optional<RunningValueSolver::Value> RunningValueSolver::solve(
 
     // A value computed by an earlier key is handed out as a new number, as a solve from scratch
     // makes one for every call.
-    if (output && output == cursor.evaluation.endedWith) {
+    const auto& kept = cursor.run.evaluation;
+    if (output && output == kept.endedWith) {
         output = QVCalculatorOperatorNumberInput::create(output->number());
     } else if (output) {
-        const auto& kept = cursor.evaluation.stack;
-        for (std::size_t position = 0; position < kept.size(); ++position) {
-            if (kept[position] == output && cursor.evaluation.computed[position]) {
+        for (std::size_t position = 0; position < kept.stack.size(); ++position) {
+            if (kept.stack[position] == output && kept.computed[position]) {
                 output = QVCalculatorOperatorNumberInput::create(output->number());
                 break;
             }

@@ -9,21 +9,24 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace Abacor {
 
 class QVAbacorState;
 
-// The running value of an open equation that ends in a binary operator, as
+// The running value of an open equation that ends in a binary operator or in ")", as
 // InfixSolver::solveIntermediate gives it, without solving the part typed before again on every
 // key: where the value's items begin is read from the brackets and operators indexed so far, and
-// the evaluation of those items resumes where the last one stopped. The owner tells it when items
-// of the list are replaced (listChanged); a number changed in place is found by its revision. Main
-// thread only, like the equation that owns it.
+// the evaluation of those items resumes where the last one stopped. A bracket closed earlier is
+// read as the value it had then, while nothing in it changed: so a key costs the same however
+// deeply the brackets nest. The owner tells it when items of the list are replaced (listChanged);
+// a number changed in place is found by its revision and its position. Main thread only, like the
+// equation that owns it.
 class RunningValueSolver {
 public:
     struct Value {
@@ -31,9 +34,9 @@ public:
         std::shared_ptr<Operator> repeatableOperator;
     };
 
-    // For a list that ends in a binary operator and holds no percentage (whose values follow the
-    // items before them): the output and the repeatable operator of the intermediate solve. None
-    // for any other list, which the caller solves itself.
+    // For a list that ends in a binary operator or in a ")" that closes a "(", and holds no
+    // percentage (whose values follow the items before them): the output and the repeatable
+    // operator of the intermediate solve. None for any other list, which the caller solves itself.
     std::optional<Value> solve(const EquationItems& items, const QVAbacorState* engineState);
     // The items from `index` on may be other objects than before.
     void listChanged(std::size_t index);
@@ -45,26 +48,64 @@ private:
         std::ptrdiff_t open = -1;
         std::array<std::ptrdiff_t, 5> lastWeaker { -1, -1, -1, -1, -1 };
     };
+    // A stepwise evaluation of items, the brackets closed earlier read as their values.
+    struct Evaluation {
+        InfixToPostfixConverter::Conversion conversion;
+        PostfixSolver::Evaluation evaluation;
+        bool wellFormed = true; // every operator found its operands
+    };
     // An evaluation of the items [start, end), ready to take more.
     struct Cursor {
         std::size_t start = 0;
         std::size_t end = 0;
-        InfixToPostfixConverter::Conversion conversion;
-        PostfixSolver::Evaluation evaluation;
-        std::unordered_set<const EquationItem*> operands; // read from the list
-        std::uint64_t revision = 0; // items changed after it are checked against `operands`
+        Evaluation run;
+        std::uint64_t revision = 0; // numbers changed after it, inside [start, end), make it stale
         const QVAbacorState* state = nullptr;
         bool degrees = false;
         std::uint64_t lastUse = 0;
     };
-
+    // A bracket closed by an earlier key: the value of what it holds. Kept only for a well-formed
+    // content (each operator found its operands, one value is left), which an evaluation around it
+    // may take as that one operand.
+    struct Group {
+        std::size_t openAt = 0; // the positions of its "(" and ")"
+        std::size_t closeAt = 0;
+        const EquationItem* open = nullptr; // the very items at both ends
+        const EquationItem* closing = nullptr;
+        std::shared_ptr<Operand> value;
+        bool computed = false; // the value is no item of the list
+        std::uint64_t revision = 0; // as for a cursor
+        const QVAbacorState* state = nullptr;
+        bool degrees = false;
+    };
     void index(const EquationItems& items, std::size_t end);
+    // Whether a number of the list that changed after `revision` stands inside (first, last).
+    bool changedBetween(std::uint64_t revision, std::ptrdiff_t first, std::size_t last) const;
+    // The group whose "(" is at `position` and whose ")" stands before `end`, when it still holds
+    // what it held.
+    const Group* closedGroup(
+        const EquationItems& items, std::size_t position, std::size_t end, const QVAbacorState* engineState);
+    void forgetGroup(std::size_t closeAt);
     Cursor* cursorFor(std::size_t start, std::size_t end, const QVAbacorState* engineState);
+    // Evaluates the items from `from` up to `end`, advancing `from`.
+    void evaluate(Evaluation& evaluation, const EquationItems& items, std::size_t& from, std::size_t end,
+        const QVAbacorState* engineState);
+    // One postfix item, or one operand (a group's value, `computed` when it is no item of the list).
+    void apply(
+        Evaluation& evaluation, const std::shared_ptr<EquationItem>& item, const QVAbacorState* engineState);
+    void take(Evaluation& evaluation, const std::shared_ptr<Operand>& value, bool computed,
+        const QVAbacorState* engineState);
     void feed(Cursor& cursor, const EquationItems& items, std::size_t end, const QVAbacorState* engineState);
+    std::optional<Value> solveGroup(const EquationItems& items, const QVAbacorState* engineState);
 
     std::vector<Frame> m_frames;
     std::size_t m_indexed = 0;
     bool m_unmatchedClosing = false; // a ")" without "(": the walk from the end is read item by item
+    std::vector<std::ptrdiff_t> m_lastOperator; // for each indexed position, the last operator up to it
+    std::unordered_multimap<const EquationItem*, std::size_t> m_operandPositions; // indexed operands
+    std::map<std::size_t, Group> m_groups; // by the position of the ")", so that a change drops
+                                           // those after it at once
+    std::unordered_map<std::size_t, std::size_t> m_groupClosing; // "(" position to ")" position
     std::vector<Cursor> m_cursors;
     std::uint64_t m_uses = 0;
     EquationItems m_released; // scratch for the converter's output

@@ -327,6 +327,10 @@ void FractionEquationView::layoutTwoRows()
 {
     auto result = std::find_if(m_visibleCells.begin(), m_visibleCells.end(),
         [](const auto& cell) { return cell->kind().template is<Kind::ResultValueCase>(); });
+    // An error in place of the result stands where the result would.
+    if (result == m_visibleCells.end())
+        result = std::find_if(m_visibleCells.begin(), m_visibleCells.end(),
+            [](const auto& cell) { return cell->kind().template is<Kind::ResultErrorCase>(); });
     if (result == m_visibleCells.end()) {
         layoutSingleLine();
         return;

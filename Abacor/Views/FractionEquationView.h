@@ -25,11 +25,12 @@ namespace Abacor {
 // A fraction equation as a row of cells in a scroll view, with accessory views that mark findings on
 // single cells. On a single line every cell stands on one bottom line; in the two-row result layout a
 // finished equation shows its items half height on an upper row and the result full height below,
-// both right-aligned. Content stays at the bottom right and is scrolled there by every layout pass;
-// a one-point cursor blinks after the last cell (after the result). The host supplies the data source
-// and delegate, calls reloadData() after every change and handles touches itself (the
-// HighlightRecognizer helps); the view only stores the host's selectedIndex. Cells and accessory
-// views are pooled by kind and reused. Main thread only. Built only in code.
+// both right-aligned (an error cell takes the result's place when there is no result cell; without
+// either the cells stand on a single line). Content stays at the bottom right and is scrolled there
+// by every layout pass; a one-point cursor blinks after the last cell (after the result). The host
+// supplies the data source and delegate, calls reloadData() after every change and handles touches
+// itself (the HighlightRecognizer helps); the view only stores the host's selectedIndex. Cells and
+// accessory views are pooled by kind and reused. Main thread only. Built only in code.
 class ABACOR_EXPORT FractionEquationView : public UIKit::View, public FractionEquationViewType {
 public:
     struct Configuration {

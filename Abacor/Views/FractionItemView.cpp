@@ -57,6 +57,12 @@ FractionItemView::FractionItemView()
 
 void FractionItemView::setUp(const std::shared_ptr<FractionItemView>& view)
 {
+    // Labels given less than their width (see labelWidths) draw their text smaller.
+    for (const auto& label :
+        { view->m_signLabel, view->m_integerLabel, view->m_numeratorLabel, view->m_denominatorLabel }) {
+        label->setAdjustsFontSizeToFitWidth(true);
+        label->setMinimumScaleFactor(minimumTextScale);
+    }
     view->addSubview(view->m_signLabel);
     view->addSubview(view->m_integerLabel);
     view->addSubview(view->m_numeratorLabel);
@@ -126,6 +132,37 @@ double FractionItemView::fractionPartLeftEdge() const
     return m_padding.left;
 }
 
+double FractionItemView::fixedWidth() const
+{
+    const int parts = (hasText(*m_signLabel) ? 1 : 0) + (hasText(*m_integerLabel) ? 1 : 0)
+        + (isFractionPartShown() ? 1 : 0);
+    return m_interItemSpacing * std::max(parts - 1, 0) + m_padding.left + m_padding.right;
+}
+
+FractionItemView::LabelWidths FractionItemView::labelWidths(double width) const
+{
+    auto own = [](const UIKit::Label& label) { return std::ceil(label.sizeThatFits({ 0, 0 }).width); };
+    LabelWidths widths { own(*m_signLabel), own(*m_integerLabel), own(*m_numeratorLabel),
+        own(*m_denominatorLabel) };
+    const double content = widths.sign + widths.integer + std::max(widths.numerator, widths.denominator);
+    const double room = width - fixedWidth();
+    if (content <= room)
+        return widths;
+    const double scale = std::max(minimumTextScale, room / content);
+    for (double* part : { &widths.sign, &widths.integer, &widths.numerator, &widths.denominator })
+        *part *= scale;
+    // Still too wide at the smallest size: the whole part gives up what is missing, then the fraction.
+    double missing = content * scale - room;
+    const double fromInteger = std::min(missing, widths.integer);
+    widths.integer -= fromInteger;
+    missing -= fromInteger;
+    if (missing > 0) {
+        widths.numerator = std::max(widths.numerator - missing, 0.0);
+        widths.denominator = std::max(widths.denominator - missing, 0.0);
+    }
+    return widths;
+}
+
 CoreGraphics::Size FractionItemView::sizeThatFits(CoreGraphics::Size size) const
 {
     double widthSum = 0;
@@ -147,17 +184,29 @@ CoreGraphics::Size FractionItemView::sizeThatFits(CoreGraphics::Size size) const
         height = std::max(height, std::ceil((partHeight + m_fractionItemSpacing) * 2));
         ++parts;
     }
-    return { m_interItemSpacing * std::max(parts - 1, 0) + widthSum + m_padding.left + m_padding.right,
-        height + m_padding.top + m_padding.bottom };
+    double width = m_interItemSpacing * std::max(parts - 1, 0) + widthSum + m_padding.left + m_padding.right;
+    // Parts wider than the offered width shrink to it (their widths above were cut at it).
+    if (size.width > 0) {
+        const LabelWidths own = labelWidths(INFINITY);
+        const double natural
+            = fixedWidth() + own.sign + own.integer + std::max(own.numerator, own.denominator);
+        if (natural > size.width)
+            width = size.width;
+    }
+    return { width, height + m_padding.top + m_padding.bottom };
 }
 
 void FractionItemView::layoutSubviews()
 {
     UIKit::View::layoutSubviews();
     const CoreGraphics::Rect area = bounds();
-    for (const auto& label : { m_signLabel, m_integerLabel, m_numeratorLabel, m_denominatorLabel }) {
+    const LabelWidths widths = labelWidths(area.width());
+    const std::pair<UIKit::Label*, double> sized[] = { { m_signLabel.get(), widths.sign },
+        { m_integerLabel.get(), widths.integer }, { m_numeratorLabel.get(), widths.numerator },
+        { m_denominatorLabel.get(), widths.denominator } };
+    for (const auto& [label, width] : sized) {
         CoreGraphics::Size fitting = label->sizeThatFits(area.size);
-        setFrameSize(*label, { std::max(std::ceil(fitting.width), 0.0), std::max(fitting.height, 0.0) });
+        setFrameSize(*label, { std::max(width, 0.0), std::max(fitting.height, 0.0) });
     }
 
     m_signLabel->setHidden(!hasText(*m_signLabel));

@@ -19,9 +19,15 @@ namespace Abacor {
 // One mixed fraction: an optional minus sign ("-", the hyphen-minus of operands, not the
 // subtraction operator's "−"), an optional whole part, and a numerator over a divider bar over a
 // denominator. It sizes itself from its labels and lays them out by fixed spacings; the host styles
-// the labels and the bar. Built only in code.
+// the labels and the bar. Parts too wide for the view are drawn smaller rather than cut: all the
+// labels' texts shrink by one factor until they fit, down to minimumTextScale of their fonts, and
+// past that the whole part is cut short with "…", so the fraction part and its bar always show.
+// Built only in code.
 class ABACOR_EXPORT FractionItemView : public UIKit::View {
 public:
+    // The smallest share of its font a label's text is drawn at.
+    static constexpr double minimumTextScale = 0.3;
+
     static std::shared_ptr<FractionItemView> create();
     // Stops: "init(coder:) has not been implemented".
     [[noreturn]] static std::shared_ptr<FractionItemView> initWithCoder(Foundation::KeyedUnarchiver& coder);
@@ -57,6 +63,8 @@ public:
     // The numerator or the denominator has a text.
     bool isFractionPartShown() const;
 
+    // The labels' sizes with the spacings and the padding; no wider than an offered width (when it
+    // is positive), the labels then drawn smaller.
     CoreGraphics::Size sizeThatFits(CoreGraphics::Size size) const override;
     void layoutSubviews() override;
 
@@ -65,6 +73,17 @@ protected:
     static void setUp(const std::shared_ptr<FractionItemView>& view);
 
 private:
+    // The widths the labels take in a view that wide: their own when they fit, else shrunk as the
+    // class comment says.
+    struct LabelWidths {
+        double sign = 0;
+        double integer = 0;
+        double numerator = 0;
+        double denominator = 0;
+    };
+    LabelWidths labelWidths(double width) const;
+    // The padding and the gaps between the parts shown.
+    double fixedWidth() const;
     double fractionPartLeftEdge() const;
 
     std::shared_ptr<UIKit::Label> m_signLabel;

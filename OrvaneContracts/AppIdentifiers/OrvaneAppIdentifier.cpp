@@ -7,6 +7,11 @@
 
 namespace OrvaneContracts {
 
+// Not registered under its run-time name "OrvaneContracts.OrvaneAppIdentifier": the run-time
+// registry (Foundation::RuntimeClass) makes instances with a parameterless constructor, and an app
+// identifier has none (it is made only with its five fields, and the catalogue's rows are shared
+// constants). What the name exposes, its description, is `description()`, the identifier; hosts
+// reach the rows through TEST and app(identifier).
 OrvaneAppIdentifier::OrvaneAppIdentifier(std::string identifier, std::string storeIdentifier,
     OrvaneTeamIdentifier teamIdentifier, std::optional<Foundation::URL> baseUrlScheme,
     std::optional<std::string> contentUrlString)

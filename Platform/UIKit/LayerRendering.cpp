@@ -76,10 +76,19 @@ void drawContents(QuartzCore::Layer& layer, const Rect& bounds, ImageContext& co
     context.drawImage(*Image::create(layer.contents()), placed);
 }
 
-void renderTree(QuartzCore::Layer& layer, ImageContext& context, bool rasterizing);
+// The values the layer is drawn with.
+QuartzCore::Layer::Presentation shownValues(const QuartzCore::Layer& layer, RenderedValues values)
+{
+    if (values == RenderedValues::presentation)
+        return layer.presentation();
+    return { layer.bounds(), layer.position(), layer.transform(), layer.opacity(), layer.backgroundColor() };
+}
+
+void renderTree(QuartzCore::Layer& layer, ImageContext& context, bool rasterizing, RenderedValues values);
 
 // The layer's content, sublayers and border, without its opacity or mask.
-void renderBody(QuartzCore::Layer& layer, const QuartzCore::Layer::Presentation& shown, ImageContext& context)
+void renderBody(QuartzCore::Layer& layer, const QuartzCore::Layer::Presentation& shown, ImageContext& context,
+    RenderedValues values)
 {
     const Rect& bounds = shown.bounds;
     context.saveGState();
@@ -101,7 +110,7 @@ void renderBody(QuartzCore::Layer& layer, const QuartzCore::Layer::Presentation&
         layer.drawInContext(context);
     context.restoreGState();
     for (const auto& sublayer : layer.sublayers()) {
-        auto below = sublayer->presentation();
+        auto below = shownValues(*sublayer, values);
         context.saveGState();
         // From the sublayer's bounds space to this one's: about its anchor point, then to its position.
         CoreGraphics::Point anchor { below.bounds.origin.x
@@ -110,7 +119,7 @@ void renderBody(QuartzCore::Layer& layer, const QuartzCore::Layer::Presentation&
         context.translateCTM(below.position.x, below.position.y);
         context.concatCTM(below.transform.affineTransform());
         context.translateCTM(-anchor.x, -anchor.y);
-        renderTree(*sublayer, context, false);
+        renderTree(*sublayer, context, false, values);
         context.restoreGState();
     }
     context.restoreGState();
@@ -127,18 +136,18 @@ void renderBody(QuartzCore::Layer& layer, const QuartzCore::Layer::Presentation&
     context.restoreGState();
 }
 
-void renderTree(QuartzCore::Layer& layer, ImageContext& context, bool rasterizing)
+void renderTree(QuartzCore::Layer& layer, ImageContext& context, bool rasterizing, RenderedValues values)
 {
     if (layer.isHidden())
         return;
-    auto shown = layer.presentation();
+    auto shown = shownValues(layer, values);
     if (!(shown.opacity > 0))
         return;
     if (layer.shouldRasterize() && !rasterizing && layer.rasterizationScale() > 0) {
         // Drawn at the rasterization scale, then shown stretched to the bounds.
         if (auto raster = ImageContext::create(shown.bounds.size, layer.rasterizationScale())) {
             raster->translateCTM(-shown.bounds.origin.x, -shown.bounds.origin.y);
-            renderTree(layer, *raster, true);
+            renderTree(layer, *raster, true, values);
             auto image = raster->makeImage();
             context.drawImage(*image, shown.bounds);
         }
@@ -146,25 +155,25 @@ void renderTree(QuartzCore::Layer& layer, ImageContext& context, bool rasterizin
     }
     bool grouped = shown.opacity < 1 || layer.mask();
     if (!grouped) {
-        renderBody(layer, shown, context);
+        renderBody(layer, shown, context, values);
         return;
     }
     cairo_t* cr = context.cairoContextForDrawing();
     cairo_push_group(cr);
-    renderBody(layer, shown, context);
+    renderBody(layer, shown, context, values);
     if (const auto& mask = layer.mask()) {
         cr = context.cairoContextForDrawing();
         cairo_pattern_t* content = cairo_pop_group(cr);
         cairo_push_group(cr);
         context.saveGState();
-        auto maskShown = mask->presentation();
+        auto maskShown = shownValues(*mask, values);
         CoreGraphics::Point anchor { maskShown.bounds.origin.x
                 + mask->anchorPoint().x * maskShown.bounds.size.width,
             maskShown.bounds.origin.y + mask->anchorPoint().y * maskShown.bounds.size.height };
         context.translateCTM(maskShown.position.x, maskShown.position.y);
         context.concatCTM(maskShown.transform.affineTransform());
         context.translateCTM(-anchor.x, -anchor.y);
-        renderTree(*mask, context, false);
+        renderTree(*mask, context, false, values);
         context.restoreGState();
         cr = context.cairoContextForDrawing();
         cairo_pattern_t* coverage = cairo_pop_group(cr);
@@ -181,9 +190,9 @@ void renderTree(QuartzCore::Layer& layer, ImageContext& context, bool rasterizin
 
 } // namespace
 
-void renderLayer(QuartzCore::Layer& layer, ImageContext& context)
+void renderLayer(QuartzCore::Layer& layer, ImageContext& context, RenderedValues values)
 {
-    renderTree(layer, context, false);
+    renderTree(layer, context, false, values);
 }
 
 } // namespace UIKit

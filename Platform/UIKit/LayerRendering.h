@@ -10,7 +10,13 @@ namespace UIKit {
 // drawing (a view's draw, a shape layer's path, its stroke with caps, joins, dashes and the part
 // between strokeStart and strokeEnd), sublayers back to front, then the border, with corner radii,
 // masksToBounds clipping, masks (their alpha) and opacity applied. Hidden layers and what is below them are
-// skipped. Animated properties show their presentation value at the main loop's current time.
-void renderLayer(QuartzCore::Layer& layer, ImageContext& context);
+// skipped.
+//
+// Animated properties show their presentation value at the main loop's current time, or, with
+// `model`, the model values the layers hold (what the animations lead to): a still picture drawn
+// that way is the same whenever it is drawn.
+enum class RenderedValues { presentation, model };
+void renderLayer(
+    QuartzCore::Layer& layer, ImageContext& context, RenderedValues values = RenderedValues::presentation);
 
 } // namespace UIKit

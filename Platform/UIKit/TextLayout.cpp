@@ -321,12 +321,18 @@ void TextLayout::draw(CoreGraphics::Context& context, const CoreGraphics::Rect& 
     do {
         if (index++ >= m_lineCount)
             break;
+        PangoRectangle ink;
         PangoRectangle logical;
-        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        pango_layout_iter_get_line_extents(iter, &ink, &logical);
         double baseline = double(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
         double x = double(logical.x) / PANGO_SCALE;
+        // Pango stretches an ellipsized line to the whole width, the room left after the ellipsis
+        // included, and so leaves it unaligned: its ink is aligned instead (the ellipsis ends at the
+        // right edge of a right-aligned line).
         if (!m_pangoAligns && boxWidth)
             x = (*boxWidth - double(logical.width) / PANGO_SCALE) * m_alignmentFactor;
+        else if (m_pangoAligns && index == m_lineCount && pango_layout_is_ellipsized(m_layout))
+            x += double(logical.x + logical.width - ink.x - ink.width) / PANGO_SCALE * m_alignmentFactor;
         cairo_move_to(cr, origin.x + x, origin.y + baseline);
         pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
     } while (pango_layout_iter_next_line(iter));

@@ -63,6 +63,11 @@ TextToEquationParser::Tokens TextToEquationParser::readTokens(const std::string&
         return result;
     }
     tokens = m_equationTokensMerger.mergeSpokenDecimalPoints(tokens);
+    if (m_equationTokenSanitizer.holdsNumbersApartByWords(tokens)) {
+        TextToEquationLog::write(m_logger, TextToEquationLog::Level::warning,
+            [&] { return std::string("Words between two numbers: nothing to calculate"); });
+        return result;
+    }
     m_equationTokenSanitizer.sanitizeUnknowns(tokens);
     m_equationTokenSanitizer.sanitizeEmptyNumbers(tokens);
     tokens = m_equationTokenSanitizer.sanitizeNegativeNumberOperandsMissingBinaryOperator(tokens);
@@ -70,9 +75,16 @@ TextToEquationParser::Tokens TextToEquationParser::readTokens(const std::string&
     tokens = m_equationTokensMerger.performSpecialNumbersMerge(tokens, -1);
     tokens = m_equationTokenSanitizer.sanitizeNumberScales({ std::move(tokens) }).tokens;
     tokens = m_equationTokenSanitizer.sanitizeParenthesesMultiplication(tokens);
+    tokens = m_equationTokenSanitizer.placePrefixFunctions(tokens);
     tokens = m_equationTokenSanitizer.sanitizeDoubleBinaryOperators(tokens);
     tokens = m_equationTokenSanitizer.sanitizeBinaryUnaryOperators(tokens);
-    result.tokens = m_equationTokenSanitizer.removeBinaryOperatorAtStart({ std::move(tokens) }).tokens;
+    tokens = m_equationTokenSanitizer.removeBinaryOperatorAtStart({ std::move(tokens) }).tokens;
+    if (m_equationTokenSanitizer.holdsUnplaceableNumber(tokens)) {
+        TextToEquationLog::write(m_logger, TextToEquationLog::Level::warning,
+            [&] { return std::string("A number that has no place: nothing to calculate"); });
+        return result;
+    }
+    result.tokens = std::move(tokens);
     return result;
 }
 
@@ -84,7 +96,8 @@ TextToEquationParser::Result TextToEquationParser::parse(const Input& input, Opt
         return result;
     Tokens read = readTokens(input.string);
     result.droppedWords = read.droppedWords;
-    EquationItems items = m_tokensToEquationItemsParser.parse({ std::move(read.tokens), options.isFinalInput }).items;
+    EquationItems items
+        = m_tokensToEquationItemsParser.parse({ std::move(read.tokens), options.isFinalInput }).items;
     // The keys below build a new equation from the end; at a cursor inside the old one they would
     // edit there instead.
     if (abacor->isInEditMode())
@@ -93,9 +106,14 @@ TextToEquationParser::Result TextToEquationParser::parse(const Input& input, Opt
     abacor->engineState()->setCurrentEquation(equation);
     const std::int64_t maxDigitsVisible = m_inputToEquationHelper.maxDigitsVisible();
     for (const auto& item : items) {
-        // The keys act on the engine's current equation, which the engine itself may replace
-        // (after a not-a-number, for one): every item goes where the keys go.
+        // Only an error replaces the equation while it is replayed (it is never closed here): the
+        // engine has shown it and started afresh, and the rest of the text would be built on
+        // nothing.
         auto current = abacor->engineState()->currentEquation();
+        if (current != equation) {
+            result.endedInError = true;
+            return result;
+        }
         if (const Operand* operand = item->operandContract()) {
             auto last = current ? current->topItem() : nullptr;
             if (current && !current->isEmpty() && last && last->operandContract()) {
@@ -109,8 +127,10 @@ TextToEquationParser::Result TextToEquationParser::parse(const Input& input, Opt
             abacor->performOperatorType(item->operatorType(), maxDigitsVisible);
         }
     }
-    if (!items.empty())
-        result.equation = abacor->engineState()->currentEquation();
+    if (abacor->engineState()->currentEquation() != equation)
+        result.endedInError = true;
+    else if (!items.empty())
+        result.equation = equation;
     return result;
 }
 

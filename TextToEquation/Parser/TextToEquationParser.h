@@ -28,11 +28,19 @@ class QVCalculatorEquation;
 // parenthesis keys, and "=" (or "equals"), which ends the calculation: "5+3=8" is 5 + 3.
 //
 // Never fails: unreadable words are dropped, and a text without a usable word gives no equation
-// (the engine is left with a new, empty one), as does a text with a symbol that stands between two
-// numbers and is no operator ("5 & 3"), which would otherwise give another number. A text that
-// replaces an equation being edited ends edit mode first. Runs on the engine's thread; one parser
-// serves one caller at a time, and keeps its readers (and what words read as) from one text to
-// the next.
+// (the engine is left with a new, empty one), as does a text whose numbers cannot all be placed,
+// which would otherwise give a number made by joining or dropping some of them: a symbol that
+// stands between two numbers and is no operator ("5 & 3"), words dropped between two numbers
+// ("two to the power of three"), a number after a function that follows its number ("5 percent
+// 3"). Numbers said one after the other are joined digit by digit ("5 3" is 53). A spoken
+// function before a number ("square root of 16") applies to the number (or bracket) right after
+// it, whatever follows: "square root of 144 plus 1" is 12 + 1. A text that replaces an equation
+// being edited ends edit mode first.
+//
+// The items are replayed as keys; when the engine shows an error for one of them (a division by
+// zero, say), the replay stops there (`endedInError`), as a line of keys does: nothing after it
+// is built on the new equation the engine starts. Runs on the engine's thread; one parser serves
+// one caller at a time, and keeps its readers (and what words read as) from one text to the next.
 class ABACOR_EXPORT TextToEquationParser {
 public:
     struct Input {
@@ -49,10 +57,14 @@ public:
     };
     struct Result {
         Input input; // as given, not cleaned
-        std::shared_ptr<QVCalculatorEquation> equation; // none when the text gave no item
+        // None when the text gave no item, or when the replay ended in an error.
+        std::shared_ptr<QVCalculatorEquation> equation;
         // The words beyond maximumWords that were not read: the equation holds only the start of
         // the text. 0 when the whole text was read.
         std::size_t droppedWords = 0;
+        // The engine showed an error for a replayed item: the items after it were not replayed,
+        // and the engine has started a new equation.
+        bool endedInError = false;
     };
 
     // At most this many words of a text are read; the rest of a longer text is dropped (logged,
@@ -90,6 +102,9 @@ private:
     struct Tokens {
         EquationTokens tokens;
         std::size_t droppedWords = 0;
+        // The engine showed an error for a replayed item: the items after it were not replayed,
+        // and the engine has started a new equation.
+        bool endedInError = false;
     };
     Tokens readTokens(const std::string& string);
 

@@ -1,6 +1,7 @@
 #include "TextToEquation/Sanitizer/EquationTokenSanitizer.h"
 
 #include "Abacor/Decimal/DecimalNumberExtension.h"
+#include "Platform/Foundation/StringFunctions.h"
 
 #include <algorithm>
 #include <unicode/uchar.h>
@@ -20,6 +21,13 @@ bool beginsWithMinus(std::string_view input)
     constexpr std::string_view minuses[] = { "minus", "subtract", "-", "\u2796", "\u2212", "\uFF0D" };
     return std::any_of(std::begin(minuses), std::end(minuses),
         [&](std::string_view minus) { return input.starts_with(minus); });
+}
+
+// Written in digits, the value has a decimal separator (values are kept compact: whole values
+// have no negative exponent).
+bool hasDecimalPart(const DecimalNumber& value)
+{
+    return !value.isNaN() && !value.isZero() && value.exponent() < 0;
 }
 
 } // namespace
@@ -119,6 +127,104 @@ bool EquationTokenSanitizer::holdsUnplaceableSymbol(const EquationTokens& tokens
     return false;
 }
 
+bool EquationTokenSanitizer::holdsNumbersApartByWords(const EquationTokens& tokens) const
+{
+    auto isNumberLike = [](const EquationToken& token) {
+        return (token.item().isNumber() && token.value()) || token.item().isNumberScale();
+    };
+    // The number-like token before the current run of words that are dropped, and that run.
+    const EquationToken* before = nullptr;
+    std::size_t dropped = 0;
+    bool loneAnd = false;
+    for (const auto& token : tokens) {
+        if (!isNumberLike(token) && (token.item().isUnknown() || token.item().isNumber())) {
+            loneAnd
+                = dropped == 0 && token.item().isUnknown() && Foundation::lowercased(token.input()) == "and";
+            ++dropped;
+            continue;
+        }
+        bool partOfNumber = dropped == 1 && loneAnd && before && before->item().isNumberScale();
+        if (isNumberLike(token) && before && dropped > 0 && !partOfNumber)
+            return true;
+        before = isNumberLike(token) ? &token : nullptr;
+        dropped = 0;
+    }
+    return false;
+}
+
+bool EquationTokenSanitizer::holdsUnplaceableNumber(const EquationTokens& tokens) const
+{
+    for (std::size_t index = 1; index < tokens.size(); ++index) {
+        const EquationToken& before = tokens[index - 1];
+        const EquationToken& token = tokens[index];
+        bool startsOperand = token.item().isNumber() || token.item().isOpenParenthesis();
+        if (before.item().isUnaryLeftOperator() && startsOperand)
+            return true;
+        if (before.item().isNumber() && token.item().isNumber() && before.value() && token.value()
+            && hasDecimalPart(*before.value()) && hasDecimalPart(*token.value()))
+            return true;
+    }
+    return false;
+}
+
+EquationTokens EquationTokenSanitizer::placePrefixFunctions(const EquationTokens& tokens) const
+{
+    auto endsOperand = [](const Item& item) {
+        return item.isNumber() || item.isNumberScale() || item.isCloseParenthesis()
+            || item.isUnaryLeftOperator();
+    };
+    EquationTokens result;
+    result.reserve(tokens.size() + 1);
+    // Functions waiting for their bracket to close, innermost last, each with the depth it opened at.
+    std::vector<std::pair<std::size_t, EquationTokens>> waiting;
+    std::size_t depth = 0;
+    auto placeWaiting = [&] {
+        while (!waiting.empty() && waiting.back().first == depth) {
+            auto functions = std::move(waiting.back().second);
+            waiting.pop_back();
+            result.insert(result.end(), functions.rbegin(), functions.rend());
+        }
+    };
+    for (std::size_t index = 0; index < tokens.size(); ++index) {
+        const EquationToken& token = tokens[index];
+        std::size_t end = index;
+        while (end < tokens.size() && tokens[end].item().isUnaryLeftOperator())
+            ++end;
+        bool prefix = end > index && end < tokens.size()
+            && (result.empty() || !endsOperand(result.back().item()))
+            && (tokens[end].item().isNumber() || tokens[end].item().isOpenParenthesis());
+        if (!prefix) {
+            if (token.item().isCloseParenthesis() && depth > 0) {
+                result.push_back(token);
+                --depth;
+                placeWaiting();
+                continue;
+            }
+            if (token.item().isOpenParenthesis())
+                ++depth;
+            result.push_back(token);
+            continue;
+        }
+        EquationTokens functions(tokens.begin() + static_cast<std::ptrdiff_t>(index),
+            tokens.begin() + static_cast<std::ptrdiff_t>(end));
+        result.push_back(tokens[end]);
+        if (tokens[end].item().isNumber()) {
+            result.insert(result.end(), functions.rbegin(), functions.rend());
+        } else {
+            waiting.emplace_back(depth, std::move(functions));
+            ++depth;
+        }
+        index = end;
+    }
+    // A bracket left open is closed here, so that its functions follow it.
+    while (!waiting.empty()) {
+        for (; depth > waiting.back().first; --depth)
+            result.emplace_back(Item::parenthesis(EquationToken::ParenthesisToken::close), ")");
+        placeWaiting();
+    }
+    return result;
+}
+
 EquationTokens EquationTokenSanitizer::sanitizeParenthesesMultiplication(const EquationTokens& tokens) const
 {
     EquationTokens result;
@@ -127,7 +233,8 @@ EquationTokens EquationTokenSanitizer::sanitizeParenthesesMultiplication(const E
         if (!result.empty()) {
             const Item& before = result.back().item();
             const Item& item = token.item();
-            bool numberBeforeOpen = item.isOpenParenthesis() && (before.isNumber() || before.isCloseParenthesis());
+            bool numberBeforeOpen
+                = item.isOpenParenthesis() && (before.isNumber() || before.isCloseParenthesis());
             bool closeBeforeNumber = before.isCloseParenthesis() && item.isNumber();
             if (numberBeforeOpen || closeBeforeNumber)
                 result.emplace_back(Item::binaryOperator(EquationToken::OperatorToken::multiplication), "×");

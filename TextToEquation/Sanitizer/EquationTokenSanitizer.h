@@ -32,6 +32,15 @@ public:
     // ("5 & 3", "(2) ^ 2"): such a text cannot be calculated as written, and dropping the symbol
     // would join the numbers into another one. Unknown words between them do not count.
     bool holdsUnplaceableSymbol(const EquationTokens& tokens) const;
+    // Whether unknown words stand between two numbers ("two to the power of three", "5 and 3"):
+    // dropped, they would leave the numbers side by side, to be joined digit by digit into a number
+    // the text does not say. The "and" of a spelled-out number after a scale word ("one hundred and
+    // five") is part of the number. For the tokens before unknowns are dropped.
+    bool holdsNumbersApartByWords(const EquationTokens& tokens) const;
+    // Whether a number of the finished list has no place: right after a unary function that follows
+    // its own operand ("5 percent 3" would drop the 5), or said right after a number it cannot be
+    // joined to digit by digit ("2.5 0.5" has two decimal separators).
+    bool holdsUnplaceableNumber(const EquationTokens& tokens) const;
     // A negative number (or a zero written with a minus) right after a unary operator, a number,
     // a scale word or ")" becomes a subtraction "-" and the number's magnitude: "5 -3" is 5 - 3.
     EquationTokens sanitizeNegativeNumberOperandsMissingBinaryOperator(const EquationTokens& tokens) const;
@@ -40,6 +49,13 @@ public:
     // A multiplication between a number or ")" and "(", and between ")" and a number: "2(3+4)"
     // and "(1+2)(3+4)" are products, typed with the multiplication key.
     EquationTokens sanitizeParenthesesMultiplication(const EquationTokens& tokens) const;
+    // A unary function said before its operand ("square root of 16", "square root of (4 + 5)") is
+    // moved right behind that operand, the number or bracket right after it (a bracket left open
+    // is closed at the end), where the engine's keys take it: "square root of 144 plus 1" is
+    // 144, square root, +, 1; "square root of 9 squared" is 9, square root, square. Functions said
+    // one after the other apply inside out ("square root of square root of 16" is 16, square
+    // root, square root). A function is said before its operand where no operand ends before it.
+    EquationTokens placePrefixFunctions(const EquationTokens& tokens) const;
     // Of a row of binary operators only the last stays.
     EquationTokens sanitizeDoubleBinaryOperators(const EquationTokens& tokens) const;
     // A unary operator right after a binary operator is removed.

@@ -198,6 +198,8 @@ StringToNumberParser::Reading StringToNumberParser::read(const std::string& text
     if (auto found = m_readings.find(text); found != m_readings.end())
         return found->second;
     Reading reading;
+    if (text.size() > maximumNumeralLength)
+        return reading;
     // The decimal reader, built on its first use, is not asked about words (English only: another
     // locale's symbols may differ).
     // Plain numerals are read here, as ICU's decimal reader reads them (it costs milliseconds to

@@ -41,6 +41,11 @@ public:
     // hundred ninety-nine trillion ... ninety-nine" has 158 bytes), and the lenient reader's cost
     // grows steeply with the length. Nor is a text with a word the spell-out rules do not use.
     static constexpr std::size_t maximumSpelledOutLength = 192;
+    // Longer texts are no number at all. The longest number a decimal holds takes under 200
+    // characters in digits (10^164 with its grouping separators, or 10^-128 after "0."), under
+    // 700 bytes in a script whose digits take three; ICU's decimal reader takes seconds over a
+    // megabyte of digits.
+    static constexpr std::size_t maximumNumeralLength = 1024;
 
     explicit StringToNumberParser(Foundation::Locale locale, std::shared_ptr<Log> logger = nullptr);
     ~StringToNumberParser();

@@ -194,6 +194,58 @@ TEST_F(FractionCellsTest, TheItemViewIsAsWideAsItsPartsWithAGapBetweenEachTwo)
     EXPECT_EQ(ceiled(Size { 0.5, -0.5 }), (Size { 1, -0.0 }));
 }
 
+TEST_F(FractionCellsTest, PartsTooWideForTheViewAreDrawnSmallerAndTheFractionStaysWhole)
+{
+    struct Case {
+        const char* whole;
+        double width;
+        bool cutShort; // still too wide at the smallest text scale
+    };
+    const Case cases[] = {
+        { "1234567890123456", 300, false },
+        { "12345678901234567890", 300, false },
+        { "12345678901234567890123456789012345678", 200, true },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.whole);
+        auto view = FractionItemView::create();
+        for (const auto& label : { view->signLabel(), view->integerLabel() })
+            label->setFont(UIKit::Font::systemFont(36));
+        for (const auto& label : { view->numeratorLabel(), view->denominatorLabel() })
+            label->setFont(UIKit::Font::systemFont(21));
+        view->set(true, test.whole, "1", "3");
+        const Size own = view->sizeThatFits({ 0, 0 });
+        ASSERT_GT(own.width, test.width);
+        const Size fitting = view->sizeThatFits({ test.width, 100 });
+        EXPECT_EQ(fitting, (Size { test.width, own.height })) << "as wide as offered, as high as ever";
+        view->setFrame({ { 0, 0 }, fitting });
+        view->layoutIfNeeded();
+
+        // Everything inside the view, the fraction whole: the bar under numerator and denominator.
+        const auto bar = view->dividerBar()->frame();
+        EXPECT_FALSE(view->dividerBar()->isHidden());
+        EXPECT_GT(bar.width(), 0);
+        EXPECT_DOUBLE_EQ(bar.maxX(), test.width - 3);
+        for (const auto& label :
+            { view->signLabel(), view->integerLabel(), view->numeratorLabel(), view->denominatorLabel() }) {
+            EXPECT_GE(label->frame().minX(), 0);
+            EXPECT_LE(label->frame().maxX(), test.width - 3 + 1e-9);
+        }
+        EXPECT_LE(view->numeratorLabel()->frame().width(), bar.width() + 1e-9);
+        // All shrunk by about one factor, down to the smallest text scale.
+        const double scale = view->integerLabel()->fontScaleToFitBounds();
+        EXPECT_LT(scale, 1);
+        EXPECT_GE(scale, FractionItemView::minimumTextScale);
+        EXPECT_NEAR(view->numeratorLabel()->fontScaleToFitBounds(), scale, 0.1);
+        EXPECT_EQ(scale == FractionItemView::minimumTextScale, test.cutShort);
+    }
+
+    // Parts that fit keep their size.
+    auto fits = FractionItemView::create();
+    fits->set(false, "12", "1", "3");
+    EXPECT_EQ(fits->sizeThatFits({ 300, 100 }), fits->sizeThatFits({ 0, 0 }));
+}
+
 TEST_F(FractionCellsTest, InAViewFortyHighTheBarIsAtEighteenWithItsCentreAtNineteen)
 {
     auto view = FractionItemView::create();

@@ -255,6 +255,19 @@ TEST_F(FractionEquationViewTest, AnErrorBesideTheResultStandsOnTheResultRow)
     EXPECT_EQ(view->scrollView()->contentSize().width, 90) << "the result row's width counts";
 }
 
+TEST_F(FractionEquationViewTest, AnErrorWithoutAResultTakesTheResultsPlaceOnTheResultRow)
+{
+    auto items = finished();
+    items.back() = { Kind::resultError(), { 50, 40 } };
+    auto view = makeView(false, { 0, 0, 200, 50 }, items);
+    // The same rows as with a result of that size: the error full height below, the items above.
+    EXPECT_EQ(frames(*view),
+        (std::vector<Rect> { { 120, 0, 30, 20 }, { 150, 0, 10, 20 }, { 160, 0, 30, 20 }, { 190, 0, 10, 20 },
+            { 150, 20, 50, 40 } }));
+    EXPECT_EQ(view->scrollView()->contentSize(), (Size { 200, 60 }));
+    EXPECT_EQ(view->cursorView()->frame(), (Rect { 200, 20, 1, 40 })) << "after the error";
+}
+
 TEST_F(FractionEquationViewTest, PlaceholdersAreDroppedOnlyInTheTwoRowLayoutWhichFallsBackWithoutAResult)
 {
     const std::vector<Item> open { { Kind::fractionOperand(), { 30, 40 } }, { plus(), { 10, 20 } },

@@ -16,6 +16,7 @@
 #include "Platform/Foundation/NumberFormatter.h"
 #include "Platform/Foundation/StringFunctions.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -51,7 +52,8 @@ class KeptTextsAndValuesTests : public testing::Test {
 protected:
     void TearDown() override
     {
-        QVCalculatorTextHelper::sharedInstance()->setConfiguration(CalculatorTextHelperConfiguration::create());
+        QVCalculatorTextHelper::sharedInstance()->setConfiguration(
+            CalculatorTextHelperConfiguration::create());
     }
 
     EngineTesting::EngineEnvironment m_environment;
@@ -69,13 +71,18 @@ TEST_F(KeptTextsAndValuesTests, TheEquationTextIsAFreshTextAfterEveryChangeThatC
     };
     const Case cases[] = {
         { "a locale change",
-            { keys("1234.5 + 6789"), [](auto&) { Foundation::Locale::setCurrent(Foundation::Locale("de_CH")); },
-                keys("1"), [](auto&) { Foundation::Locale::setCurrent(Foundation::Locale("en_US")); } } },
+            { keys("1234.5 + 6789"),
+                [](auto&) { Foundation::Locale::setCurrent(Foundation::Locale("de_CH")); }, keys("1"),
+                [](auto&) { Foundation::Locale::setCurrent(Foundation::Locale("en_US")); } } },
         { "a field of the configuration changed in place",
             { keys("1234.5 x 2"),
-                [](auto&) { QVCalculatorTextHelper::sharedInstance()->configuration()->setDecimalSeparator(","); },
+                [](auto&) {
+                    QVCalculatorTextHelper::sharedInstance()->configuration()->setDecimalSeparator(",");
+                },
                 keys("."),
-                [](auto&) { QVCalculatorTextHelper::sharedInstance()->configuration()->setDecimalSeparator("."); } } },
+                [](auto&) {
+                    QVCalculatorTextHelper::sharedInstance()->configuration()->setDecimalSeparator(".");
+                } } },
         { "another configuration given to the helper",
             { keys("12.5 + 3"),
                 [](auto&) {
@@ -85,7 +92,9 @@ TEST_F(KeptTextsAndValuesTests, TheEquationTextIsAFreshTextAfterEveryChangeThatC
                 } } },
         { "a translated operator",
             { keys("2 x 3"),
-                [](auto&) { Foundation::Bundle::main()->setStrings("en", "Localizable", { { "×", "*" } }); },
+                [](auto&) {
+                    Foundation::Bundle::main()->setStrings("en", "Localizable", { { "×", "*" } });
+                },
                 keys("4"), [](auto&) { Foundation::Bundle::main()->setStrings("en", "Localizable", {}); } } },
         { "an edit in the middle of the equation",
             { keys("12 + 345 x 6"),
@@ -96,7 +105,8 @@ TEST_F(KeptTextsAndValuesTests, TheEquationTextIsAFreshTextAfterEveryChangeThatC
                 keys("7 9"), [](auto& engine) { engine->setIsInEditMode(false); }, keys("+ 1") } },
         { "a backspace", { keys("12 + 345"), keys("#58"), keys("#58 #58 #58"), keys("9") } },
         { "a sign change of an earlier number typed afresh", { keys("5 + 6 neg"), keys("neg") } },
-        { "a result reused by the next operator", { keys("2 + 3 ="), keys("x 4"), keys("= ="), keys("- 1") } },
+        { "a result reused by the next operator",
+            { keys("2 + 3 ="), keys("x 4"), keys("= ="), keys("- 1") } },
         { "the memory taking the number", { keys("8 m+"), keys("9 + mr") } },
         { "a restored state",
             { keys("7 + 8 x 9"),
@@ -119,7 +129,8 @@ TEST_F(KeptTextsAndValuesTests, TheEquationTextIsAFreshTextAfterEveryChangeThatC
             // Asked before and after, so that a kept text exists when the change comes.
             engine->engineState()->currentEquation()->getStringRepresentation(true);
             testCase.steps[step](engine);
-            EXPECT_EQ(engine->engineState()->currentEquation()->getStringRepresentation(true), freshText(*engine->engineState()->currentEquation()));
+            EXPECT_EQ(engine->engineState()->currentEquation()->getStringRepresentation(true),
+                freshText(*engine->engineState()->currentEquation()));
         }
     }
 }
@@ -169,51 +180,103 @@ TEST_F(KeptTextsAndValuesTests, ANumbersTextsFollowItsDigitsAndTheirContext)
     EXPECT_EQ(shared->formatNumberInput(error.get(), 20), "Error");
 }
 
-// The running value of every open list the random keys make is what a solve from scratch gives.
+// The running value of every open list the random keys make is what a solve from scratch gives:
+// its number, its repeatable operator, and the very item when the value is an item of the list.
+// The second set of keys nests brackets deeply, where brackets closed before are read as values.
 TEST_F(KeptTextsAndValuesTests, TheRunningValueIsWhatASolveFromScratchGives)
 {
-    const char* const words[] = { "1", "2", "7", "0", "3.5", "+", "-", "x", "/", "(", ")", "sqrt", "sq", "#58",
-        "neg", "=", "#35", "#59" };
+    const std::vector<std::vector<std::string>> keySets {
+        { "1", "2", "7", "0", "3.5", "+", "-", "x", "/", "(", ")", "sqrt", "sq", "#58", "neg", "=", "#35",
+            "#59" },
+        { "(", "(", "(", ")", ")", "1", "2", "+", "x", "/", "sq", "neg", "#58", "7", "#59" },
+    };
     auto solver = InfixSolver::create();
     std::mt19937 random(48);
     std::size_t compared = 0;
-    for (int run = 0; run < 150; ++run) {
-        auto engine = QVAbacor::create();
-        std::string typed;
-        for (int key = 0; key < 60; ++key) {
-            std::string word = words[random() % std::size(words)];
-            typed += word + " ";
-            SCOPED_TRACE(typed);
-            for (auto each : EngineTesting::keys(word))
-                engine->performOperatorType(each, EngineTesting::displayDigits);
-            // The keys that solve the list as it stands (backspace and C solve the list as it was).
-            const auto& equation = *engine->engineState()->currentEquation();
-            bool binaryKey = word == "+" || word == "-" || word == "x" || word == "/" || word == "#35";
-            if (!binaryKey || equation.isClosed() || equation.items().empty()
-                || !itemIsBinaryOperator(equation.topItem().get()))
-                continue;
-            auto fresh = solver->solveIntermediate(equation.items(), engine->engineState().get());
-            ASSERT_EQ(fresh->output() == nullptr, equation.intermediateResult() == nullptr);
-            if (fresh->output()) {
-                auto expected = fresh->output()->number();
-                auto got = equation.intermediateResult()->number();
-                EXPECT_TRUE(expected == got || (expected.isNaN() && got.isNaN())) << expected << " " << got;
+    for (const auto& words : keySets) {
+        for (int run = 0; run < 150; ++run) {
+            auto engine = QVAbacor::create();
+            std::string typed;
+            for (int key = 0; key < 60; ++key) {
+                const std::string& word = words[random() % words.size()];
+                typed += word + " ";
+                SCOPED_TRACE(typed);
+                for (auto each : EngineTesting::keys(word))
+                    engine->performOperatorType(each, EngineTesting::displayDigits);
+                // The keys that solve the list as it stands (backspace and C solve the list as it
+                // was): the binary operators, and ")" (the value of the bracket it closes).
+                const auto& equation = *engine->engineState()->currentEquation();
+                const auto& items = equation.items();
+                if (equation.isClosed() || items.empty())
+                    continue;
+                bool binaryKey = word == "+" || word == "-" || word == "x" || word == "/" || word == "#35";
+                bool solvedByBinary = binaryKey && itemIsBinaryOperator(items.back().get());
+                bool solvedByClosing
+                    = word == ")" && items.back()->operatorType() == QVCalculatorOperatorTypeParenthesesClose;
+                if (!solvedByBinary && !solvedByClosing)
+                    continue;
+                auto fresh = solver->solveIntermediate(items, engine->engineState().get());
+                const auto& got = equation.intermediateResult();
+                ASSERT_EQ(fresh->output() == nullptr, got == nullptr);
+                if (fresh->output()) {
+                    auto expected = fresh->output()->number();
+                    EXPECT_TRUE(expected == got->number() || (expected.isNaN() && got->number().isNaN()))
+                        << expected << " " << got->number();
+                    auto isItem = [&](const std::shared_ptr<Operand>& value) {
+                        return std::any_of(items.begin(), items.end(), [&](const auto& item) {
+                            return item == std::static_pointer_cast<EquationItem>(value);
+                        });
+                    };
+                    EXPECT_EQ(isItem(fresh->output()), isItem(got));
+                    if (isItem(fresh->output())) {
+                        EXPECT_EQ(fresh->output(), got);
+                    }
+                }
+                EXPECT_EQ(fresh->repeatableOperator(), equation.repeatableOperator());
+                ++compared;
             }
-            EXPECT_EQ(fresh->repeatableOperator(), equation.repeatableOperator());
-            ++compared;
         }
     }
-    EXPECT_GT(compared, 500U);
+    EXPECT_GT(compared, 1500U);
+}
+
+// A number edited in place inside a bracket closed earlier is read again: neither the value kept for
+// the bracket nor an evaluation resumed over it stays.
+TEST_F(KeptTextsAndValuesTests, ANumberEditedInsideAClosedBracketIsReadAgain)
+{
+    const struct Case {
+        const char* keys;
+        AbacorIndex at; // the end of the number that gets a 5
+        const char* value; // the running value after it, leaving edit mode and "-"
+    } cases[] = {
+        { "( 1 + 2 ) x 3 +", { 3, 1 }, "78" }, // (1+25)×3
+        { "( ( 1 + 2 ) ) x 3 +", { 4, 1 }, "78" }, { "2 x ( 1 + 2 ) +", { 3, 1 }, "34" }, // 2×(15+2)
+        { "( 1 + ( 2 ) ) +", { 4, 1 }, "26" }, // 1+(25)
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        auto engine = QVAbacor::create();
+        press(*engine, c.keys);
+        engine->activateEditMode();
+        engine->setEditingIndex(c.at);
+        press(*engine, "5");
+        engine->setIsInEditMode(false);
+        press(*engine, "-");
+        ASSERT_TRUE(engine->engineState()->currentEquation()->intermediateResult());
+        EXPECT_EQ(
+            engine->engineState()->currentEquation()->intermediateResult()->number(), DecimalNumber(c.value));
+    }
 }
 
 // A reduction that starts after a reduced prefix gives what a reduction of the whole list gives.
 TEST_F(KeptTextsAndValuesTests, AReductionAfterAReducedPrefixIsTheWholeListsReduction)
 {
     auto factory = OperatorFactory::create();
-    const QVCalculatorOperatorType types[] = { QVCalculatorOperatorTypeAddition,
-        QVCalculatorOperatorTypeSubtraction, QVCalculatorOperatorTypeMultiplication,
-        QVCalculatorOperatorTypeParenthesesOpen, QVCalculatorOperatorTypeParenthesesClose,
-        QVCalculatorOperatorTypePercentage, QVCalculatorOperatorTypeSquareRoot, QVCalculatorOperatorTypeNthExponent };
+    const QVCalculatorOperatorType types[]
+        = { QVCalculatorOperatorTypeAddition, QVCalculatorOperatorTypeSubtraction,
+              QVCalculatorOperatorTypeMultiplication, QVCalculatorOperatorTypeParenthesesOpen,
+              QVCalculatorOperatorTypeParenthesesClose, QVCalculatorOperatorTypePercentage,
+              QVCalculatorOperatorTypeSquareRoot, QVCalculatorOperatorTypeNthExponent };
     auto reducer = InfixOperatorReducer::create();
     auto state = QVAbacorState::create();
     std::mt19937 random(7);
@@ -223,7 +286,8 @@ TEST_F(KeptTextsAndValuesTests, AReductionAfterAReducedPrefixIsTheWholeListsRedu
             auto pick = random() % (std::size(types) + 3);
             std::shared_ptr<EquationItem> item = pick < std::size(types)
                 ? factory->createOperator(types[pick])
-                : QVCalculatorOperatorNumberInput::create(DecimalNumber(static_cast<std::int64_t>(random() % 90 + 1)));
+                : QVCalculatorOperatorNumberInput::create(
+                    DecimalNumber(static_cast<std::int64_t>(random() % 90 + 1)));
             std::size_t reducedPrefix = items.size();
             items.push_back(item);
             auto whole = reducer->reduce(items, state.get());
@@ -276,10 +340,12 @@ TEST_F(KeptTextsAndValuesTests, DigitCountsAreThoseOfThePlainText)
             };
             auto found = text.find(separator);
             std::string before = found == std::string::npos ? text : text.substr(0, found);
-            std::string after = found == std::string::npos ? "" : text.substr(found + std::string(separator).size());
+            std::string after
+                = found == std::string::npos ? "" : text.substr(found + std::string(separator).size());
             auto trailingZeros = [](const std::string& part) {
                 auto last = part.find_last_not_of('0');
-                return static_cast<std::int64_t>(last == std::string::npos ? part.size() : part.size() - last - 1);
+                return static_cast<std::int64_t>(
+                    last == std::string::npos ? part.size() : part.size() - last - 1);
             };
             if (found == std::string::npos) {
                 expected.integerDigits = text == "0" ? 0 : characters(text);
@@ -291,7 +357,8 @@ TEST_F(KeptTextsAndValuesTests, DigitCountsAreThoseOfThePlainText)
                 expected.numberOfZerosAfterDecimalSeperator
                     = static_cast<std::int64_t>(std::min(after.find_first_not_of('0'), after.size()));
             }
-            EXPECT_EQ(helper->getNumberOfIntegerAndFractionalDigitsInDecimalNumber(number, position), expected);
+            EXPECT_EQ(
+                helper->getNumberOfIntegerAndFractionalDigitsInDecimalNumber(number, position), expected);
         }
     }
 }

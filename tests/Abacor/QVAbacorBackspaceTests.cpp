@@ -202,9 +202,16 @@ TEST_F(QVAbacorBackspaceTests, ClearInEditMode)
 
 TEST_F(QVAbacorBackspaceTests, ClearStopsWhenTheBackspaceIsRefused)
 {
-    // A square before a constant: the backspace that would take it is refused.
-    editAt("pi", { 0, 0 });
-    press(*m_engine, "sq");
+    // A square before a constant (as a stored state may hold it; no key inserts a square at a
+    // number's start): the backspace that would take it is refused.
+    auto equation = m_engine->engineState()->currentEquation();
+    equation->removeAllItems();
+    for (const auto& item : { std::shared_ptr<EquationItem>(QVCalculatorOperatorNumberInput::create()),
+             OperatorFactory::create()->createOperator(QVCalculatorOperatorTypeSquare),
+             std::shared_ptr<EquationItem>(QVCalculatorOperatorNumberInput::createWithConstantOperatorType(
+                 QVCalculatorOperatorTypeConstantPi)) })
+        equation->insertItem(item, static_cast<std::int64_t>(equation->count()));
+    editAt("", { 0, 0 });
     EXPECT_EQ(equationText(), "0x²π");
     m_engine->setEditingIndex({ 1, 1 });
     press(*m_engine, clear);

@@ -165,8 +165,12 @@ TEST_F(QVAbacorEditModeTests, OperatorsAreInsertedReplacedOrRefusedAtTheCursor)
         { "12 + 12", { 2, 1 }, "-", "12+1-2", { 3, 0 } },
         // A percentage inside a number is followed by a multiplication.
         { "1234", { 0, 3 }, "%", "12%×34", { 2, 1 } },
-        // At the start or the end of a number.
-        { "12 + 3", { 2, 0 }, "sq", "12+x²3", { 2, 1 } },
+        // At the end of a number; at its start or inside it a function of one operand is refused
+        // (it would leave a number after it that takes no part), a percentage only at its start.
+        { "12 + 3", { 2, 0 }, "sq", "12+3", { 2, 0 } },
+        { "5", { 0, 0 }, "%", "5", { 0, 0 } },
+        { "12", { 0, 1 }, "sq", "12", { 0, 1 } },
+        { "pi", { 0, 0 }, "sqrt", "π", { 0, 0 } },
         { "12", { 0, 2 }, "sq", "12x²", { 1, 1 } },
         { "12", { 0, 0 }, "(", "(12", { 0, 1 } },
         // A binary operator cannot start an equation: a 0 goes in front.

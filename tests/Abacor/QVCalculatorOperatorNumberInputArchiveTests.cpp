@@ -215,7 +215,6 @@ TEST_F(NumberInputArchiveTests, ReadsOlderVersions)
         { 46, NumberInputOperandType::naturalExponent },
         { 47, NumberInputOperandType::random },
         { 9, NumberInputOperandType::typed },
-        { 13, NumberInputOperandType::typed },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.numberType);

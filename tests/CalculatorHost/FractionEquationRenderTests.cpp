@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 using namespace Abacor;
@@ -170,4 +171,133 @@ TEST_F(FractionEquationRenderTest, FindingsMarkTheirItemsOnlyRightAfterTheRefuse
     EXPECT_NE(err.str().find("render needs a file name"), std::string::npos);
     EXPECT_FALSE(session.render(folder.path() / "missing" / "x.png"));
     EXPECT_NE(err.str().find("abacor: cannot write the image"), std::string::npos);
+}
+
+namespace {
+
+// The frame of a view in the fraction view's coordinates.
+Rect inView(const UIKit::View& view, const FractionEquationView& in)
+{
+    return view.convertRectTo(view.bounds(), &in);
+}
+
+} // namespace
+
+TEST_F(FractionEquationRenderTest, TheUpperRowLooksTheSameAboveAnyResultAndNothingIsCut)
+{
+    struct Case {
+        const char* keys;
+        const char* result;
+        FractionResultMode mode = FractionResultMode::mixed;
+    };
+    const Case cases[] = {
+        { "ac 1/2 + 1/3 =", "5/6" },
+        { "ac 1/2 + 1/2 =", "1" },
+        { "ac 1/2 - 1/2 =", "0" },
+        { "ac 1/2 + 1/4 =", "3/4", FractionResultMode::rational }, // shown as a decimal
+        { "ac 5 / 0/1 =", "not a number" },
+        { "ac 1_2/3 + 3/4 =", "2 5/12" },
+    };
+    const CalculatorHost::RenderSize size;
+    std::optional<double> resultRow;
+    std::optional<Rect> firstItem;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.keys);
+        ASSERT_TRUE(session.perform(test.keys));
+        ASSERT_NE(out.str().find(std::string("result (mixed): ") + test.result + "\n"), std::string::npos)
+            << out.str();
+        auto view = CalculatorHost::fractionEquationView(session.controller(), test.mode, false, size);
+        ASSERT_FALSE(view->configuration().singleLine);
+        ASSERT_EQ(view->visibleCells().size(), 5u);
+        // The result, or the "Error" in its place, full size on the lower row.
+        auto& result = dynamic_cast<UIKit::View&>(*view->cell(4));
+        const Rect shown = inView(result, *view);
+        if (!resultRow)
+            resultRow = shown.height();
+        EXPECT_EQ(shown.height(), *resultRow) << "one result row for every result";
+        if (auto* error = dynamic_cast<FractionErrorCell*>(&result)) {
+            EXPECT_TRUE(error->kind().is<FractionEquationCellKind::ResultErrorCase>());
+            EXPECT_EQ(error->label()->text(), "Error");
+            EXPECT_EQ(error->label()->font()->pointSize(), std::round(size.height * 0.3)) << "full size";
+        }
+        for (std::size_t index = 0; index < 5; ++index) {
+            SCOPED_TRACE(index);
+            auto& cell = dynamic_cast<UIKit::View&>(*view->cell(static_cast<std::int64_t>(index)));
+            const Rect frame = inView(cell, *view);
+            EXPECT_GE(frame.minY(), 0) << "inside the picture";
+            EXPECT_LE(frame.maxY(), size.height);
+            EXPECT_GE(cell.frame().height(), std::ceil(cell.sizeThatFits({ 355, 120 }).height) - 1e-9)
+                << "as high as it needs";
+            if (index < 4) {
+                EXPECT_LE(frame.maxY(), shown.minY()) << "above the result";
+            }
+            // Cells clip what they hold: the parts of an operand stand inside it.
+            if (auto* operand = dynamic_cast<FractionOperandCell*>(&cell))
+                for (const auto& label :
+                    { operand->fractionView()->numeratorLabel(), operand->fractionView()->integerLabel(),
+                        operand->fractionView()->denominatorLabel() }) {
+                    const Rect inCell = label->convertRectTo(label->bounds(), &cell);
+                    EXPECT_GE(inCell.minY(), 0);
+                    EXPECT_LE(inCell.maxY(), cell.bounds().height());
+                }
+        }
+        // Items of the same widths (1/2 + 1/3 and 1/2 + 1/2) stand where they stood.
+        if (std::string_view(test.keys).starts_with("ac 1/2 + ")) {
+            const Rect item = inView(dynamic_cast<UIKit::View&>(*view->cell(0)), *view);
+            if (!firstItem)
+                firstItem = item;
+            EXPECT_EQ(item, *firstItem);
+        }
+    }
+}
+
+TEST_F(FractionEquationRenderTest, ALongWholePartShrinksAndItsFractionKeepsItsBar)
+{
+    ASSERT_TRUE(session.perform("ac 12345678901234567890_1/3"));
+    auto file = folder.path() / "long.png";
+    ASSERT_TRUE(session.render(file));
+    const CalculatorHost::RenderSize size;
+    auto view
+        = CalculatorHost::fractionEquationView(session.controller(), FractionResultMode::mixed, false, size);
+    auto& cell = dynamic_cast<FractionOperandCell&>(*view->cell(0));
+    const auto& item = *cell.fractionView();
+    EXPECT_LT(item.integerLabel()->fontScaleToFitBounds(), 1) << "drawn smaller";
+    const Rect whole = inView(*item.integerLabel(), *view);
+    const Rect bar = inView(*item.dividerBar(), *view);
+    ASSERT_FALSE(item.dividerBar()->isHidden());
+    EXPECT_GE(whole.minX(), 0) << "the whole part starts in the picture";
+    EXPECT_LT(whole.maxX(), bar.minX());
+    EXPECT_LE(bar.maxX(), size.width);
+    ASSERT_GT(bar.width(), 4);
+
+    // The bar is drawn: dark rows across it.
+    Pixels png = pixelsOf(file);
+    const auto from = static_cast<std::size_t>(std::ceil(bar.minX() * size.scale)) + 1;
+    const auto to = static_cast<std::size_t>(std::floor(bar.maxX() * size.scale)) - 1;
+    std::size_t barRows = 0;
+    for (std::size_t y = 0; y < png.height; ++y)
+        barRows += png.darkShare(y, from, to) > 0.95;
+    EXPECT_EQ(barRows, static_cast<std::size_t>(bar.height() * size.scale));
+}
+
+TEST_F(FractionEquationRenderTest, AHeightBelowTheTwoRowsIsRefused)
+{
+    CalculatorHost::RenderSize size;
+    EXPECT_FALSE(CalculatorHost::fractionRenderSizeProblem(size));
+    size.height = 60;
+    auto problem = CalculatorHost::fractionRenderSizeProblem(size);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->rfind("--height 60 is below the two rows of a solved fraction equation (", 0), 0u)
+        << *problem;
+    // At the least height allowed a solved equation stands wholly in the picture.
+    while (CalculatorHost::fractionRenderSizeProblem(size))
+        ++size.height;
+    ASSERT_TRUE(session.perform("ac 1_2/3 + 3/4 ="));
+    auto view
+        = CalculatorHost::fractionEquationView(session.controller(), FractionResultMode::mixed, false, size);
+    for (const auto& cell : view->visibleCells()) {
+        const Rect frame = inView(dynamic_cast<UIKit::View&>(*cell), *view);
+        EXPECT_GE(frame.minY(), 0);
+        EXPECT_LE(frame.maxY(), size.height);
+    }
 }

@@ -50,6 +50,20 @@ expect 'result (mixed): 3/4'
 run 'ac 1/4 - 1/2 =\n'
 expect 'result (mixed): -1/4'
 
+# A zero typed as an operand is the operand 0, never a gap the repair fills with the operand
+# before it; a digit the calculator does not take is reported.
+for case in '5 x 0 =|5 × 0|0' '5 - 0 =|5 − 0|5' '3 : 0 =|3 ÷ 0|not a number' '10/4 + 0 =|10/4 + 0|2 1/2' \
+    '1 / 0 =|1 ÷ 0|not a number' '0 + 2 =|0 + 2|2'; do
+    keys=${case%%|*}; rest=${case#*|}
+    run "ac $keys\n"
+    expect "equation: ${rest%%|*}"
+    expect "result (mixed): ${rest#*|}"
+done
+run 'ac w00 + 1 =\n'
+expectError '"w00": the digit 0 was not taken'
+expect 'equation: 0 + 1'
+expect 'result (mixed): 1'
+
 # Bad keys are reported and skipped; the rest of the line still counts.
 run 'ac 2 bogus + 3 =\n'
 expectError 'unknown key "bogus"'

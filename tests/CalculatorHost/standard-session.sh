@@ -43,11 +43,17 @@ expect 'equation: 18+3=21'
 expect 'memory: 3'
 expect 'modes: deg'
 
-# Bad keys are reported, never fatal: the other keys of the line still count.
+# A bad key is reported and ends the line, which says where it stopped and exits with status 3:
+# the keys after it would build on a calculation the user did not type.
 run '1 + wrong 1 ='
-expectStatus 0
+expectStatus 3
 expectError 'unknown key "wrong"'
-expect 'equation: 1+1=2'
+expectError 'the line stops at "wrong"; not run: "1 ="'
+expect 'equation: 1+'
+run 'ac 5 + 3 sqr t ='
+expectStatus 3
+expectError 'the line stops at "sqr"; not run: "t ="'
+expect 'equation: 5+3'
 
 # An error shown once, then a fresh start also after a restart.
 run '1 / 0 +'
@@ -86,12 +92,46 @@ output=$("$abacor" --state-dir "$work/errors" --keys "1 $(printf '/10 %.0s' $(se
 expectStatus 3
 expect 'display: Error'
 errors=$(cat "$work/stderr")
-expectError 'the calculation ends in an error; not run: "10 /10'
+expectError 'the calculation ends in an error at "/"; not run: "10 /10'
+
+# So does "=" in edit mode when its result is an error, and the display shows the error.
+run 'ac 1 / 0 edit left ='
+expectStatus 3
+expect 'equation: 1÷0=Error'
+expect 'display: Error'
+expectError 'the calculation ends in an error at "="'
+
+# After "ee" a signed whole number is the exponent, its minus sign included; an exponent whose
+# power of ten no decimal holds is refused there, never read as a subtraction.
+run 'ac 9 ee -5 ='
+expectStatus 0
+expect 'equation: 9EE-5=0.00009'
+run 'ac 9 ee -999999 + 1 ='
+expectStatus 3
+expectError 'the exponent "-999999" is outside the decimal'"'"'s range'
+expectError 'the line stops at "-999999"; not run: "+ 1 ="'
+expect 'equation: 9EE'
+
+# Texts stop at an error as keys do: never a number built on the equation the engine started
+# afresh. The text echoed back is cut short.
+status=0
+output=$("$abacor" --state-dir "$state" --text "10 divided by 0 plus 1" 2>"$work/stderr") || status=$?
+errors=$(cat "$work/stderr")
+expectStatus 3
+expect 'display: Error'
+expectError 'ends in an error; the rest of the text is not run'
+run 'text: 9 divided by 0 minus 9'
+expectStatus 3
+expect 'display: Error'
+status=0
+output=$("$abacor" --state-dir "$state" --text "$(printf 'x%.0s' $(seq 500))" 2>"$work/stderr") || status=$?
+expectStatus 1
+[ "$(wc -c < "$work/stderr")" -lt 200 ] || { echo 'the whole text was echoed back'; exit 1; }
 
 # Control characters typed are echoed escaped, never as they are.
 status=0
 "$abacor" --state-dir "$work/errors" --keys "$(printf '2 +\033[2J 3')" >/dev/null 2>"$work/stderr" || status=$?
-expectStatus 0
+expectStatus 3
 grep -qF 'unknown key "+\x1b[2J"' "$work/stderr" || { echo 'the escape sequence was not shown escaped'; exit 1; }
 if grep -q "$(printf '\033')" "$work/stderr"; then echo 'a raw escape reached the terminal'; exit 1; fi
 

@@ -240,6 +240,17 @@ TEST(StringToNumberParserTests, VeryLongTextsAreNeverSpelledOutNumbers)
     // Digits of any length are still read, as far as a decimal holds them.
     EXPECT_EQ(parser.parse({ std::string(160, '1') }).number.has_value(), true);
     EXPECT_EQ(parser.parse({ std::string(300, '1') }).number.has_value(), false);
+    // The longest numerals a decimal holds are read; beyond the length limit no text is a numeral
+    // (a megabyte of digits never reaches ICU's reader).
+    const std::string tiny = "0." + std::string(127, '0') + "1"; // 10^-128
+    EXPECT_EQ(parser.parse({ tiny }).number, Foundation::DecimalNumber(0));
+    std::string grouped = "1";
+    for (int group = 0; group < 54; ++group)
+        grouped += ",000"; // 10^162 with its separators
+    EXPECT_TRUE(parser.parse({ grouped }).number);
+    const std::string zeros = std::string(StringToNumberParser::maximumNumeralLength, '0') + "5";
+    EXPECT_FALSE(parser.parse({ zeros }).number);
+    EXPECT_FALSE(parser.parse({ std::string(1 << 20, '9') }).number);
 }
 
 } // namespace

@@ -58,11 +58,12 @@ TEST(EquationTokensMergerTests, TextsComeOutOfThePassesAsTheirSpeakersMeanThem)
         { "5 + -3", "5 | addition | -3", "5 | + | -3" },
         { "-3", "-3", "-3" },
         { "5 -0", "5 | subtraction | 0", "5 | - | 0" },
-        { "square root 9", "square root | 9", "square root | 9" },
-        { "root 9", "square root | 9", "root | 9" },
+        // A function said before its number follows it, where the engine's key takes it.
+        { "square root 9", "9 | square root", "9 | square root" },
+        { "root 9", "9 | square root", "9 | root" },
         { "5 square", "5 | square", "5 | square" },
         { "5 plus times 3", "5 | multiplication | 3", "5 | times | 3" },
-        { "5 plus percent 3", "5 | addition | 3", "5 | plus | 3" },
+        { "5 plus percent 3", "5 | addition | 3 | percent", "5 | plus | 3 | percent" },
         { "plus 5", "5", "5" },
         { "two hundred", "200", "two hundred" },
         { "3 thousand", "3000", "3 thousand" },
@@ -177,7 +178,7 @@ bool negativeOrMinusZero(const EquationToken& token)
         return false;
     if (*token.value() < DecimalNumber::zero())
         return true;
-    return *token.value() == DecimalNumber::zero() && token.input().rfind("-", 0) == 0;
+    return *token.value() == DecimalNumber::zero() && token.input().starts_with('-');
 }
 
 EquationTokens negativeNumbers(EquationTokens tokens)

@@ -7,6 +7,7 @@
 #include "TextToEquationTestSupport.h"
 #include "tests/Abacor/EngineTestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -124,10 +125,26 @@ TEST_F(TextToEquationParserTests, SentencesCalculateWhatTheySay)
         { "5 // 2", "nothing", "" },
         { "5 , 3", "nothing", "" },
         { "(5) ^ (2)", "nothing", "" },
-        // Symbols elsewhere, and unknown words, are dropped as before.
+        // Symbols elsewhere, and unknown words, are dropped as before; between two numbers words
+        // leave nothing to calculate, as symbols do (never 53).
         { "what is 5?", "5", "5" },
         { "$5 plus $3", "5 + 3", "8" },
-        { "5 apples 3", "53", "53" },
+        { "5 apples 3", "nothing", "" },
+        // A spoken function applies to the number (or bracket) right after it, whatever follows.
+        { "square root of square root of 16", "16 sqrt sqrt", "2" },
+        { "square root of 144 plus 1", "144 sqrt + 1", "13" },
+        { "square root of 9 squared", "9 sqrt sq", "9" },
+        { "5 plus square root of 9", "5 + 9 sqrt", "8" },
+        { "square root of (4 + 5) times 2", "( 4 + 5 ) sqrt x 2", "6" },
+        { "square root of (9 + 7", "( 9 + 7 ) sqrt", "4" },
+        { "16 square root", "16 sqrt", "4" },
+        // Numbers that cannot all be placed: never joined across dropped words, never dropped.
+        { "two to the power of three", "nothing", "" },
+        { "5 and 3", "nothing", "" },
+        { "one hundred and five", "105", "105" }, // "and" inside a spelled-out number
+        { "2 square root of 9", "nothing", "" },
+        { "5 percent 3", "nothing", "" },
+        { "2.5 0.5", "nothing", "" },
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.text);
@@ -143,6 +160,31 @@ TEST_F(TextToEquationParserTests, SentencesCalculateWhatTheySay)
         ASSERT_TRUE(m_engine->result());
         EXPECT_EQ(m_engine->result()->number(), DecimalNumber(test.result));
     }
+}
+
+TEST_F(TextToEquationParserTests, TheReplayStopsAtTheFirstError)
+{
+    for (const char* text :
+        { "10 divided by 0 plus 1", "9 divided by 0 minus 9", "1 divided by 0 times 5 plus 2" }) {
+        SCOPED_TRACE(text);
+        m_delegate->clear();
+        auto result = parse(text, true);
+        EXPECT_TRUE(result.endedInError);
+        EXPECT_FALSE(result.equation);
+        // The engine showed the error and started afresh; nothing after it was typed into that.
+        const auto& events = m_delegate->events;
+        auto error = std::find_if(events.begin(), events.end(),
+            [](const std::string& event) { return event.starts_with("value Error"); });
+        ASSERT_NE(error, events.end());
+        EXPECT_TRUE(std::none_of(
+            error, events.end(), [](const std::string& event) { return event.starts_with("digit"); }));
+        EXPECT_EQ(current(), "0");
+    }
+    // An error only at "=" is the engine's, after the replay.
+    auto result = parse("10 divided by 0", true);
+    EXPECT_FALSE(result.endedInError);
+    ASSERT_TRUE(result.equation);
+    EXPECT_EQ(describe(result.equation->items()), "10 / 0");
 }
 
 TEST_F(TextToEquationParserTests, ATextReplacingAnEquationBeingEditedEndsEditModeFirst)
@@ -184,18 +226,17 @@ TEST_F(TextToEquationParserTests, ReplayedKeysReachTheDelegateAsRealKeyPresses)
     EXPECT_EQ(m_engine->result()->number(), DecimalNumber(800));
 }
 
-TEST_F(TextToEquationParserTests, ASquareRootKeyGoesBeforeItsNumberIsPlaced)
+TEST_F(TextToEquationParserTests, ASpokenSquareRootKeyFollowsItsNumber)
 {
     m_delegate->clear();
     auto result = parse("square root 9");
-    // The engine puts the key after the 0 of the new equation; the zero key that opens the
-    // number's slot starts over, and "=" gives the lone number its repeatable square root.
+    // The zero key opens the number's slot, the 9 takes it, and the square root key follows it.
     std::vector<std::string> keys;
     for (const auto& event : m_delegate->events)
         if (event.rfind("digit", 0) == 0 || event.rfind("binary", 0) == 0)
             keys.push_back(event);
     EXPECT_EQ(keys, std::vector<std::string> { "digit 48" });
-    EXPECT_EQ(describe(result.equation->items()), "9");
+    EXPECT_EQ(describe(result.equation->items()), "9 sqrt");
     m_engine->performOperatorType(QVCalculatorOperatorTypeResult, 25);
     EXPECT_EQ(m_engine->result()->number(), DecimalNumber(3));
 }

@@ -205,7 +205,7 @@ TEST(LayerContents, GravityPlacesTheImageInTheBounds)
     // 8 x 4 pixels at 2 per point: 4 x 2 points, in 10 x 10 bounds at (0, 0).
     auto layer = QuartzCore::Layer::create();
     auto bitmap = std::make_shared<UIKit::Bitmap>(
-        UIKit::Bitmap { 8, 4, "sRGB", std::vector<std::uint8_t>(8 * 4 * 4) });
+        UIKit::Bitmap { 8, 4, "sRGB", std::vector<std::uint8_t>(std::size_t { 8 } * 4 * 4) });
     layer->setContentsScale(2);
     using Gravity = QuartzCore::Layer::ContentsGravity;
     EXPECT_EQ(layer->contentsPlacement({ {}, { 10, 10 } }), Rect::zero()); // no contents
@@ -328,6 +328,35 @@ TEST_F(RenderedTree, MasksClipsAndPresentationValues)
     EXPECT_EQ(pixelAt(*image, 45, 40), (Pixel { 255, 255, 255, 255 })); // masked out
     // Halfway from 0.5 to 1.
     EXPECT_NEAR(pixelAt(*image, 160, 40)[0], 64, 3);
+}
+
+TEST_F(RenderedTree, AStillDrawsTheModelValuesAtAnyMoment)
+{
+    Testing::FakeClock clock;
+    UIKit::View::animate(1, [&] {
+        faded->setAlpha(1);
+        filled->setFrame({ { 10, 30 }, { 20, 20 } });
+    });
+    std::optional<Foundation::Data> first;
+    for (double seconds : { 0.0, 0.25, 0.5 }) {
+        SCOPED_TRACE(seconds);
+        clock.advanceSeconds(seconds);
+        auto context = ImageContext::create(root->bounds().size, 2);
+        UIKit::renderLayer(*root->layer(), *context, UIKit::RenderedValues::model);
+        auto image = context->makeImage();
+        EXPECT_EQ(pixelAt(*image, 160, 40), (Pixel { 0, 0, 255, 255 })) << "the faded view at its new alpha";
+        EXPECT_EQ(pixelAt(*image, 30, 64), red) << "the moved view where it goes";
+        EXPECT_EQ(pixelAt(*image, 40, 30), (Pixel { 255, 255, 255, 255 })) << "and not where it was";
+        auto bytes = UIKit::pngData(*image);
+        ASSERT_TRUE(bytes);
+        if (!first)
+            first = bytes;
+        EXPECT_TRUE(*bytes == *first) << "the same picture";
+    }
+    // The presentation is what moves.
+    auto context = ImageContext::create(root->bounds().size, 2);
+    UIKit::renderLayer(*root->layer(), *context);
+    EXPECT_NE(pixelAt(*context->makeImage(), 160, 40), (Pixel { 0, 0, 255, 255 }));
 }
 
 TEST_F(RenderedTree, ImageViewsShapeLayersAndContents)

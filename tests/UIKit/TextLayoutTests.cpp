@@ -311,6 +311,44 @@ TEST(Label, ShrinksItsFontToFitDownToTheMinimumScale)
     EXPECT_EQ(label->fontScaleToFitBounds(), 1) << "a text that fits keeps its size";
 }
 
+TEST(Label, ATextCutShortIsAlignedByItsInk)
+{
+    // Ellipsized, a line still stands where its alignment puts it: the "…" of a right-aligned one
+    // ends at the right edge, a left-aligned one starts at the left edge.
+    struct Case {
+        TextAlignment alignment;
+        std::string text;
+    };
+    const Case cases[] = { { TextAlignment::right, "-2,469,135,780,246" }, { TextAlignment::right, "12" },
+        { TextAlignment::left, "-2,469,135,780,246" } };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.text + (test.alignment == TextAlignment::right ? " right" : " left"));
+        auto label = Label::create({ 0, 0, 96, 30 });
+        label->setFont(Font::systemFont(17));
+        label->setText(test.text);
+        label->setTextAlignment(test.alignment);
+        auto context = ImageContext::create({ 96, 30 });
+        graphicsPushContext(*context);
+        label->draw(label->bounds());
+        graphicsPopContext();
+        auto image = context->makeImage();
+        const Bitmap& bitmap = *image->cgImage();
+        std::size_t left = bitmap.width;
+        std::size_t right = 0;
+        for (std::size_t y = 0; y < bitmap.height; ++y)
+            for (std::size_t x = 0; x < bitmap.width; ++x)
+                if (bitmap.pixels[(y * bitmap.width + x) * 4 + 3] >= 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_LT(left, right);
+        if (test.alignment == TextAlignment::right)
+            EXPECT_GE(right, 96u - 4) << "ends at the right edge";
+        else
+            EXPECT_LE(left, 3u) << "starts at the left edge";
+    }
+}
+
 TEST(Label, FollowsTheTextSizeUpToItsMaximum)
 {
     auto label = Label::create();

@@ -176,8 +176,9 @@ PerformResult FractionEquationComposer::perform(FractionOperandInput operandInpu
         if (!items.empty() && asOperand(items.back())) {
             position = count() - 1;
         } else {
-            // A leading zero would be ignored anyway; a numerator zero is kept, so it may start one.
-            if (digit == Digit::zero && part != FractionOperandPart::numerator)
+            // A leading denominator zero would be ignored anyway; a whole-part zero is the operand 0
+            // and a numerator zero is kept, so both start one.
+            if (digit == Digit::zero && part == FractionOperandPart::denominator)
                 return { false, std::nullopt };
             items.push_back(FractionOperandMutable::create());
             createdOperand = true;
@@ -204,13 +205,22 @@ PerformResult FractionEquationComposer::perform(FractionOperandInput operandInpu
     if (target.get() != slot.get())
         slot = target;
 
+    const bool loneZero = target->integerDigits() == FractionOperandMutable::Digits { Digit::zero };
+    bool storedDigit = true;
+    if (digit == Digit::zero && part == FractionOperandPart::integer && target->numeratorDigits().empty()
+        && target->denominatorDigits().empty() && (loneZero || target->integerDigits().empty())) {
+        // A zero where there is no number yet is the operand 0; another one changes nothing.
+        storedDigit = !loneZero;
+        target->setIntegerDigits({ Digit::zero });
+        return finishedDigit(storedDigit || createdOperand, createdOperand, index);
+    }
+
     // 3. A lone zero whole part (a seeded result of 0, say) gives way to whatever is typed next.
-    if (target->integerDigits() == FractionOperandMutable::Digits { Digit::zero })
+    if (loneZero)
         target->setIntegerDigits({});
 
     // 4. and 5.
     FractionOperandMutable::Digits digits = target->digits(part);
-    bool storedDigit = true;
     switch (actionToPerform(digit, part, digits)) {
     case PerformOperandAction::ignore:
         storedDigit = false;
@@ -226,7 +236,12 @@ PerformResult FractionEquationComposer::perform(FractionOperandInput operandInpu
         target->setDigits(part, std::move(digits));
 
     // 6.
-    bool performed = storedDigit || createdOperand;
+    return finishedDigit(storedDigit || createdOperand, createdOperand, index);
+}
+
+PerformResult FractionEquationComposer::finishedDigit(
+    bool performed, bool createdOperand, OptionalIndex index)
+{
     if (!index)
         return { performed, std::nullopt };
     return { performed, createdOperand ? index->nextItemIndex() : *index };

@@ -50,7 +50,9 @@ public:
     // One key at a position (none: the end). A position outside -1...count is refused, except
     // that all clear empties the equation wherever it is aimed. When a digit key lands on an
     // immutable operand, that operand becomes its mutable form, and a lone zero whole part is
-    // emptied; both stay even when the digit itself is then ignored.
+    // emptied for any other digit; both stay even when the digit itself is then ignored. A zero
+    // typed as a whole part where there is no number yet (the first operand, after an operator)
+    // is an operand of 0, as a pasted 0 is; further zeros never pile up in front of it.
     PerformResult perform(const FractionEquationComposerInput& input, OptionalIndex index);
 
     // Replaces the operand at the position with the given one (an immutable operand stays
@@ -71,6 +73,8 @@ private:
     enum class PerformOperandAction { ignore, replace, append };
 
     PerformResult perform(FractionOperandInput operandInput, OptionalIndex index);
+    // The pair a digit key gives: the selection moves past an operand it created.
+    static PerformResult finishedDigit(bool performed, bool createdOperand, OptionalIndex index);
     PerformResult perform(FractionOperatorInput operatorInput, OptionalIndex index);
     PerformResult performBackspace(FractionOperandPart part, OptionalIndex index);
     PerformResult performBackspaceOnOperator(FractionOperandPart part, OptionalIndex index);

@@ -53,6 +53,15 @@ bool isMemoryTakenNumber(const std::shared_ptr<EquationItem>& item)
     return isReadOnlyItem(item) && !isConstantItem(item);
 }
 
+// A number with a value of its own: digits typed, a constant, a result continued from.
+bool isEnteredNumber(const std::shared_ptr<EquationItem>& item)
+{
+    if (isConstantItem(item))
+        return true;
+    auto number = asNumberInput(item);
+    return number && number->hasValue() && !isMemoryTakenNumber(item);
+}
+
 } // namespace
 
 const std::shared_ptr<QVAbacor>& QVAbacor::sharedInstance()
@@ -87,12 +96,22 @@ const std::shared_ptr<QVCalculatorEquation>& QVAbacor::equation() const
 void QVAbacor::startNewEquation()
 {
     m_engineState->setCurrentEquation(QVCalculatorEquation::calculatorEquationWithAbacor(shared_from_this()));
+    followNewEquation();
 }
 
 void QVAbacor::startNewEquation(const EquationItems& items)
 {
     m_engineState->setCurrentEquation(
         QVCalculatorEquation::calculatorEquationWithAbacor(shared_from_this(), items));
+    followNewEquation();
+}
+
+void QVAbacor::followNewEquation()
+{
+    // In edit mode the cursor of the old equation would point past the new one, where no key
+    // lands: it goes where the new equation takes input.
+    if (m_isInEditMode)
+        setEditingIndex(lastPossibleIndex());
 }
 
 void QVAbacor::startEquationFromResult()
@@ -209,6 +228,10 @@ void QVAbacor::dispatch(QVCalculatorOperatorType type, std::int64_t maxDigitsVis
         handleBackspaceOperatorWithMaxDigitsVisible(maxDigitsVisible);
         return;
     case QVCalculatorOperatorTypeDigitClear:
+        // After a result C starts afresh, as a digit does: clearing a number of the closed
+        // equation would leave it showing a result that is not its items'.
+        if (equation()->isClosed() && !m_isInEditMode)
+            startNewEquation();
         handleDigitClearWithMaxDigitsVisible(maxDigitsVisible);
         return;
     case QVCalculatorOperatorTypeEditLeft:
@@ -390,11 +413,17 @@ void QVAbacor::addOperator(QVCalculatorOperatorType type)
     auto item = m_operatorFactory->createOperator(type);
     if (!item)
         return;
-    if (equation()->isClosed() && !m_isInEditMode)
+    const bool fromResult = equation()->isClosed() && !m_isInEditMode;
+    if (fromResult)
         startEquationFromResult();
     auto equation = this->equation();
-    // "(" after ")" multiplies the two groups.
-    if (type == QVCalculatorOperatorTypeParenthesesOpen && isClosingParenthesis(equation->topItem()))
+    // "(" after ")" multiplies the two groups, and after a number typed in this equation it
+    // multiplies that number. Otherwise the "(" goes in front of the number: the result an
+    // equation continues from, an empty number (the 0 of a new equation, a cleared number) and
+    // the number M+ or M- took, which the next digit replaces.
+    if (type == QVCalculatorOperatorTypeParenthesesOpen
+        && (isClosingParenthesis(equation->topItem())
+            || (!fromResult && isEnteredNumber(equation->topItem()))))
         equation->addItem(MultiplicationOperator::create());
     equation->addItem(item);
     equation->calculateIntermediateResult();
@@ -523,6 +552,7 @@ void QVAbacor::setEngineState(std::shared_ptr<QVAbacorState> state)
     if (!state->memoryNumberInput())
         state->setMemoryNumberInput(QVCalculatorOperatorNumberInput::create());
     m_engineState = std::move(state);
+    followNewEquation();
     broadcastCurrentValue();
 }
 

@@ -66,10 +66,11 @@ public:
     // Adopts a restored or received state and broadcasts; refused, with no effect and no callback,
     // when it is invalidated (no version, or not positive) or the current state is more recent.
     // Ties are accepted. A state without an equation or memory gets fresh empty ones, and its
-    // equation is this engine's.
+    // equation is this engine's. In edit mode the cursor goes to the end of the new equation.
     void setEngineState(std::shared_ptr<QVAbacorState> state);
 
-    // A new equation, the repeat memory cleared; edit mode, memory and modes stay.
+    // A new equation, the repeat memory cleared; edit mode, memory and modes stay (in edit mode the
+    // cursor goes to the end of the new equation, where the next key takes effect).
     void reset();
     // Shows the not-a-number result: the equation becomes one not-a-number item, pushed and broadcast.
     void handleInvalidNumber();
@@ -207,6 +208,8 @@ private:
     // The state gets a new equation of this engine: one empty number item, or the given items.
     void startNewEquation();
     void startNewEquation(const EquationItems& items);
+    // In edit mode the cursor goes to the end of a new equation (lastPossibleIndex).
+    void followNewEquation();
     // A closed equation continues from its result: a new equation whose only item is the result.
     void startEquationFromResult();
     bool handleResultPressedOnClosedEquation();

@@ -21,7 +21,8 @@ std::int64_t characters(std::string_view text)
     return static_cast<std::int64_t>(Foundation::characterCount(text));
 }
 
-std::shared_ptr<QVCalculatorOperatorNumberInput> backspaceNumberInput(const std::shared_ptr<EquationItem>& item)
+std::shared_ptr<QVCalculatorOperatorNumberInput> backspaceNumberInput(
+    const std::shared_ptr<EquationItem>& item)
 {
     return std::dynamic_pointer_cast<QVCalculatorOperatorNumberInput>(item);
 }
@@ -99,8 +100,11 @@ void QVAbacor::handleBackspaceOperatorWithMaxDigitsVisible(std::int64_t maxDigit
     }
 
     removeOperatorAt(index, maxDigitsVisible);
-    // A one-character number between two operators takes the operator before it along.
-    if (whole && isNumber(current.get()) && !previousIsNumber && !nextIsNumber && !isParenthesis(previous))
+    // A one-character number between two operators, removed by this backspace, takes the operator
+    // before it along. At the number's start the backspace removed that operator instead, and the
+    // number is now joined whole to the one before it: nothing more goes.
+    if (!actsBefore && whole && isNumber(current.get()) && !previousIsNumber && !nextIsNumber
+        && !isParenthesis(previous))
         removeOperatorAt(index - 1, maxDigitsVisible);
 
     // The cursor stays on the same character of what is shown.

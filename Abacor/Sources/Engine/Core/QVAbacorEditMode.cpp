@@ -23,7 +23,8 @@ std::int64_t editModeCharacters(std::string_view text)
     return static_cast<std::int64_t>(Foundation::characterCount(text));
 }
 
-std::shared_ptr<QVCalculatorOperatorNumberInput> editModeNumberInput(const std::shared_ptr<EquationItem>& item)
+std::shared_ptr<QVCalculatorOperatorNumberInput> editModeNumberInput(
+    const std::shared_ptr<EquationItem>& item)
 {
     return std::dynamic_pointer_cast<QVCalculatorOperatorNumberInput>(item);
 }
@@ -179,7 +180,8 @@ std::int64_t QVAbacor::adjustedCursorPosition() const
 std::int64_t QVAbacor::lengthDifferenceBetween(const EquationItem* a, const EquationItem* b)
 {
     auto helper = QVCalculatorTextHelper::sharedInstance();
-    return editModeCharacters(helper->formatNumberInput(a, 100)) - editModeCharacters(helper->formatNumberInput(b, 100));
+    return editModeCharacters(helper->formatNumberInput(a, 100))
+        - editModeCharacters(helper->formatNumberInput(b, 100));
 }
 
 // The edit arrows. A delegate that implements them moves the cursor itself.
@@ -252,6 +254,16 @@ void QVAbacor::addOperatorInEditMode(QVCalculatorOperatorType type)
         // A ")" in front of a number would leave the number right after it, where nothing
         // multiplies it and the solver would drop what stands before.
         if (type == QVCalculatorOperatorTypeParenthesesClose && isCursorAtTheOperatorStart())
+            return;
+        // Nor is a function of one operand (square, %, ...), which acts on what stands before it:
+        // before a number there is no operand, and a 0 put in front would show one that takes no
+        // part ("0%5" is 5%); inside a number it would leave the number's second half after it,
+        // where the half takes no part ("1x²2" is 1). A percentage inside a number multiplies
+        // the second half (below).
+        const bool oneOperand = !isParenthesisType(*item) && !itemIsBinaryOperator(item.get());
+        if (oneOperand
+            && (isCursorAtTheOperatorStart()
+                || (!isCursorAtTheOperatorEnd() && type != QVCalculatorOperatorTypePercentage)))
             return;
         if (type == QVCalculatorOperatorTypeParenthesesOpen || isCursorAtTheOperatorStart())
             insertOperatorBeforeCurrentOperator(item);
@@ -350,7 +362,8 @@ void QVAbacor::handleConstantOperatorInEditMode(QVCalculatorOperatorType type)
         return;
     auto constant = QVCalculatorOperatorNumberInput::createWithConstantOperatorType(type);
     // The number M+ or M- took gives way to the constant.
-    if (auto number = editModeNumberInput(selected); number && number->isReadOnly() && !number->isConstant()) {
+    if (auto number = editModeNumberInput(selected);
+        number && number->isReadOnly() && !number->isConstant()) {
         auto index = selectedEquationItemIndex();
         equation()->replaceItemAtIndex(index, constant);
         setEditingIndex({ index, maxOffsetFor(constant.get()) });

@@ -259,6 +259,8 @@ void QVCalculatorEquation::noteListChange(std::size_t index)
 {
     m_reducedPrefix = std::min(m_reducedPrefix, index);
     m_percentageFreePrefix = std::min(m_percentageFreePrefix, index);
+    if (index < m_openParentheses.size())
+        m_openParentheses.resize(index);
     m_textCache.changedFrom = std::min(m_textCache.changedFrom, index);
     m_runningValue.listChanged(index);
 }
@@ -414,14 +416,18 @@ bool QVCalculatorEquation::insertItemInFrontOfLastNumberInput(const std::shared_
 
 std::int64_t QVCalculatorEquation::getNumberOfOpenParentheses() const
 {
-    std::int64_t open = 0;
-    for (const auto& item : m_items) {
-        if (hasType(item, QVCalculatorOperatorTypeParenthesesOpen))
+    // Counted on from the first item changed since the last count: a "(" or ")" key costs the same
+    // however many brackets stand before it.
+    auto& counts = m_openParentheses;
+    for (std::size_t index = counts.size(); index < m_items.size(); ++index) {
+        std::int64_t open = counts.empty() ? 0 : counts.back();
+        if (hasType(m_items[index], QVCalculatorOperatorTypeParenthesesOpen))
             ++open;
-        else if (hasType(item, QVCalculatorOperatorTypeParenthesesClose))
+        else if (hasType(m_items[index], QVCalculatorOperatorTypeParenthesesClose))
             --open;
+        counts.push_back(open);
     }
-    return open;
+    return counts.empty() ? 0 : counts.back();
 }
 
 void QVCalculatorEquation::close()

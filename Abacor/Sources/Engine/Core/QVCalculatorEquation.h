@@ -2,8 +2,8 @@
 
 #include "Abacor/AbacorExport.h"
 #include "Abacor/Solver/RunningValueSolver.h"
-#include "Abacor/Sources/Engine/Core/EquationItemTextSource.h"
 #include "Abacor/Sources/Engine/Core/EquationItem.h"
+#include "Abacor/Sources/Engine/Core/EquationItemTextSource.h"
 #include "Abacor/Sources/Engine/Core/Operand.h"
 #include "Abacor/Sources/Engine/Core/Operator.h"
 #include "Platform/Foundation/Coding.h"
@@ -247,6 +247,7 @@ private:
     std::size_t m_reducedPrefix = 0; // a reduction pass over these items alone changes nothing
     std::uint64_t m_reducedRevision = 0; // latestItemRevision() at the last reduction
     std::size_t m_percentageFreePrefix = 0; // these items hold no percentage
+    mutable std::vector<std::int64_t> m_openParentheses; // after each item of a prefix: open minus closed
     RunningValueSolver m_runningValue;
     struct TextCache {
         bool valid = false;
