@@ -5,6 +5,7 @@
 #include "CalculatorHost/StateDirectory.h"
 #include "CalculatorHost/TerminalText.h"
 #include "FractionAbacor/Model/FractionError.h"
+#include "FractionAbacor/Model/FractionOperandMutable.h"
 #include "FractionAbacor/Model/FractionOperator.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/JSONDecoder.h"
@@ -337,6 +338,9 @@ int FractionSession::run(const Options& options)
     bool interactive = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
     if (interactive)
         std::cout << "abacor fraction calculator: type keys, or help. End with Ctrl-D.\n";
+    // Input that is no terminal ends by itself: other hosts wait for it from its load to its last save.
+    if (!isatty(STDIN_FILENO))
+        session.holdStateFolderLock();
     if (session.restore())
         session.show();
     int status = runSession(session, "fraction> ");
@@ -360,6 +364,61 @@ FractionSession::FractionSession(std::optional<std::filesystem::path> stateFile,
 
 FractionSession::~FractionSession() = default;
 
+namespace {
+
+// The first part of an operand of the equation whose digits exceed the limit, in words; none when every
+// part fits. Only the composer's digit form is typed: a solved or pasted operand holds a decimal.
+std::optional<std::string> partOverLimit(const FractionEquation& equation, std::int64_t limit)
+{
+    for (std::size_t index = 0; index < equation.components().size(); ++index) {
+        auto* operand = dynamic_cast<const FractionOperandMutable*>(equation.components()[index].get());
+        if (!operand)
+            continue;
+        for (auto part : { FractionOperandPart::integer, FractionOperandPart::numerator,
+                 FractionOperandPart::denominator }) {
+            auto digits = static_cast<std::int64_t>(operand->digits(part).size());
+            if (digits > limit)
+                return "item " + std::to_string(index) + " has a part of " + std::to_string(digits)
+                    + " digits; a part takes at most " + std::to_string(limit);
+        }
+    }
+    return std::nullopt;
+}
+
+// The part limit a restored controller works with: the state's own when it is tighter than this
+// display's, else this display's.
+std::int64_t restoredPartLimit(const FractionEngineControllerState& state)
+{
+    auto limit = state.operandPartLimit();
+    if (limit && *limit >= 1 && *limit < FractionSession::maximumPartDigits)
+        return *limit;
+    return FractionSession::maximumPartDigits;
+}
+
+// The state file read as every start reads it: the limits typing applies hold for what it restores.
+// Throws, saying why, when it cannot be restored.
+SessionFile decodedSessionFile(const Foundation::Data& bytes)
+{
+    SessionFile file = Foundation::JSONDecoder().decode<SessionFile>(bytes);
+    if (file.controller) {
+        std::int64_t limit = restoredPartLimit(*file.controller);
+        const auto& validation = file.controller->lastValidationResult();
+        for (const auto* equation : { file.controller->currentEquation().get(),
+                 validation ? validation->equation().get() : nullptr }) {
+            if (auto problem = equation ? partOverLimit(*equation, limit) : std::nullopt)
+                throw std::runtime_error(*problem);
+        }
+    }
+    return file;
+}
+
+} // namespace
+
+void FractionSession::holdStateFolderLock()
+{
+    m_state.holdFolderLock();
+}
+
 bool FractionSession::restore()
 {
     auto settingsMode = storedMode(m_settings.get());
@@ -369,14 +428,14 @@ bool FractionSession::restore()
     if (!bytes)
         return false;
     try {
-        SessionFile file = Foundation::JSONDecoder().decode<SessionFile>(*bytes);
+        SessionFile file = decodedSessionFile(*bytes);
         if (!settingsMode && file.mode)
             m_mode = *file.mode;
-        if (file.controller)
+        if (file.controller) {
             m_controller->setState(*file.controller);
-        // A state saved without a limit gets this display's.
-        if (!m_controller->operandPartLimit())
-            m_controller->setOperandPartLimit(maximumPartDigits);
+            // Typing goes on under the limit the restored parts were checked against.
+            m_controller->setOperandPartLimit(restoredPartLimit(*file.controller));
+        }
         return true;
     } catch (const std::exception& failure) {
         // Kept for the user to look at; the next save starts a new file.
@@ -387,21 +446,29 @@ bool FractionSession::restore()
 
 bool FractionSession::save()
 {
-    // A setting that cannot be written stays in memory; the settings said why at start.
+    bool saved = true;
     if (m_settings && m_mode != m_settingsMode) {
         m_settings->set(static_cast<std::int64_t>(Swift::rawValue(m_mode)), resultModeSettingKey);
-        m_settingsMode = m_mode;
+        // Kept in memory and tried again with the next save; settings that are not saved at all were
+        // reported at start.
+        if (auto failure = m_settings->writeFailure()) {
+            m_err << "abacor: " << *failure << '\n';
+            saved = false;
+        } else {
+            m_settingsMode = m_mode;
+        }
     }
     if (!m_state.savesAreOn())
-        return true;
+        return saved;
+    Foundation::Data data;
     try {
-        Foundation::Data data
-            = Foundation::JSONEncoder().encode(SessionFile { std::nullopt, m_controller->state() });
-        return m_state.save(data);
+        data = Foundation::JSONEncoder().encode(SessionFile { std::nullopt, m_controller->state() });
     } catch (const std::exception& failure) {
         m_err << "abacor: the fraction state cannot be saved: " << failure.what() << '\n';
         return false;
     }
+    bool stateSaved = m_state.save(data, [](const Foundation::Data& bytes) { decodedSessionFile(bytes); });
+    return stateSaved && saved;
 }
 
 bool FractionSession::perform(std::string_view line)

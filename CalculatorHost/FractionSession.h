@@ -54,14 +54,18 @@ public:
     FractionSession(const FractionSession&) = delete;
     FractionSession& operator=(const FractionSession&) = delete;
 
+    // Keeps other hosts out of the state folder until the session ends (StateFile::holdFolderLock).
+    void holdStateFolderLock();
     // Reads the saved state, if any. A file that cannot be read is set aside (never overwritten) and
     // the session starts afresh; a state path that is no regular file is left alone and this run saves
-    // nothing (StateFile). Gives whether a state was restored.
+    // nothing (StateFile). A restored operand part longer than typing allows (maximumPartDigits, or the
+    // state's own tighter limit) makes the state unusable. Gives whether a state was restored.
     bool restore();
     // One input line; false when the user asked to quit.
     bool perform(std::string_view line);
-    // Writes the state file whole and durably, and the mode when it changed. False, with a message, on
-    // failure.
+    // Writes the state file whole and durably (when the next start could restore it and no other host
+    // has saved since this session loaded), and the mode when it changed. False, with a message, when
+    // either was not written.
     bool save();
 
     // The user-defaults key of the chosen mode (its raw value).

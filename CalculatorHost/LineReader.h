@@ -26,14 +26,15 @@ private:
 
 // Reads lines under `prompt` and gives each to the session, saving its state after every line,
 // until the input ends or a line asks to quit. Between lines the main queue's blocks run (what
-// services and the system posted meanwhile). The exit status: 0 when the last save succeeded.
+// services and the system posted meanwhile). The exit status: 0 when every save succeeded, 1 when
+// any failed (each failure is told when it happens).
 template<class Session> int runSession(Session& session, std::string prompt)
 {
     bool saved = true;
     LineReader reader(std::move(prompt));
     while (auto line = reader.readLine()) {
         bool goOn = session.perform(*line);
-        saved = session.save();
+        saved = session.save() && saved;
         Dispatch::MainLoop::runUntilIdle();
         if (!goOn)
             break;

@@ -217,6 +217,10 @@ int StandardSession::run(const Options& options, const std::optional<std::filesy
         std::cerr
             << "abacor: no state directory (neither --state-dir, XDG_STATE_HOME nor HOME); nothing is kept\n";
     StandardSession session(QVAbacor::sharedInstance(), file, std::cout, std::cerr);
+    bool shortRun = options.keys || options.text || options.render || !isatty(STDIN_FILENO);
+    // A run that ends by itself keeps other hosts out of the folder from its load to its last save.
+    if (shortRun)
+        session.holdStateFolderLock();
     bool restored = session.restore();
 
     if (options.keys || options.text || options.render) {
@@ -375,6 +379,31 @@ bool StandardSession::performText(std::string_view text)
     return true;
 }
 
+namespace {
+
+// The engine state an archive holds (the keyed archive, or the plain dictionary of older versions),
+// read as every start reads it: only the framework's own classes are ever built from it. Throws,
+// saying why, when it holds no usable state.
+std::shared_ptr<QVAbacorState> decodedState(const Foundation::Data& bytes)
+{
+    auto root = Foundation::KeyedUnarchiver::safeUnarchiveObject(bytes);
+    std::shared_ptr<QVAbacorState> state = root.objectOfClass<QVAbacorState>();
+    if (!state && root.dictionary())
+        state = QVAbacorState::initWithDictionary(*root.dictionary());
+    if (!state)
+        throw std::runtime_error("it holds " + root.description() + ", not an engine state");
+    if (state->isEngineStateInvalidated())
+        throw std::runtime_error("it has no valid version");
+    return state;
+}
+
+} // namespace
+
+void StandardSession::holdStateFolderLock()
+{
+    m_state.holdFolderLock();
+}
+
 bool StandardSession::restore()
 {
     auto bytes = m_state.load();
@@ -382,13 +411,7 @@ bool StandardSession::restore()
         return false;
     std::string reason;
     try {
-        // Only the framework's own classes are ever built from the file.
-        auto root = Foundation::KeyedUnarchiver::safeUnarchiveObject(*bytes);
-        std::shared_ptr<QVAbacorState> state = root.objectOfClass<QVAbacorState>();
-        if (!state && root.dictionary())
-            state = QVAbacorState::initWithDictionary(*root.dictionary());
-        if (!state)
-            throw std::runtime_error("it holds " + root.description() + ", not an engine state");
+        auto state = decodedState(*bytes);
         m_engine->setEngineState(state);
         if (m_engine->engineState() != state)
             throw std::runtime_error(
@@ -405,13 +428,14 @@ bool StandardSession::save()
 {
     if (!m_state.savesAreOn())
         return true;
+    Foundation::Data data;
     try {
-        Foundation::Data data = Foundation::KeyedArchiver::archivedData(m_engine->engineState());
-        return m_state.save(data);
+        data = Foundation::KeyedArchiver::archivedData(m_engine->engineState());
     } catch (const std::exception& failure) {
         m_err << "abacor: the state cannot be saved: " << failure.what() << '\n';
         return false;
     }
+    return m_state.save(data, [](const Foundation::Data& bytes) { decodedState(bytes); });
 }
 
 namespace {

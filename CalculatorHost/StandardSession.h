@@ -61,11 +61,14 @@ public:
     StandardSession(const StandardSession&) = delete;
     StandardSession& operator=(const StandardSession&) = delete;
 
+    // Keeps other hosts out of the state folder until the session ends (StateFile::holdFolderLock).
+    void holdStateFolderLock();
     // Gives the saved state to the engine. A file that cannot be read, or that the engine refuses, is
     // set aside (never overwritten) and the session starts afresh; a state path that is no regular
     // file is left alone and this run saves nothing (StateFile). Gives whether a state was restored.
     bool restore();
-    // Writes the engine state whole and durably. False, with a message, on failure.
+    // Writes the engine state whole and durably, when the next start could restore it and no other
+    // host has saved since this session loaded. False, with a message, when nothing was written.
     bool save();
     // One input line; false when the user asked to quit. A line "text: ..." is an English text. The
     // keys after one that shows the error text are not run (the rest of the line is reported), nor

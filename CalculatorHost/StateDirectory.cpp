@@ -54,19 +54,49 @@ StateFile::StateFile(std::optional<std::filesystem::path> path, std::string desc
     , m_err(err)
 { }
 
+std::optional<Foundation::StoredFile::Lock> StateFile::lockFolder()
+{
+    std::filesystem::path folder = m_path->parent_path();
+    try {
+        Foundation::StoredFile::makeFolders(folder);
+    } catch (const Foundation::Error&) {
+        return std::nullopt; // the save says why
+    }
+    return Foundation::StoredFile::Lock::acquire(folder / folderLockName,
+        Foundation::StoredFile::Lock::Mode::exclusive,
+        [&] { m_err << "abacor: another abacor is using the state in " << folder << "; waiting for it\n"; });
+}
+
+void StateFile::holdFolderLock()
+{
+    if (m_path && !m_folderLock)
+        m_folderLock = lockFolder();
+}
+
+std::optional<Foundation::StoredFile::Lock> StateFile::lockFolderForNow()
+{
+    if (m_folderLock || !m_path)
+        return std::nullopt;
+    return lockFolder();
+}
+
 std::optional<Foundation::Data> StateFile::load()
 {
     if (!m_path)
         return std::nullopt;
-    std::filesystem::path target = Foundation::StoredFile::resolved(*m_path);
-    Foundation::StoredFile::removeAbandonedTemporaryFiles(target);
-    removeEarlierTemporaryFiles(target);
+    auto lock = lockFolderForNow();
+    // Nothing is touched beside the file a link leads to: the save through the link cleans there.
+    if (!Foundation::StoredFile::isLink(*m_path)) {
+        Foundation::StoredFile::removeAbandonedTemporaryFiles(*m_path);
+        removeEarlierTemporaryFiles(*m_path);
+    }
 
     Reading reading = Foundation::StoredFile::read(*m_path, maximumSize);
     switch (reading.outcome) {
     case Reading::Outcome::missing:
         return std::nullopt;
     case Reading::Outcome::contents:
+        m_known = reading.bytes;
         return std::move(reading.bytes);
     case Reading::Outcome::tooLarge:
         refuse("it " + reading.problem);
@@ -83,12 +113,21 @@ void StateFile::refuse(const std::string& reason)
 {
     if (!m_path)
         return;
+    if (Foundation::StoredFile::isLink(*m_path)) {
+        // What a link leads to is the user's: never renamed or overwritten.
+        m_err << "abacor: the " << m_description << " " << *m_path << " is a link to "
+              << Foundation::StoredFile::resolved(*m_path).string() << ", which cannot be used (" << reason
+              << "); it is left as it is: a new calculation starts and nothing is saved in this run\n";
+        m_path.reset();
+        return;
+    }
     auto aside = Foundation::StoredFile::setAside(*m_path);
     m_err << "abacor: the " << m_description << " " << *m_path << " cannot be used (" << reason << "); "
           << (aside ? "it is kept as " + aside->string() + " and a new calculation starts"
                     : std::string("it cannot be moved aside, so a new calculation starts and nothing is "
                                   "saved in this run"))
           << '\n';
+    m_known.reset();
     if (!aside)
         m_path.reset();
 }
@@ -100,18 +139,40 @@ void StateFile::turnSavesOff(const std::string& problem)
     m_path.reset();
 }
 
-bool StateFile::save(std::span<const std::uint8_t> bytes)
+bool StateFile::save(const Foundation::Data& bytes, const RestoreCheck& restores)
 {
     if (!m_path)
         return true;
+    auto refused = [&](const std::string& why) {
+        m_err << "abacor: this calculation is not saved: " << why << "; the " << m_description << " "
+              << *m_path << " stays as it was\n";
+        return false;
+    };
+    if (bytes.size() > maximumSize)
+        return refused("it would take " + std::to_string(bytes.size()) + " bytes, more than the "
+            + std::to_string(maximumSize / (std::uintmax_t { 1024 } * 1024)) + " MiB a saved state may have");
     try {
-        Foundation::StoredFile::write(*m_path, bytes);
-        return true;
+        restores(bytes);
+    } catch (const std::exception& failure) {
+        return refused(std::string("the next start could not restore it (") + failure.what() + ")");
+    }
+
+    auto lock = lockFolderForNow();
+    try {
+        if (Foundation::StoredFile::writeIfUnchanged(*m_path, m_known, bytes, maximumSize)) {
+            m_known = bytes;
+            return true;
+        }
     } catch (const Foundation::Error& failure) {
         m_err << "abacor: the " << m_description << " cannot be saved in " << *m_path << ": "
               << failure.what() << '\n';
         return false;
     }
+    m_err << "abacor: another abacor saved its state in " << *m_path
+          << " after this session read it; that state is kept, and this session saves nothing more\n";
+    m_overruled = true;
+    m_path.reset();
+    return false;
 }
 
 } // namespace CalculatorHost

@@ -1,16 +1,15 @@
 #include "Sumora_Notification_Service/ExtensionInfo.h"
 
 #include "Platform/Foundation/PropertyListSerialization.h"
+#include "Platform/Foundation/StoredFile.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace Sumora_Notification_Service {
 
 namespace {
 
-constexpr std::size_t kMaximumInfoFileSize = 1024 * 1024;
+constexpr std::size_t kMaximumInfoFileSize = std::size_t { 1024 } * 1024;
 constexpr double kMaximumTimeBudgetSeconds = 86400;
 
 [[noreturn]] void refuse(const std::string& origin, const std::string& what)
@@ -46,19 +45,24 @@ std::optional<std::filesystem::path> optionalPath(const Foundation::PropertyList
 ExtensionInfo ExtensionInfo::fromFile(const std::filesystem::path& path)
 {
     auto origin = path.string();
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        refuse(origin, "cannot be read");
-    std::vector<std::uint8_t> bytes;
-    char buffer[65536];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + file.gcount());
-        if (bytes.size() > kMaximumInfoFileSize)
-            refuse(origin, "is larger than 1 MiB");
+    // Only a regular file is opened: a FIFO or a device would block the start or never end.
+    auto reading = Foundation::StoredFile::read(path, kMaximumInfoFileSize);
+    using Outcome = Foundation::StoredFile::Reading::Outcome;
+    switch (reading.outcome) {
+    case Outcome::contents:
+        break;
+    case Outcome::missing:
+        refuse(origin, "cannot be read (it does not exist)");
+    case Outcome::tooLarge:
+        refuse(origin, "is larger than 1 MiB");
+    case Outcome::notAFile:
+        refuse(origin, reading.problem + ", not a regular file");
+    case Outcome::inaccessible:
+        refuse(origin, "cannot be read (" + reading.problem + ")");
     }
     Foundation::PropertyList propertyList;
     try {
-        propertyList = Foundation::PropertyListSerialization::propertyList(bytes);
+        propertyList = Foundation::PropertyListSerialization::propertyList(reading.bytes);
     } catch (const std::exception&) {
         // The parser's message may quote the file; the file holds the token.
         refuse(origin, "is not a property list");

@@ -25,7 +25,8 @@ public:
 //   TimeBudgetSeconds             optional number above 0 and at most 86400 (default 30)
 //   EngagementEventsFile          optional text, a path
 //   MediaTrustedCertificatesFile  optional text, the path of a PEM file
-//   MediaAllowLoopbackHTTP        optional Boolean (default false)
+//   MediaAllowLoopbackHTTP        optional Boolean (default false): the download's loopback switch
+//                                 (MediaDownloadPolicy::allowLoopbackHTTP)
 // Relative paths are taken from the Info file's folder. Other keys are kept (the whole dictionary
 // becomes the main bundle's information dictionary) and not checked.
 struct ExtensionInfo {
@@ -38,7 +39,8 @@ struct ExtensionInfo {
     bool mediaAllowLoopbackHTTP = false;
     Foundation::AnyValue::Dictionary dictionary;
 
-    // Throws ExtensionInfoError for a file that cannot be read or parsed, or a key that is missing
+    // Only a regular file of at most 1 MiB is read (a FIFO or a device is refused unopened). Throws
+    // ExtensionInfoError for a file that cannot be read or parsed, or a key that is missing
     // or of the wrong type.
     static ExtensionInfo fromFile(const std::filesystem::path& path);
     // `origin` names the source in messages; relative paths are taken from `folder`.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <nlohmann/json.hpp>
 
 namespace Sumora_Notification_Service::ExtensionProtocol {
@@ -21,6 +22,155 @@ std::string dump(const OrderedJSON& json)
 {
     // Input was checked to be UTF-8; replacing keeps any output line valid JSON all the same.
     return json.dump(-1, ' ', false, OrderedJSON::error_handler_t::replace);
+}
+
+// A second reading of a line, for what the parsed tree does not keep: whether a parse failed on a
+// number out of range, and the texts of integers too large for 64 bits, with their places.
+class NumberScan final : public nlohmann::json_sax<JSONObject> {
+public:
+    bool outOfRange = false;
+    NumberTexts numberTexts;
+
+    bool null() override { return place(); }
+    bool boolean(bool) override { return place(); }
+    bool number_integer(number_integer_t) override { return place(); }
+    bool number_unsigned(number_unsigned_t) override { return place(); }
+    bool number_float(number_float_t value, const string_t& text) override
+    {
+        place();
+        // The reader gives a double for an integer only when it is too large for 64 bits.
+        if (text.find_first_of(".eE") == std::string::npos)
+            numberTexts.push_back({ pointer(), text, value });
+        return true;
+    }
+    bool string(string_t&) override { return place(); }
+    bool binary(binary_t&) override { return place(); }
+    bool start_object(std::size_t) override { return open(false); }
+    bool key(string_t& key) override
+    {
+        m_levels.back().token = escaped(key);
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(true); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override
+    {
+        outOfRange = error.id == kNumberOverflow;
+        return false;
+    }
+
+private:
+    static constexpr int kNumberOverflow = 406;
+
+    struct Level {
+        bool isArray = false;
+        std::size_t count = 0;
+        std::string token; // the current member's key or element's index, as a pointer token
+    };
+
+    static std::string escaped(const std::string& key)
+    {
+        std::string token;
+        for (char c : key)
+            token += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+        return token;
+    }
+    // A value starts at the current place; in an array, that is the next index.
+    bool place()
+    {
+        if (!m_levels.empty() && m_levels.back().isArray)
+            m_levels.back().token = std::to_string(m_levels.back().count++);
+        return true;
+    }
+    bool open(bool isArray)
+    {
+        place();
+        m_levels.push_back({ isArray, 0, {} });
+        return true;
+    }
+    bool close()
+    {
+        m_levels.pop_back();
+        return true;
+    }
+    std::string pointer() const
+    {
+        std::string text;
+        for (const auto& level : m_levels)
+            text.append("/").append(level.token);
+        return text;
+    }
+
+    std::vector<Level> m_levels;
+};
+
+// Whether the line has a run of 20 digits, which every integer too large for 64 bits has.
+bool hasLongDigitRun(std::string_view line)
+{
+    std::size_t run = 0;
+    for (char c : line) {
+        run = c >= '0' && c <= '9' ? run + 1 : 0;
+        if (run >= 20)
+            return true;
+    }
+    return false;
+}
+
+NumberScan scan(std::string_view line)
+{
+    NumberScan scan;
+    (void)JSONObject::sax_parse(line, &scan);
+    return scan;
+}
+
+// The tree written as dump writes it, but with the given nodes written as the given texts.
+void write(
+    const OrderedJSON& value, const std::map<const OrderedJSON*, std::string_view>& texts, std::string& out)
+{
+    if (auto found = texts.find(&value); found != texts.end()) {
+        out += found->second;
+        return;
+    }
+    if (value.is_object()) {
+        out += '{';
+        for (auto member = value.begin(); member != value.end(); ++member) {
+            if (member != value.begin())
+                out += ',';
+            out += dump(OrderedJSON(member.key()));
+            out += ':';
+            write(member.value(), texts, out);
+        }
+        out += '}';
+    } else if (value.is_array()) {
+        out += '[';
+        for (auto element = value.begin(); element != value.end(); ++element) {
+            if (element != value.begin())
+                out += ',';
+            write(*element, texts, out);
+        }
+        out += ']';
+    } else {
+        out += dump(value);
+    }
+}
+
+std::string dump(const OrderedJSON& line, const NumberTexts& numberTexts)
+{
+    std::map<const OrderedJSON*, std::string_view> texts;
+    for (const auto& number : numberTexts) {
+        OrderedJSON::json_pointer pointer(number.pointer);
+        if (!line.contains(pointer))
+            continue;
+        const auto& node = line.at(pointer);
+        if (node.is_number_float() && node.get<double>() == number.value)
+            texts.emplace(&node, number.text);
+    }
+    if (texts.empty())
+        return dump(line);
+    std::string out;
+    write(line, texts, out);
+    return out;
 }
 
 Input parseContent(std::string identifier, const JSONObject& content)
@@ -62,12 +212,11 @@ Input parse(std::string_view line)
         return Blank {};
     if (line.size() > maximumLineLength)
         return Malformed { "the line is longer than 1 MiB" };
-    JSONObject json;
-    try {
-        json = Foundation::JSONSerialization::jsonObject(Foundation::dataFromString(line));
-    } catch (const Foundation::JSONSerialization::Error&) {
-        return Malformed { "the line is not a JSON object" };
-    }
+    if (Foundation::JSONSerialization::exceedsMaximumDepth(Foundation::dataFromString(line)))
+        return Malformed { "the line nests deeper than 512 levels" };
+    auto json = JSONObject::parse(line, nullptr, /* allow_exceptions */ false);
+    if (json.is_discarded() && scan(line).outOfRange)
+        return Malformed { "the line has a number too large to represent" };
     if (!json.is_object())
         return Malformed { "the line is not a JSON object" };
     if (json.contains("expire")) {
@@ -85,12 +234,15 @@ Input parse(std::string_view line)
             return Malformed { "the request has an unknown key \"" + key + "\"" };
     }
     auto content = json.find("content");
-    return parseContent(
+    auto input = parseContent(
         identifier->get<std::string>(), content != json.end() ? *content : JSONObject::object());
+    if (auto* request = std::get_if<Request>(&input); request && hasLongDigitRun(line))
+        request->numberTexts = scan(line).numberTexts;
+    return input;
 }
 
-std::string deliveredLine(
-    const std::string& identifier, const UserNotifications::NotificationContent& content)
+std::string deliveredLine(const std::string& identifier,
+    const UserNotifications::NotificationContent& content, const NumberTexts& numberTexts)
 {
     auto attachments = OrderedJSON::array();
     for (const auto& attachment : content.attachments()) {
@@ -101,7 +253,7 @@ std::string deliveredLine(
         { "body", content.body() }, { "categoryIdentifier", content.categoryIdentifier() },
         { "threadIdentifier", content.threadIdentifier() }, { "userInfo", OrderedJSON(content.userInfo()) },
         { "attachments", std::move(attachments) } };
-    return dump(OrderedJSON { { "identifier", identifier }, { "content", std::move(fields) } });
+    return dump(OrderedJSON { { "identifier", identifier }, { "content", std::move(fields) } }, numberTexts);
 }
 
 std::string errorLine(std::string_view message)

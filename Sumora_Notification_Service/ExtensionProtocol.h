@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace Sumora_Notification_Service {
 
@@ -19,10 +20,24 @@ namespace Sumora_Notification_Service {
 // Out: {"identifier":"...","content":{...the same fields...,"attachments":[{"identifier":"",
 //       "url":"file://...","type":"public.png"}]}}
 //      {"error":"..."}
+//
+// A line nesting deeper than 512 levels, or with a number beyond a double's range (1e400), is
+// refused, each with its own message. An integer too large for 64 bits is held as the nearest double
+// (what the SDK and the base class see), and its digits go back in the answer as they came.
 namespace ExtensionProtocol {
+
+// The text of an integer that a JSON value cannot hold exactly, where it stands in the request line
+// (a JSON pointer, "/content/userInfo/..."), with the double that stands for it.
+struct NumberText {
+    std::string pointer;
+    std::string text;
+    double value = 0;
+};
+using NumberTexts = std::vector<NumberText>;
 
 struct Request {
     std::shared_ptr<UserNotifications::NotificationRequest> request;
+    NumberTexts numberTexts;
 };
 struct Expire {
     std::string identifier;
@@ -36,13 +51,14 @@ struct Blank { };
 using Input = std::variant<Request, Expire, Malformed, Blank>;
 
 // Lines longer than this are refused unread.
-inline constexpr std::size_t maximumLineLength = 1024 * 1024;
+inline constexpr std::size_t maximumLineLength = std::size_t { 1024 } * 1024;
 
 Input parse(std::string_view line);
 
-// The line for a delivered content (without the newline).
-std::string deliveredLine(
-    const std::string& identifier, const UserNotifications::NotificationContent& content);
+// The line for a delivered content (without the newline). Where the user info still holds the value
+// that stood for one of `numberTexts`, the number's text is written instead.
+std::string deliveredLine(const std::string& identifier,
+    const UserNotifications::NotificationContent& content, const NumberTexts& numberTexts = {});
 std::string errorLine(std::string_view message);
 
 } // namespace ExtensionProtocol

@@ -18,21 +18,23 @@ const OSLog::Logger& logger()
 } // namespace
 
 std::shared_ptr<ExtensionRunner> ExtensionRunner::create(PrincipalFactory principalFactory,
-    Dispatch::Duration timeBudget, Output output, std::function<void()> finished)
+    Dispatch::Duration timeBudget, Output output, std::function<void()> finished,
+    std::function<void()> answered)
 {
-    return std::shared_ptr<ExtensionRunner>(
-        new ExtensionRunner(std::move(principalFactory), timeBudget, std::move(output), std::move(finished)));
+    return std::shared_ptr<ExtensionRunner>(new ExtensionRunner(std::move(principalFactory), timeBudget,
+        std::move(output), std::move(finished), std::move(answered)));
 }
 
 ExtensionRunner::ExtensionRunner(PrincipalFactory principalFactory, Dispatch::Duration timeBudget,
-    Output output, std::function<void()> finished)
+    Output output, std::function<void()> finished, std::function<void()> answered)
     : m_principalFactory(std::move(principalFactory))
     , m_timeBudget(timeBudget)
     , m_output(std::move(output))
     , m_finishedCallback(std::move(finished))
+    , m_answeredCallback(std::move(answered))
 { }
 
-void ExtensionRunner::receiveLine(std::string_view line)
+bool ExtensionRunner::receiveLine(std::string_view line)
 {
     Dispatch::MainActor::preconditionIsolated();
     auto input = ExtensionProtocol::parse(line);
@@ -40,12 +42,14 @@ void ExtensionRunner::receiveLine(std::string_view line)
         m_output(ExtensionProtocol::errorLine(malformed->message));
     } else if (auto* expire = std::get_if<ExtensionProtocol::Expire>(&input)) {
         // Only the running request can expire: a finished one has its answer, a waiting one its budget.
-        if (m_current && m_current->request->identifier() == expire->identifier)
+        if (m_current && m_current->request.request->identifier() == expire->identifier)
             this->expire(m_current->token);
     } else if (auto* request = std::get_if<ExtensionProtocol::Request>(&input)) {
-        m_pending.push_back(std::move(request->request));
+        m_pending.push_back(std::move(*request));
         startNext();
+        return true;
     }
+    return false;
 }
 
 void ExtensionRunner::receiveOverlongLine()
@@ -59,6 +63,25 @@ void ExtensionRunner::endOfInput()
     Dispatch::MainActor::preconditionIsolated();
     m_endOfInput = true;
     startNext();
+}
+
+void ExtensionRunner::interrupt()
+{
+    Dispatch::MainActor::preconditionIsolated();
+    m_interrupted = true;
+    m_endOfInput = true;
+    if (m_current)
+        expire(m_current->token);
+    else
+        startNext();
+}
+
+void ExtensionRunner::answerUnstarted(const ExtensionProtocol::Request& request)
+{
+    m_output(ExtensionProtocol::deliveredLine(
+        request.request->identifier(), *request.request->content(), request.numberTexts));
+    if (m_answeredCallback)
+        m_answeredCallback();
 }
 
 std::shared_ptr<Dispatch::WorkItem> ExtensionRunner::schedule(
@@ -76,6 +99,11 @@ void ExtensionRunner::startNext()
 {
     if (m_current)
         return;
+    while (m_interrupted && !m_pending.empty()) {
+        auto request = std::move(m_pending.front());
+        m_pending.pop_front();
+        answerUnstarted(request);
+    }
     if (m_pending.empty()) {
         if (m_endOfInput && !m_finished) {
             m_finished = true;
@@ -107,16 +135,16 @@ void ExtensionRunner::startNext()
     if (!current.instance) {
         logger().log(OSLog::LogType::error,
             "The principal class gave no instance; the request is shown unchanged.", OSLog::Privacy::public_);
-        deliver(token, current.request->content());
+        deliver(token, current.request.request->content());
         return;
     }
     current.timer = schedule(m_timeBudget, [token](ExtensionRunner& self) { self.expire(token); });
     try {
-        current.instance->didReceiveNotificationRequest(current.request, std::move(handler));
+        current.instance->didReceiveNotificationRequest(current.request.request, std::move(handler));
     } catch (const std::exception&) {
         logger().log(OSLog::LogType::error, "The principal class failed on a request; it is shown unchanged.",
             OSLog::Privacy::public_);
-        deliver(token, current.request->content());
+        deliver(token, current.request.request->content());
     }
 }
 
@@ -132,7 +160,7 @@ void ExtensionRunner::expire(std::uint64_t token)
             logger().log(OSLog::LogType::error,
                 "The principal class did not deliver after expiry; the request is shown unchanged.",
                 OSLog::Privacy::public_);
-            self.deliver(token, self.m_current->request->content());
+            self.deliver(token, self.m_current->request.request->content());
         }
     });
     auto instance = m_current->instance;
@@ -150,9 +178,12 @@ void ExtensionRunner::deliver(
         return;
     if (m_current->timer)
         m_current->timer->cancel();
-    const auto& shown = content ? *content : *m_current->request->content();
-    m_output(ExtensionProtocol::deliveredLine(m_current->request->identifier(), shown));
+    const auto& request = m_current->request;
+    const auto& shown = content ? *content : *request.request->content();
+    m_output(ExtensionProtocol::deliveredLine(request.request->identifier(), shown, request.numberTexts));
     m_current.reset();
+    if (m_answeredCallback)
+        m_answeredCallback();
     startNext();
 }
 

@@ -3,6 +3,7 @@
 #include "Platform/Dispatch/Clock.h"
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/UserNotifications/NotificationServiceExtension.h"
+#include "Sumora_Notification_Service/ExtensionProtocol.h"
 
 #include <cstdint>
 #include <deque>
@@ -20,7 +21,8 @@ namespace Sumora_Notification_Service {
 //
 // After an expiry the instance is given a grace second to deliver; then, as the system does, the
 // request's original content is shown (delivered) instead. A delivery that comes after the request
-// was answered is dropped, so every request gets exactly one answer.
+// was answered is dropped, so every request gets exactly one answer, within its budget and the grace
+// second. Nothing of a request is kept once it is answered.
 //
 // Main thread only (the extension's thread); content handlers may be called from any thread.
 class ExtensionRunner : public std::enable_shared_from_this<ExtensionRunner> {
@@ -31,29 +33,38 @@ public:
 
     static constexpr Dispatch::Duration expiryGrace = std::chrono::seconds(1);
 
-    // `finished` is called once, after the end of input, when every request read has been answered.
+    // `finished` is called once, after the end of input (or an interruption), when every request read
+    // has been answered; `answered`, when there is one, after each request's answer line.
     static std::shared_ptr<ExtensionRunner> create(PrincipalFactory principalFactory,
-        Dispatch::Duration timeBudget, Output output, std::function<void()> finished);
+        Dispatch::Duration timeBudget, Output output, std::function<void()> finished,
+        std::function<void()> answered = {});
 
-    void receiveLine(std::string_view line);
+    // Gives whether the line was a request (which now waits for its answer); other lines are dealt
+    // with at once.
+    bool receiveLine(std::string_view line);
     // A line longer than ExtensionProtocol::maximumLineLength, which the reader did not keep.
     void receiveOverlongLine();
     void endOfInput();
+    // No more input comes and the requests read are answered as soon as they can be: the running one
+    // expires now (its instance delivers its best attempt, within the grace second), and those still
+    // waiting are answered with their original content, none handed to an instance.
+    void interrupt();
     bool isFinished() const noexcept { return m_finished; }
 
 private:
     ExtensionRunner(PrincipalFactory principalFactory, Dispatch::Duration timeBudget, Output output,
-        std::function<void()> finished);
+        std::function<void()> finished, std::function<void()> answered);
 
     struct Current {
         std::uint64_t token = 0;
-        std::shared_ptr<UserNotifications::NotificationRequest> request;
+        ExtensionProtocol::Request request;
         std::shared_ptr<UserNotifications::NotificationServiceExtension> instance;
         std::shared_ptr<Dispatch::WorkItem> timer;
         bool expired = false;
     };
 
     void startNext();
+    void answerUnstarted(const ExtensionProtocol::Request& request);
     void expire(std::uint64_t token);
     void deliver(std::uint64_t token, std::shared_ptr<UserNotifications::NotificationContent> content);
     std::shared_ptr<Dispatch::WorkItem> schedule(
@@ -63,10 +74,12 @@ private:
     Dispatch::Duration m_timeBudget;
     Output m_output;
     std::function<void()> m_finishedCallback;
-    std::deque<std::shared_ptr<UserNotifications::NotificationRequest>> m_pending;
+    std::function<void()> m_answeredCallback;
+    std::deque<ExtensionProtocol::Request> m_pending;
     std::unique_ptr<Current> m_current;
     std::uint64_t m_nextToken = 1;
     bool m_endOfInput = false;
+    bool m_interrupted = false;
     bool m_finished = false;
 };
 

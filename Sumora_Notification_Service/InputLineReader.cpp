@@ -21,6 +21,8 @@ bool InputLineReader::fill()
         ssize_t got = read(m_fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
+        if (got < 0 && errno == EAGAIN)
+            return true;
         if (got <= 0) {
             m_ended = true;
             return false;
@@ -30,29 +32,43 @@ bool InputLineReader::fill()
     }
 }
 
+std::optional<InputLineReader::Line> InputLineReader::nextBuffered()
+{
+    auto newline = m_buffer.find('\n', m_position);
+    if (newline == std::string::npos) {
+        // A line longer than the limit is dropped as it comes: nothing more of it is kept.
+        if (m_buffer.size() - m_position > m_maximumLength)
+            m_skipping = true;
+        if (m_skipping) {
+            m_buffer.clear();
+            m_position = 0;
+        }
+        if (!m_ended || (!m_skipping && m_position == m_buffer.size()))
+            return std::nullopt;
+        newline = m_buffer.size();
+    }
+    Line line;
+    auto length = newline - m_position;
+    line.overlong = m_skipping || length > m_maximumLength;
+    if (!line.overlong)
+        line.text.assign(m_buffer, m_position, length);
+    m_skipping = false;
+    m_position = newline < m_buffer.size() ? newline + 1 : newline;
+    return line;
+}
+
+bool InputLineReader::atEnd() const noexcept
+{
+    return m_ended && !m_skipping && m_position == m_buffer.size();
+}
+
 std::optional<InputLineReader::Line> InputLineReader::next()
 {
-    Line line;
     for (;;) {
-        auto newline = m_buffer.find('\n', m_position);
-        auto end = newline == std::string::npos ? m_buffer.size() : newline;
-        if (!line.overlong) {
-            line.text.append(m_buffer, m_position, end - m_position);
-            if (line.text.size() > m_maximumLength) {
-                line.overlong = true;
-                line.text.clear();
-            }
-        }
-        if (newline != std::string::npos) {
-            m_position = newline + 1;
+        if (auto line = nextBuffered())
             return line;
-        }
-        m_position = m_buffer.size();
-        if (!fill()) {
-            if (line.overlong || !line.text.empty())
-                return line;
+        if (atEnd() || (!fill() && atEnd()))
             return std::nullopt;
-        }
     }
 }
 

@@ -1,24 +1,31 @@
 // Sumora_Notification_Service: the notification service extension as a program. It reads its Info
 // property list, then notification requests as JSON lines on standard input, and writes each
 // delivered content as a JSON line on standard output (see ExtensionProtocol.h). Logs go to
-// standard error.
+// standard error. Exit status: 0 at the end of input, 1 when an answer could not be written, 2 for
+// a bad Info file or option, 128 + the signal's number after SIGTERM, SIGINT or SIGHUP.
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/RuntimeClass.h"
 #include "Platform/OSLog/Sink.h"
+#include "Platform/UserNotifications/NotificationAttachment.h"
 #include "Sumora_Notification_Service/ExtensionInfo.h"
-#include "Sumora_Notification_Service/ExtensionProtocol.h"
+#include "Sumora_Notification_Service/ExtensionInput.h"
 #include "Sumora_Notification_Service/ExtensionRunner.h"
-#include "Sumora_Notification_Service/InputLineReader.h"
+#include "Sumora_Notification_Service/StopSignals.h"
 #include "Vendor/CleverTapSDK/CleverTap.h"
 #include "Vendor/RichMediaNotificationService/MediaNotificationServiceExtension.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <iostream>
-#include <thread>
+#include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -71,11 +78,151 @@ int fail(const std::string& message)
     return 2;
 }
 
+// How many requests may wait for their answers (the running one included) before reading pauses.
+constexpr std::size_t kMaximumWaitingRequests = 4;
+// Attached files outlive the run (delivered notifications show them); the data stores of runs that
+// are gone are removed at start once nothing was added to them for this long.
+constexpr std::chrono::seconds kAttachmentLifetime = std::chrono::hours(24 * 7);
+
+// A closed standard descriptor would be taken by the next file opened (the events file as standard
+// output, say). Each is opened on /dev/null instead: standard output read-only, so that writing an
+// answer fails and says so.
+void makeStandardDescriptorsValid()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        int opened = open("/dev/null", (fd == STDERR_FILENO ? O_WRONLY : O_RDONLY) | O_NOCTTY);
+        if (opened >= 0 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+}
+
+// Writes the line and its newline whole; gives the error number of a failed write, 0 on success.
+int writeLine(int fd, const std::string& line)
+{
+    auto text = line + "\n";
+    for (std::size_t done = 0; done < text.size();) {
+        ssize_t put = write(fd, text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return put < 0 ? errno : EIO;
+        done += static_cast<std::size_t>(put);
+    }
+    return 0;
+}
+
+// Checks and applies the Info file; the exit status of a refusal (2, with the reason said), none when
+// the extension may run.
+std::optional<int> setUp(const std::string& infoPath, Sumora_Notification_Service::ExtensionInfo& info)
+{
+    try {
+        info = Sumora_Notification_Service::ExtensionInfo::fromFile(infoPath);
+    } catch (const Sumora_Notification_Service::ExtensionInfoError& error) {
+        return fail(error.what());
+    }
+    // Told from the class itself: making an instance of whatever class the file names could do anything.
+    auto principalClass = Foundation::classFromString(info.principalClass);
+    if (!principalClass || !principalClass->isKindOf<UserNotifications::NotificationServiceExtension>())
+        return fail(infoPath
+            + ": NSExtensionPrincipalClass names no notification service class: " + info.principalClass);
+    if (info.mediaTrustedCertificatesFile) {
+        using Policy = RichMediaNotificationService::MediaDownloadPolicy;
+        if (auto problem = Policy::trustedCertificatesProblem(*info.mediaTrustedCertificatesFile))
+            return fail(infoPath + ": MediaTrustedCertificatesFile " + *problem + ": "
+                + info.mediaTrustedCertificatesFile->string());
+    }
+    if (info.engagementEventsFile && !CleverTapSDK::CleverTap::setEventsFile(info.engagementEventsFile))
+        return fail(infoPath + ": EngagementEventsFile cannot be opened for appending: "
+            + info.engagementEventsFile->string());
+    UserNotifications::NotificationAttachment::removeAbandonedDataStores(kAttachmentLifetime);
+    RichMediaNotificationService::PrivateFolder::removeAbandoned();
+    RichMediaNotificationService::MediaDownloadPolicy policy;
+    policy.trustedCertificatesFile = info.mediaTrustedCertificatesFile;
+    policy.allowLoopbackHTTP = info.mediaAllowLoopbackHTTP;
+    policy.timeBudget = info.timeBudget;
+    RichMediaNotificationService::MediaNotificationServiceExtension::setDefaultDownloadPolicy(policy);
+    Foundation::Bundle::main()->setInfoDictionary(info.dictionary);
+    OSLog::Sink::replace(std::make_shared<StandardErrorSink>());
+    return std::nullopt;
+}
+
+// Answers the requests of standard input until its end, a stop signal or an output that cannot be
+// written; gives the exit status.
+int run(const Sumora_Notification_Service::ExtensionInfo& info)
+{
+    using namespace Sumora_Notification_Service;
+    auto principalClass = *Foundation::classFromString(info.principalClass);
+    auto factory = [principalClass] {
+        return std::dynamic_pointer_cast<UserNotifications::NotificationServiceExtension>(
+            principalClass.createInstance());
+    };
+    std::optional<int> outputError;
+    std::optional<int> stopSignal;
+    std::unique_ptr<ExtensionInput> input;
+    std::shared_ptr<ExtensionRunner> runner;
+    auto output = [&](const std::string& line) {
+        if (outputError)
+            return;
+        if (int error = writeLine(STDOUT_FILENO, line)) {
+            outputError = error;
+            // Not from inside the answer being written: the runner goes on once it returns.
+            Dispatch::Queue::main()->async([&] {
+                if (input)
+                    input->stop();
+                runner->interrupt();
+            });
+        }
+    };
+    runner = ExtensionRunner::create(
+        factory, info.timeBudget, output, [] { Dispatch::MainLoop::stop(); },
+        [&] {
+            if (input)
+                input->release();
+        });
+    input = std::make_unique<ExtensionInput>(STDIN_FILENO, StopSignals::install(), kMaximumWaitingRequests,
+        ExtensionInput::Handlers {
+            .line =
+                [&](InputLineReader::Line line) {
+                    if (line.overlong)
+                        runner->receiveOverlongLine();
+                    if (line.overlong || !runner->receiveLine(line.text))
+                        input->release();
+                },
+            .endOfInput = [&] { runner->endOfInput(); },
+            .signalled =
+                [&](int signal) {
+                    stopSignal = signal;
+                    runner->interrupt();
+                },
+        });
+    Dispatch::MainLoop::run();
+    input.reset();
+    // Downloads of requests answered without their media were cancelled; they end, and their folders
+    // go, before the process does.
+    RichMediaNotificationService::MediaNotificationServiceExtension::waitUntilDownloadsEnd();
+    if (outputError) {
+        std::cerr << programName << ": the output could not be written: " << std::strerror(*outputError)
+                  << '\n';
+        return 1;
+    }
+    if (stopSignal) {
+        std::cerr << programName << ": stopped by " << StopSignals::name(*stopSignal)
+                  << "; every request read was answered\n";
+        return 128 + *stopSignal;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // A reader that goes away must not kill the extension mid-request.
+    makeStandardDescriptorsValid();
+    // A reader that goes away must not kill the extension mid-request: the failed write says so.
     std::signal(SIGPIPE, SIG_IGN);
 
     CLI::App app("Sumora_Notification_Service: the notification service extension");
@@ -102,65 +249,8 @@ int main(int argc, char** argv)
         std::cerr << programName << ": --info FILE is required\n\n" << usage;
         return 2;
     }
-
     Sumora_Notification_Service::ExtensionInfo info;
-    try {
-        info = Sumora_Notification_Service::ExtensionInfo::fromFile(infoPath);
-    } catch (const Sumora_Notification_Service::ExtensionInfoError& error) {
-        return fail(error.what());
-    }
-    auto principalClass = Foundation::classFromString(info.principalClass);
-    auto isPrincipal = [&] {
-        return principalClass
-            && std::dynamic_pointer_cast<UserNotifications::NotificationServiceExtension>(
-                principalClass->createInstance());
-    };
-    if (!isPrincipal())
-        return fail(infoPath
-            + ": NSExtensionPrincipalClass names no notification service class: " + info.principalClass);
-    if (info.engagementEventsFile && !CleverTapSDK::CleverTap::setEventsFile(info.engagementEventsFile))
-        return fail(infoPath + ": EngagementEventsFile cannot be opened for appending: "
-            + info.engagementEventsFile->string());
-    if (info.mediaTrustedCertificatesFile && access(info.mediaTrustedCertificatesFile->c_str(), R_OK) != 0)
-        return fail(infoPath + ": MediaTrustedCertificatesFile cannot be read: "
-            + info.mediaTrustedCertificatesFile->string());
-    RichMediaNotificationService::MediaDownloadPolicy policy;
-    policy.trustedCertificatesFile = info.mediaTrustedCertificatesFile;
-    policy.allowLoopbackHTTP = info.mediaAllowLoopbackHTTP;
-    policy.timeBudget = info.timeBudget;
-    RichMediaNotificationService::MediaNotificationServiceExtension::setDefaultDownloadPolicy(policy);
-    Foundation::Bundle::main()->setInfoDictionary(info.dictionary);
-    OSLog::Sink::replace(std::make_shared<StandardErrorSink>());
-
-    bool outputFailed = false;
-    auto output = [&outputFailed](const std::string& line) {
-        auto text = line + "\n";
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-            outputFailed = true;
-    };
-    auto factory = [principalClass = *principalClass] {
-        return std::dynamic_pointer_cast<UserNotifications::NotificationServiceExtension>(
-            principalClass.createInstance());
-    };
-    auto runner = Sumora_Notification_Service::ExtensionRunner::create(
-        factory, info.timeBudget, output, [] { Dispatch::MainLoop::stop(); });
-
-    std::thread reader([runner] {
-        Sumora_Notification_Service::InputLineReader lines(
-            STDIN_FILENO, Sumora_Notification_Service::ExtensionProtocol::maximumLineLength);
-        while (auto line = lines.next()) {
-            Dispatch::Queue::main()->async([runner, line = std::move(*line)] {
-                if (line.overlong)
-                    runner->receiveOverlongLine();
-                else
-                    runner->receiveLine(line.text);
-            });
-        }
-        Dispatch::Queue::main()->async([runner] { runner->endOfInput(); });
-    });
-    Dispatch::MainLoop::run();
-    reader.join();
-    // Downloads of requests answered without their media were cancelled; they end before the process does.
-    RichMediaNotificationService::MediaNotificationServiceExtension::waitUntilDownloadsEnd();
-    return outputFailed ? 1 : 0;
+    if (auto refused = setUp(infoPath, info))
+        return *refused;
+    return run(info);
 }

@@ -29,12 +29,13 @@ struct Fixture {
     {
         certificate.writeCertificate(trusted);
         std::string image = "\x89PNG\r\n\x1a\n";
-        image.resize(200 * 1024, 'i');
+        image.resize(std::size_t { 200 } * 1024, 'i');
         server.route("/image.png", { 200, { { "Content-Type", "image/png" } }, image });
         url = server.url("/image.png");
         UserNotifications::NotificationAttachment::setDataStoreDirectory(folder.path() / "store");
         RichMediaNotificationService::MediaDownloadPolicy policy;
         policy.trustedCertificatesFile = trusted;
+        policy.allowLoopbackHTTP = true; // the server is on loopback
         RichMediaNotificationService::MediaNotificationServiceExtension::setDefaultDownloadPolicy(policy);
         Foundation::Bundle::main()->setInfoDictionary(Foundation::Bundle::InfoDictionary {
             { "engagementAccountId", "BENCH-000-001" }, { "engagementAccountToken", "bench-1" } });
@@ -54,7 +55,7 @@ void BM_RequestWithImageThroughTheWholePath(benchmark::State& state)
     content->setTitle("Image");
     content->setUserInfo({ { "ct_mediaUrl", f.url }, { "ct_mediaType", "image" } });
     auto request = UserNotifications::NotificationRequest::requestWithIdentifier("bench", content);
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         std::promise<std::shared_ptr<UserNotifications::NotificationContent>> delivered;
         auto service = Sumora_Notification_Service::NotificationService::create();
         service->didReceiveNotificationRequest(
@@ -82,7 +83,7 @@ void BM_BareLibcurlDownload(benchmark::State& state)
 {
     auto& f = fixture();
     auto target = f.folder.path() / "bare.png";
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         FILE* file = std::fopen(target.c_str(), "wb");
         CURL* easy = curl_easy_init();
         curl_easy_setopt(easy, CURLOPT_URL, f.url.c_str());

@@ -53,8 +53,9 @@ public:
 
     // Returns at once: a background task runs fetchCloudValues() and hands its outcome to
     // `completion`, when there is one. Without a completion the fetch runs all the same. Never throws
-    // for the fetch.
-    void fetchCloudValues(FetchCompletion completion);
+    // for the fetch. That task holds a worker thread while the fetch runs; an implementation that can
+    // wait without one overrides this.
+    virtual void fetchCloudValues(FetchCompletion completion);
 
 protected:
     RemoteConfigServiceCore() = default;

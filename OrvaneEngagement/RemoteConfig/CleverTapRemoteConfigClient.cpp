@@ -1,5 +1,7 @@
 #include "OrvaneEngagement/RemoteConfig/CleverTapRemoteConfigClient.h"
 
+#include "Platform/Dispatch/Queue.h"
+
 #include <atomic>
 #include <future>
 
@@ -32,19 +34,34 @@ std::shared_ptr<CleverTapSDK::CleverTapVariable> CleverTapInstanceRemoteConfigCl
     return m_instance->defineVarWithDictionary(name, defaultValue);
 }
 
+void CleverTapRemoteConfigClient::startFetchAll(std::function<void(bool)> completion)
+{
+    Dispatch::Queue::global()->async([self = shared_from_this(), completion = std::move(completion)] {
+        bool success = false;
+        try {
+            success = self->fetchAll();
+        } catch (...) {
+            // A client that fails by throwing has failed to fetch.
+        }
+        completion(success);
+    });
+}
+
 bool CleverTapInstanceRemoteConfigClient::fetchAll()
 {
-    struct OneShot {
-        std::promise<bool> promise;
-        std::atomic<bool> resumed { false };
-    };
-    auto shot = std::make_shared<OneShot>();
-    auto result = shot->promise.get_future();
-    m_instance->fetchVariables([shot](bool success) {
-        if (!shot->resumed.exchange(true))
-            shot->promise.set_value(success);
+    auto result = std::make_shared<std::promise<bool>>();
+    auto future = result->get_future();
+    startFetchAll([result](bool success) { result->set_value(success); });
+    return future.get();
+}
+
+void CleverTapInstanceRemoteConfigClient::startFetchAll(std::function<void(bool)> completion)
+{
+    auto resumed = std::make_shared<std::atomic<bool>>(false);
+    m_instance->fetchVariables([resumed, completion = std::move(completion)](bool success) {
+        if (!resumed->exchange(true))
+            completion(success);
     });
-    return result.get();
 }
 
 std::optional<std::any> CleverTapInstanceRemoteConfigClient::variableValue(const std::string& name)

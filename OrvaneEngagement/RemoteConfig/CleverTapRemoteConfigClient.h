@@ -3,6 +3,7 @@
 #include "Vendor/CleverTapSDK/CleverTap.h"
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,8 +12,8 @@ namespace OrvaneEngagement {
 
 // What the remote config service needs of the engagement SDK: its variables. Each operation is the
 // SDK's own (CleverTapInstanceRemoteConfigClient is the SDK's instance seen through it). The
-// variable objects the definitions return may be dropped.
-class CleverTapRemoteConfigClient {
+// variable objects the definitions return may be dropped. Clients are held by shared pointers.
+class CleverTapRemoteConfigClient : public std::enable_shared_from_this<CleverTapRemoteConfigClient> {
 public:
     virtual ~CleverTapRemoteConfigClient() = default;
 
@@ -28,6 +29,10 @@ public:
     // Blocks until the SDK's variable fetch completes and gives its success flag (call it off the
     // main thread).
     virtual bool fetchAll() = 0;
+    // Starts the same fetch and returns at once; `completion` gets the success flag once, on any
+    // thread. This one runs fetchAll() on a global queue, which holds a worker while it waits; a client
+    // over a completion-block fetch overrides it.
+    virtual void startFetchAll(std::function<void(bool)> completion);
     // The variable's current value (of any kind), or none.
     virtual std::optional<std::any> variableValue(const std::string& name) = 0;
 
@@ -53,6 +58,8 @@ public:
     // Over the SDK's completion-block fetch: the block's one flag ends the wait (a second call of the
     // block is ignored).
     bool fetchAll() override;
+    // The SDK's completion-block fetch itself: no thread waits (a second call of the block is ignored).
+    void startFetchAll(std::function<void(bool)> completion) override;
     std::optional<std::any> variableValue(const std::string& name) override;
 
 private:

@@ -2,11 +2,14 @@
 
 #include "OrvaneContracts/Assertions/AssertionCoordinator.h"
 #include "OrvaneEngagement/Logging/OrvaneLoggersOE.h"
+#include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/JSONSerialization.h"
 #include "Platform/Foundation/PropertyListSerialization.h"
 
+#include <atomic>
 #include <cctype>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -215,63 +218,145 @@ void CleverTapRemoteConfigService::remove(
     m_delegates.remove(delegate);
 }
 
+// The running fetch, and the callers waiting for its end (under the service's lock).
+struct CleverTapRemoteConfigService::FetchJob {
+    std::vector<std::function<void()>> waiters;
+};
+
+namespace {
+
+// The fetch job whose delegates the calling thread is telling of its outcome.
+thread_local const void* t_tellingJob = nullptr;
+
+// A blocking caller's wait for its fetch.
+class FetchWaiter {
+public:
+    void finish()
+    {
+        std::lock_guard lock(m_mutex);
+        m_done = true;
+        m_finished.notify_all();
+    }
+    void wait()
+    {
+        auto done = [this] {
+            std::lock_guard lock(m_mutex);
+            return m_done;
+        };
+        // The main loop runs meanwhile, so a fetch that needs the main queue ends.
+        if (Dispatch::MainLoop::isMainThread()) {
+            while (!Dispatch::MainLoop::runUntil(done, std::chrono::hours(1))) { }
+        }
+        std::unique_lock lock(m_mutex);
+        m_finished.wait(lock, [this] { return m_done; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+    bool m_done = false;
+};
+
+} // namespace
+
 void CleverTapRemoteConfigService::fetchCloudValues()
+{
+    auto waiter = std::make_shared<FetchWaiter>();
+    beginFetch([waiter] { waiter->finish(); });
+    waiter->wait();
+}
+
+void CleverTapRemoteConfigService::fetchCloudValues(FetchCompletion completion)
+{
+    auto self = std::dynamic_pointer_cast<CleverTapRemoteConfigService>(shared_from_this());
+    // Off the caller's thread, as the contract has it; the block itself never waits.
+    Dispatch::Queue::global()->async([self, completion = std::move(completion)]() mutable {
+        self->beginFetch([completion = std::move(completion)] {
+            if (completion)
+                completion(FetchResult {});
+        });
+    });
+}
+
+void CleverTapRemoteConfigService::beginFetch(std::function<void()> done)
 {
     auto client = m_clientProvider ? m_clientProvider() : nullptr;
     if (!client) {
         OrvaneContracts::AssertionCoordinator::assertionFailure(
             "Client is not available at this time to fetch remote config values.",
             "OrvaneEngagement/CleverTapRemoteConfigService", 43);
+        done();
         return;
     }
-    std::optional<Dispatch::Task<void>> running;
+    bool ownJobEnded = false;
     {
         std::lock_guard lock(m_lock);
-        running = m_fetchTask;
-    }
-    if (!running) {
-        if (!m_connectivity || !m_connectivity->isOnline()) {
-            OrvaneLoggers::OE()->notice(std::nullopt, offlineMessage, s_file, 53, s_function);
-            {
-                std::lock_guard lock(m_lock);
-                m_fetchStatus = RemoteConfigServiceFetchStatus::failure;
+        if (m_fetchTask) {
+            // Called from the job's own delegates: the fetch it would wait for has ended already.
+            ownJobEnded = t_tellingJob == m_fetchTask.get();
+            if (!ownJobEnded) {
+                m_fetchTask->waiters.push_back(std::move(done));
+                return;
             }
-            tellDelegates(false);
-            return;
         }
+    }
+    if (ownJobEnded) {
+        done();
+        return;
+    }
+    if (!m_connectivity || !m_connectivity->isOnline()) {
+        OrvaneLoggers::OE()->notice(std::nullopt, offlineMessage, s_file, 53, s_function);
+        {
+            std::lock_guard lock(m_lock);
+            m_fetchStatus = RemoteConfigServiceFetchStatus::failure;
+        }
+        tellDelegates(false);
+        done();
+        return;
+    }
+    std::shared_ptr<FetchJob> job;
+    {
         std::lock_guard lock(m_lock);
         // Another caller may have started one since the look above: then this one joins it.
-        if (!m_fetchTask) {
-            m_fetchStatus = RemoteConfigServiceFetchStatus::fetching;
-            auto self = std::dynamic_pointer_cast<CleverTapRemoteConfigService>(shared_from_this());
-            // Started under the lock, so the job's own clearing (which takes it) comes after this store.
-            m_fetchTask.emplace([self, client] { self->runFetch(client); });
+        if (m_fetchTask) {
+            m_fetchTask->waiters.push_back(std::move(done));
+            return;
         }
-        running = m_fetchTask;
+        m_fetchStatus = RemoteConfigServiceFetchStatus::fetching;
+        job = std::make_shared<FetchJob>();
+        job->waiters.push_back(std::move(done));
+        m_fetchTask = job;
     }
-    running->value();
+    auto self = std::dynamic_pointer_cast<CleverTapRemoteConfigService>(shared_from_this());
+    // A task takes the caller's task-local values along.
+    Dispatch::Task<void> task([self, job, client] { self->runFetch(job, client); });
 }
 
-void CleverTapRemoteConfigService::runFetch(const std::shared_ptr<CleverTapRemoteConfigClient>& client)
+void CleverTapRemoteConfigService::runFetch(
+    const std::shared_ptr<FetchJob>& job, const std::shared_ptr<CleverTapRemoteConfigClient>& client)
 {
-    // However the job ends, it is not left stored: a stored finished job would make every later fetch
-    // return at once without fetching.
-    struct ClearTask {
-        CleverTapRemoteConfigService& service;
-        ~ClearTask()
-        {
-            std::lock_guard lock(service.m_lock);
-            service.m_fetchTask.reset();
-        }
-    } clearTask { *this };
-
     auto start = m_dateService->now();
-    bool success = false;
+    // The job ends in the SDK's completion block, with the task's values bound again there.
+    auto bindings = Dispatch::detail::currentTaskLocalBindings();
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    auto self = std::dynamic_pointer_cast<CleverTapRemoteConfigService>(shared_from_this());
+    auto finish = [self, job, start, bindings, ended](bool success) {
+        if (ended->exchange(true))
+            return;
+        Dispatch::detail::TaskLocalScope scope(bindings);
+        self->finishFetch(job, success, start);
+    };
     try {
-        success = client->fetchAll();
+        client->startFetchAll(finish);
     } catch (...) {
         // A client that fails by throwing has failed to fetch.
+        finish(false);
     }
+}
+
+void CleverTapRemoteConfigService::finishFetch(
+    const std::shared_ptr<FetchJob>& job, bool success, Foundation::Date start)
+{
     double elapsed = m_dateService->now().timeIntervalSince(start);
     if (success) {
         OrvaneLoggers::OE()->info(std::nullopt, fetchedMessage(elapsed), s_file, 67, s_function);
@@ -284,7 +369,21 @@ void CleverTapRemoteConfigService::runFetch(const std::shared_ptr<CleverTapRemot
         std::lock_guard lock(m_lock);
         m_fetchStatus = RemoteConfigServiceFetchStatus::failure;
     }
-    tellDelegates(success);
+    {
+        auto previous = std::exchange(t_tellingJob, job.get());
+        tellDelegates(success);
+        t_tellingJob = previous;
+    }
+    // The job is not left stored: a stored finished job would make every later fetch wait for ever.
+    std::vector<std::function<void()>> waiters;
+    {
+        std::lock_guard lock(m_lock);
+        if (m_fetchTask == job)
+            m_fetchTask.reset();
+        waiters = std::move(job->waiters);
+    }
+    for (auto& waiter : waiters)
+        waiter();
 }
 
 void CleverTapRemoteConfigService::tellDelegates(bool success)
@@ -303,8 +402,11 @@ void CleverTapRemoteConfigService::setDefaults(const Defaults& defaults)
     if (!client)
         return;
     for (const auto& [key, value] : defaults) {
+        auto* literal = std::any_cast<const char*>(&value);
         if (auto* text = std::any_cast<std::string>(&value))
             (void)client->defineVarString(key, *text);
+        else if (literal && *literal)
+            (void)client->defineVarString(key, *literal);
         else if (auto number = asNumber(value))
             (void)client->defineVarNumber(key, *number);
         else if (auto* map = std::any_cast<CleverTapSDK::Properties>(&value))

@@ -23,8 +23,14 @@ namespace OrvaneEngagement {
 // (the SDK's shared instance may come later); without a client reads give none, false or empty
 // bytes.
 //
-// The fetch state (status, last fetch time, the running job) is kept under one lock, so starting a
-// job and storing it are one step and the job clears itself before anyone can find it finished.
+// Waiting never holds a worker thread: the job waits for the SDK's completion block, and the callers
+// of the completion form are called back when the job ends, so any number of them may wait at once.
+// A call of the blocking form from a delegate while it hears of the job's outcome returns at once:
+// the fetch it would wait for is the one that has just ended.
+//
+// The fetch state (status, last fetch time, the running job and who waits for it) is kept under one
+// lock, so starting a job and storing it are one step, and a caller either joins the job before it
+// clears itself or finds it gone.
 class CleverTapRemoteConfigService final : public OrvaneContracts::RemoteConfigService {
 public:
     using ClientProvider = std::function<std::shared_ptr<CleverTapRemoteConfigClient>()>;
@@ -51,11 +57,14 @@ public:
     void add(const std::shared_ptr<OrvaneContracts::RemoteConfigServiceDelegate>& delegate) override;
     void remove(const std::shared_ptr<OrvaneContracts::RemoteConfigServiceDelegate>& delegate) override;
     // Never throws. Blocks until the fetch this call started or joined has ended (or returns at once
-    // without a client, or offline).
+    // without a client, or offline). On the main thread the main loop runs meanwhile.
     void fetchCloudValues() override;
-    using RemoteConfigServiceCore::fetchCloudValues;
-    // Texts define text variables, numbers (Booleans included) number variables, maps with text keys
-    // map variables; anything else is skipped.
+    // Returns at once; `completion` is called (with success: the fetch never throws) on a worker
+    // thread once the fetch it started or joined has ended. No thread waits meanwhile.
+    void fetchCloudValues(FetchCompletion completion) override;
+    // Texts (std::string, or a string literal's const char*) define text variables, numbers
+    // (Booleans included) number variables, maps with text keys map variables; anything else is
+    // skipped.
     void setDefaults(const Defaults& defaults) override;
     // The main bundle's "<name>.plist"; a missing, unreadable or corrupt file, or one whose top level is
     // not a dictionary, is ignored.
@@ -79,8 +88,16 @@ private:
         std::shared_ptr<QVFrameworkCoreLogic::ConnectivityService> connectivity,
         std::shared_ptr<QVFrameworkCoreLogic::DateService> dateService);
 
+    struct FetchJob;
+
     std::optional<std::any> value(const std::string& key);
-    void runFetch(const std::shared_ptr<CleverTapRemoteConfigClient>& client);
+    // A fetch for one caller: `done` is called once the fetch it started or joined has ended, or at
+    // once when there is nothing to wait for (no client, offline, or a call from the fetch's own
+    // delegates).
+    void beginFetch(std::function<void()> done);
+    void runFetch(
+        const std::shared_ptr<FetchJob>& job, const std::shared_ptr<CleverTapRemoteConfigClient>& client);
+    void finishFetch(const std::shared_ptr<FetchJob>& job, bool success, Foundation::Date start);
     void tellDelegates(bool success);
 
     QVFrameworkCoreLogic::WeakHashTable<OrvaneContracts::RemoteConfigServiceDelegate> m_delegates;
@@ -93,7 +110,7 @@ private:
     std::optional<Foundation::Date> m_lastFetchTime;
     OrvaneContracts::RemoteConfigServiceFetchStatus m_fetchStatus
         = OrvaneContracts::RemoteConfigServiceFetchStatus::notFetched;
-    std::optional<Dispatch::Task<void>> m_fetchTask;
+    std::shared_ptr<FetchJob> m_fetchTask;
 };
 
 } // namespace OrvaneEngagement

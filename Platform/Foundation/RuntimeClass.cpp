@@ -7,9 +7,14 @@ namespace Foundation {
 
 namespace {
 
+struct Registered {
+    RuntimeClass::Constructor constructor;
+    RuntimeClass::KindProbe kindProbe = nullptr;
+};
+
 struct ClassTable {
     std::mutex mutex;
-    std::map<std::string, RuntimeClass::Constructor, std::less<>> classes;
+    std::map<std::string, Registered, std::less<>> classes;
 };
 
 // Made on first use, so that registrations from other libraries' static initialisers find it.
@@ -21,11 +26,11 @@ ClassTable& classTable()
 
 } // namespace
 
-void RuntimeClass::registerClass(std::string name, Constructor constructor)
+void RuntimeClass::registerClass(std::string name, Constructor constructor, KindProbe kindProbe)
 {
     auto& table = classTable();
     std::lock_guard lock(table.mutex);
-    table.classes.insert_or_assign(std::move(name), std::move(constructor));
+    table.classes.insert_or_assign(std::move(name), Registered { std::move(constructor), kindProbe });
 }
 
 std::optional<RuntimeClass> classFromString(std::string_view name)
@@ -35,7 +40,7 @@ std::optional<RuntimeClass> classFromString(std::string_view name)
     auto found = table.classes.find(name);
     if (found == table.classes.end())
         return std::nullopt;
-    return RuntimeClass(found->first, found->second);
+    return RuntimeClass(found->first, found->second.constructor, found->second.kindProbe);
 }
 
 } // namespace Foundation

@@ -49,8 +49,9 @@ std::string kindText(mode_t mode)
 
 std::string sizeText(std::uintmax_t bytes)
 {
-    if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0)
-        return std::to_string(bytes / (1024 * 1024)) + " MiB";
+    constexpr std::uintmax_t mebibyte = std::uintmax_t { 1024 } * 1024;
+    if (bytes >= mebibyte && bytes % mebibyte == 0)
+        return std::to_string(bytes / mebibyte) + " MiB";
     return std::to_string(bytes) + " bytes";
 }
 
@@ -75,6 +76,12 @@ Reading failureOf(int number)
     default:
         return failure(Reading::Outcome::inaccessible, errorText(number));
     }
+}
+
+// What a link whose target does not exist is, in words.
+std::string danglingLinkText(const std::filesystem::path& path)
+{
+    return "is a link to " + resolved(path).string() + ", which does not exist";
 }
 
 bool writeAll(int fd, std::span<const std::uint8_t> bytes)
@@ -125,13 +132,23 @@ std::filesystem::path resolved(const std::filesystem::path& path)
     return current;
 }
 
+bool isLink(const std::filesystem::path& path)
+{
+    struct stat status { };
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 Reading read(const std::filesystem::path& path, std::uintmax_t maximumSize)
 {
     // Looked at before anything is opened: opening a FIFO waits for a writer, and a device may do
     // anything when opened.
     struct stat status { };
-    if (::stat(path.c_str(), &status) != 0)
-        return failureOf(errno);
+    if (::stat(path.c_str(), &status) != 0) {
+        int number = errno;
+        if (number == ENOENT && isLink(path))
+            return failure(Reading::Outcome::notAFile, danglingLinkText(path));
+        return failureOf(number);
+    }
     if (!S_ISREG(status.st_mode))
         return failure(Reading::Outcome::notAFile, kindText(status.st_mode));
     if (static_cast<std::uintmax_t>(status.st_size) > maximumSize)
@@ -180,22 +197,31 @@ std::optional<std::string> writeProblem(const std::filesystem::path& path)
 {
     struct stat status { };
     if (::stat(path.c_str(), &status) != 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        return failureOf(errno).problem;
+        int number = errno;
+        if (number != ENOENT)
+            return failureOf(number).problem;
+        if (isLink(path))
+            return danglingLinkText(path);
+        return std::nullopt;
     }
     if (!S_ISREG(status.st_mode))
         return kindText(status.st_mode);
     return std::nullopt;
 }
 
-std::optional<Lock> Lock::acquire(const std::filesystem::path& path, Mode mode)
+std::optional<Lock> Lock::acquire(
+    const std::filesystem::path& path, Mode mode, const std::function<void()>& onWait)
 {
     std::filesystem::path lockPath = path.parent_path() / hiddenName(path, ".lock");
     int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return std::nullopt;
-    while (::flock(fd, mode == Mode::shared ? LOCK_SH : LOCK_EX) != 0) {
+    int operation = mode == Mode::shared ? LOCK_SH : LOCK_EX;
+    if (onWait && ::flock(fd, operation | LOCK_NB) == 0)
+        return Lock(fd);
+    if (onWait && errno == EWOULDBLOCK)
+        onWait();
+    while (::flock(fd, operation) != 0) {
         if (errno != EINTR) {
             ::close(fd);
             return std::nullopt;
@@ -318,33 +344,67 @@ void replaceWhileLocked(const std::filesystem::path& path, std::span<const std::
         fail("cannot sync the folder " + folder.string() + ": " + errorText(errno));
 }
 
-void write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+namespace {
+
+// The file a write of `path` replaces, once it is known that it may be written: the path itself
+// (its folder made when missing), or the regular file a link leads to. Throws when it may not.
+std::filesystem::path writableTarget(const std::filesystem::path& path)
 {
-    std::filesystem::path target = resolved(path);
-    if (auto problem = writeProblem(target))
-        fail(target.string() + " " + *problem);
-    makeFolders(target.parent_path());
+    if (auto problem = writeProblem(path))
+        fail(path.string() + " " + *problem);
+    if (isLink(path))
+        return resolved(path);
+    makeFolders(path.parent_path());
+    return path;
+}
+
+Lock lockForWriting(const std::filesystem::path& target)
+{
     auto lock = Lock::acquire(target);
     if (!lock)
         fail("cannot lock " + target.string() + ": " + errorText(errno));
+    return std::move(*lock);
+}
+
+} // namespace
+
+void write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+{
+    std::filesystem::path target = writableTarget(path);
+    auto lock = lockForWriting(target);
     removeAbandonedTemporaryFilesWhileLocked(target);
     replaceWhileLocked(target, bytes);
 }
 
+bool writeIfUnchanged(const std::filesystem::path& path, const std::optional<Data>& expected,
+    std::span<const std::uint8_t> bytes, std::uintmax_t maximumSize)
+{
+    std::filesystem::path target = writableTarget(path);
+    auto lock = lockForWriting(target);
+    Reading now = read(target, maximumSize);
+    bool unchanged = now.outcome == Reading::Outcome::missing
+        || (now.outcome == Reading::Outcome::contents && expected && now.bytes == *expected);
+    if (!unchanged)
+        return false;
+    removeAbandonedTemporaryFilesWhileLocked(target);
+    replaceWhileLocked(target, bytes);
+    return true;
+}
+
 std::optional<std::filesystem::path> setAside(const std::filesystem::path& path)
 {
-    std::filesystem::path target = resolved(path);
+    // lstat: a link is no regular file here, so nothing is renamed through it.
     struct stat status { };
-    if (::lstat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
     std::error_code error;
-    std::filesystem::path aside = target.string() + ".unreadable";
+    std::filesystem::path aside = path.string() + ".unreadable";
     for (int attempt = 2;
          std::filesystem::exists(std::filesystem::symlink_status(aside, error)) && attempt < 100; ++attempt)
-        aside = target.string() + ".unreadable." + std::to_string(attempt);
+        aside = path.string() + ".unreadable." + std::to_string(attempt);
     if (std::filesystem::exists(std::filesystem::symlink_status(aside, error)))
         return std::nullopt;
-    if (::rename(target.c_str(), aside.c_str()) != 0)
+    if (::rename(path.c_str(), aside.c_str()) != 0)
         return std::nullopt;
     return aside;
 }

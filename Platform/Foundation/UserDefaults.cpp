@@ -11,6 +11,7 @@
 #include "Platform/Foundation/StoredFile.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace Foundation {
 
@@ -214,10 +216,17 @@ public:
     void change(const std::string& key, std::optional<AnyValue> value)
     {
         std::lock_guard lock(m_mutex);
-        if (value)
-            m_values.insert_or_assign(key, *value);
-        else
+        if (value) {
+            // What is saved must read back: a suite the next start would set aside is never made.
+            AnyValue::Dictionary changed = m_values;
+            changed.insert_or_assign(key, *value);
+            auto bytes = suiteBytes(changed);
+            if (!bytes || bytes->size() > StoredFile::defaultMaximumSize)
+                return;
+            m_values = std::move(changed);
+        } else {
             m_values.erase(key);
+        }
         m_unwritten.insert_or_assign(key, std::move(value));
         write();
     }
@@ -234,23 +243,32 @@ public:
         return m_problem;
     }
 
+    std::optional<std::string> writeFailure() const
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_unwritten.empty() || m_savesOff)
+            return std::nullopt;
+        return m_writeFailure;
+    }
+
 private:
     // The first reading, at start: the temporary files of killed writers go, and a damaged file is
-    // set aside at once. Nothing is made: a suite that is only read leaves no trace. Called with
-    // m_mutex held.
+    // set aside at once. Nothing is made: a suite that is only read leaves no trace, and nothing is
+    // made beside the file a link leads to before it is known to be a suite. Called with m_mutex held.
     void load()
     {
+        bool linked = StoredFile::isLink(m_path);
         std::filesystem::path target = StoredFile::resolved(m_path);
         std::optional<StoredFile::Lock> fileLock;
-        std::error_code error;
-        if (std::filesystem::is_directory(target.parent_path(), error)) {
-            fileLock = StoredFile::Lock::acquire(target);
-            if (fileLock)
-                StoredFile::removeAbandonedTemporaryFilesWhileLocked(target);
-        }
+        if (!linked)
+            fileLock = lockAndClean(target);
         m_stamp = stamp();
-        SuiteReading read = readSuite(target);
-        if (read.damaged && fileLock) {
+        SuiteReading read = readSuite(m_path);
+        if (linked && read.values)
+            fileLock = lockAndClean(target);
+        if (read.damaged && linked) {
+            m_problem = savesOffText(read.problem);
+        } else if (read.damaged && fileLock) {
             if (auto aside = StoredFile::setAside(target)) {
                 m_problem = "the settings file " + target.string() + " " + read.problem + "; it is kept as "
                     + aside->string() + " and the settings start empty";
@@ -258,37 +276,72 @@ private:
                 m_stamp = stamp();
             }
         }
-        if (!read.values && !m_problem) {
+        if (!read.values) {
             m_savesOff = true;
-            m_problem = "the settings file " + target.string() + " " + read.problem
-                + (read.damaged ? "; it is left where it is" : "")
-                + "; settings are kept in memory only and are not saved";
+            if (!m_problem)
+                m_problem = savesOffText(read.problem + (read.damaged ? "; it is left where it is" : ""));
         }
         m_fileValues = read.values;
         m_values = read.values.value_or(AnyValue::Dictionary {});
     }
 
+    // The lock of the file, with the temporary files of killed writers removed; none without a folder.
+    static std::optional<StoredFile::Lock> lockAndClean(const std::filesystem::path& target)
+    {
+        std::error_code error;
+        if (!std::filesystem::is_directory(target.parent_path(), error))
+            return std::nullopt;
+        auto fileLock = StoredFile::Lock::acquire(target);
+        if (fileLock)
+            StoredFile::removeAbandonedTemporaryFilesWhileLocked(target);
+        return fileLock;
+    }
+
+    // "the settings file ... <problem>", naming the link and what it leads to when the path is one.
+    std::string fileText(const std::string& problem) const
+    {
+        std::string text = "the settings file " + m_path.string() + " ";
+        if (!StoredFile::isLink(m_path) || problem.starts_with("is a link"))
+            return text + problem;
+        return text + "is a link to " + StoredFile::resolved(m_path).string() + ", which " + problem;
+    }
+    std::string savesOffText(const std::string& problem) const
+    {
+        return fileText(problem) + "; settings are kept in memory only and are not saved";
+    }
+
     // Merges the unwritten changes into what the file holds now and replaces the file durably (the
     // file and then its folder are synced), under the lock file that every process writing this suite
-    // takes. A path that is no regular file is never written, renamed or replaced. Called with
-    // m_mutex held.
+    // takes. A path that is no regular file, or a link to a file that is no suite, is never written,
+    // renamed or replaced. Called with m_mutex held.
     bool write()
     {
-        std::filesystem::path target = StoredFile::resolved(m_path);
-        if (auto problem = StoredFile::writeProblem(target)) {
+        if (auto problem = StoredFile::writeProblem(m_path)) {
             m_savesOff = true;
-            m_problem = "the settings file " + target.string() + " " + *problem
-                + "; settings are kept in memory only and are not saved";
+            m_problem = savesOffText(*problem);
             return false;
         }
+        bool linked = StoredFile::isLink(m_path);
+        std::filesystem::path target = StoredFile::resolved(m_path);
+        // Nothing is made beside what a link leads to before it is known to be a suite.
+        if (linked && !(stamp() == m_stamp && m_fileValues)) {
+            SuiteReading check = readSuite(target);
+            if (check.damaged) {
+                m_savesOff = true;
+                m_problem = savesOffText(check.problem);
+                return false;
+            }
+        }
         try {
-            StoredFile::makeFolders(target.parent_path());
-        } catch (const Error&) {
-            return false;
+            if (!linked)
+                StoredFile::makeFolders(target.parent_path());
+        } catch (const Error& error) {
+            return failedWrite(error.localizedDescription());
         }
         auto fileLock = StoredFile::Lock::acquire(target);
         if (!fileLock)
-            return false;
+            return failedWrite("cannot lock " + target.string() + ": "
+                + std::error_code(errno, std::generic_category()).message());
         StoredFile::removeAbandonedTemporaryFilesWhileLocked(target);
 
         // Read the file again only when another writer has replaced it since.
@@ -298,18 +351,22 @@ private:
             read.values = m_fileValues;
         else
             read = readSuite(target);
+        if (read.damaged && linked) {
+            m_savesOff = true;
+            m_problem = savesOffText(read.problem);
+            return false;
+        }
         if (read.damaged) {
             // A file that no reader here understands (not written by us) is kept aside, not lost.
             auto aside = StoredFile::setAside(target);
             if (!aside)
-                return false;
+                return failedWrite(target.string() + " " + read.problem + " and cannot be moved aside");
             m_problem = "the settings file " + target.string() + " " + read.problem + "; it is kept as "
                 + aside->string();
             read.values.emplace();
         } else if (!read.values) {
             m_savesOff = true;
-            m_problem = "the settings file " + target.string() + " " + read.problem
-                + "; settings are kept in memory only and are not saved";
+            m_problem = savesOffText(read.problem);
             return false;
         }
         AnyValue::Dictionary values = std::move(*read.values);
@@ -321,13 +378,18 @@ private:
         }
         auto bytes = suiteBytes(values);
         if (!bytes)
-            return false;
+            return failedWrite("the settings cannot be written as a property list");
+        if (bytes->size() > StoredFile::defaultMaximumSize)
+            return failedWrite(
+                "with what other processes wrote they would take more than 16 MiB, more than a "
+                "start reads");
         try {
             StoredFile::replaceWhileLocked(target, *bytes);
-        } catch (const Error&) {
-            return false;
+        } catch (const Error& error) {
+            return failedWrite(error.localizedDescription());
         }
         m_unwritten.clear();
+        m_writeFailure.reset();
         if (m_savesOff) {
             m_savesOff = false;
             m_problem.reset();
@@ -336,6 +398,12 @@ private:
         m_fileValues = values;
         m_values = std::move(values);
         return true;
+    }
+
+    bool failedWrite(std::string cause)
+    {
+        m_writeFailure = "the settings cannot be saved in " + m_path.string() + ": " + std::move(cause);
+        return false;
     }
 
     // Tells whether the suite file was replaced: a rename gives it a new inode.
@@ -366,6 +434,8 @@ private:
     // Why the values are not what the file held, or are not saved (then m_savesOff).
     std::optional<std::string> m_problem;
     bool m_savesOff = false;
+    // Why the last write failed, while changes wait to be written.
+    std::optional<std::string> m_writeFailure;
 };
 
 std::filesystem::path UserDefaults::preferencesDirectory()
@@ -604,6 +674,11 @@ bool UserDefaults::synchronize()
 std::optional<std::string> UserDefaults::storageProblem() const
 {
     return m_store->problem();
+}
+
+std::optional<std::string> UserDefaults::writeFailure() const
+{
+    return m_store->writeFailure();
 }
 
 std::shared_ptr<UserDefaults::SuiteStore> UserDefaults::storeFor(const std::filesystem::path& path)

@@ -29,16 +29,17 @@ namespace Foundation {
 //
 // Stored files never stop a start: the suite file is checked before it is read (links are
 // followed). A regular file that is no property-list dictionary, or is larger than 16 MiB, is kept
-// aside as "<suite>.plist.unreadable" and the suite starts empty; a directory, FIFO, device or a file
-// that cannot be read is neither read nor replaced, and the values stay in memory only. Either way
-// storageProblem() says what happened. Temporary files of writers that were killed are removed when
-// the suite is next opened or written.
+// aside as "<suite>.plist.unreadable" and the suite starts empty; a directory, FIFO, device, a file
+// that cannot be read, a dangling link or a link to a file that is no suite is neither read, renamed
+// nor replaced, and the values stay in memory only. Either way storageProblem() says what happened. Temporary
+// files of writers that were killed are removed when the suite is next opened or written.
 //
 // Values keep their kind (5, 5.0 and true are different values); the typed reads convert as the
 // platform does (a number reads as a string, "YES" as true, and so on). Floats are written as property
 // list reals, so a float read back from the file in a later process is a double. A value that a
 // property list cannot hold without loss (a date outside the years 1933 to 2068, a string with a NUL
-// character) is refused: the former value stays.
+// character), or that would make the suite larger than the 16 MiB a start reads, is refused: the
+// former value stays.
 class UserDefaults {
 public:
     static constexpr std::string_view globalDomain = "NSGlobalDomain";
@@ -115,6 +116,10 @@ public:
     // What went wrong with the suite's file, in words, for the user: it was set aside as unreadable, or
     // it cannot be used and changes are not saved. None when all is well.
     std::optional<std::string> storageProblem() const;
+    // Why changes made could not be written to the suite file (a full disk, a folder that cannot be
+    // made), in words; none when every change is written, or when the suite is not saved at all
+    // (storageProblem says why).
+    std::optional<std::string> writeFailure() const;
 
 private:
     class SuiteStore;

@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Error.h"
 #include "Platform/Foundation/UUID.h"
+#include "Platform/UserNotifications/ProcessFolders.h"
 #include "Platform/UserNotifications/UserNotificationsError.h"
 
 #include <array>
@@ -31,19 +32,6 @@ StoreState& storeState()
 {
     static auto* state = new StoreState;
     return *state;
-}
-
-std::optional<std::filesystem::path> makeProcessStore()
-{
-    std::error_code error;
-    auto temporary = std::filesystem::temp_directory_path(error);
-    if (error)
-        temporary = "/tmp";
-    std::string pattern = (temporary / "UserNotifications-XXXXXX").string();
-    // mkdtemp makes the folder 0700 under a name nobody could have taken first.
-    if (!mkdtemp(pattern.data()))
-        return std::nullopt;
-    return std::filesystem::path(pattern);
 }
 
 bool ensurePrivateDirectory(const std::filesystem::path& directory)
@@ -120,8 +108,13 @@ std::optional<std::filesystem::path> NotificationAttachment::dataStoreDirectory(
         return state.override;
     }
     if (!state.made)
-        state.made = makeProcessStore();
+        state.made = ProcessFolders::make(dataStorePrefix);
     return state.made;
+}
+
+std::size_t NotificationAttachment::removeAbandonedDataStores(std::chrono::seconds minimumAge)
+{
+    return ProcessFolders::removeAbandoned(dataStorePrefix, minimumAge);
 }
 
 void NotificationAttachment::setDataStoreDirectory(std::optional<std::filesystem::path> directory)

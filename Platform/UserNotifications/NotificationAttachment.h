@@ -3,10 +3,13 @@
 #include "Platform/Foundation/URL.h"
 #include "Platform/UserNotifications/NotificationAttachmentType.h"
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace UserNotifications {
 
@@ -31,10 +34,16 @@ public:
     // The type identifier ("public.png").
     const std::string& type() const noexcept { return m_type; }
 
+    static constexpr std::string_view dataStorePrefix = "UserNotifications";
+
     // The data store: a folder private to the user (0700). Unless set, one made for the process
-    // under the temporary directory ($TMPDIR, else /tmp) on first use, which outlives the process,
-    // as delivered notifications keep their files. None when it cannot be made.
+    // under the temporary directory ($TMPDIR, else /tmp) on first use, "UserNotifications-<pid>-XXXXXX"
+    // (see ProcessFolders), which outlives the process, as delivered notifications keep their files.
+    // None when it cannot be made.
     static std::optional<std::filesystem::path> dataStoreDirectory();
+    // Removes the default data stores of processes that are gone, once nothing was added to them for
+    // `minimumAge`; gives how many went.
+    static std::size_t removeAbandonedDataStores(std::chrono::seconds minimumAge);
     // Replaces the data store for the process (tests, hosts with their own layout); none goes back
     // to the default. The folder is created (0700) when needed.
     static void setDataStoreDirectory(std::optional<std::filesystem::path> directory);

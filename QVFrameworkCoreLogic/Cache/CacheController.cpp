@@ -148,8 +148,14 @@ void writeItem(CacheController::BackStore& store, const std::string& key, const 
         }
     }
     bool inserted = store.database->insert(entry, *data, key);
-    if (!inserted) {
-        store.database->removeCacheItem(key);
+    if (inserted) {
+        store.taken(key);
+    } else {
+        // The older row must not come back in its place: it goes, or is marked stale.
+        if (store.database->removeCacheItem(key))
+            store.taken(key);
+        else
+            store.notTaken(key);
         if (payload)
             store.files->removeFile(key, group);
     }
@@ -170,10 +176,21 @@ void writeValue(CacheController::BackStore& store, const std::string& key, const
         store.removeRow(key, old);
         return;
     }
-    if (!store.database->insert(*copy.entry, *data, key))
-        store.database->removeCacheItem(key);
+    if (store.database->insert(*copy.entry, *data, key) || store.database->removeCacheItem(key))
+        store.taken(key);
+    else
+        store.notTaken(key);
     if (old && isPayloadType(old->type))
         store.files->removeFile(key, old->groupName);
+}
+
+// Queue work of a whole wipe: every row, then every payload file. Rows the database did not delete are
+// marked stale (their files go all the same).
+void wipeBackStore(CacheController::BackStore& store)
+{
+    if (!store.database->removeAllCacheItems(std::nullopt))
+        store.wipeNotTaken(std::nullopt);
+    store.files->removeAllFiles(std::nullopt);
 }
 
 void storeInMemory(Items& items, const std::string& key, std::shared_ptr<Cacheable> value)
@@ -266,6 +283,9 @@ CacheController::CacheController(Token, std::string dbFileName, std::string file
     });
     m_backStore->database->openDatabase();
     m_backStore->files->createBaseFolderIfNeeded();
+    // Before the first write: half-written payloads of writers that were killed never linger.
+    m_backStore->enqueueUnmarked(
+        [](BackStore& backStore) { backStore.files->removeAbandonedTemporaryFiles(); });
 }
 
 CacheController::~CacheController()
@@ -491,10 +511,7 @@ void CacheController::wipeCompleteCache()
     auto& store = *m_backStore;
     store.memory->withItems([&](Items& items) {
         items.clear();
-        store.enqueue(store.ledger.issueForAll(), [](BackStore& backStore) {
-            backStore.database->removeAllCacheItems(std::nullopt);
-            backStore.files->removeAllFiles(std::nullopt);
-        });
+        store.enqueue(store.ledger.issueForAll(), [](BackStore& backStore) { wipeBackStore(backStore); });
     });
 }
 
@@ -508,14 +525,16 @@ void CacheController::wipeCompleteCache(const std::string& group)
         });
         store.enqueue(store.ledger.issueForGroup(group), [group](BackStore& backStore) {
             if (!group.empty()) {
-                backStore.database->removeAllCacheItems(group);
+                if (!backStore.database->removeAllCacheItems(group))
+                    backStore.wipeNotTaken(group);
                 backStore.files->removeAllFiles(group);
                 return;
             }
             // The empty group's files lie in the base folder beside those of entries without a group:
             // they go by key, after their rows.
             auto rows = backStore.database->cacheItems(group);
-            backStore.database->removeAllCacheItems(group);
+            if (!backStore.database->removeAllCacheItems(group))
+                backStore.wipeNotTaken(group);
             for (const auto& row : rows.value_or(std::vector<CacheControllerDatabase::CacheItemKey> {}))
                 backStore.files->removeFile(row.key, row.groupName);
         });
@@ -526,10 +545,7 @@ void CacheController::removeAllItemsFromBackStore()
 {
     auto& store = *m_backStore;
     store.memory->withItems([&](Items&) {
-        store.enqueue(store.ledger.issueForAll(), [](BackStore& backStore) {
-            backStore.database->removeAllCacheItems(std::nullopt);
-            backStore.files->removeAllFiles(std::nullopt);
-        });
+        store.enqueue(store.ledger.issueForAll(), [](BackStore& backStore) { wipeBackStore(backStore); });
     });
 }
 

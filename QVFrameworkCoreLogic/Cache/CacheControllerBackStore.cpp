@@ -41,20 +41,79 @@ CacheController::BackStore::BackStore(std::shared_ptr<CacheControllerDatabase> d
 void CacheController::BackStore::enqueue(CacheWriteLedger::Sequence sequence, Work work)
 {
     queue->async([self = shared_from_this(), sequence, work = std::move(work)] {
+        runWork(*self, [](BackStore& store) { store.settle(); });
+        self->running = sequence;
         runWork(*self, work);
+        self->running = 0;
         self->memory->withItems([&](Items&) { self->ledger.completed(sequence); });
     });
 }
 
 void CacheController::BackStore::enqueueUnmarked(Work work)
 {
-    queue->async([self = shared_from_this(), work = std::move(work)] { runWork(*self, work); });
+    queue->async([self = shared_from_this(), work = std::move(work)] {
+        runWork(*self, [](BackStore& store) { store.settle(); });
+        runWork(*self, work);
+    });
+}
+
+void CacheController::BackStore::taken(const std::string& key)
+{
+    memory->withItems([&](Items&) { ledger.keyTaken(key, running); });
+}
+
+void CacheController::BackStore::notTaken(const std::string& key)
+{
+    memory->withItems([&](Items&) { ledger.keyNotTaken(key, running); });
+    unsettled = true;
+}
+
+void CacheController::BackStore::wipeNotTaken(const std::optional<std::string>& group)
+{
+    if (!database->isOpen())
+        return;
+    auto rows = group ? database->cacheItems(*group) : database->allCacheItems();
+    memory->withItems([&](Items&) {
+        if (!rows) {
+            // Nothing to retry by key: those rows stay stale for the life of the process.
+            if (group)
+                ledger.groupNotTaken(*group, running);
+            else
+                ledger.allNotTaken(running);
+            return;
+        }
+        for (const auto& row : *rows)
+            ledger.keyNotTaken(row.key, running);
+    });
+    unsettled = unsettled || (rows && !rows->empty());
+}
+
+void CacheController::BackStore::settle()
+{
+    if (!unsettled)
+        return;
+    database->recoverSpace();
+    auto keys = memory->withItems([&](Items&) { return ledger.staleKeys(); });
+    for (const auto& key : keys) {
+        bool stale = memory->withItems([&](Items&) { return ledger.isStale(key, std::nullopt); });
+        if (!stale)
+            continue;
+        // The row goes; its payload file (if any) went with the operation that left it stale.
+        if (!database->removeCacheItem(key))
+            return;
+        memory->withItems([&](Items&) { ledger.keyTaken(key, ledger.lastIssued()); });
+    }
+    unsettled = false;
+    // What the removals wrote goes into the file too: the log ends as small as the disk allows.
+    database->emptyLog();
 }
 
 void CacheController::BackStore::issueRemoval(const std::string& key)
 {
-    enqueue(
-        ledger.issueForKey(key), [key](BackStore& store) { store.removeRow(key, store.rowLocation(key)); });
+    enqueue(ledger.issueForKey(key), [key](BackStore& store) {
+        if (store.database->isOpen())
+            store.removeRow(key, store.rowLocation(key));
+    });
 }
 
 bool CacheController::BackStore::refresh(Items& items, const std::string& key, Cacheable& value)
@@ -89,13 +148,19 @@ std::optional<CacheController::BackStore::RowLocation> CacheController::BackStor
     return location;
 }
 
-void CacheController::BackStore::removeRow(const std::string& key, const std::optional<RowLocation>& location)
+bool CacheController::BackStore::removeRow(const std::string& key, const std::optional<RowLocation>& location)
 {
     // The row before its file: a crash in between leaves a file without a row (trimming deletes
-    // those), never a row without its file.
-    database->removeCacheItem(key);
+    // those), never a row without its file. A row that stays is stale; its file goes all the same,
+    // so that no read finds the old payload.
+    bool removed = database->removeCacheItem(key);
     if (location && isBackStorePayloadType(location->type))
         files->removeFile(key, location->groupName);
+    if (removed)
+        taken(key);
+    else
+        notTaken(key);
+    return removed;
 }
 
 bool CacheController::BackStore::samePayloadFile(const std::string& key,

@@ -42,9 +42,21 @@ struct CacheController::BackStore : std::enable_shared_from_this<CacheController
     // Whether the entry may be handed out.
     bool refresh(Items& items, const std::string& key, Cacheable& value);
 
-    // Queue work: the row's type and group; deleting the row and then its payload file.
+    // Queue work: the row's type and group; deleting the row and then its payload file (whether the
+    // row went: when it did not, the key is marked stale).
     std::optional<RowLocation> rowLocation(const std::string& key);
-    void removeRow(const std::string& key, const std::optional<RowLocation>& location);
+    bool removeRow(const std::string& key, const std::optional<RowLocation>& location);
+    // Queue work, reporting to the ledger what the back store did with the running operation's key:
+    // it took it (the row is what the caller last asked for) or not (an older row may be left).
+    void taken(const std::string& key);
+    void notTaken(const std::string& key);
+    // Queue work after a wipe of the group (none: of everything) that the database did not take: its
+    // rows are marked stale, one by one when they can be listed.
+    void wipeNotTaken(const std::optional<std::string>& group);
+    // Queue work, before each operation: the rows that earlier operations left stale are removed as
+    // soon as the disk takes it (oldest first, stopping at the first that fails), and a log that grew
+    // while the disk was full gives its space back.
+    void settle();
     bool samePayloadFile(const std::string& key, const std::optional<std::string>& left,
         const std::optional<std::string>& right) const;
 
@@ -55,6 +67,9 @@ struct CacheController::BackStore : std::enable_shared_from_this<CacheController
     Synchronized<std::uint64_t> maximumCacheSizeInBytes;
     // Guarded by the memory lock.
     CacheWriteLedger ledger;
+    // Used on the queue only: the marked operation running, and whether stale rows wait for removal.
+    CacheWriteLedger::Sequence running = 0;
+    bool unsettled = false;
 };
 
 } // namespace QVFrameworkCoreLogic

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/StoredFile.h"
 #include "QVFrameworkCoreLogic/Cache/CacheClock.h"
 #include "QVFrameworkCoreLogic/Cache/CacheItem.h"
+#include "QVFrameworkCoreLogic/Cache/CacheLog.h"
 #include "QVFrameworkCoreLogic/Cache/CachesDirectory.h"
 #include "QVFrameworkCoreLogic/SQLite/DefaultSQLiteDatabase.h"
 
@@ -45,6 +46,7 @@ constexpr std::string_view truncateWriteAheadLog = "PRAGMA wal_checkpoint(TRUNCA
 // Written in the same layout: the payload rows for trimming, and the rows of one group.
 constexpr std::string_view selectFileBackedOldestFirst = "    SELECT\n        id, groupName\n    FROM\n        cache\n    WHERE\n        cacheType >= 1\n    ORDER BY\n        timestamp ASC;";
 constexpr std::string_view selectAutoExpiringExpiredOfType = "    SELECT\n        *\n    FROM\n        cache\n    WHERE\n        cacheType = ?\n    AND\n        maximum_age > 0\n    AND\n        timestamp + maximum_age < ?\n    AND\n        autoExpiration = ?;";
+constexpr std::string_view selectAll = "    SELECT\n        id, groupName\n    FROM\n        cache;";
 constexpr std::string_view selectByGroup = "    SELECT\n        id, groupName\n    FROM\n        cache\n    WHERE\n        groupName = ?;";
 // clang-format on
 
@@ -97,6 +99,13 @@ std::optional<int> primaryResultCodeOf(const std::exception& error)
     return std::nullopt;
 }
 
+// A write that failed for want of space (or of a disk that took it): the log may have grown to fill the
+// disk, and gives its space back once a checkpoint can run.
+bool meansOutOfSpace(int primaryResultCode)
+{
+    return primaryResultCode == SQLITE_FULL || primaryResultCode == SQLITE_IOERR;
+}
+
 // Made by us before SQLite opens it, so that it is 0600 whatever the umask: SQLite gives its journal,
 // log and index files the database file's mode. Files of earlier builds are narrowed.
 void preparePrivateFile(const std::filesystem::path& path)
@@ -123,6 +132,8 @@ void preparePrivateFile(const std::filesystem::path& path)
 struct CacheControllerDatabase::VersionReading {
     enum Outcome { usable, rebuild, unavailable };
     Outcome outcome;
+    // Why the file is rebuilt or unavailable, in words.
+    std::string reason;
 };
 
 std::shared_ptr<CacheControllerDatabase> CacheControllerDatabase::create(
@@ -177,7 +188,9 @@ std::unique_ptr<SQLiteDatabase> CacheControllerDatabase::openConnection(const st
     std::unique_ptr<SQLiteDatabase> connection;
     try {
         connection = std::make_unique<DefaultSQLiteDatabase>(path);
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        CacheLog::error(
+            "The cache database " + path.string() + " cannot be opened: " + CacheLog::causeOf(failure));
         return nullptr;
     }
     // Settings that fail leave SQLite's defaults; the version check then judges the file.
@@ -233,15 +246,38 @@ void CacheControllerDatabase::openDatabase()
     if (m_opened)
         return;
     m_opened = true;
-    if (!m_databasePath || !CachesDirectory::createIfNeeded(*m_cachesDirectory))
+    openDatabaseOnce();
+    if (!m_db)
+        CacheLog::error("The cache runs without a back store: entries live in memory only");
+    m_isOpen.store(m_db != nullptr, std::memory_order_release);
+}
+
+void CacheControllerDatabase::openDatabaseOnce()
+{
+    if (!m_databasePath) {
+        CacheLog::error("The cache has no cache directory for its database");
         return;
+    }
+    if (!CachesDirectory::createIfNeeded(*m_cachesDirectory)) {
+        CacheLog::error("The cache directory " + m_cachesDirectory->string() + " cannot be made");
+        return;
+    }
 
     // Processes starting together make or rebuild the file one at a time.
     auto fileLock = Foundation::StoredFile::Lock::acquire(*m_databasePath);
-    std::error_code error;
-    bool exists = std::filesystem::exists(*m_databasePath, error);
-    if (error)
+    struct stat status { };
+    bool exists = ::stat(m_databasePath->c_str(), &status) == 0;
+    if (!exists && errno != ENOENT) {
+        CacheLog::error("The cache database " + m_databasePath->string()
+            + " cannot be looked at: " + std::error_code(errno, std::generic_category()).message());
         return;
+    }
+    if (exists && !S_ISREG(status.st_mode)) {
+        // Never removed or replaced: what stands there is not the cache's.
+        CacheLog::error("The cache database " + m_databasePath->string() + " "
+            + Foundation::StoredFile::writeProblem(*m_databasePath).value_or("is no regular file"));
+        return;
+    }
     if (exists) {
         m_db = openConnection(*m_databasePath);
         // A file that cannot be opened is left as it is; this run has no back store.
@@ -253,17 +289,22 @@ void CacheControllerDatabase::openDatabase()
     }
 
     // No connection reads as version 1: a creation that failed above is tried once more.
-    switch (getVersion().outcome) {
+    auto version = getVersion();
+    switch (version.outcome) {
     case VersionReading::usable:
         break;
     case VersionReading::rebuild:
+        if (exists)
+            CacheLog::error(
+                "The cache database " + m_databasePath->string() + " is rebuilt empty: " + version.reason);
         createDatabase(exists);
         break;
     case VersionReading::unavailable:
+        CacheLog::error("The cache database " + m_databasePath->string()
+            + " cannot be used now, and is left as it is: " + version.reason);
         closeConnection();
         break;
     }
-    m_isOpen.store(m_db != nullptr, std::memory_order_release);
 }
 
 void CacheControllerDatabase::createDatabase(bool replacing)
@@ -271,16 +312,20 @@ void CacheControllerDatabase::createDatabase(bool replacing)
     // Closed first, so that no statement or connection of the old file survives its removal.
     closeConnection();
     const std::filesystem::path& path = *m_databasePath;
+    auto failed = [&](const std::string& what) {
+        CacheLog::error("The cache database " + path.string() + " cannot be made: " + what);
+    };
     std::error_code error;
     std::filesystem::remove(path, error);
     if (error)
-        return;
+        return failed("the old file cannot be removed: " + error.message());
     for (std::string_view suffix : companionSuffixes) {
         std::filesystem::path companion = path;
         companion += suffix;
         std::filesystem::remove(companion, error);
         if (error)
-            return;
+            return failed(
+                "its " + std::string(suffix.substr(1)) + " file cannot be removed: " + error.message());
     }
 
     auto connection = openConnection(path);
@@ -292,8 +337,8 @@ void CacheControllerDatabase::createDatabase(bool replacing)
         connection->createPreparedStatement(insertVersion, { SQLiteValue::int32(dbVersion()) })
             ->execute()
             .finalize();
-    } catch (const std::exception&) {
-        return;
+    } catch (const std::exception& failure) {
+        return failed(CacheLog::causeOf(failure));
     }
     m_db = std::move(connection);
     m_identity = identityOf(path);
@@ -302,19 +347,25 @@ void CacheControllerDatabase::createDatabase(bool replacing)
 }
 
 template<class Result, class Body>
-Result CacheControllerDatabase::attempt(bool retry, Result fallback, Body&& body)
+Result CacheControllerDatabase::attempt(std::string_view what, bool retry, Result fallback, Body&& body)
 {
     if (!m_db)
         return fallback;
     try {
         return body();
     } catch (const std::exception& error) {
-        if (!rebuildIfDamaged(error) || !retry || !m_db)
+        bool again = rebuildIfDamaged(error) || (!what.empty() && recoverSpaceAfter(error));
+        if (!again || !retry || !m_db) {
+            if (!what.empty())
+                reportFailure(what, error);
             return fallback;
+        }
     }
     try {
         return body();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        if (!what.empty())
+            reportFailure(what, error);
         return fallback;
     }
 }
@@ -324,6 +375,8 @@ bool CacheControllerDatabase::rebuildIfDamaged(const std::exception& error)
     auto code = primaryResultCodeOf(error);
     if (!code || !meansDamageFoundLater(*code))
         return false;
+    CacheLog::error("The cache database " + m_databasePath->string() + " was found damaged ("
+        + CacheLog::causeOf(error) + "): it is rebuilt empty");
     rebuild();
     return true;
 }
@@ -343,6 +396,8 @@ void CacheControllerDatabase::rebuild()
     } else {
         createDatabase(true);
     }
+    if (!m_db)
+        CacheLog::error("The cache runs without a back store from now on: entries live in memory only");
     m_isOpen.store(m_db != nullptr, std::memory_order_release);
 }
 
@@ -365,29 +420,41 @@ void CacheControllerDatabase::reopenIfReplaced()
     }
     // Removed, or replaced by something that is no cache database: a new one (the payload files of
     // the rows that went with it are orphans).
+    CacheLog::error("The cache database " + m_databasePath->string()
+        + (current ? " was replaced by a file that is no cache database" : " was removed")
+        + ": it is made anew");
     createDatabase(true);
+    if (!m_db)
+        CacheLog::error("The cache runs without a back store from now on: entries live in memory only");
     m_isOpen.store(m_db != nullptr, std::memory_order_release);
 }
 
 CacheControllerDatabase::VersionReading CacheControllerDatabase::getVersion()
 {
     if (!m_db)
-        return { VersionReading::rebuild };
+        return { VersionReading::rebuild, "it cannot be opened" };
+    auto judged = [](int code, const std::exception& failure) -> VersionReading {
+        std::string cause = CacheLog::causeOf(failure);
+        if (meansDamagedFile(code))
+            return { VersionReading::rebuild, "it is damaged or no cache database (" + cause + ")" };
+        return { VersionReading::unavailable, cause };
+    };
     try {
         auto statement = m_db->createPreparedStatement(readVersion);
         auto row = statement->firstRow<MetadataColumns>();
         std::optional<std::int32_t> version = row ? row->int32(MetadataColumns::version) : std::nullopt;
-        if (!version || *version <= 2)
-            return { VersionReading::rebuild };
-        return { VersionReading::usable };
+        if (!version)
+            return { VersionReading::rebuild, "it holds no schema version" };
+        if (*version <= 2)
+            return { VersionReading::rebuild,
+                "its schema version " + std::to_string(*version) + " is older than 3" };
+        return { VersionReading::usable, {} };
     } catch (const DefaultSQLiteDatabase::Error& error) {
-        return { meansDamagedFile(error.primaryResultCode()) ? VersionReading::rebuild
-                                                             : VersionReading::unavailable };
+        return judged(error.primaryResultCode(), error);
     } catch (const DefaultSQLiteDatabase::PreparedStatement::Error& error) {
-        return { meansDamagedFile(error.primaryResultCode()) ? VersionReading::rebuild
-                                                             : VersionReading::unavailable };
-    } catch (const std::exception&) {
-        return { VersionReading::unavailable };
+        return judged(error.primaryResultCode(), error);
+    } catch (const std::exception& error) {
+        return { VersionReading::unavailable, error.what() };
     }
 }
 
@@ -408,6 +475,75 @@ template<class Use> decltype(auto) CacheControllerDatabase::withStatement(std::s
         }
     } reset { statement };
     return use(statement);
+}
+
+void CacheControllerDatabase::reportFailure(std::string_view what, const std::exception& error)
+{
+    CacheLog::error("The cache database " + m_databasePath->string() + " could not " + std::string(what)
+        + ": " + CacheLog::causeOf(error));
+    auto code = primaryResultCodeOf(error);
+    if (code && meansOutOfSpace(*code))
+        m_logToShrink = true;
+}
+
+bool CacheControllerDatabase::recoverSpaceAfter(const std::exception& error)
+{
+    auto code = primaryResultCodeOf(error);
+    if (!code || !meansOutOfSpace(*code))
+        return false;
+    m_logToShrink = true;
+    return shrinkLog();
+}
+
+bool CacheControllerDatabase::shrinkLog()
+{
+    if (!m_logToShrink || !m_db)
+        return false;
+    return truncateLog();
+}
+
+bool CacheControllerDatabase::truncateLog()
+{
+    if (!m_db)
+        return false;
+    if (m_options.journalMode != JournalMode::wal) {
+        m_logToShrink = false;
+        return false;
+    }
+    try {
+        // (busy, log frames, checkpointed frames): busy 0 means the log was copied in and emptied.
+        bool done = withStatement(truncateWriteAheadLog, [](SQLitePreparedStatement& statement) {
+            auto row = statement.firstRow<MetadataColumns>();
+            if (!row)
+                return false;
+            auto busy = row->values().find("busy");
+            return busy != row->values().end() && busy->second.asInt32() == 0;
+        });
+        if (done)
+            m_logToShrink = false;
+        return done;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void CacheControllerDatabase::prepareWrite()
+{
+    reopenIfReplaced();
+    // A log that grew while the disk was full is emptied first, now that there may be room.
+    shrinkLog();
+}
+
+void CacheControllerDatabase::recoverSpace()
+{
+    std::lock_guard lock(m_lock);
+    shrinkLog();
+}
+
+void CacheControllerDatabase::emptyLog()
+{
+    std::lock_guard lock(m_lock);
+    truncateLog();
 }
 
 void CacheControllerDatabase::run(std::string_view text, const std::vector<SQLiteValue>& bindings)
@@ -467,8 +603,8 @@ bool CacheControllerDatabase::insert(
         SQLiteValue::int32(clampedSeconds(configuration->maximumAge())) };
 
     std::lock_guard lock(m_lock);
-    reopenIfReplaced();
-    return attempt(true, false, [&] {
+    prepareWrite();
+    return attempt("store an entry", true, false, [&] {
         run(insertOrReplace, bindings);
         return true;
     });
@@ -477,7 +613,7 @@ bool CacheControllerDatabase::insert(
 std::optional<Foundation::Data> CacheControllerDatabase::getData(std::string_view key)
 {
     std::lock_guard lock(m_lock);
-    return attempt(false, std::optional<Foundation::Data>(), [&] {
+    return attempt({}, false, std::optional<Foundation::Data>(), [&] {
         return withStatement(
             selectData, [&](SQLitePreparedStatement& statement) -> std::optional<Foundation::Data> {
                 statement.bind(text(key));
@@ -490,7 +626,7 @@ std::optional<Foundation::Data> CacheControllerDatabase::getData(std::string_vie
 std::optional<CacheItemType> CacheControllerDatabase::getCacheType(std::string_view key)
 {
     std::lock_guard lock(m_lock);
-    auto raw = attempt(false, std::optional<std::int32_t>(), [&] {
+    auto raw = attempt({}, false, std::optional<std::int32_t>(), [&] {
         return withStatement(
             selectCacheType, [&](SQLitePreparedStatement& statement) -> std::optional<std::int32_t> {
                 statement.bind(text(key));
@@ -504,7 +640,7 @@ std::optional<CacheItemType> CacheControllerDatabase::getCacheType(std::string_v
 std::optional<std::string> CacheControllerDatabase::getGroupName(std::string_view key)
 {
     std::lock_guard lock(m_lock);
-    return attempt(false, std::optional<std::string>(), [&] {
+    return attempt({}, false, std::optional<std::string>(), [&] {
         return withStatement(
             selectGroupName, [&](SQLitePreparedStatement& statement) -> std::optional<std::string> {
                 statement.bind(text(key));
@@ -523,48 +659,50 @@ void CacheControllerDatabase::updateTimestamp(Foundation::Date creationDate, std
 {
     auto timestamp = SQLiteValue::int32(clampedSeconds(creationDate.timeIntervalSince1970()));
     std::lock_guard lock(m_lock);
-    reopenIfReplaced();
+    prepareWrite();
     // A row that was lost with a damaged file has no timestamp to update.
-    attempt(false, false, [&] {
+    attempt("update an entry's timestamp", true, false, [&] {
         run(updateTimestampOfRow, { timestamp, text(key) });
         return true;
     });
 }
 
-void CacheControllerDatabase::removeCacheItem(std::string_view key)
+bool CacheControllerDatabase::removeCacheItem(std::string_view key)
 {
     std::lock_guard lock(m_lock);
-    reopenIfReplaced();
-    attempt(false, false, [&] {
+    prepareWrite();
+    return attempt("remove an entry", true, false, [&] {
         run(deleteById, { text(key) });
         return true;
     });
 }
 
-void CacheControllerDatabase::removeAllCacheItems(const std::optional<std::string>& group)
+bool CacheControllerDatabase::removeAllCacheItems(const std::optional<std::string>& group)
 {
-    bool deleted = false;
+    std::optional<bool> deleted;
     {
         std::lock_guard lock(m_lock);
-        reopenIfReplaced();
-        deleted = attempt(false, false, [&] {
-            if (group)
-                run(deleteByGroup, { text(*group) });
-            else
-                run(deleteAll, {});
-            return rowsWereChanged();
-        });
+        prepareWrite();
+        deleted = attempt(group ? "remove the entries of a group" : "remove every entry", true,
+            std::optional<bool>(), [&]() -> std::optional<bool> {
+                if (group)
+                    run(deleteByGroup, { text(*group) });
+                else
+                    run(deleteAll, {});
+                return rowsWereChanged();
+            });
     }
     // Compacting rewrites the whole file: only worth it when rows went.
-    if (deleted)
+    if (deleted.value_or(false))
         vacuum();
+    return deleted.has_value();
 }
 
 std::vector<CacheControllerDatabase::CacheItemKey> CacheControllerDatabase::getExpiredCacheItems(
     CacheItemType type)
 {
     std::lock_guard lock(m_lock);
-    return attempt(false, std::vector<CacheItemKey>(), [&] {
+    return attempt({}, false, std::vector<CacheItemKey>(), [&] {
         return keysOf(selectExpiredOfType,
             { SQLiteValue::int32(static_cast<std::int32_t>(Swift::rawValue(type))),
                 SQLiteValue::int32(now()) });
@@ -575,7 +713,7 @@ std::vector<CacheControllerDatabase::CacheItemKey> CacheControllerDatabase::getA
     CacheItemType type)
 {
     std::lock_guard lock(m_lock);
-    return attempt(false, std::vector<CacheItemKey>(), [&] {
+    return attempt({}, false, std::vector<CacheItemKey>(), [&] {
         return keysOf(selectAutoExpiringExpiredOfType,
             { SQLiteValue::int32(static_cast<std::int32_t>(Swift::rawValue(type))), SQLiteValue::int32(now()),
                 SQLiteValue::int32(1) });
@@ -587,8 +725,8 @@ void CacheControllerDatabase::removeExpiredCacheItems()
     bool deleted = false;
     {
         std::lock_guard lock(m_lock);
-        reopenIfReplaced();
-        deleted = attempt(false, false, [&] {
+        prepareWrite();
+        deleted = attempt("remove expired entries", true, false, [&] {
             run(deleteExpiredWithAutoExpiration, { SQLiteValue::int32(now()), SQLiteValue::int32(1) });
             return rowsWereChanged();
         });
@@ -608,7 +746,7 @@ CacheControllerDatabase::fileCacheItemsOldestFirst()
     std::lock_guard lock(m_lock);
     using Keys = std::optional<std::vector<CacheItemKey>>;
     // After a rebuild the list is that of the new file, read again.
-    return attempt(true, Keys(), [&]() -> Keys { return keysOf(selectFileBackedOldestFirst, {}); });
+    return attempt({}, true, Keys(), [&]() -> Keys { return keysOf(selectFileBackedOldestFirst, {}); });
 }
 
 std::optional<std::vector<CacheControllerDatabase::CacheItemKey>> CacheControllerDatabase::cacheItems(
@@ -616,7 +754,14 @@ std::optional<std::vector<CacheControllerDatabase::CacheItemKey>> CacheControlle
 {
     std::lock_guard lock(m_lock);
     using Keys = std::optional<std::vector<CacheItemKey>>;
-    return attempt(false, Keys(), [&]() -> Keys { return keysOf(selectByGroup, { text(group) }); });
+    return attempt({}, false, Keys(), [&]() -> Keys { return keysOf(selectByGroup, { text(group) }); });
+}
+
+std::optional<std::vector<CacheControllerDatabase::CacheItemKey>> CacheControllerDatabase::allCacheItems()
+{
+    std::lock_guard lock(m_lock);
+    using Keys = std::optional<std::vector<CacheItemKey>>;
+    return attempt({}, false, Keys(), [&]() -> Keys { return keysOf(selectAll, {}); });
 }
 
 std::uint64_t CacheControllerDatabase::getDatabaseSize() const
@@ -637,7 +782,7 @@ std::uint64_t CacheControllerDatabase::getDatabaseSize() const
 void CacheControllerDatabase::vacuum()
 {
     std::lock_guard lock(m_lock);
-    attempt(false, false, [&] {
+    attempt("compact the file", false, false, [&] {
         run(vacuumDatabase, {});
         // The compacted pages sit in the log: copy them in and empty it, so the space leaves the disk.
         if (m_options.journalMode == JournalMode::wal)

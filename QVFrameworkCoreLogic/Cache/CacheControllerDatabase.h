@@ -45,8 +45,11 @@ struct CacheDatabaseOptions {
 // `cache`) and the schema version (table `db_metadata`, version 3). Files of an older or unreadable
 // schema are rebuilt empty at start-up, and a file found damaged later (a statement's result says
 // the file is corrupt or no database) is rebuilt at once, the write that found it tried again on the
-// new file. No operation reports a failure: a failed write changes nothing, a failed read gives
-// nothing. Safe from any thread: one lock serialises all statement work; values are encoded and
+// new file. A path where something other than a regular file stands is left alone: the cache then
+// runs without a back store. No operation throws: a failed write changes nothing (removals and wipes
+// say whether they were done), a failed read gives nothing. Every rebuild, every failed write and
+// every start without a back store is logged at error level with its cause (CacheLog), never with a
+// key or a value. Safe from any thread: one lock serialises all statement work; values are encoded and
 // decoded outside it. The file and its journals are 0600 whatever the umask.
 //
 // Several processes may share the file: a rebuild takes the file's lock (".<dbFileName>.lock"), and a
@@ -155,10 +158,12 @@ public:
     void updateTimestamp(const Cacheable& value, std::string_view key);
     // The same with the date given, for a caller that read it from the value earlier.
     void updateTimestamp(Foundation::Date creationDate, std::string_view key);
-    void removeCacheItem(std::string_view key);
+    // False when the row could not be deleted (it may still be there).
+    bool removeCacheItem(std::string_view key);
     // Without a group, every row; with one, the rows of exactly that group (the empty group too:
-    // rows whose group is "" and never the others). Then VACUUM.
-    void removeAllCacheItems(const std::optional<std::string>& group);
+    // rows whose group is "" and never the others). Then VACUUM. False when the rows could not be
+    // deleted.
+    bool removeAllCacheItems(const std::optional<std::string>& group);
     // Rows of the type that are expired at the cache clock's date (a positive maximum age ending
     // before now), whatever their auto-expiration flag.
     std::vector<CacheItemKey> getExpiredCacheItems(CacheItemType type);
@@ -173,6 +178,14 @@ public:
     std::optional<std::vector<CacheItemKey>> fileCacheItemsOldestFirst();
     // Rows whose group is exactly `group` ("" included); none when they could not be read.
     std::optional<std::vector<CacheItemKey>> cacheItems(std::string_view group);
+    // Every row; none when they could not be read.
+    std::optional<std::vector<CacheItemKey>> allCacheItems();
+    // When a write failed for want of space, empties the write-ahead log (copying it in first), so
+    // that its space goes back to the disk as soon as there is room for the copy. Writes do it
+    // themselves; the cache also calls it before retrying what the disk did not take.
+    void recoverSpace();
+    // Copies the write-ahead log into the file and empties it (nothing under the rollback journal).
+    void emptyLog();
     // The size of the database file and its write-ahead log (no rollback journal); 0 without a back
     // store or when unknown.
     std::uint64_t getDatabaseSize() const;
@@ -190,6 +203,7 @@ private:
         bool operator==(const FileIdentity&) const = default;
     };
 
+    void openDatabaseOnce();
     // `replacing`: a file that may hold rows is being replaced (the rebuild handler is told).
     void createDatabase(bool replacing);
     VersionReading getVersion();
@@ -197,8 +211,20 @@ private:
     void closeConnection();
     static std::optional<FileIdentity> identityOf(const std::filesystem::path& path);
     // Runs `body` with a connection open (m_lock held); a failure that says the file is damaged rebuilds
-    // it, and with `retry` the body runs once more on the new file. Any other failure gives `fallback`.
-    template<class Result, class Body> Result attempt(bool retry, Result fallback, Body&& body);
+    // it, and one for want of space empties the log, and then with `retry` the body runs once more.
+    // Any other failure gives `fallback`. A write names what it does (`what`, "remove an entry"): its
+    // failure is logged; reads pass nothing.
+    template<class Result, class Body>
+    Result attempt(std::string_view what, bool retry, Result fallback, Body&& body);
+    void reportFailure(std::string_view what, const std::exception& error);
+    // After a failure for want of space: whether the log could be emptied (then a retry may succeed).
+    bool recoverSpaceAfter(const std::exception& error);
+    // With m_lock held: empties the log when a write failed for want of space; whether it did.
+    bool shrinkLog();
+    // With m_lock held: empties the log; whether it did.
+    bool truncateLog();
+    // With m_lock held, before every write.
+    void prepareWrite();
     // After a damaged-file result: rebuilds the file (or opens the one another process rebuilt).
     bool rebuildIfDamaged(const std::exception& error);
     void rebuild();
@@ -223,6 +249,7 @@ private:
     std::atomic<bool> m_isOpen { false };
     bool m_opened = false;
     std::optional<FileIdentity> m_identity; // of the file open
+    bool m_logToShrink = false; // a write failed for want of space since the log was last emptied
     std::function<void()> m_onRebuild;
 };
 

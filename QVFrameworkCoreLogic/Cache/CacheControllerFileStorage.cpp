@@ -115,10 +115,11 @@ void makePrivateFolder(const std::filesystem::path& folder)
         ::chmod(folder.c_str(), status.st_mode & 0700);
 }
 
-// Deletes the files of `folder` that are no expected payload. Called with the folder locked
-// exclusively: no write is in progress, so every temporary file is one a killed writer left.
+// Deletes the files of `folder` that are no expected payload (none: only the temporary files). Called
+// with the folder locked exclusively: no write is in progress, so every temporary file is one a killed
+// writer left.
 void removeOrphans(const std::filesystem::path& folder, const std::string& prefix,
-    const std::unordered_set<std::string>& expected)
+    const std::unordered_set<std::string>* expected)
 {
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
@@ -132,7 +133,8 @@ void removeOrphans(const std::filesystem::path& folder, const std::string& prefi
         if (!entry.is_regular_file(error) || error)
             continue;
         std::string name = entry.path().filename().string();
-        bool orphan = isPayloadName(name) ? !expected.contains(prefix + name) : isTemporaryName(name);
+        bool orphan
+            = isPayloadName(name) ? expected && !expected->contains(prefix + name) : isTemporaryName(name);
         if (orphan)
             orphans.push_back(entry.path());
     }
@@ -364,24 +366,42 @@ void CacheControllerFileStorage::removeFilesWithoutRowsWhileLocked(CacheControll
         expected.insert(relativePayloadPath(row.key, row.groupName));
 
     std::lock_guard lock(m_fileLock);
-    removeOrphans(m_basePath, "", expected);
-    std::error_code error;
-    std::vector<std::filesystem::path> groupFolders;
-    std::filesystem::directory_iterator folders(m_basePath, error);
-    if (error)
+    removeOrphans(m_basePath, "", &expected);
+    for (const auto& folder : groupFolders()) {
+        removeOrphans(folder, folder.filename().string() + "/", &expected);
+        // A group folder with nothing left in it goes too (the call fails while it holds files).
+        ::rmdir(folder.c_str());
+    }
+}
+
+void CacheControllerFileStorage::removeAbandonedTemporaryFiles()
+{
+    if (m_basePath.empty())
         return;
-    for (auto it = folders; it != std::filesystem::directory_iterator(); it.increment(error)) {
+    auto folderLock = lockFolder(FolderLock::Mode::exclusive);
+    if (!folderLock)
+        return;
+    std::lock_guard lock(m_fileLock);
+    removeOrphans(m_basePath, "", nullptr);
+    for (const auto& folder : groupFolders())
+        removeOrphans(folder, folder.filename().string() + "/", nullptr);
+}
+
+std::vector<std::filesystem::path> CacheControllerFileStorage::groupFolders() const
+{
+    std::vector<std::filesystem::path> folders;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(m_basePath, error);
+    if (error)
+        return folders;
+    for (auto it = entries; it != std::filesystem::directory_iterator(); it.increment(error)) {
         if (error)
             break;
         std::string name = it->path().filename().string();
         if (isPayloadName(name) && it->is_directory(error) && !error)
-            groupFolders.push_back(it->path());
+            folders.push_back(it->path());
     }
-    for (const auto& folder : groupFolders) {
-        removeOrphans(folder, folder.filename().string() + "/", expected);
-        // A group folder with nothing left in it goes too (the call fails while it holds files).
-        ::rmdir(folder.c_str());
-    }
+    return folders;
 }
 
 } // namespace QVFrameworkCoreLogic

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace QVFrameworkCoreLogic {
 
@@ -78,11 +79,16 @@ public:
     // when the database is open and its rows were read without error. After a rebuild of the database
     // this takes the payloads of the rows that were lost.
     void removeFilesWithoutRows(CacheControllerDatabase& database);
+    // Under the folder's exclusive lock: deletes the temporary files of writers that were killed (the
+    // cache does it at start-up, before its first write).
+    void removeAbandonedTemporaryFiles();
 
 private:
     std::optional<Foundation::StoredFile::Lock> lockFolder(Foundation::StoredFile::Lock::Mode mode) const;
     // With the folder locked exclusively.
     void removeFilesWithoutRowsWhileLocked(CacheControllerDatabase& database);
+    // The group folders inside the base folder.
+    std::vector<std::filesystem::path> groupFolders() const;
 
     std::mutex m_fileLock;
     std::string m_fileName;

@@ -61,9 +61,78 @@ void CacheWriteLedger::endRead(const ReadTicket& ticket)
     }
 }
 
+namespace {
+
+// The name's mark is at least `sequence` (made when missing).
+template<class Marks> void raise(Marks& marks, std::string_view name, CacheWriteLedger::Sequence sequence)
+{
+    auto found = marks.find(name);
+    if (found == marks.end())
+        marks.emplace(std::string(name), sequence);
+    else
+        found->second = std::max(found->second, sequence);
+}
+
+} // namespace
+
+void CacheWriteLedger::keyNotTaken(std::string_view key, Sequence sequence)
+{
+    raise(m_staleKeys, key, sequence);
+}
+
+void CacheWriteLedger::groupNotTaken(std::string_view group, Sequence sequence)
+{
+    raise(m_staleGroups, group, sequence);
+}
+
+void CacheWriteLedger::allNotTaken(Sequence sequence)
+{
+    m_staleAll = std::max(m_staleAll, sequence);
+}
+
+void CacheWriteLedger::keyTaken(std::string_view key, Sequence sequence)
+{
+    if (auto found = m_staleKeys.find(key); found != m_staleKeys.end() && found->second <= sequence)
+        m_staleKeys.erase(found);
+    if (m_staleAll != 0 || !m_staleGroups.empty())
+        raise(m_takenSinceStaleWipe, key, sequence);
+}
+
+bool CacheWriteLedger::isStale(std::string_view key, const std::optional<std::string>& group) const
+{
+    if (m_staleKeys.contains(key))
+        return true;
+    if (m_staleAll == 0 && m_staleGroups.empty())
+        return false;
+    auto taken = m_takenSinceStaleWipe.find(key);
+    Sequence takenAt = taken == m_takenSinceStaleWipe.end() ? 0 : taken->second;
+    if (m_staleAll > takenAt)
+        return true;
+    if (!group)
+        return false;
+    auto wipe = m_staleGroups.find(*group);
+    return wipe != m_staleGroups.end() && wipe->second > takenAt;
+}
+
+std::vector<std::string> CacheWriteLedger::staleKeys() const
+{
+    std::vector<std::pair<Sequence, std::string>> ordered;
+    ordered.reserve(m_staleKeys.size());
+    for (const auto& [key, sequence] : m_staleKeys)
+        ordered.emplace_back(sequence, key);
+    std::sort(ordered.begin(), ordered.end());
+    std::vector<std::string> keys;
+    keys.reserve(ordered.size());
+    for (auto& entry : ordered)
+        keys.push_back(std::move(entry.second));
+    return keys;
+}
+
 bool CacheWriteLedger::isCurrent(
     const ReadTicket& ticket, std::string_view key, const std::optional<std::string>& group) const
 {
+    if (isStale(key, group))
+        return false;
     Sequence since = ticket.completedAtStart;
     if (m_allMark > since)
         return false;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace QVFrameworkCoreLogic {
 
@@ -19,6 +20,12 @@ namespace QVFrameworkCoreLogic {
 // every operation issued for its key, its group and the whole store had already run when the read
 // began. So a row that a queued removal or wipe is about to delete, or that a queued write is about
 // to replace, is never handed out or put back into memory, however the threads interleave.
+//
+// The ledger also remembers what the back store did not take (a full disk, a failing device): a key
+// whose removal, or whose replacement, left an older row behind is stale, and so is every row of a
+// group or of the whole store whose wipe failed, unless written again since. A read never hands out or
+// caches a stale row, so within the process nothing removed or replaced comes back, whatever the disk
+// did; a stale mark goes once a later operation on the key is taken or the row is removed after all.
 //
 // Not synchronised: the controller uses it only under its memory lock, so that marking an operation,
 // changing memory and queueing the work are one step.
@@ -40,6 +47,21 @@ public:
     // The operation of that number (and so every earlier one) has run.
     void completed(Sequence sequence);
 
+    // The back store did not take the operation `sequence` on the key: the row it holds for the key
+    // (if any) is stale.
+    void keyNotTaken(std::string_view key, Sequence sequence);
+    // The wipe `sequence` of the group (or of the whole store) was not taken, and its rows could not
+    // be listed to be marked one by one: every row of it not written again since is stale for good.
+    void groupNotTaken(std::string_view group, Sequence sequence);
+    void allNotTaken(Sequence sequence);
+    // The back store took the operation `sequence` on the key (a write, or a removal that the key's
+    // stale row went with): what it holds for the key is current again.
+    void keyTaken(std::string_view key, Sequence sequence);
+    // Whether the key's row is stale (a later read would find a value removed or replaced).
+    bool isStale(std::string_view key, const std::optional<std::string>& group) const;
+    // Stale keys, oldest first (to be removed once the disk takes it).
+    std::vector<std::string> staleKeys() const;
+
     ReadTicket beginRead();
     void endRead(const ReadTicket& ticket);
     // Whether a row of the key (in the group, when it has one) read under the ticket is still what
@@ -51,6 +73,7 @@ public:
     Sequence lastCompleted() const noexcept { return m_completed; }
     // Marks still kept (for tests: they are dropped once no read can need them).
     std::size_t markCount() const noexcept { return m_keyMarks.size() + m_groupMarks.size(); }
+    std::size_t staleKeyCount() const noexcept { return m_staleKeys.size(); }
 
 private:
     enum class Scope { key, group };
@@ -80,6 +103,13 @@ private:
     std::deque<Issued> m_history;
     // The tickets of running reads, by their start, with how many share each.
     std::map<Sequence, std::size_t> m_reads;
+    // What the back store did not take: stale keys with the operation that left them stale, groups
+    // and the whole store with their failed wipe, and (while such a wipe mark stands) the last
+    // operation taken for each key.
+    std::unordered_map<std::string, Sequence, StringHash, std::equal_to<>> m_staleKeys;
+    std::map<std::string, Sequence, std::less<>> m_staleGroups;
+    Sequence m_staleAll = 0;
+    std::unordered_map<std::string, Sequence, StringHash, std::equal_to<>> m_takenSinceStaleWipe;
 };
 
 } // namespace QVFrameworkCoreLogic

@@ -3,10 +3,12 @@
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/Date.h"
+#include "Platform/OSLog/Logger.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
@@ -45,6 +47,7 @@ struct State {
     std::vector<std::function<void(bool)>> heldFetches;
     std::size_t fetchCount = 0;
     int eventsFile = -1;
+    bool recording = false;
 };
 
 State& state()
@@ -62,10 +65,48 @@ std::string dump(const FileLine& json)
     return json.dump(-1, ' ', false, FileLine::error_handler_t::replace);
 }
 
-// Callers hold the state's lock.
-void note(State& s, std::string operation, JSONObject arguments = JSONObject::object())
+// Callers hold the state's lock. The arguments are made only while recording: a running program
+// pays nothing for the journal.
+template<class Arguments> void note(State& s, const char* operation, Arguments&& arguments)
 {
-    s.journal.push_back({ std::move(operation), std::move(arguments) });
+    if (s.recording)
+        s.journal.push_back({ operation, std::forward<Arguments>(arguments)() });
+}
+
+void note(State& s, const char* operation)
+{
+    note(s, operation, [] { return JSONObject::object(); });
+}
+
+// Writes all of `text`; gives the error number of a failed write, 0 on success.
+int writeAll(int file, const std::string& text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t put = write(file, text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return put < 0 ? errno : ENOSPC;
+        done += static_cast<std::size_t>(put);
+    }
+    return 0;
+}
+
+// A failed write takes back what it wrote of the line, so the file keeps whole lines, and gives the
+// file up: said once, with the cause.
+void giveUpEventsFile(State& s, off_t end, int error)
+{
+    if (end >= 0 && ftruncate(s.eventsFile, end) != 0) {
+        // The torn line stays; nothing more can be done with a file that cannot be written.
+    }
+    close(s.eventsFile);
+    s.eventsFile = -1;
+    static const auto& logger = *new OSLog::Logger("CleverTapSDK", "Events");
+    logger.log(OSLog::LogType::error,
+        std::string("The events file could not be written (") + std::strerror(error)
+            + "); no more events are written to it.",
+        OSLog::Privacy::public_);
 }
 
 void append(State& s, const FileLine& line)
@@ -73,22 +114,18 @@ void append(State& s, const FileLine& line)
     if (s.eventsFile < 0)
         return;
     auto text = dump(line) + "\n";
-    // One write per line (O_APPEND), so lines never interleave; a failed write loses only that line.
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t put = write(s.eventsFile, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return;
-        done += static_cast<std::size_t>(put);
-    }
+    // One write per line (O_APPEND), so lines never interleave.
+    off_t end = lseek(s.eventsFile, 0, SEEK_END);
+    if (int error = writeAll(s.eventsFile, text))
+        giveUpEventsFile(s, end, error);
 }
 
-void record(State& s, std::string name, JSONObject data)
+void record(State& s, std::string_view name, const JSONObject& data)
 {
-    append(s, FileLine { { "event", name }, { "account", s.accountID }, { "data", FileLine(data) } });
-    s.events.push_back({ std::move(name), s.accountID, std::move(data) });
+    if (s.eventsFile >= 0)
+        append(s, FileLine { { "event", name }, { "account", s.accountID }, { "data", FileLine(data) } });
+    if (s.recording)
+        s.events.push_back({ std::string(name), s.accountID, data });
 }
 
 void recordProfile(State& s, std::string_view change, const Properties& properties)
@@ -214,7 +251,9 @@ void CleverTap::setCredentialsWithAccountID(std::string accountID, std::string t
 {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    note(s, "setCredentialsWithAccountID:andToken:", { { "accountID", accountID } });
+    note(s, "setCredentialsWithAccountID:andToken:", [&] {
+        return JSONObject { { "accountID", accountID } };
+    });
     s.accountID = std::move(accountID);
     s.token = std::move(token);
     s.hasCredentials = true;
@@ -226,7 +265,7 @@ std::shared_ptr<CleverTap> CleverTap::autoIntegrate()
     std::lock_guard lock(s.mutex);
     s.autoIntegrated = true;
     auto instance = instanceLocked(s, [] { return std::shared_ptr<CleverTap>(new CleverTap()); });
-    note(s, "autoIntegrate", { { "instance", instance != nullptr } });
+    note(s, "autoIntegrate", [&] { return JSONObject { { "instance", instance != nullptr } }; });
     return instance;
 }
 
@@ -235,7 +274,7 @@ std::shared_ptr<CleverTap> CleverTap::sharedInstance()
     auto& s = state();
     std::lock_guard lock(s.mutex);
     auto instance = instanceLocked(s, [] { return std::shared_ptr<CleverTap>(new CleverTap()); });
-    note(s, "sharedInstance", { { "instance", instance != nullptr } });
+    note(s, "sharedInstance", [&] { return JSONObject { { "instance", instance != nullptr } }; });
     return instance;
 }
 
@@ -243,7 +282,7 @@ void CleverTap::setDebugLevel(int level)
 {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    note(s, "setDebugLevel:", { { "level", level } });
+    note(s, "setDebugLevel:", [&] { return JSONObject { { "level", level } }; });
     s.debugLevel = level;
 }
 
@@ -258,7 +297,7 @@ void CleverTap::recordNotificationViewedEventWithData(const JSONObject& userInfo
 {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    note(s, "recordNotificationViewedEventWithData:", { { "data", userInfo } });
+    note(s, "recordNotificationViewedEventWithData:", [&] { return JSONObject { { "data", userInfo } }; });
     record(s, "Notification Viewed", userInfo);
 }
 
@@ -267,7 +306,9 @@ void CleverTap::setInAppNotificationDelegate(
 {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    note(s, "setInAppNotificationDelegate:", { { "delegate", delegate != nullptr } });
+    note(s, "setInAppNotificationDelegate:", [&] {
+        return JSONObject { { "delegate", delegate != nullptr } };
+    });
     s.inAppDelegate = delegate;
 }
 
@@ -276,7 +317,9 @@ void CleverTap::setPushNotificationDelegate(
 {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    note(s, "setPushNotificationDelegate:", { { "delegate", delegate != nullptr } });
+    note(s, "setPushNotificationDelegate:", [&] {
+        return JSONObject { { "delegate", delegate != nullptr } };
+    });
     s.pushDelegate = delegate;
 }
 
@@ -285,8 +328,8 @@ void CleverTap::recordEvent(const std::string& event, const Properties& props)
     auto& s = state();
     std::lock_guard lock(s.mutex);
     auto data = jsonValue(props);
-    note(s, "recordEvent:withProps:", { { "event", event }, { "props", data } });
-    record(s, event, std::move(data));
+    note(s, "recordEvent:withProps:", [&] { return JSONObject { { "event", event }, { "props", data } }; });
+    record(s, event, data);
 }
 
 void CleverTap::suspendInAppNotifications()
@@ -316,7 +359,9 @@ bool CleverTap::isCleverTapNotification(const JSONObject& userInfo)
     }
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    note(s, "isCleverTapNotification:", { { "userInfo", userInfo }, { "result", marked } });
+    note(s, "isCleverTapNotification:", [&] {
+        return JSONObject { { "userInfo", userInfo }, { "result", marked } };
+    });
     return marked;
 }
 
@@ -324,14 +369,14 @@ void CleverTap::setPushToken(const Foundation::Data& pushToken)
 {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    note(s, "setPushToken:", { { "length", pushToken.size() } });
+    note(s, "setPushToken:", [&] { return JSONObject { { "length", pushToken.size() } }; });
 }
 
 std::optional<std::any> CleverTap::profileGet(const std::string& propertyName)
 {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    note(s, "profileGet:", { { "key", propertyName } });
+    note(s, "profileGet:", [&] { return JSONObject { { "key", propertyName } }; });
     auto found = s.profile.find(propertyName);
     if (found == s.profile.end())
         return std::nullopt;
@@ -342,7 +387,7 @@ void CleverTap::onUserLogin(const Properties& properties)
 {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    note(s, "onUserLogin:", { { "properties", jsonValue(properties) } });
+    note(s, "onUserLogin:", [&] { return JSONObject { { "properties", jsonValue(properties) } }; });
     auto identity = properties.find("Identity");
     auto current = s.profile.find("Identity");
     // An anonymous profile becomes the user's; another user's is left behind.
@@ -359,7 +404,7 @@ void CleverTap::profilePush(const Properties& properties)
 {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    note(s, "profilePush:", { { "properties", jsonValue(properties) } });
+    note(s, "profilePush:", [&] { return JSONObject { { "properties", jsonValue(properties) } }; });
     for (const auto& [key, value] : properties)
         s.profile[key] = value;
     recordProfile(s, "profilePush", properties);
@@ -369,7 +414,9 @@ void CleverTap::setLocation(CoreLocation::LocationCoordinate2D location)
 {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    note(s, "setLocation:", { { "latitude", location.latitude }, { "longitude", location.longitude } });
+    note(s, "setLocation:", [&] {
+        return JSONObject { { "latitude", location.latitude }, { "longitude", location.longitude } };
+    });
     s.location = location;
 }
 
@@ -377,7 +424,7 @@ void CleverTap::enableDeviceNetworkInfoReporting(bool enabled)
 {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    note(s, "enableDeviceNetworkInfoReporting:", { { "enabled", enabled } });
+    note(s, "enableDeviceNetworkInfoReporting:", [&] { return JSONObject { { "enabled", enabled } }; });
     s.networkInfoReporting = enabled;
 }
 
@@ -386,7 +433,9 @@ std::shared_ptr<CleverTapVariable> CleverTap::defineVarWithString(
 {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    note(s, "defineVar:withString:", { { "name", name }, { "default", defaultValue } });
+    note(s, "defineVar:withString:", [&] {
+        return JSONObject { { "name", name }, { "default", defaultValue } };
+    });
     s.variableDefaults[name] = defaultValue;
     return std::make_shared<CleverTapVariable>(name, std::move(defaultValue));
 }
@@ -396,7 +445,9 @@ std::shared_ptr<CleverTapVariable> CleverTap::defineVarWithNumber(
 {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    note(s, "defineVar:withNumber:", { { "name", name }, { "default", jsonValue(std::any(defaultValue)) } });
+    note(s, "defineVar:withNumber:", [&] {
+        return JSONObject { { "name", name }, { "default", jsonValue(std::any(defaultValue)) } };
+    });
     s.variableDefaults[name] = defaultValue;
     return std::make_shared<CleverTapVariable>(name, defaultValue);
 }
@@ -406,7 +457,9 @@ std::shared_ptr<CleverTapVariable> CleverTap::defineVarWithDictionary(
 {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    note(s, "defineVar:withDictionary:", { { "name", name }, { "default", jsonValue(defaultValue) } });
+    note(s, "defineVar:withDictionary:", [&] {
+        return JSONObject { { "name", name }, { "default", jsonValue(defaultValue) } };
+    });
     s.variableDefaults[name] = defaultValue;
     return std::make_shared<CleverTapVariable>(name, std::move(defaultValue));
 }
@@ -431,7 +484,7 @@ std::optional<std::any> CleverTap::getVariableValue(const std::string& name)
 {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    note(s, "getVariableValue:", { { "name", name } });
+    note(s, "getVariableValue:", [&] { return JSONObject { { "name", name } }; });
     auto defined = s.variableDefaults.find(name);
     if (defined == s.variableDefaults.end())
         return std::nullopt;
@@ -446,8 +499,9 @@ bool CleverTap::showInAppNotification(const JSONObject& message, const std::opti
     {
         auto& s = state();
         std::lock_guard lock(s.mutex);
-        note(s, "showInAppNotification",
-            { { "extras", optionalJSON(extras) }, { "suspended", s.inAppSuspended } });
+        note(s, "showInAppNotification", [&] {
+            return JSONObject { { "extras", optionalJSON(extras) }, { "suspended", s.inAppSuspended } };
+        });
         if (s.inAppSuspended)
             return false;
         delegate = s.inAppDelegate.lock();
@@ -471,7 +525,9 @@ void CleverTap::receiveInAppNotification(JSONObject message, std::optional<JSONO
     {
         auto& s = state();
         std::lock_guard lock(s.mutex);
-        note(s, "receiveInAppNotification", { { "extras", optionalJSON(extras) } });
+        note(s, "receiveInAppNotification", [&] {
+            return JSONObject { { "extras", optionalJSON(extras) } };
+        });
         self = s.instance;
     }
     Dispatch::Queue::main()->async([self, message = std::move(message), extras = std::move(extras)] {
@@ -487,8 +543,10 @@ void CleverTap::dismissInAppNotification(
     {
         auto& s = state();
         std::lock_guard lock(s.mutex);
-        note(s, "dismissInAppNotification",
-            { { "extras", optionalJSON(extras) }, { "actionExtras", optionalJSON(actionExtras) } });
+        note(s, "dismissInAppNotification", [&] {
+            return JSONObject { { "extras", optionalJSON(extras) },
+                { "actionExtras", optionalJSON(actionExtras) } };
+        });
         if (!s.inAppOnScreen)
             return;
         s.inAppOnScreen.reset();
@@ -504,7 +562,9 @@ void CleverTap::tapInAppNotificationButton(const std::optional<JSONObject>& extr
     {
         auto& s = state();
         std::lock_guard lock(s.mutex);
-        note(s, "tapInAppNotificationButton", { { "extras", optionalJSON(extras) } });
+        note(s, "tapInAppNotificationButton", [&] {
+            return JSONObject { { "extras", optionalJSON(extras) } };
+        });
         delegate = s.inAppDelegate.lock();
     }
     if (delegate)
@@ -517,11 +577,29 @@ void CleverTap::tapPushNotification(const std::optional<JSONObject>& extras)
     {
         auto& s = state();
         std::lock_guard lock(s.mutex);
-        note(s, "tapPushNotification", { { "extras", optionalJSON(extras) } });
+        note(s, "tapPushNotification", [&] { return JSONObject { { "extras", optionalJSON(extras) } }; });
         delegate = s.pushDelegate.lock();
     }
     if (delegate)
         delegate->pushNotificationTappedWithCustomExtras(extras);
+}
+
+void CleverTap::setRecording(bool recording)
+{
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.recording = recording;
+    if (!recording) {
+        s.journal.clear();
+        s.events.clear();
+    }
+}
+
+bool CleverTap::isRecording()
+{
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.recording;
 }
 
 std::vector<CleverTapJournalEntry> CleverTap::journal()
@@ -608,6 +686,13 @@ bool CleverTap::setEventsFile(std::optional<std::filesystem::path> path)
         close(s.eventsFile);
     s.eventsFile = file;
     return true;
+}
+
+bool CleverTap::isWritingEventsFile()
+{
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.eventsFile >= 0;
 }
 
 void CleverTap::setVariableSource(Properties values, bool fetchSucceeds)

@@ -55,11 +55,18 @@ struct CleverTapRecordedEvent {
     Foundation::JSONObject data;
 };
 
-// Our stand-in for the engagement SDK's main class. Everything runs in the process: events and
-// profiles are kept in memory and, when an events file is set, appended to it as JSON lines
+// Our stand-in for the engagement SDK's main class. Everything runs in the process: when an events
+// file is set, events and profile changes are appended to it as JSON lines
 //     {"event":"Notification Viewed","account":"...","data":{...}}
 //     {"profile":"profilePush","account":"...","data":{...}}
-// Variables come from an in-memory source that tests fill (there is no network client here).
+// The profile, the location and the variables are kept in memory. Variables come from an in-memory
+// source that tests fill (there is no network client here). The journal of calls and the recorded
+// events are kept only while recording is on (setRecording, off at start): a long-running program
+// keeps nothing per call.
+//
+// When the events file cannot be written (a full device, an I/O error), the line is taken back, the
+// file is given up (no later event is written to it) and an error naming the cause is logged once
+// under "CleverTapSDK", whatever the debug level.
 //
 // Thread-safe: every operation, class-level or not, may be called from any thread. Delegates are held
 // weakly and called without any lock held, so they may call back into the SDK.
@@ -128,6 +135,11 @@ public:
     void tapPushNotification(const std::optional<Foundation::JSONObject>& extras);
 
     // State and switches, for hosts and tests.
+    // While on, every call is journalled and every event kept for journal() and recordedEvents();
+    // turning it off forgets both. Off at start; reset leaves it as it is.
+    static void setRecording(bool recording);
+    static bool isRecording();
+    // Empty unless recording is on.
     static std::vector<CleverTapJournalEntry> journal();
     static std::vector<CleverTapRecordedEvent> recordedEvents();
     static Properties profile();
@@ -144,17 +156,37 @@ public:
     // Appends every later event and profile change to this file (made 0600 when new); none stops.
     // False, and no file set, when it cannot be opened for appending.
     static bool setEventsFile(std::optional<std::filesystem::path> path);
+    // The events file set and not given up after a failed write.
+    static bool isWritingEventsFile();
     // The variable source: the values a fetch brings, and whether it succeeds.
     static void setVariableSource(Properties values, bool fetchSucceeds = true);
     // Held fetches wait (their blocks are not called) until released.
     static void holdVariableFetches();
     static void releaseVariableFetches();
     static std::size_t variableFetchCount();
-    // Forgets everything: credentials, instance, journal, events, profile, variables, switches, file.
+    // Forgets everything: credentials, instance, journal, events, profile, variables, switches, file
+    // (recording stays as it is).
     static void reset();
 
 private:
     CleverTap() = default;
+};
+
+// Turns recording on for as long as it lives (a test's fixture holds one), then puts back the former
+// setting.
+class CleverTapRecording {
+public:
+    CleverTapRecording()
+        : m_previous(CleverTap::isRecording())
+    {
+        CleverTap::setRecording(true);
+    }
+    ~CleverTapRecording() { CleverTap::setRecording(m_previous); }
+    CleverTapRecording(const CleverTapRecording&) = delete;
+    CleverTapRecording& operator=(const CleverTapRecording&) = delete;
+
+private:
+    bool m_previous;
 };
 
 // The JSON form of a platform object, as the journal and the events file write it: dates as

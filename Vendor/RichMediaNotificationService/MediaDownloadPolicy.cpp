@@ -1,8 +1,37 @@
 #include "Vendor/RichMediaNotificationService/MediaDownloadPolicy.h"
 
+#include "Platform/Foundation/StoredFile.h"
+
 #include <algorithm>
+#include <memory>
+#include <openssl/bio.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 namespace RichMediaNotificationService {
+
+namespace {
+
+constexpr std::uintmax_t kMaximumCertificatesFileSize = std::uintmax_t { 4 } * 1024 * 1024;
+
+struct BIODeleter {
+    void operator()(BIO* bio) const { BIO_free(bio); }
+};
+struct X509Deleter {
+    void operator()(X509* certificate) const { X509_free(certificate); }
+};
+
+// Whether the bytes hold at least one PEM certificate that parses.
+bool holdsCertificate(const Foundation::Data& bytes)
+{
+    std::unique_ptr<BIO, BIODeleter> bio(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
+    if (!bio)
+        return false;
+    std::unique_ptr<X509, X509Deleter> certificate(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
+    return certificate != nullptr;
+}
+
+} // namespace
 
 std::chrono::milliseconds MediaDownloadPolicy::transferLimit() const
 {
@@ -14,6 +43,27 @@ std::chrono::milliseconds MediaDownloadPolicy::transferLimit() const
 std::chrono::milliseconds MediaDownloadPolicy::connectLimit() const
 {
     return std::min<std::chrono::milliseconds>(std::chrono::seconds(10), transferLimit());
+}
+
+std::optional<std::string> MediaDownloadPolicy::trustedCertificatesProblem(const std::filesystem::path& path)
+{
+    auto reading = Foundation::StoredFile::read(path, kMaximumCertificatesFileSize);
+    using Outcome = Foundation::StoredFile::Reading::Outcome;
+    switch (reading.outcome) {
+    case Outcome::contents:
+        break;
+    case Outcome::missing:
+        return "cannot be read (it does not exist)";
+    case Outcome::tooLarge:
+        return "is larger than 4 MiB";
+    case Outcome::notAFile:
+        return reading.problem + ", not a regular file";
+    case Outcome::inaccessible:
+        return "cannot be read (" + reading.problem + ")";
+    }
+    if (!holdsCertificate(reading.bytes))
+        return "holds no PEM certificate";
+    return std::nullopt;
 }
 
 } // namespace RichMediaNotificationService

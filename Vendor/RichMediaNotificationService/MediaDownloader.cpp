@@ -1,14 +1,14 @@
 #include "Vendor/RichMediaNotificationService/MediaDownloader.h"
 
 #include "Platform/Foundation/UUID.h"
+#include "Platform/UserNotifications/ProcessFolders.h"
+#include "Vendor/RichMediaNotificationService/MediaAddressScope.h"
 #include "Vendor/RichMediaNotificationService/MediaFileTypes.h"
 
-#include <arpa/inet.h>
 #include <cerrno>
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <mutex>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <system_error>
 #include <unistd.h>
@@ -21,7 +21,7 @@ namespace {
 using Kind = MediaDownloadError::Kind;
 using UserNotifications::NotificationAttachmentType;
 
-constexpr std::uint64_t kRedirectBodyLimit = 64 * 1024;
+constexpr std::uint64_t kRedirectBodyLimit = std::uint64_t { 64 } * 1024;
 
 void initializeCurl()
 {
@@ -53,21 +53,6 @@ std::optional<std::string> schemeOf(const std::string& url)
     return result;
 }
 
-bool isLoopback(const sockaddr* address)
-{
-    if (address->sa_family == AF_INET) {
-        auto* v4 = reinterpret_cast<const sockaddr_in*>(address);
-        return (ntohl(v4->sin_addr.s_addr) >> 24) == 127;
-    }
-    if (address->sa_family == AF_INET6) {
-        const auto& v6 = reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr;
-        if (IN6_IS_ADDR_LOOPBACK(&v6))
-            return true;
-        return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
-    }
-    return false;
-}
-
 } // namespace
 
 std::string_view MediaDownloadError::description() const noexcept
@@ -75,16 +60,30 @@ std::string_view MediaDownloadError::description() const noexcept
     switch (m_kind) {
     case Kind::invalidURL:
         return "The media address is not a valid URL.";
+    case Kind::addressTooLong:
+        return "The media address is longer than 32768 bytes.";
     case Kind::schemeNotAllowed:
         return "The media address's scheme is not allowed.";
     case Kind::notLoopback:
         return "Plain http is allowed only to a loopback address.";
+    case Kind::localAddress:
+        return "The media server's address is a loopback, private or link-local one.";
     case Kind::tooManyRedirects:
         return "The media download was redirected too often.";
-    case Kind::certificate:
-        return "The media server's certificate is not trusted.";
+    case Kind::hostNotFound:
+        return "The media server's name could not be resolved.";
     case Kind::connection:
         return "The media server could not be reached.";
+    case Kind::certificate:
+        return "The media server's certificate is not trusted.";
+    case Kind::secureConnection:
+        return "A secure connection to the media server could not be made.";
+    case Kind::connectionLost:
+        return "The connection to the media server failed during the download.";
+    case Kind::badResponse:
+        return "The media server's answer is not valid HTTP.";
+    case Kind::headersTooLarge:
+        return "The media server's answer has too many headers.";
     case Kind::timedOut:
         return "The media download took too long.";
     case Kind::httpStatus:
@@ -101,6 +100,10 @@ std::string_view MediaDownloadError::description() const noexcept
         return "The media server sent no media.";
     case Kind::fileError:
         return "The media could not be stored.";
+    case Kind::setupFailed:
+        return "The media download could not be set up.";
+    case Kind::transferFailed:
+        return "The media download failed.";
     case Kind::cancelled:
         return "The media download was cancelled.";
     }
@@ -109,14 +112,16 @@ std::string_view MediaDownloadError::description() const noexcept
 
 std::shared_ptr<PrivateFolder> PrivateFolder::create()
 {
-    std::error_code error;
-    auto temporary = std::filesystem::temp_directory_path(error);
-    if (error)
-        temporary = "/tmp";
-    std::string pattern = (temporary / "RichMediaNotificationService-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    auto path = UserNotifications::ProcessFolders::make(namePrefix);
+    if (!path)
         return nullptr;
-    return std::shared_ptr<PrivateFolder>(new PrivateFolder(pattern));
+    return std::shared_ptr<PrivateFolder>(new PrivateFolder(std::move(*path)));
+}
+
+std::size_t PrivateFolder::removeAbandoned()
+{
+    // A download folder is of no use once its process is gone, whatever its age.
+    return UserNotifications::ProcessFolders::removeAbandoned(namePrefix, {});
 }
 
 PrivateFolder::~PrivateFolder()
@@ -129,8 +134,10 @@ PrivateFolder::~PrivateFolder()
 struct MediaDownloader::Transfer {
     MediaDownloader* owner = nullptr;
     CURL* easy = nullptr;
-    bool requireLoopback = false;
-    bool refusedAddress = false;
+    bool requireLoopback = false; // plain http
+    bool allowLocal = false; // the policy's loopback switch
+    std::optional<Kind> refusedAddress;
+    std::size_t headerBytes = 0;
     std::shared_ptr<PrivateFolder> folder;
     std::optional<UserNotifications::NotificationAttachmentKind> kind;
     bool started = false;
@@ -245,14 +252,29 @@ struct MediaDownloader::Transfer {
         return static_cast<Transfer*>(user)->body(data, size * count);
     }
 
+    static std::size_t onHeader(char*, std::size_t size, std::size_t count, void* user)
+    {
+        auto& transfer = *static_cast<Transfer*>(user);
+        transfer.headerBytes += size * count;
+        if (transfer.headerBytes > maximumHeaderBytes) {
+            transfer.failure = MediaDownloadError(Kind::headersTooLarge);
+            return 0;
+        }
+        return size * count;
+    }
+
     static curl_socket_t onOpenSocket(void* user, curlsocktype, curl_sockaddr* address)
     {
         auto& transfer = *static_cast<Transfer*>(user);
-        // The rule holds for the address actually connected to, whatever name led there.
-        if (transfer.requireLoopback && !isLoopback(&address->addr)) {
-            transfer.refusedAddress = true;
+        // The rules hold for the address about to be connected to, whatever name led there: nothing
+        // is sent to an address they refuse.
+        auto scope = mediaAddressScope(address->addr);
+        if (transfer.requireLoopback && scope != MediaAddressScope::loopback)
+            transfer.refusedAddress = Kind::notLoopback;
+        else if (!transfer.allowLocal && scope != MediaAddressScope::global)
+            transfer.refusedAddress = Kind::localAddress;
+        if (transfer.refusedAddress)
             return CURL_SOCKET_BAD;
-        }
         return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
     }
 
@@ -261,6 +283,66 @@ struct MediaDownloader::Transfer {
         return static_cast<Transfer*>(user)->owner->m_cancelled.load() ? 1 : 0;
     }
 };
+
+namespace {
+
+// Sets one option, unless an earlier one was refused; `refused` names the first refused option.
+template<class Value>
+void setOption(
+    CURL* easy, CURLoption option, Value value, const char* name, CURLcode& result, const char*& refused)
+{
+    if (result != CURLE_OK)
+        return;
+    result = curl_easy_setopt(easy, option, value);
+    if (result != CURLE_OK)
+        refused = name;
+}
+
+// The failure a transfer's result code means.
+MediaDownloadError failureOf(CURLcode code, const char* errorText)
+{
+    std::string detail = errorText[0] ? errorText : curl_easy_strerror(code);
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return { Kind::hostNotFound, detail };
+    case CURLE_COULDNT_CONNECT:
+        return { Kind::connection, detail };
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        return { Kind::certificate, detail };
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_USE_SSL_FAILED:
+        return { Kind::secureConnection, detail };
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        return { Kind::connectionLost, detail };
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_GOT_NOTHING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_BAD_CONTENT_ENCODING:
+        return { Kind::badResponse, detail };
+    case CURLE_OPERATION_TIMEDOUT:
+        return { Kind::timedOut, detail };
+    case CURLE_FILESIZE_EXCEEDED:
+        return { Kind::tooLarge, detail };
+    case CURLE_PARTIAL_FILE:
+        return { Kind::truncated, detail };
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return { Kind::schemeNotAllowed, detail };
+    case CURLE_URL_MALFORMAT:
+        return { Kind::invalidURL, detail };
+    case CURLE_ABORTED_BY_CALLBACK:
+        return { Kind::cancelled, detail };
+    default:
+        return { Kind::transferFailed, detail };
+    }
+}
+
+} // namespace
 
 MediaDownloader::MediaDownloader(
     std::string url, std::optional<std::string> mediaType, MediaDownloadPolicy policy)
@@ -281,6 +363,88 @@ void MediaDownloader::cancel()
         curl_multi_wakeup(static_cast<CURLM*>(m_multi));
 }
 
+std::optional<MediaDownloadError> MediaDownloader::setUp(Transfer& transfer, const std::string& url,
+    std::chrono::milliseconds remaining, const curl_slist* fixedAddresses, char* errorText) const
+{
+    CURL* e = transfer.easy;
+    const char* protocol = transfer.requireLoopback ? "http" : "https";
+    auto maximumSize = transfer.kind
+        ? UserNotifications::maximumFileSize(*transfer.kind)
+        : UserNotifications::maximumFileSize(UserNotifications::NotificationAttachmentKind::video);
+    CURLcode result = CURLE_OK;
+    const char* refused = nullptr;
+    auto set = [&](CURLoption option, auto value, const char* name) {
+        setOption(e, option, value, name, result, refused);
+    };
+    set(CURLOPT_ERRORBUFFER, errorText, "the error buffer");
+    set(CURLOPT_URL, url.c_str(), "the address");
+    set(CURLOPT_PROTOCOLS_STR, protocol, "the protocols");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, protocol, "the redirect protocols");
+    set(CURLOPT_FOLLOWLOCATION, 0L, "not following redirects");
+    set(CURLOPT_HTTPGET, 1L, "GET");
+    set(CURLOPT_NOSIGNAL, 1L, "no signals");
+    // The checks are on the media server's own address: no proxy stands between.
+    set(CURLOPT_PROXY, "", "no proxy");
+    set(CURLOPT_SSL_VERIFYPEER, 1L, "peer verification");
+    set(CURLOPT_SSL_VERIFYHOST, 2L, "host verification");
+    if (m_policy.trustedCertificatesFile) {
+        set(CURLOPT_CAINFO, m_policy.trustedCertificatesFile->c_str(), "the trusted certificates");
+        set(CURLOPT_CAPATH, static_cast<char*>(nullptr), "no certificate folder");
+    }
+    set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::min(remaining, m_policy.connectLimit()).count()),
+        "the connect time limit");
+    set(CURLOPT_TIMEOUT_MS, static_cast<long>(remaining.count()), "the time limit");
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maximumSize), "the size limit");
+    set(CURLOPT_HEADERFUNCTION, &Transfer::onHeader, "the header callback");
+    set(CURLOPT_HEADERDATA, &transfer, "the header callback's data");
+    set(CURLOPT_WRITEFUNCTION, &Transfer::onBody, "the body callback");
+    set(CURLOPT_WRITEDATA, &transfer, "the body callback's data");
+    set(CURLOPT_OPENSOCKETFUNCTION, &Transfer::onOpenSocket, "the address check");
+    set(CURLOPT_OPENSOCKETDATA, &transfer, "the address check's data");
+    set(CURLOPT_NOPROGRESS, 0L, "progress calls");
+    set(CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress, "the cancellation check");
+    set(CURLOPT_XFERINFODATA, &transfer, "the cancellation check's data");
+    set(CURLOPT_USERAGENT, "RichMediaNotificationService", "the user agent");
+    if (fixedAddresses)
+        set(CURLOPT_RESOLVE, fixedAddresses, "the fixed addresses");
+    if (result != CURLE_OK)
+        return MediaDownloadError(
+            Kind::setupFailed, std::string(refused) + " was refused: " + curl_easy_strerror(result));
+    return std::nullopt;
+}
+
+int MediaDownloader::perform(void* multiHandle, Transfer& transfer)
+{
+    auto* multi = static_cast<CURLM*>(multiHandle);
+    CURL* e = transfer.easy;
+    if (curl_multi_add_handle(multi, e) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode code = CURLE_OK;
+    bool done = false;
+    while (!done && !m_cancelled) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == e) {
+                code = message->data.result;
+                done = true;
+            }
+        }
+        if (!done && !m_cancelled)
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    curl_multi_remove_handle(multi, e);
+    if (transfer.fd >= 0) {
+        close(transfer.fd);
+        transfer.fd = -1;
+    }
+    return code;
+}
+
 MediaDownloadResult MediaDownloader::run()
 {
     using Clock = std::chrono::steady_clock;
@@ -289,12 +453,14 @@ MediaDownloadResult MediaDownloader::run()
     };
     if (m_cancelled)
         return failure(Kind::cancelled);
+    if (m_url.size() > MediaDownloadPolicy::maximumAddressLength)
+        return failure(Kind::addressTooLong);
     auto folder = PrivateFolder::create();
     if (!folder)
         return failure(Kind::fileError, "no private folder");
     CURLM* multi = curl_multi_init();
     if (!multi)
-        return failure(Kind::connection, "no transfer handle");
+        return failure(Kind::setupFailed, "no transfer handle");
     {
         std::lock_guard lock(m_mutex);
         m_multi = multi;
@@ -319,6 +485,8 @@ MediaDownloadResult MediaDownloader::run()
     std::optional<std::string> previousScheme;
 
     for (int hop = 0;; ++hop) {
+        if (url.size() > MediaDownloadPolicy::maximumAddressLength)
+            return failure(Kind::addressTooLong);
         auto scheme = schemeOf(url);
         if (!scheme)
             return failure(Kind::invalidURL);
@@ -331,106 +499,33 @@ MediaDownloadResult MediaDownloader::run()
 
         std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
         if (!easy)
-            return failure(Kind::connection, "no transfer handle");
+            return failure(Kind::setupFailed, "no transfer handle");
         Transfer transfer;
         transfer.owner = this;
         transfer.easy = easy.get();
         transfer.requireLoopback = plain;
+        transfer.allowLocal = m_policy.allowLoopbackHTTP;
         transfer.folder = folder;
         transfer.kind = kind;
         char errorText[CURL_ERROR_SIZE] = {};
-        CURL* e = easy.get();
-        const char* protocol = plain ? "http" : "https";
-        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocol);
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, protocol);
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        // The checks are on the media server's own address: no proxy stands between.
-        curl_easy_setopt(e, CURLOPT_PROXY, "");
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (m_policy.trustedCertificatesFile) {
-            curl_easy_setopt(e, CURLOPT_CAINFO, m_policy.trustedCertificatesFile->c_str());
-            curl_easy_setopt(e, CURLOPT_CAPATH, static_cast<char*>(nullptr));
-        }
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
-            static_cast<long>(std::min(remaining, m_policy.connectLimit()).count()));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(remaining.count()));
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
-            static_cast<curl_off_t>(kind ? UserNotifications::maximumFileSize(*kind)
-                                         : UserNotifications::maximumFileSize(
-                                             UserNotifications::NotificationAttachmentKind::video)));
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
-        curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &Transfer::onOpenSocket);
-        curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, &transfer);
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &transfer);
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorText);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "RichMediaNotificationService");
-        if (fixedAddresses)
-            curl_easy_setopt(e, CURLOPT_RESOLVE, fixedAddresses.get());
-
-        curl_multi_add_handle(multi, e);
-        CURLcode code = CURLE_OK;
-        bool done = false;
-        while (!done && !m_cancelled) {
-            int running = 0;
-            if (curl_multi_perform(multi, &running) != CURLM_OK) {
-                code = CURLE_FAILED_INIT;
-                break;
-            }
-            int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-                if (message->msg == CURLMSG_DONE && message->easy_handle == e) {
-                    code = message->data.result;
-                    done = true;
-                }
-            }
-            if (!done && !m_cancelled)
-                curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-        }
-        curl_multi_remove_handle(multi, e);
-        if (transfer.fd >= 0) {
-            close(transfer.fd);
-            transfer.fd = -1;
-        }
+        if (auto refused = setUp(transfer, url, remaining, fixedAddresses.get(), errorText))
+            return tl::unexpected(std::move(*refused));
+        auto code = static_cast<CURLcode>(perform(multi, transfer));
         if (m_cancelled)
             return failure(Kind::cancelled);
         if (transfer.failure)
             return tl::unexpected(std::move(*transfer.failure));
         if (transfer.refusedAddress)
-            return failure(Kind::notLoopback);
-        if (code != CURLE_OK) {
-            std::string detail = errorText[0] ? errorText : curl_easy_strerror(code);
-            switch (code) {
-            case CURLE_PEER_FAILED_VERIFICATION:
-            case CURLE_SSL_CACERT_BADFILE:
-                return failure(Kind::certificate, detail);
-            case CURLE_OPERATION_TIMEDOUT:
-                return failure(Kind::timedOut, detail);
-            case CURLE_FILESIZE_EXCEEDED:
-                return failure(Kind::tooLarge, detail);
-            case CURLE_PARTIAL_FILE:
-                return failure(Kind::truncated, detail);
-            case CURLE_UNSUPPORTED_PROTOCOL:
-                return failure(Kind::schemeNotAllowed, detail);
-            case CURLE_URL_MALFORMAT:
-                return failure(Kind::invalidURL, detail);
-            case CURLE_ABORTED_BY_CALLBACK:
-                return failure(Kind::cancelled, detail);
-            default:
-                return failure(Kind::connection, detail);
-            }
-        }
+            return failure(*transfer.refusedAddress);
+        if (code == CURLE_FAILED_INIT)
+            return failure(Kind::setupFailed, "the transfer could not be run");
+        if (code != CURLE_OK)
+            return tl::unexpected(failureOf(code, errorText));
         long status = 0;
-        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
         if (status >= 300 && status < 400) {
             char* location = nullptr;
-            curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &location);
+            curl_easy_getinfo(easy.get(), CURLINFO_REDIRECT_URL, &location);
             if (!location)
                 return failure(Kind::httpStatus, "HTTP " + std::to_string(status) + " without a location");
             if (hop == maximumRedirects)

@@ -12,19 +12,28 @@
 #include <string_view>
 #include <tl/expected.hpp>
 
+struct curl_slist;
+
 namespace RichMediaNotificationService {
 
-// Why a download gave no file. Descriptions are fixed texts (they may be logged); the detail may name
-// hosts or what the server said and is for private logs only.
+// Why a download gave no file. Descriptions are fixed texts, one for each kind (they may be logged);
+// the detail may name hosts or what the server said and is for private logs only.
 class MediaDownloadError {
 public:
     enum class Kind {
         invalidURL,
+        addressTooLong, // longer than MediaDownloadPolicy::maximumAddressLength
         schemeNotAllowed, // not https (plain http only to loopback under the policy, never after https)
         notLoopback, // plain http to an address that is not a loopback one
+        localAddress, // a loopback, private or link-local address without the policy's loopback switch
         tooManyRedirects,
+        hostNotFound, // the name did not resolve
+        connection, // no connection could be made
         certificate, // the server's certificate is not trusted
-        connection,
+        secureConnection, // the TLS handshake failed for another reason
+        connectionLost, // the connection failed while sending or receiving
+        badResponse, // the server's answer is not valid HTTP
+        headersTooLarge, // the answer's headers exceed MediaDownloader::maximumHeaderBytes
         timedOut,
         httpStatus, // not 2xx
         tooLarge,
@@ -33,6 +42,8 @@ public:
         typeMismatch, // the body is not of the type it claims
         emptyBody,
         fileError,
+        setupFailed, // the transfer library refused the download's settings
+        transferFailed, // the transfer failed in a way none of the above names
         cancelled,
     };
 
@@ -51,11 +62,16 @@ private:
 };
 
 // A private folder (0700) under the temporary directory, removed with its contents when the last
-// owner lets go.
+// owner lets go. Its name carries the process's id ("RichMediaNotificationService-<pid>-XXXXXX"), so
+// that a later run can remove the folders of a run that was killed.
 class PrivateFolder {
 public:
+    static constexpr std::string_view namePrefix = "RichMediaNotificationService";
+
     // None when it cannot be made.
     static std::shared_ptr<PrivateFolder> create();
+    // Removes the folders of runs whose process is gone; gives how many. Called at start.
+    static std::size_t removeAbandoned();
     ~PrivateFolder();
     PrivateFolder(const PrivateFolder&) = delete;
     PrivateFolder& operator=(const PrivateFolder&) = delete;
@@ -78,14 +94,18 @@ struct DownloadedMedia {
 
 using MediaDownloadResult = tl::expected<DownloadedMedia, MediaDownloadError>;
 
-// One media download over libcurl, with every safeguard of the policy: the schemes of the first
-// address and of every redirect (at most 3, followed by hand so that each is checked), the loopback
-// rule checked on the address being connected to, TLS verification on, no proxy, the time limits,
-// the size limit of the file's family counted as the body arrives, a 2xx status, the type from
-// MediaFileTypes checked against the body's first bytes. Made for one run.
+// One media download over libcurl, with every safeguard of the policy: the length and the scheme of
+// the first address and of every redirect (at most 3, followed by hand so that each is checked), the
+// address rules checked on each address about to be connected to (never the name: plain http only to
+// loopback, and without the loopback switch no loopback, private or link-local address at all), TLS
+// verification on, no proxy, the time limits, at most maximumHeaderBytes of headers, the size limit
+// of the file's family counted as the body arrives, a 2xx status, the type from MediaFileTypes
+// checked against the body's first bytes. Every setting the transfer library refuses refuses the
+// download. Made for one run.
 class MediaDownloader {
 public:
     static constexpr int maximumRedirects = 3;
+    static constexpr std::size_t maximumHeaderBytes = std::size_t { 64 } * 1024;
 
     MediaDownloader(std::string url, std::optional<std::string> mediaType, MediaDownloadPolicy policy);
     ~MediaDownloader();
@@ -99,6 +119,12 @@ public:
 
 private:
     struct Transfer;
+
+    // The options of one hop; the error when the transfer library refuses one.
+    std::optional<MediaDownloadError> setUp(Transfer& transfer, const std::string& url,
+        std::chrono::milliseconds remaining, const curl_slist* fixedAddresses, char* errorText) const;
+    // Runs one hop to its end (or until cancelled); libcurl's result code.
+    int perform(void* multi, Transfer& transfer);
 
     std::string m_url;
     std::optional<std::string> m_mediaType;

@@ -46,20 +46,32 @@ std::optional<std::string> text(const Foundation::JSONObject& userInfo, const st
     return found->get<std::string>();
 }
 
+// The request's identifier as a JSON text: quoted, with control characters escaped, so that no
+// identifier can forge a log line.
+std::string quoted(const std::string& identifier)
+{
+    return nlohmann::json(identifier).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void log(const MediaNotificationServiceExtension::MediaAttemptOutcome& outcome)
 {
     // Never destroyed: a download thread may log while the process exits.
     static const auto& logger = *new OSLog::Logger("RichMediaNotificationService", "Media");
+    auto request = quoted(outcome.requestIdentifier);
     if (outcome.downloadError) {
-        logger.log(OSLog::LogType::error, outcome.downloadError->description(), OSLog::Privacy::public_);
+        logger.log(OSLog::LogType::error,
+            "The media of request " + request
+                + " was not attached: " + std::string(outcome.downloadError->description()),
+            OSLog::Privacy::public_);
         if (!outcome.downloadError->detail().empty())
             logger.log(OSLog::LogType::error, outcome.downloadError->detail(), OSLog::Privacy::private_);
     }
     if (outcome.attachmentError)
-        logger.log(
-            OSLog::LogType::error, "The downloaded media could not be attached.", OSLog::Privacy::public_);
+        logger.log(OSLog::LogType::error,
+            "The media of request " + request + " could not be attached: " + *outcome.attachmentError,
+            OSLog::Privacy::public_);
     if (outcome.late)
-        logger.log(OSLog::LogType::default_, "The request was answered before its media arrived.",
+        logger.log(OSLog::LogType::default_, "Request " + request + " was answered before its media arrived.",
             OSLog::Privacy::public_);
 }
 

@@ -67,7 +67,8 @@ protected:
     MediaNotificationServiceExtension();
 
     // Told once for each request that had media, on the download's thread, after any delivery. This
-    // one logs failures (fixed texts only; details as private) under "RichMediaNotificationService".
+    // one logs failures under "RichMediaNotificationService", one line each naming the request (its
+    // identifier as a JSON text) and the cause (a fixed text; details go to a private line).
     virtual void didFinishMediaAttempt(const MediaAttemptOutcome& outcome);
 
 private:

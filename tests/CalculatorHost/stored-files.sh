@@ -114,15 +114,54 @@ expectStatus 0
 expectError 'it is larger than 16 MiB'
 test -f "$state/standard.archive.unreadable"
 
-# A state that is a link stays one: its target is read and written.
+# A state that is a link to a saved state stays one: its target is read and written.
 fresh
-mkdir "$work/s/elsewhere"
-ln -s elsewhere/kept "$state/standard.archive"
-run "$state" --keys '5 + 5 ='
+run "$work/s/elsewhere" --keys '5 + 5 ='
+ln -s elsewhere/standard.archive "$state/standard.archive"
 run "$state" --keys '+ 1 ='
 expect 'equation: 10+1=11'
 test -L "$state/standard.archive"
-test -f "$state/elsewhere/kept"
+run "$work/s/elsewhere" --keys '+ 0 ='
+expect 'equation: 11+0=11'
+
+# A link to anything else is never renamed, truncated or written through, and a dangling one makes
+# nothing: the host says what it found, starts afresh and saves nothing there. The same for the
+# fraction state and the settings.
+notes() {
+    mkdir -p "$work/home"
+    printf 'my notes\n' > "$work/home/notes.txt"
+}
+expectNotesUntouched() {
+    [ "$(cat "$work/home/notes.txt")" = 'my notes' ] || { echo "the linked file was changed"; exit 1; }
+    [ "$(ls -A "$work/home")" = 'notes.txt' ] || { echo "something was made beside the linked file:"; ls -A "$work/home"; exit 1; }
+}
+for name in standard.archive fraction.json Preferences/abacor.plist; do
+    for kind in file dangling; do
+        fresh
+        rm -rf "$work/home"
+        mkdir -p "$state/Preferences"
+        case $kind in
+        file) notes; ln -s "$work/home/notes.txt" "$state/$name" ;;
+        dangling) ln -s "$work/home/missing/deeper/file" "$state/$name" ;;
+        esac
+        case $name in
+        standard.archive) run "$state" --keys '2 + 3 ='; expect 'equation: 2+3=5' ;;
+        *) runFraction "$state" 'mode improper 1_1/2 ='; expect 'result (improper): 3/2' ;;
+        esac
+        expectStatus 0
+        test -L "$state/$name"
+        case $kind in
+        file)
+            expectError "is a link to $work/home/notes.txt, which"
+            expectNotesUntouched
+            ;;
+        dangling)
+            expectError "is a link to $work/home/missing/deeper/file, which does not exist"
+            test ! -e "$work/home"
+            ;;
+        esac
+    done
+done
 
 # Temporary files that killed writers left are removed at the next start.
 fresh
@@ -133,6 +172,39 @@ run "$state" --keys '+ 1 ='
 expect 'equation: 1+1=2'
 test ! -e "$state/.standard.archive.Ab3dEf"
 test ! -e "$state/standard.archive.tmp.4194303"
+
+# A restored fraction part obeys the limit typing has (38 digits), whatever limit the file names.
+fresh
+runFraction "$state" '12 + 3/4'
+python3 -c "
+import json
+path = '$state/fraction.json'
+saved = json.load(open(path))
+saved['controller']['currentEquation']['components'][0]['mutableOperand']['integerDigits'] = [7] * 1000
+saved['controller']['operandPartLimit'] = 100000
+open(path, 'w').write(json.dumps(saved))"
+runFraction "$state" '1/3 ='
+expectStatus 0
+expectError 'item 0 has a part of 1000 digits; a part takes at most 38'
+expect 'result (mixed): 1/3'
+test -f "$state/fraction.json.unreadable"
+# And typing goes on under that limit.
+runFraction "$state" "n$(printf '1%.0s' $(seq 39))"
+expectError 'a part takes at most 38'
+
+# A setting that cannot be written is said at once and fails the run (here: a folder where the
+# settings' lock file goes); the state is still saved.
+fresh
+mkdir -p "$state/Preferences/.abacor.plist.lock"
+runFraction "$state" 'mode improper 1_1/2 ='
+expectStatus 1
+expectError 'the settings cannot be saved in'
+expectError 'cannot lock'
+expect 'result (improper): 3/2'
+test -f "$state/fraction.json"
+rmdir "$state/Preferences/.abacor.plist.lock"
+runFraction "$state" 'mode improper'
+expectStatus 0
 
 # A state the user may not read (not checkable as root, who reads everything).
 if [ "$(id -u)" -ne 0 ]; then

@@ -1,5 +1,7 @@
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Foundation/Date.h"
+#include "Platform/OSLog/Sink.h"
+#include "Platform/Testing/RecordingLogSink.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 #include "Vendor/CleverTapSDK/CleverTap.h"
 
@@ -22,6 +24,8 @@ class CleverTapTest : public testing::Test {
 protected:
     void SetUp() override { CleverTap::reset(); }
     void TearDown() override { CleverTap::reset(); }
+
+    CleverTapRecording m_recording;
 
     static std::vector<std::string> operations()
     {
@@ -301,6 +305,7 @@ TEST_F(CleverTapTest, CallsFromManyThreadsAreAllRecorded)
     constexpr int threads = 8;
     constexpr int perThread = 50;
     std::vector<std::thread> workers;
+    workers.reserve(threads);
     for (int t = 0; t < threads; ++t) {
         workers.emplace_back([t] {
             for (int i = 0; i < perThread; ++i) {
@@ -319,4 +324,51 @@ TEST_F(CleverTapTest, CallsFromManyThreadsAreAllRecorded)
     EXPECT_EQ(CleverTap::recordedEvents().size(), static_cast<std::size_t>(threads * perThread));
     auto lines = readLines(folder.path() / "events.jsonl");
     EXPECT_EQ(lines.size(), static_cast<std::size_t>(2 * threads * perThread));
+}
+
+TEST_F(CleverTapTest, WithoutRecordingNothingIsKeptPerCallButTheEventsFileIsWritten)
+{
+    Testing::TemporaryDirectory folder("orvane-clevertap");
+    auto file = folder.path() / "events.jsonl";
+    ASSERT_TRUE(CleverTap::setEventsFile(file));
+    CleverTap::setRecording(false);
+    EXPECT_FALSE(CleverTap::isRecording());
+    CleverTap::setCredentialsWithAccountID(kAccount, kToken);
+    auto cleverTap = CleverTap::sharedInstance();
+    json userInfo = { { "payload", std::string(1000, 'p') } };
+    for (int request = 0; request < 50; ++request)
+        cleverTap->recordNotificationViewedEventWithData(userInfo);
+    EXPECT_TRUE(CleverTap::journal().empty());
+    EXPECT_TRUE(CleverTap::recordedEvents().empty());
+    EXPECT_EQ(readLines(file).size(), 50u);
+    // Turned on, calls are kept from then on.
+    CleverTap::setRecording(true);
+    cleverTap->recordNotificationViewedEventWithData(userInfo);
+    EXPECT_EQ(CleverTap::recordedEvents().size(), 1u);
+    EXPECT_EQ(operations(), (std::vector<std::string> { "recordNotificationViewedEventWithData:" }));
+}
+
+TEST_F(CleverTapTest, AnEventsFileThatCannotBeWrittenIsGivenUpAndSaidOnce)
+{
+    auto sink = std::make_shared<Testing::RecordingLogSink>();
+    auto previous = OSLog::Sink::replace(sink);
+    ASSERT_TRUE(CleverTap::setEventsFile(std::filesystem::path("/dev/full")));
+    EXPECT_TRUE(CleverTap::isWritingEventsFile());
+    CleverTap::setCredentialsWithAccountID(kAccount, kToken);
+    auto cleverTap = CleverTap::sharedInstance();
+    for (int request = 0; request < 3; ++request)
+        cleverTap->recordNotificationViewedEventWithData(json::object());
+    cleverTap->profilePush({ { "plan", std::string("free") } });
+    OSLog::Sink::replace(previous);
+    EXPECT_FALSE(CleverTap::isWritingEventsFile());
+    std::vector<std::string> messages;
+    for (const auto& entry : sink->entries()) {
+        if (entry.subsystem == "CleverTapSDK")
+            messages.push_back(entry.message);
+    }
+    EXPECT_EQ(messages,
+        (std::vector<std::string> { "The events file could not be written (No space left on device); no more "
+                                    "events are written to it." }));
+    // The events are still recorded where they are kept.
+    EXPECT_EQ(CleverTap::recordedEvents().size(), 3u);
 }

@@ -55,7 +55,7 @@ TEST_F(StoredFileTest, OnlyARegularFileWithinTheLimitIsRead)
         { "an empty file", [](const auto& path) { write(path, ""); }, Outcome::contents, "" },
         { "nothing", [](const auto&) {}, Outcome::missing, "" },
         { "a dangling link", [](const auto& path) { std::filesystem::create_symlink("gone", path); },
-            Outcome::missing, "" },
+            Outcome::notAFile, "is a link to " },
         { "a file at the limit", [](const auto& path) { write(path, std::string(64, 'x')); },
             Outcome::contents, "" },
         { "a file above the limit", [](const auto& path) { write(path, std::string(65, 'x')); },
@@ -90,7 +90,11 @@ TEST_F(StoredFileTest, OnlyARegularFileWithinTheLimitIsRead)
         current.arrange(path);
         auto reading = StoredFile::read(path, 64);
         EXPECT_EQ(reading.outcome, current.outcome);
-        EXPECT_EQ(reading.problem, current.problem);
+        if (std::string_view(current.problem) == "is a link to ")
+            EXPECT_EQ(reading.problem,
+                "is a link to " + (path.parent_path() / "gone").string() + ", which does not exist");
+        else
+            EXPECT_EQ(reading.problem, current.problem);
         if (current.outcome == Outcome::contents) {
             EXPECT_EQ(text(reading.bytes), contents(path));
         } else {
@@ -110,17 +114,20 @@ TEST_F(StoredFileTest, AWriteReplacesTheWholeFileThroughItsLinkAndLeavesNoTempor
     ASSERT_EQ(::stat(file.parent_path().c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0700u);
 
-    // Through a link (a dangling one too): the target is written, the link stays.
+    // Through a link to a file: the target is written, the link stays.
     auto link = at("link");
     std::filesystem::create_symlink("sub/deeper/state", link);
     StoredFile::write(link, Data { 't', 'w', 'o' });
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(contents(file), "two");
+    // Never through a dangling link: nothing is made where it points, not even a folder.
     auto dangling = at("dangling");
     std::filesystem::create_symlink("made/by/the/save", dangling);
-    StoredFile::write(dangling, Data { '3' });
+    EXPECT_THROW(StoredFile::write(dangling, Data { '3' }), Error);
     EXPECT_TRUE(std::filesystem::is_symlink(dangling));
-    EXPECT_EQ(contents(at("made/by/the/save")), "3");
+    EXPECT_FALSE(std::filesystem::exists(at("made")));
+    EXPECT_EQ(StoredFile::writeProblem(dangling),
+        "is a link to " + at("made/by/the/save").string() + ", which does not exist");
 
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
@@ -145,11 +152,13 @@ TEST_F(StoredFileTest, OnlyRegularFilesAreSetAsideNumberedWhenTheNameIsTaken)
     EXPECT_EQ(contents(at("state.unreadable")), "first");
     EXPECT_EQ(contents(at("state.unreadable.2")), "second");
 
-    // A link's target goes aside, and the link stays.
+    // Nothing is renamed through a link: neither it nor what it leads to moves.
     write(at("target"), "third");
     std::filesystem::create_symlink("target", at("link"));
-    EXPECT_EQ(StoredFile::setAside(at("link")), at("target.unreadable"));
+    EXPECT_EQ(StoredFile::setAside(at("link")), std::nullopt);
     EXPECT_TRUE(std::filesystem::is_symlink(at("link")));
+    EXPECT_EQ(contents(at("target")), "third");
+    EXPECT_FALSE(std::filesystem::exists(at("target.unreadable")));
 
     std::filesystem::create_directory(at("folder"));
     ::mkfifo(at("fifo").c_str(), 0600);
@@ -157,6 +166,26 @@ TEST_F(StoredFileTest, OnlyRegularFilesAreSetAsideNumberedWhenTheNameIsTaken)
     EXPECT_EQ(StoredFile::setAside(at("fifo")), std::nullopt);
     EXPECT_EQ(StoredFile::setAside(at("missing")), std::nullopt);
     EXPECT_TRUE(std::filesystem::is_directory(at("folder")));
+}
+
+TEST_F(StoredFileTest, AConditionalWriteReplacesOnlyWhatItLastSaw)
+{
+    write(at("state"), "loaded");
+    // Unchanged since: written.
+    EXPECT_TRUE(
+        StoredFile::writeIfUnchanged(at("state"), Data { 'l', 'o', 'a', 'd', 'e', 'd' }, Data { '1' }));
+    EXPECT_EQ(contents(at("state")), "1");
+    // Another writer saved meanwhile: its file stays.
+    write(at("state"), "theirs");
+    EXPECT_FALSE(StoredFile::writeIfUnchanged(at("state"), Data { '1' }, Data { '2' }));
+    EXPECT_EQ(contents(at("state")), "theirs");
+    // There was no file, and now there is one: kept too.
+    write(at("new"), "made by another");
+    EXPECT_FALSE(StoredFile::writeIfUnchanged(at("new"), std::nullopt, Data { '3' }));
+    EXPECT_EQ(contents(at("new")), "made by another");
+    // A file that is gone counts as unchanged.
+    EXPECT_TRUE(StoredFile::writeIfUnchanged(at("gone"), Data { 'x' }, Data { '4' }));
+    EXPECT_EQ(contents(at("gone")), "4");
 }
 
 TEST_F(StoredFileTest, TemporaryFilesOfKilledWritersGoAndNothingElse)

@@ -1,4 +1,5 @@
 #include "Platform/Foundation/PropertyListSerialization.h"
+#include "Platform/Foundation/StoredFile.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <algorithm>
@@ -17,8 +18,6 @@
 #include <unistd.h>
 
 using namespace Foundation;
-
-extern char** environ;
 
 namespace {
 
@@ -44,7 +43,7 @@ namespace {
         defaults->set(std::optional<AnyValue>(Date(1000)), "date");
         _exit(defaults->synchronize() ? 0 : 1);
     }
-    std::string payload(64 * 1024, 'x');
+    std::string payload(std::size_t { 64 } * 1024, 'x');
     for (std::int64_t counter = 1;; ++counter) {
         payload[static_cast<std::size_t>(counter) % payload.size()] = static_cast<char>('a' + counter % 26);
         defaults->set(std::optional<AnyValue>(payload), "payload");
@@ -75,6 +74,7 @@ pid_t startChild(const std::string& job, int* output)
         environment.emplace_back(*entry);
     environment.push_back("ORVANE_USER_DEFAULTS_CHILD=" + job);
     std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
     for (auto& entry : environment)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -275,6 +275,18 @@ TEST_F(UserDefaultsTest, RefusesValuesAPropertyListCannotHold)
     EXPECT_TRUE(defaults->synchronize());
 }
 
+TEST_F(UserDefaultsTest, AValueThatWouldMakeTheSuiteTooLargeToReadIsRefused)
+{
+    auto defaults = UserDefaults::create("large values");
+    defaults->set("small", "key");
+    defaults->set(std::optional<AnyValue>(Data(StoredFile::defaultMaximumSize, 'x')), "key");
+    EXPECT_EQ(defaults->string("key"), "small");
+    EXPECT_EQ(*fileTree(defaults->path())->find("key")->string(), "small");
+    // What is saved is what the next start reads.
+    UserDefaults::setPreferencesDirectory(m_folder);
+    EXPECT_EQ(UserDefaults::create("large values")->storageProblem(), std::nullopt);
+}
+
 TEST_F(UserDefaultsTest, StoresFileURLsAsPathsAndOtherURLsAsArchives)
 {
     auto defaults = UserDefaults::create("urls");
@@ -380,6 +392,7 @@ TEST_F(UserDefaultsTest, WritersOnManyThreadsLoseNothing)
 {
     auto defaults = UserDefaults::create("threads");
     std::vector<std::thread> writers;
+    writers.reserve(4);
     for (int t = 0; t < 4; ++t)
         writers.emplace_back([t] {
             auto mine = UserDefaults::create("threads");
@@ -447,8 +460,8 @@ TEST_F(UserDefaultsTest, ADamagedOrOversizedSuiteIsSetAsideAtOnceAndSaid)
     EXPECT_TRUE(std::filesystem::exists(m_folder / "damaged.plist.unreadable"));
     EXPECT_FALSE(std::filesystem::exists(m_folder / "damaged.plist"));
 
-    std::ofstream(m_folder / "large.plist");
-    std::filesystem::resize_file(m_folder / "large.plist", 17 * 1024 * 1024);
+    std::ofstream { m_folder / "large.plist" }.close();
+    std::filesystem::resize_file(m_folder / "large.plist", std::uintmax_t { 17 } * 1024 * 1024);
     auto large = UserDefaults::create("large");
     ASSERT_TRUE(large->storageProblem());
     EXPECT_NE(large->storageProblem()->find("larger than 16 MiB"), std::string::npos);
@@ -465,11 +478,78 @@ TEST_F(UserDefaultsTest, OpeningASuiteClearsTheTemporaryFilesOfKilledWritersAndW
     std::ofstream(m_folder / ".linked.plist.Zq8x1W") << "half";
     std::filesystem::create_directory(m_folder / "elsewhere");
     std::filesystem::create_symlink("elsewhere/real.plist", m_folder / "linked.plist");
+    {
+        std::ofstream real(m_folder / "elsewhere" / "real.plist", std::ios::binary);
+        auto bytes = PropertyListSerialization::data(PropertyList(PropertyList::Dictionary {}));
+        real.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
     std::ofstream(m_folder / "elsewhere" / ".real.plist.Zq8x1W") << "half";
     auto defaults = UserDefaults::create("linked");
+    EXPECT_EQ(defaults->storageProblem(), std::nullopt);
     EXPECT_TRUE(std::filesystem::exists(m_folder / ".linked.plist.Zq8x1W")); // another file's name
     EXPECT_FALSE(std::filesystem::exists(m_folder / "elsewhere" / ".real.plist.Zq8x1W"));
     defaults->set(3, "key");
     EXPECT_TRUE(std::filesystem::is_symlink(m_folder / "linked.plist"));
     EXPECT_EQ(fileTree(m_folder / "elsewhere" / "real.plist")->find("key")->integer(), 3);
+}
+
+TEST_F(UserDefaultsTest, ALinkToAnythingButASuiteIsNeitherWrittenThroughNorMoved)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& folder)> arrange;
+        const char* problem;
+    } cases[] = {
+        { "a dangling link", [](const auto&) {}, "which does not exist" },
+        { "a link to a file that is no property list",
+            [](const auto& folder) {
+                std::filesystem::create_directories(folder);
+                std::ofstream(folder / "target") << "notes of the user's";
+            },
+            "which is no property list" },
+    };
+    int index = 0;
+    for (const auto& current : cases) {
+        SCOPED_TRACE(current.name);
+        std::string suite = "linked" + std::to_string(index++);
+        auto folder = m_folder / ("elsewhere" + std::to_string(index)) / "deeper";
+        current.arrange(folder);
+        std::filesystem::create_symlink(folder / "target", m_folder / (suite + ".plist"));
+        auto defaults = UserDefaults::create(suite);
+        ASSERT_TRUE(defaults->storageProblem());
+        EXPECT_NE(defaults->storageProblem()->find(current.problem), std::string::npos)
+            << *defaults->storageProblem();
+        EXPECT_NE(defaults->storageProblem()->find("kept in memory only"), std::string::npos);
+        defaults->set(1, "key");
+        EXPECT_EQ(defaults->integer("key"), 1);
+        EXPECT_FALSE(defaults->synchronize());
+        // Saves are off, which is no failed write of a change: storageProblem says it.
+        EXPECT_EQ(defaults->writeFailure(), std::nullopt);
+        EXPECT_TRUE(std::filesystem::is_symlink(m_folder / (suite + ".plist")));
+        EXPECT_FALSE(std::filesystem::exists(folder / "target.unreadable"));
+        EXPECT_FALSE(std::filesystem::exists(folder / ".target.lock"));
+        if (std::filesystem::exists(folder / "target")) {
+            std::ifstream file(folder / "target");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "notes of the user's");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(folder));
+        }
+    }
+}
+
+TEST_F(UserDefaultsTest, AChangeThatCannotBeWrittenSaysWhyUntilItIsWritten)
+{
+    // A folder where the suite's lock file goes: no write can take the lock until it goes.
+    std::filesystem::path blocker = m_folder / ".failing.plist.lock";
+    std::filesystem::create_directory(blocker);
+    auto defaults = UserDefaults::create("failing");
+    EXPECT_EQ(defaults->writeFailure(), std::nullopt);
+    defaults->set(1, "first");
+    ASSERT_TRUE(defaults->writeFailure());
+    EXPECT_NE(defaults->writeFailure()->find("cannot lock"), std::string::npos) << *defaults->writeFailure();
+    EXPECT_EQ(defaults->storageProblem(), std::nullopt);
+    std::filesystem::remove(blocker);
+    defaults->set(2, "second");
+    EXPECT_EQ(defaults->writeFailure(), std::nullopt);
+    EXPECT_EQ(fileTree(defaults->path())->find("first")->integer(), 1);
 }

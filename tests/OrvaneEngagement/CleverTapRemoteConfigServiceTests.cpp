@@ -10,7 +10,9 @@
 #include "tests/OrvaneEngagement/EngagementTesting.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -18,7 +20,6 @@
 using namespace OrvaneEngagement;
 using CleverTapSDK::CleverTap;
 using Foundation::Number;
-using OrvaneContracts::RemoteConfigServiceFetchStatus;
 using Status = OrvaneContracts::RemoteConfigServiceFetchStatus;
 
 namespace {
@@ -91,6 +92,7 @@ protected:
         SharedCoordinatorTest::TearDown();
     }
 
+    CleverTapSDK::CleverTapRecording recording;
     std::atomic<bool> clientAvailable { true };
     std::shared_ptr<FakeConnectivity> connectivity = std::make_shared<FakeConnectivity>();
     std::shared_ptr<FakeDates> dates = std::make_shared<FakeDates>();
@@ -207,25 +209,25 @@ TEST_F(RemoteConfigTest, TypedReadsConvertAsThePlatformDoes)
 
     struct Case {
         const char* key;
-        bool has;
         std::optional<std::string> text;
         std::optional<double> number;
         std::string data;
+        bool has;
         bool boolean;
     };
     const Case cases[] = {
-        { "text", true, "Yes", std::nullopt, "Yes", true },
-        { "no", true, "No", std::nullopt, "No", false },
-        { "number", true, std::nullopt, 3.5, "3.5", true },
-        { "zero", true, std::nullopt, 0, "0", false },
-        { "flag", true, std::nullopt, 1, "1", true },
-        { "map", true, std::nullopt, std::nullopt, R"({"a":1,"b":"x"})", false },
-        { "spaced", true, "  +007", std::nullopt, "  +007", true },
-        { "tee", true, "t", std::nullopt, "t", true },
-        { "dash", true, "-0", std::nullopt, "-0", false },
-        { "list", false, std::nullopt, std::nullopt, "", false }, // lists and dates define nothing
-        { "date", false, std::nullopt, std::nullopt, "", false },
-        { "missing", false, std::nullopt, std::nullopt, "", false },
+        { "text", "Yes", std::nullopt, "Yes", true, true },
+        { "no", "No", std::nullopt, "No", true, false },
+        { "number", std::nullopt, 3.5, "3.5", true, true },
+        { "zero", std::nullopt, 0, "0", true, false },
+        { "flag", std::nullopt, 1, "1", true, true },
+        { "map", std::nullopt, std::nullopt, R"({"a":1,"b":"x"})", true, false },
+        { "spaced", "  +007", std::nullopt, "  +007", true, true },
+        { "tee", "t", std::nullopt, "t", true, true },
+        { "dash", "-0", std::nullopt, "-0", true, false },
+        { "list", std::nullopt, std::nullopt, "", false, false }, // lists and dates define nothing
+        { "date", std::nullopt, std::nullopt, "", false, false },
+        { "missing", std::nullopt, std::nullopt, "", false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -317,4 +319,100 @@ TEST(CleverTapRemoteConfigServiceProvider, RegistersTheServiceUnderItsOwnClassBu
     EXPECT_EQ(service->fetchStatus(), Status::failure);
     EXPECT_EQ(CleverTap::variableFetchCount(), 0u);
     CleverTap::reset();
+}
+
+TEST_F(RemoteConfigTest, TwoHundredCallersOfTheCompletionFormDuringAFetchAllComplete)
+{
+    // More callers than the pool has workers: none of them may hold one while it waits.
+    constexpr int kCallers = 200;
+    CleverTap::setVariableSource({ { "greeting", std::string("hi") } });
+    CleverTap::holdVariableFetches();
+    std::mutex mutex;
+    std::condition_variable changed;
+    int completed = 0;
+    int failed = 0;
+    for (int caller = 0; caller < kCallers; ++caller) {
+        service->fetchCloudValues([&](OrvaneContracts::RemoteConfigServiceCore::FetchResult result) {
+            std::lock_guard lock(mutex);
+            ++completed;
+            failed += result ? 0 : 1;
+            changed.notify_all();
+        });
+    }
+    ASSERT_TRUE(Dispatch::MainLoop::runUntil(
+        [] { return CleverTap::variableFetchCount() >= 1; }, std::chrono::seconds(60)));
+    CleverTap::releaseVariableFetches();
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(120), [&] { return completed == kCallers; }))
+        << completed << " of " << kCallers << " completed";
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(service->fetchStatus(), Status::success);
+    EXPECT_EQ(delegate->failures, 0);
+    // One fetch for all who joined it; a caller whose turn came after it ended fetched again.
+    EXPECT_GE(delegate->successes, 1);
+    EXPECT_EQ(static_cast<std::size_t>(delegate->successes.load()), CleverTap::variableFetchCount());
+}
+
+TEST_F(RemoteConfigTest, ADelegateThatFetchesFromItsCallbackDoesNotWaitOnItself)
+{
+    // It fetches again when told of a fetch, blocking, as a delegate may.
+    class FetchingDelegate final : public OrvaneContracts::RemoteConfigServiceDelegate {
+    public:
+        explicit FetchingDelegate(std::weak_ptr<CleverTapRemoteConfigService> service)
+            : m_service(std::move(service))
+        { }
+        void remoteConfigDidFetchValues() override
+        {
+            if (auto service = m_service.lock())
+                service->fetchCloudValues();
+            ++calls;
+        }
+        void remoteConfigFailedtoFetchValues() override { }
+        std::atomic<int> calls { 0 };
+
+    private:
+        std::weak_ptr<CleverTapRemoteConfigService> m_service;
+    };
+    auto fetching = std::make_shared<FetchingDelegate>(service);
+    service->add(fetching);
+    std::thread caller([&] { service->fetchCloudValues(); });
+    caller.join();
+    EXPECT_EQ(fetching->calls, 1);
+    EXPECT_EQ(CleverTap::variableFetchCount(), 1u);
+    EXPECT_EQ(service->fetchStatus(), Status::success);
+    // The completion form from the callback joins the ending fetch and is called back after it.
+    service->remove(fetching);
+    std::promise<void> nested;
+    class CompletingDelegate final : public OrvaneContracts::RemoteConfigServiceDelegate {
+    public:
+        CompletingDelegate(std::weak_ptr<CleverTapRemoteConfigService> service, std::promise<void>& done)
+            : m_service(std::move(service))
+            , m_done(done)
+        { }
+        void remoteConfigDidFetchValues() override
+        {
+            if (auto service = m_service.lock(); service && !m_asked.exchange(true))
+                service->fetchCloudValues([this](auto) { m_done.set_value(); });
+        }
+        void remoteConfigFailedtoFetchValues() override { }
+
+    private:
+        std::weak_ptr<CleverTapRemoteConfigService> m_service;
+        std::promise<void>& m_done;
+        std::atomic<bool> m_asked { false };
+    };
+    auto completing = std::make_shared<CompletingDelegate>(service, nested);
+    service->add(completing);
+    std::thread second([&] { service->fetchCloudValues(); });
+    second.join();
+    EXPECT_EQ(nested.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+}
+
+TEST_F(RemoteConfigTest, AStringLiteralDefaultIsAText)
+{
+    service->setDefaults(
+        { { "literal", "hello" }, { "empty", "" }, { "null", static_cast<const char*>(nullptr) } });
+    EXPECT_EQ(service->string("literal"), "hello");
+    EXPECT_EQ(service->string("empty"), "");
+    EXPECT_FALSE(service->hasValue("null"));
 }

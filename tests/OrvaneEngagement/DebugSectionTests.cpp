@@ -31,6 +31,7 @@ TEST(OrvaneEngagementDebugSectionBuilder, TheDefaultListIsOneObjectWithTheClever
 
 TEST(CleverTapInstanceProxy, PassesEachCallToTheInstanceAndGivesNoneForAKeyTheSDKDoesNotHold)
 {
+    CleverTapSDK::CleverTapRecording recording;
     CleverTap::reset();
     CleverTap::setCredentialsWithAccountID("TEST-ACC-001", "tok-123");
     EXPECT_FALSE(CleverTapInstanceProxy::create(nullptr));

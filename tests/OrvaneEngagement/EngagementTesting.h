@@ -237,6 +237,7 @@ public:
 private:
     bool m_enabled;
     QVFrameworkCoreLogic::OrvaneLogLevel m_level;
+    CleverTapSDK::CleverTapRecording m_recording;
 };
 
 } // namespace EngagementTesting

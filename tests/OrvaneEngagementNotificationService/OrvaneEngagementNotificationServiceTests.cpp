@@ -37,6 +37,8 @@ protected:
         return UserNotifications::NotificationRequest::requestWithIdentifier(std::move(identifier), content);
     }
 
+    CleverTapSDK::CleverTapRecording m_recording;
+
     static std::vector<std::string> operations()
     {
         std::vector<std::string> names;
@@ -99,6 +101,7 @@ TEST_F(DidReceiveTest, EveryRequestGivesCredentialsAndIntegrationAgainBeforeItsE
     EXPECT_EQ(m_handlerCalls, 0);
     auto journal = CleverTap::journal();
     std::vector<std::string> names;
+    names.reserve(journal.size());
     for (const auto& entry : journal)
         names.push_back(entry.operation);
     std::vector<std::string> once { "setCredentialsWithAccountID:andToken:", "autoIntegrate",

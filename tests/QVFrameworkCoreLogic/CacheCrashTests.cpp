@@ -23,10 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 using CacheTesting::RawDatabase;
-using CacheTesting::TemporaryDirectory;
 using Group = std::optional<std::string>;
 
 namespace {
@@ -117,11 +114,27 @@ std::vector<Row> payloadRows(RawDatabase& raw)
     return rows;
 }
 
-// Everything the back store promises after a crash. Returns the number of live rows.
-std::size_t verify(const std::filesystem::path& directory)
+// The temporary payload files in the payload folder and its group folders.
+std::size_t temporaryPayloadFiles(const std::filesystem::path& base)
+{
+    std::size_t count = 0;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(base, error), end; !error && it != end;
+         it.increment(error))
+        count += it->path().filename().string().starts_with(".tmp.") ? 1 : 0;
+    return count;
+}
+
+// Everything the back store promises after a crash. Returns the number of live rows. A controller
+// clears the temporary files of killed writers at start, before its first write: after a kill there
+// is at most the one of the write it cut off (`startsClean`).
+std::size_t verify(const std::filesystem::path& directory, bool startsClean)
 {
     const auto base = directory / "QVCentralCacheController";
     Log log = readLog(directory / "log");
+    if (startsClean) {
+        EXPECT_LE(temporaryPayloadFiles(base), 1u) << "temporary files of killed writers pile up";
+    }
     RawDatabase raw(directory / "centralcache.db");
     EXPECT_EQ(raw.column("PRAGMA integrity_check"), std::vector<std::string> { "ok" });
     // Killed while it made the file for the first time: the next start rebuilds it, and nothing
@@ -253,7 +266,8 @@ int killRepeatedly(
         }
         if (!std::filesystem::exists(directory.path() / "centralcache.db"))
             continue; // killed before it made the file: nothing to check yet
-        largestStore = std::max(largestStore, verify(directory.path()));
+        largestStore
+            = std::max(largestStore, verify(directory.path(), std::string_view(journalMode) == "controller"));
         if (testing::Test::HasFailure()) {
             ADD_FAILURE() << "after kill " << cycle + 1;
             break;

@@ -70,3 +70,37 @@ TEST(CacheWriteLedger, MarksAreKeptExactlyAsLongAsARunningReadCanNeedThem)
     EXPECT_EQ(ledger.lastCompleted(), third);
     (void)second;
 }
+
+TEST(CacheWriteLedger, WhatTheBackStoreDidNotTakeStaysStaleUntilALaterOperationIsTaken)
+{
+    CacheWriteLedger ledger;
+    auto removal = ledger.issueForKey("removed");
+    ledger.keyNotTaken("removed", removal);
+    ledger.completed(removal);
+    auto wipe = ledger.issueForGroup("g");
+    ledger.groupNotTaken("g", wipe);
+    ledger.completed(wipe);
+
+    auto read = ledger.beginRead();
+    EXPECT_FALSE(ledger.isCurrent(read, "removed", noGroup)) << "its row is what the caller removed";
+    EXPECT_FALSE(ledger.isCurrent(read, "in g", std::string("g"))) << "its row is what the wipe removed";
+    EXPECT_TRUE(ledger.isCurrent(read, "elsewhere", std::string("h")));
+    ledger.endRead(read);
+    EXPECT_EQ(ledger.staleKeys(), std::vector<std::string> { "removed" });
+
+    // Written again and taken: current again, also in the group whose wipe failed before.
+    auto rewrite = ledger.issueForKey("in g");
+    ledger.keyTaken("in g", rewrite);
+    ledger.completed(rewrite);
+    auto again = ledger.beginRead();
+    EXPECT_TRUE(ledger.isCurrent(again, "in g", std::string("g")));
+    EXPECT_FALSE(ledger.isCurrent(again, "other in g", std::string("g")));
+    ledger.endRead(again);
+
+    // A taken operation older than the stale mark does not clear it; a newer one does.
+    ledger.keyTaken("removed", removal - 1);
+    EXPECT_TRUE(ledger.isStale("removed", noGroup));
+    ledger.keyTaken("removed", ledger.lastIssued());
+    EXPECT_FALSE(ledger.isStale("removed", noGroup));
+    EXPECT_EQ(ledger.staleKeyCount(), 0u);
+}

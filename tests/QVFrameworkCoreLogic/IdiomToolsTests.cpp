@@ -365,25 +365,25 @@ TEST_F(IdiomToolsTest, TheWindowFactsResolveTheServiceOnceAndKeepIt)
     EXPECT_TRUE(window->isLandscape()); // no override at all: still the first one
 }
 
-struct SplitCase {
+struct IdiomToolsWindowSplitCase {
     const char* name;
-    InterfaceOrientation orientation;
     double screenWidth;
     double windowWidth;
+    InterfaceOrientation orientation;
     IdiomToolsSplitViewMode expected;
 };
 
 TEST_F(IdiomToolsTest, SplitScreenModeOfTheRunningApp)
 {
     using M = IdiomToolsSplitViewMode;
-    const SplitCase cases[] = {
-        { "landscape 546", InterfaceOrientation::landscapeRight, 1366, 546, M::oneThird },
-        { "landscape 560", InterfaceOrientation::landscapeLeft, 1366, 560, M::half },
-        { "landscape 1000", InterfaceOrientation::landscapeRight, 1366, 1000, M::twoThird },
-        { "landscape 1366", InterfaceOrientation::landscapeRight, 1366, 1366, M::full },
-        { "portrait 450", InterfaceOrientation::portrait, 1024, 450, M::oneThird },
-        { "portrait 500", InterfaceOrientation::portrait, 1024, 500, M::twoThird },
-        { "portrait 1024", InterfaceOrientation::portrait, 1024, 1024, M::full },
+    const IdiomToolsWindowSplitCase cases[] = {
+        { "landscape 546", 1366, 546, InterfaceOrientation::landscapeRight, M::oneThird },
+        { "landscape 560", 1366, 560, InterfaceOrientation::landscapeLeft, M::half },
+        { "landscape 1000", 1366, 1000, InterfaceOrientation::landscapeRight, M::twoThird },
+        { "landscape 1366", 1366, 1366, InterfaceOrientation::landscapeRight, M::full },
+        { "portrait 450", 1024, 450, InterfaceOrientation::portrait, M::oneThird },
+        { "portrait 500", 1024, 500, InterfaceOrientation::portrait, M::twoThird },
+        { "portrait 1024", 1024, 1024, InterfaceOrientation::portrait, M::full },
     };
     UIKit::Device::current()->setUserInterfaceIdiom(UserInterfaceIdiom::pad);
     run([&] {

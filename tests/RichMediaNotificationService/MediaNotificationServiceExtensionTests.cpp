@@ -1,7 +1,15 @@
+#include "Platform/Foundation/FileDescriptor.h"
+#include "Platform/OSLog/Sink.h"
+#include "Platform/Testing/RecordingLogSink.h"
 #include "tests/RichMediaNotificationService/MediaTestSupport.h"
 
+#include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <set>
+#include <sys/socket.h>
 #include <thread>
 
 using namespace MediaTesting;
@@ -13,7 +21,7 @@ using Testing::LoopbackServer;
 
 namespace {
 
-constexpr std::size_t kTenMegabytes = 10 * 1024 * 1024;
+constexpr std::size_t kTenMegabytes = std::size_t { 10 } * 1024 * 1024;
 
 class MediaTest : public testing::Test {
 protected:
@@ -28,7 +36,8 @@ protected:
         UserNotifications::NotificationAttachment::setDataStoreDirectory(std::nullopt);
     }
 
-    MediaDownloadPolicy policy(bool loopback = false) const
+    // The test servers are on loopback: without the switch nothing reaches them.
+    MediaDownloadPolicy policy(bool loopback = true) const
     {
         MediaDownloadPolicy policy;
         policy.trustedCertificatesFile = m_folder.path() / "trusted.pem";
@@ -96,6 +105,22 @@ TEST_F(MediaTest, EachDownloadDeliversOnceWithTheMediaOrWithoutItWhenAnyCheckFai
     m_https.route("/empty", ok("image/png", ""));
     m_http.route("/image.png", ok("image/png", pngBody()));
     m_http.route("/to-http", redirect("/image.png"));
+    m_https.route("/never.png", ok("image/png", pngBody()));
+    auto flood = ok("image/png", pngBody());
+    for (int header = 0; header < 2000; ++header)
+        flood.headers.emplace_back("X-Flood-" + std::to_string(header), std::string(64, 'f'));
+    m_https.route("/flood.png", flood);
+    const std::string longPath = "/" + std::string(MediaDownloadPolicy::maximumAddressLength, 'a');
+    m_https.route("/to-long", redirect(m_https.url(longPath)));
+    // A port where nothing listens: bound, so that nothing else takes it meanwhile.
+    Foundation::FileDescriptor closedPort(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in bound {};
+    bound.sin_family = AF_INET;
+    bound.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t boundLength = sizeof bound;
+    ASSERT_EQ(bind(closedPort.get(), reinterpret_cast<sockaddr*>(&bound), sizeof bound), 0);
+    ASSERT_EQ(getsockname(closedPort.get(), reinterpret_cast<sockaddr*>(&bound), &boundLength), 0);
+    auto closedURL = "https://127.0.0.1:" + std::to_string(ntohs(bound.sin_port)) + "/image.png";
 
     struct Case {
         const char* name;
@@ -110,6 +135,10 @@ TEST_F(MediaTest, EachDownloadDeliversOnceWithTheMediaOrWithoutItWhenAnyCheckFai
     untrusted.trustedCertificatesFile = m_folder.path() / "other.pem";
     auto localhostElsewhere = policy(true);
     localhostElsewhere.fixedAddresses = { "localhost:" + std::to_string(m_http.port()) + ":192.0.2.1" };
+    // libcurl refuses a text option longer than 8 MB.
+    auto refusedSetting = policy();
+    refusedSetting.trustedCertificatesFile
+        = std::string(9'000'000, 'c'); // NOLINT(bugprone-string-constructor): longer than libcurl takes
     const Case cases[] = {
         { "a PNG over https", m_https.url("/image.png"), "image", policy(), std::nullopt, "public.png",
             pngBody() },
@@ -135,8 +164,20 @@ TEST_F(MediaTest, EachDownloadDeliversOnceWithTheMediaOrWithoutItWhenAnyCheckFai
         { "four redirects", m_https.url("/s1"), "image", policy(), Kind::tooManyRedirects },
         { "a certificate that is not trusted", m_https.url("/image.png"), "image", untrusted,
             Kind::certificate },
-        { "plain http without the loopback policy", m_http.url("/image.png"), "image", policy(),
+        { "plain http without the loopback policy", m_http.url("/image.png"), "image", policy(false),
             Kind::schemeNotAllowed },
+        { "https to loopback without the loopback switch", m_https.url("/never.png"), "image", policy(false),
+            Kind::localAddress },
+        { "https to a name of loopback without the loopback switch", m_https.url("/never.png", "localhost"),
+            "image", policy(false), Kind::localAddress },
+        { "a flood of headers", m_https.url("/flood.png"), "image", policy(), Kind::headersTooLarge },
+        { "an address over the length limit", m_https.url(longPath), "image", policy(),
+            Kind::addressTooLong },
+        { "a redirect over the length limit", m_https.url("/to-long"), "image", policy(),
+            Kind::addressTooLong },
+        { "a setting the transfer library refuses", m_https.url("/never.png"), "image", refusedSetting,
+            Kind::setupFailed },
+        { "a port where nothing listens", closedURL, "image", policy(), Kind::connection },
         { "localhost resolving elsewhere", m_http.url("/image.png", "localhost"), "image", localhostElsewhere,
             Kind::notLoopback },
         { "a PNG media type over a text body", m_https.url("/text-as-png"), "image", policy(),
@@ -186,6 +227,57 @@ TEST_F(MediaTest, EachDownloadDeliversOnceWithTheMediaOrWithoutItWhenAnyCheckFai
     }
     // Every temporary download folder is gone; the store holds exactly the delivered attachments.
     EXPECT_EQ(storedFiles(), 7u);
+    // What the rules refuse is refused before anything is sent.
+    EXPECT_EQ(m_https.requestCount("/never.png"), 0u);
+    EXPECT_EQ(m_https.requestCount(longPath), 0u);
+}
+
+TEST_F(MediaTest, EachCauseOfAFailureHasItsOwnDescription)
+{
+    std::set<std::string_view> descriptions;
+    for (int kind = 0; kind <= static_cast<int>(Kind::cancelled); ++kind)
+        descriptions.insert(MediaDownloadError(static_cast<Kind>(kind)).description());
+    EXPECT_EQ(descriptions.size(), static_cast<std::size_t>(Kind::cancelled) + 1);
+}
+
+TEST_F(MediaTest, AFailureIsLoggedWithTheRequestAndItsCause)
+{
+    // The base class itself, which logs each outcome.
+    class LoggingExtension final : public RichMediaNotificationService::MediaNotificationServiceExtension { };
+    auto sink = std::make_shared<Testing::RecordingLogSink>();
+    auto previous = OSLog::Sink::replace(sink);
+    m_https.route("/missing.png", LoopbackServer::Response { 404, {}, "" });
+    struct Case {
+        std::string identifier;
+        std::string url;
+        std::string line;
+    };
+    const Case cases[] = {
+        { "n-404", m_https.url("/missing.png"),
+            R"(The media of request "n-404" was not attached: The media server did not answer with success.)" },
+        { "n\nlocal", m_https.url("/missing.png", "localhost"),
+            R"(The media of request "n\nlocal" was not attached: The media server's address is a loopback, private or link-local one.)" },
+    };
+    // Both outlive the downloads, which end below.
+    Deliveries deliveries;
+    std::vector<std::shared_ptr<LoggingExtension>> extensions;
+    for (const auto& c : cases) {
+        auto extension = extensions.emplace_back(std::make_shared<LoggingExtension>());
+        extension->setDownloadPolicy(policy(c.identifier == "n-404"));
+        extension->didReceiveNotificationRequest(
+            mediaRequest(c.identifier, { { "ct_mediaUrl", c.url }, { "ct_mediaType", "image" } }),
+            deliveries.handler(c.identifier));
+    }
+    RichMediaNotificationService::MediaNotificationServiceExtension::waitUntilDownloadsEnd();
+    OSLog::Sink::replace(previous);
+    EXPECT_EQ(deliveries.all().size(), 2u);
+    std::vector<std::string> lines;
+    for (const auto& entry : sink->entries()) {
+        if (entry.subsystem == "RichMediaNotificationService" && entry.privacy == OSLog::Privacy::public_)
+            lines.push_back(entry.message);
+    }
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string> { cases[0].line, cases[1].line }));
 }
 
 TEST_F(MediaTest, WithoutBothTextKeysTheBestAttemptIsDeliveredAtOnce)

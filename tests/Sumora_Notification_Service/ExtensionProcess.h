@@ -13,16 +13,17 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace ExtensionTesting {
 
 // The built extension program as a child process: its standard input and output are pipes the test
-// holds, its standard error goes to a file.
+// holds (or its output is closed, or /dev/full), its standard error goes to a file.
 class ExtensionProcess {
 public:
+    enum class StandardOutput { pipe, closed, deviceFull };
+
     ExtensionProcess(std::vector<std::string> arguments, const std::string& errorPath,
-        const std::vector<std::string>& extraEnvironment = {})
+        const std::vector<std::string>& extraEnvironment = {},
+        StandardOutput standardOutput = StandardOutput::pipe)
     {
         int in[2];
         int out[2];
@@ -31,10 +32,16 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        if (standardOutput == StandardOutput::pipe)
+            posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        else if (standardOutput == StandardOutput::closed)
+            posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+        else
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(
             &actions, STDERR_FILENO, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (auto& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
@@ -43,6 +50,7 @@ public:
             environment.emplace_back(*variable);
         environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
         std::vector<char*> envp;
+        envp.reserve(environment.size() + 1);
         for (auto& variable : environment)
             envp.push_back(variable.data());
         envp.push_back(nullptr);
@@ -68,6 +76,8 @@ public:
     ExtensionProcess(const ExtensionProcess&) = delete;
     ExtensionProcess& operator=(const ExtensionProcess&) = delete;
 
+    pid_t pid() const noexcept { return m_pid; }
+
     void writeLine(const std::string& line)
     {
         std::string text = line + "\n";
@@ -86,11 +96,30 @@ public:
             close(m_input);
         m_input = -1;
     }
+    // Our end of its standard output: a write of the program's then fails (a broken pipe).
+    void closeOutput()
+    {
+        if (m_output >= 0)
+            close(m_output);
+        m_output = -1;
+    }
+    void signal(int number) { kill(m_pid, number); }
+
+    // Waits for the program to end, its input left open; its exit status (or 128 + its signal).
+    int waitForExit()
+    {
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
 
     // The next output line; none at the end of output. A program that says nothing for a minute is
     // taken as hung: the test fails instead of waiting for ever.
     std::optional<std::string> readLine()
     {
+        if (m_output < 0)
+            return std::nullopt;
         for (;;) {
             if (auto newline = m_buffer.find('\n'); newline != std::string::npos) {
                 auto line = m_buffer.substr(0, newline);
@@ -117,12 +146,14 @@ public:
     int finish(std::vector<std::string>& rest)
     {
         closeInput();
+        return finishOutput(rest);
+    }
+    // Every remaining output line, then the exit status, its input left as it is.
+    int finishOutput(std::vector<std::string>& rest)
+    {
         while (auto line = readLine())
             rest.push_back(*line);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return waitForExit();
     }
 
 private:

@@ -4,10 +4,12 @@
 #include "Platform/Testing/TemporaryDirectory.h"
 #include "tests/Sumora_Notification_Service/ExtensionProcess.h"
 
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 using ExtensionTesting::ExtensionProcess;
 using Foundation::PropertyList;
@@ -51,11 +53,36 @@ protected:
         return path;
     }
 
-    std::unique_ptr<ExtensionProcess> start(const std::filesystem::path& infoPath)
+    // Its temporary, home and cache folders are the test's.
+    std::unique_ptr<ExtensionProcess> start(const std::filesystem::path& infoPath,
+        ExtensionProcess::StandardOutput output = ExtensionProcess::StandardOutput::pipe)
     {
         return std::make_unique<ExtensionProcess>(
             std::vector<std::string> { ORVANE_EXTENSION_PROGRAM, "--info", infoPath.string() },
-            errorPath().string(), std::vector<std::string> { "TMPDIR=" + m_folder.path().string() });
+            errorPath().string(),
+            std::vector<std::string> { "TMPDIR=" + m_folder.path().string(),
+                "HOME=" + (m_folder.path() / "home").string(),
+                "XDG_CACHE_HOME=" + (m_folder.path() / "cache").string() },
+            output);
+    }
+
+    // The entries of the test's folder whose names begin so.
+    std::vector<std::string> entriesStartingWith(const std::string& prefix) const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.path())) {
+            if (entry.path().filename().string().starts_with(prefix))
+                names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    static std::size_t occurrences(const std::string& text, const std::string& part)
+    {
+        std::size_t count = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
     }
 
     std::filesystem::path errorPath() const { return m_folder.path() / "stderr.txt"; }
@@ -117,7 +144,9 @@ TEST_F(ExtensionProgramTest, AttachesLoopbackMediaAndDeliversAStalledRequestWhen
     server.route("/stall.png", stalled);
     auto top = info();
     top["MediaTrustedCertificatesFile"] = "trusted.pem";
+    top["MediaAllowLoopbackHTTP"] = true; // the server is on loopback
     auto process = start(writeInfo(top));
+    auto pid = process->pid();
 
     auto media = [&](const char* identifier, const std::string& path) {
         return json {
@@ -158,6 +187,9 @@ TEST_F(ExtensionProgramTest, AttachesLoopbackMediaAndDeliversAStalledRequestWhen
     auto file = Foundation::URL::fromString(attachments[0]["url"].get<std::string>())->filePath();
     ASSERT_TRUE(file);
     EXPECT_EQ(readAll(*file), image);
+    // In the run's own data store, which a later run can tell from the folders of runs still going.
+    EXPECT_TRUE(std::filesystem::path(*file).parent_path().filename().string().starts_with(
+        "UserNotifications-" + std::to_string(pid) + "-"));
     EXPECT_EQ(answers[1]["content"]["attachments"], json::array());
     EXPECT_EQ(answers[2]["content"]["attachments"], json::array());
     EXPECT_EQ(answers[2]["content"]["userInfo"]["ct_mediaUrl"], server.url("/stall.png"));
@@ -207,6 +239,26 @@ TEST_F(ExtensionProgramTest, ABadInfoFileStopsTheProgramWithStatus2AndAReasonWit
                 return top;
             },
             "MediaTrustedCertificatesFile cannot be read" },
+        { "certificates file without a certificate",
+            [this](auto top) {
+                std::ofstream(m_folder.path() / "empty.pem") << "no certificate here\n";
+                top["MediaTrustedCertificatesFile"] = "empty.pem";
+                return top;
+            },
+            "MediaTrustedCertificatesFile holds no PEM certificate" },
+        { "certificates FIFO",
+            [this](auto top) {
+                mkfifo((m_folder.path() / "fifo.pem").c_str(), 0600);
+                top["MediaTrustedCertificatesFile"] = "fifo.pem";
+                return top;
+            },
+            "MediaTrustedCertificatesFile is a FIFO, not a regular file" },
+        { "a registered class that makes a cache folder when made",
+            [](auto top) {
+                top["NSExtensionPrincipalClass"] = "QVCacheController";
+                return top;
+            },
+            "NSExtensionPrincipalClass names no notification service class: QVCacheController" },
         { "events file that cannot be opened",
             [this](auto top) {
                 top["EngagementEventsFile"] = (m_folder.path() / "no folder" / "events.jsonl").string();
@@ -223,7 +275,18 @@ TEST_F(ExtensionProgramTest, ABadInfoFileStopsTheProgramWithStatus2AndAReasonWit
         auto errors = readAll(errorPath());
         EXPECT_NE(errors.find(c.reason), std::string::npos) << errors;
         EXPECT_EQ(errors.find(kProgramToken), std::string::npos) << errors;
+        // Refused before anything is made.
+        EXPECT_FALSE(std::filesystem::exists(m_folder.path() / "home"));
+        EXPECT_FALSE(std::filesystem::exists(m_folder.path() / "cache"));
+        EXPECT_TRUE(entriesStartingWith("UserNotifications-").empty());
     }
+
+    // An Info path that is a FIFO is refused unopened, not waited on.
+    ASSERT_EQ(mkfifo((m_folder.path() / "Info-fifo.plist").c_str(), 0600), 0);
+    auto fifo = start(m_folder.path() / "Info-fifo.plist");
+    std::vector<std::string> none;
+    EXPECT_EQ(fifo->finish(none), 2);
+    EXPECT_NE(readAll(errorPath()).find("Info-fifo.plist: is a FIFO, not a regular file"), std::string::npos);
 
     std::ofstream(m_folder.path() / "garbled.plist")
         << "<plist><dict><key>engagementAccountToken</key><string>" << kProgramToken;
@@ -235,4 +298,172 @@ TEST_F(ExtensionProgramTest, ABadInfoFileStopsTheProgramWithStatus2AndAReasonWit
     EXPECT_EQ(readAll(errorPath()).find(kProgramToken), std::string::npos);
     ExtensionProcess noInfo({ ORVANE_EXTENSION_PROGRAM }, errorPath().string());
     EXPECT_EQ(noInfo.finish(rest), 2);
+}
+
+TEST_F(ExtensionProgramTest, AStopSignalAnswersEveryRequestReadRemovesTheDownloadsAndSaysWhy)
+{
+    Testing::TestCertificate certificate;
+    certificate.writeCertificate(m_folder.path() / "trusted.pem");
+    Testing::LoopbackServer server(Testing::LoopbackServer::Scheme::https, &certificate);
+    auto top = info();
+    top["MediaTrustedCertificatesFile"] = "trusted.pem";
+    top["MediaAllowLoopbackHTTP"] = true;
+    auto infoPath = writeInfo(top);
+    struct Case {
+        int signal;
+        const char* name;
+    };
+    for (const auto& [signal, name] :
+        { Case { SIGTERM, "SIGTERM" }, Case { SIGINT, "SIGINT" }, Case { SIGHUP, "SIGHUP" } }) {
+        SCOPED_TRACE(name);
+        auto path = "/stall-" + std::to_string(signal) + ".png";
+        Testing::LoopbackServer::Response stalled { 200, { { "Content-Type", "image/png" } },
+            "\x89PNG\r\n\x1a\n" + std::string(20000, 'i') };
+        stalled.stall = true;
+        server.route(path, stalled);
+        auto process = start(infoPath);
+        json media = {
+            { "identifier", "stalled" },
+            { "content",
+                { { "title", "Media" },
+                    { "userInfo", { { "ct_mediaUrl", server.url(path) }, { "ct_mediaType", "image" } } } } }
+        };
+        // One write, so that one read of the program's takes both lines.
+        process->writeLine(media.dump() + "\n" + R"({"identifier":"waiting","content":{"title":"Next"}})");
+        server.waitForRequests(path);
+        ASSERT_EQ(entriesStartingWith("RichMediaNotificationService-").size(), 1u);
+        process->signal(signal);
+        // It stops by itself, its input still open.
+        std::vector<std::string> answers;
+        EXPECT_EQ(process->finishOutput(answers), 128 + signal);
+        ASSERT_EQ(answers.size(), 2u);
+        auto first = json::parse(answers[0]);
+        EXPECT_EQ(first["identifier"], "stalled");
+        EXPECT_EQ(first["content"]["title"], "Media");
+        EXPECT_EQ(first["content"]["userInfo"], media["content"]["userInfo"]);
+        EXPECT_EQ(first["content"]["attachments"], json::array());
+        EXPECT_EQ(json::parse(answers[1])["content"]["title"], "Next");
+        EXPECT_TRUE(entriesStartingWith("RichMediaNotificationService-").empty());
+        auto errors = readAll(errorPath());
+        EXPECT_NE(errors.find(std::string("stopped by ") + name + "; every request read was answered"),
+            std::string::npos)
+            << errors;
+    }
+}
+
+TEST_F(ExtensionProgramTest, AnAnswerThatCannotBeWrittenStopsTheProgramWithStatus1)
+{
+    using Output = ExtensionProcess::StandardOutput;
+    struct Case {
+        const char* name;
+        Output output;
+        const char* cause;
+    };
+    const Case cases[] = {
+        { "standard output closed", Output::closed, "Bad file descriptor" },
+        { "a full device", Output::deviceFull, "No space left on device" },
+        { "a reader that went away", Output::pipe, "Broken pipe" },
+    };
+    auto infoPath = writeInfo(info());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_folder.path() / "events.jsonl");
+        auto process = start(infoPath, c.output);
+        if (c.output == Output::pipe)
+            process->closeOutput();
+        process->writeLine(R"({"identifier":"a"})"
+                           "\n"
+                           R"({"identifier":"b"})");
+        // It stops reading: it ends with its input still open.
+        EXPECT_EQ(process->waitForExit(), 1);
+        auto errors = readAll(errorPath());
+        EXPECT_NE(errors.find(std::string("Sumora_Notification_Service: the output could not be written: ")
+                      + c.cause),
+            std::string::npos)
+            << errors;
+        // The answers went nowhere else: the events file holds events only.
+        std::ifstream events(m_folder.path() / "events.jsonl");
+        for (std::string line; std::getline(events, line);)
+            EXPECT_TRUE(json::parse(line).contains("event")) << line;
+    }
+}
+
+TEST_F(ExtensionProgramTest, AnEventsFileThatCannotBeWrittenIsSaidOnceAndTheAnswersGoOn)
+{
+    auto top = info();
+    top["EngagementEventsFile"] = "/dev/full";
+    auto process = start(writeInfo(top));
+    for (const char* identifier : { "a", "b", "c" })
+        process->writeLine(json { { "identifier", identifier } }.dump());
+    std::vector<std::string> answers;
+    EXPECT_EQ(process->finish(answers), 0);
+    EXPECT_EQ(answers.size(), 3u);
+    auto errors = readAll(errorPath());
+    EXPECT_EQ(occurrences(errors, "The events file could not be written (No space left on device)"), 1u)
+        << errors;
+}
+
+TEST_F(ExtensionProgramTest, NumbersOutOfRangeDeepNestingAndHugeIntegersAreAnsweredAsTheyShouldBe)
+{
+    auto process = start(writeInfo(info()));
+    process->writeLine(R"({"identifier":"a","content":{"userInfo":{"k":1e400}}})");
+    EXPECT_EQ(json::parse(*process->readLine()),
+        (json { { "error", "the line has a number too large to represent" } }));
+    process->writeLine(std::string(600, '[') + std::string(600, ']'));
+    EXPECT_EQ(
+        json::parse(*process->readLine()), (json { { "error", "the line nests deeper than 512 levels" } }));
+    process->writeLine(R"({"identifier":"big","content":{"userInfo":{"n":123456789012345678901234567890}}})");
+    auto answer = *process->readLine();
+    EXPECT_NE(answer.find(R"("userInfo":{"n":123456789012345678901234567890})"), std::string::npos) << answer;
+    std::vector<std::string> rest;
+    EXPECT_EQ(process->finish(rest), 0);
+}
+
+TEST_F(ExtensionProgramTest, HttpsToLoopbackWithoutTheSwitchIsRefusedAndTheLogNamesTheRequest)
+{
+    Testing::TestCertificate certificate;
+    certificate.writeCertificate(m_folder.path() / "trusted.pem");
+    Testing::LoopbackServer server(Testing::LoopbackServer::Scheme::https, &certificate);
+    server.route("/image.png",
+        { 200, { { "Content-Type", "image/png" } }, "\x89PNG\r\n\x1a\n" + std::string(2000, 'i') });
+    auto top = info();
+    top["MediaTrustedCertificatesFile"] = "trusted.pem";
+    auto process = start(writeInfo(top));
+    process->writeLine(json { { "identifier", "local" },
+        { "content",
+            { { "userInfo",
+                { { "ct_mediaUrl", server.url("/image.png") }, { "ct_mediaType", "image" } } } } } }
+                           .dump());
+    std::vector<std::string> answers;
+    EXPECT_EQ(process->finish(answers), 0);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(json::parse(answers[0])["content"]["attachments"], json::array());
+    EXPECT_EQ(server.requestCount("/image.png"), 0u);
+    auto errors = readAll(errorPath());
+    EXPECT_NE(
+        errors.find(
+            R"(The media of request "local" was not attached: The media server's address is a loopback, private or link-local one.)"),
+        std::string::npos)
+        << errors;
+}
+
+TEST_F(ExtensionProgramTest, TheFoldersOfEndedRunsAreRemovedAtStart)
+{
+    // No process has this id; the kernel's largest is far below it.
+    const std::string gone = "-2147483647-";
+    auto make = [&](const std::string& name, std::chrono::hours age) {
+        auto path = m_folder.path() / name;
+        std::filesystem::create_directory(path);
+        std::ofstream(path / "file.png") << "png";
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - age);
+    };
+    make("UserNotifications" + gone + "aaaaaa", std::chrono::hours(24 * 8));
+    make("UserNotifications" + gone + "bbbbbb", std::chrono::hours(24 * 6));
+    make("RichMediaNotificationService" + gone + "cccccc", std::chrono::hours(0));
+    auto process = start(writeInfo(info()));
+    std::vector<std::string> rest;
+    EXPECT_EQ(process->finish(rest), 0);
+    EXPECT_EQ(entriesStartingWith("UserNotifications-"),
+        (std::vector<std::string> { "UserNotifications" + gone + "bbbbbb" }));
+    EXPECT_TRUE(entriesStartingWith("RichMediaNotificationService-").empty());
 }

@@ -81,3 +81,64 @@ TEST(ExtensionProtocol, WritesADeliveredContentWithEveryFieldInOrder)
         R"({"identifier":"id/1","content":{"title":"T \"q\"","subtitle":"","body":"café","categoryIdentifier":"",)"
         R"("threadIdentifier":"","userInfo":{"a":null,"b":2},"attachments":[]}})");
 }
+
+TEST(ExtensionProtocol, RefusesNumbersOutOfRangeAndNestingTooDeepEachSayingSo)
+{
+    auto nested = [](int levels) {
+        return R"({"identifier":"a","content":{"userInfo":{"k":)" + std::string(levels, '[')
+            + std::string(levels, ']') + "}}}";
+    };
+    struct Case {
+        std::string line;
+        const char* message; // none: a request
+    };
+    const Case cases[] = {
+        { R"({"identifier":"a","content":{"userInfo":{"k":1e400}}})",
+            "the line has a number too large to represent" },
+        { R"({"identifier":"a","content":{"userInfo":{"k":[-1E+400]}}})",
+            "the line has a number too large to represent" },
+        { "[1e400]", "the line has a number too large to represent" },
+        { R"({"identifier":"a","content":{"userInfo":{"k":1e-400}}})", nullptr }, // rounds to 0
+        { nested(509), nullptr }, // 512 levels in all
+        { nested(510), "the line nests deeper than 512 levels" },
+        { "[" + std::string(100000, '{'), "the line nests deeper than 512 levels" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 80));
+        auto input = Protocol::parse(c.line);
+        if (!c.message) {
+            EXPECT_TRUE(std::holds_alternative<Protocol::Request>(input));
+            continue;
+        }
+        auto* malformed = std::get_if<Protocol::Malformed>(&input);
+        ASSERT_TRUE(malformed);
+        EXPECT_EQ(malformed->message, c.message);
+    }
+}
+
+TEST(ExtensionProtocol, GivesBackTheDigitsOfIntegersTooLargeForADouble)
+{
+    const std::string big = "123456789012345678901234567890";
+    const std::string negative = "-98765432109876543210987654321";
+    auto input = Protocol::parse(R"({"identifier":"n","content":{"userInfo":{"a/b":)" + big + R"(,"list":[1,)"
+        + negative + R"(,1.5e300],"small":18446744073709551615,"text":"12345678901234567890123"}}})");
+    auto* request = std::get_if<Protocol::Request>(&input);
+    ASSERT_TRUE(request);
+    const auto& userInfo = request->request->content()->userInfo();
+    EXPECT_DOUBLE_EQ(userInfo["a/b"].get<double>(), 1.2345678901234568e29); // what the SDK sees
+    auto line = Protocol::deliveredLine("n", *request->request->content(), request->numberTexts);
+    EXPECT_NE(line.find(R"("userInfo":{"a/b":)" + big + R"(,"list":[1,)" + negative
+                  + R"(,1.5e+300],"small":18446744073709551615,"text":"12345678901234567890123"})"),
+        std::string::npos)
+        << line;
+    EXPECT_EQ(json::parse(line)["identifier"], "n");
+
+    // A value the base class changed is written as it is now.
+    auto changed = request->request->content()->mutableCopy();
+    auto info = changed->userInfo();
+    info["a/b"] = 7;
+    changed->setUserInfo(info);
+    auto changedLine = Protocol::deliveredLine("n", *changed, request->numberTexts);
+    EXPECT_NE(changedLine.find(R"("a/b":7,)"), std::string::npos) << changedLine;
+    EXPECT_NE(changedLine.find(negative), std::string::npos);
+}

@@ -8,7 +8,6 @@
 
 using nlohmann::json;
 using Sumora_Notification_Service::ExtensionRunner;
-using UserNotifications::NotificationContent;
 using UserNotifications::NotificationRequest;
 
 namespace {
@@ -193,5 +192,56 @@ TEST_F(ExtensionRunnerTest, EveryRequestGetsExactlyOneAnswer)
         }
         m_clock.advanceSeconds(10);
         EXPECT_EQ(answers(), (std::vector<std::string> { c.answer }));
+    }
+}
+
+TEST_F(ExtensionRunnerTest, AnInterruptionAnswersEveryRequestReadWithItsBestAttempt)
+{
+    struct Case {
+        const char* name;
+        Behaviour behaviour;
+        std::vector<std::string> answers;
+        double secondsToFinish;
+    };
+    const Case cases[] = {
+        // The running request gets what its instance has; those waiting, their original content.
+        { "the instance delivers on expiry", Behaviour::deliverOnExpiry, { "a: expired by 1", "b: ", "c: " },
+            0 },
+        // The grace second, then the original content.
+        { "the instance never delivers", Behaviour::neverDeliver, { "a: ", "b: ", "c: " }, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_lines.clear();
+        m_instances.clear();
+        m_finished = 0;
+        int answered = 0;
+        m_runner = ExtensionRunner::create(
+            [this, behaviour = c.behaviour] {
+                auto instance
+                    = std::make_shared<TestExtension>(behaviour, static_cast<int>(m_instances.size()) + 1);
+                m_instances.push_back(instance);
+                return instance;
+            },
+            std::chrono::seconds(30),
+            [this](const std::string& line) { m_lines.push_back(json::parse(line)); },
+            [this] { ++m_finished; }, [&answered] { ++answered; });
+        EXPECT_TRUE(m_runner->receiveLine(R"({"identifier":"a"})"));
+        EXPECT_TRUE(m_runner->receiveLine(R"({"identifier":"b"})"));
+        EXPECT_TRUE(m_runner->receiveLine(R"({"identifier":"c"})"));
+        EXPECT_FALSE(m_runner->receiveLine("{broken"));
+        EXPECT_FALSE(m_runner->receiveLine(R"({"expire":"b"})"));
+        m_runner->interrupt();
+        Dispatch::MainLoop::runUntilIdle();
+        m_clock.advanceSeconds(c.secondsToFinish);
+        EXPECT_EQ(m_finished, 1);
+        m_lines.erase(m_lines.begin()); // the broken line's answer
+        EXPECT_EQ(answers(), c.answers);
+        EXPECT_EQ(answered, 3);
+        EXPECT_EQ(m_instances.size(), 1u); // none was made for the requests that waited
+        // A request that arrives after is answered at once, as it came.
+        EXPECT_TRUE(m_runner->receiveLine(R"({"identifier":"d"})"));
+        EXPECT_EQ(answers().back(), "d: ");
+        EXPECT_EQ(m_finished, 1);
     }
 }

@@ -26,3 +26,31 @@ TEST(InputLineReader, SplitsLinesAndSkipsTheRestOfOverlongOnes)
     EXPECT_EQ(
         lines, (std::vector<std::string> { "first", "<overlong>", "third", "", "last without newline" }));
 }
+
+TEST(InputLineReader, GivesOnlyWholeLinesOfWhatWasReadUntilTheInputEnds)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    auto put = [&](std::string_view text) {
+        ASSERT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    };
+    InputLineReader reader(ends[0], 10);
+    EXPECT_FALSE(reader.nextBuffered());
+    put("one\ntw");
+    ASSERT_TRUE(reader.fill());
+    EXPECT_EQ(reader.nextBuffered()->text, "one");
+    EXPECT_FALSE(reader.nextBuffered()); // "tw" waits for the rest of its line
+    put("o\nan overlong line");
+    ASSERT_TRUE(reader.fill());
+    EXPECT_EQ(reader.nextBuffered()->text, "two");
+    EXPECT_FALSE(reader.nextBuffered());
+    EXPECT_FALSE(reader.atEnd());
+    close(ends[1]);
+    EXPECT_FALSE(reader.fill());
+    auto last = reader.nextBuffered();
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(last->overlong);
+    EXPECT_FALSE(reader.nextBuffered());
+    EXPECT_TRUE(reader.atEnd());
+    close(ends[0]);
+}

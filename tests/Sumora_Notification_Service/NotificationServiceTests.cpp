@@ -44,6 +44,7 @@ protected:
         return UserNotifications::NotificationRequest::requestWithIdentifier(std::move(identifier), content);
     }
 
+    CleverTapSDK::CleverTapRecording m_recording;
     std::vector<std::shared_ptr<UserNotifications::NotificationContent>> m_delivered;
     UserNotifications::NotificationServiceExtension::ContentHandler m_handler
         = [this](auto content) { m_delivered.push_back(std::move(content)); };
