@@ -224,7 +224,6 @@ int StandardSession::run(const Options& options, const std::optional<std::filesy
     bool restored = session.restore();
 
     if (options.keys || options.text || options.render) {
-        bool calculated = true;
         bool stoppedAtError = false;
         session.setRunsOneLine(true);
         if (options.keys) {
@@ -232,7 +231,7 @@ int StandardSession::run(const Options& options, const std::optional<std::filesy
             stoppedAtError = session.stoppedAtError();
         }
         if (options.text) {
-            calculated = session.performText(*options.text);
+            session.performText(*options.text);
             stoppedAtError = stoppedAtError || session.stoppedAtError();
         }
         bool saved = session.save();
@@ -240,7 +239,7 @@ int StandardSession::run(const Options& options, const std::optional<std::filesy
             return 1;
         if (stoppedAtError)
             return errorExitStatus;
-        return saved && calculated ? 0 : 1;
+        return saved && !session.heldNothingToCalculate() ? 0 : 1;
     }
 
     bool interactive = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
@@ -248,7 +247,8 @@ int StandardSession::run(const Options& options, const std::optional<std::filesy
         std::cout << "abacor: type keys, or help. End with Ctrl-D.\n";
     if (restored && interactive)
         session.show();
-    return runSession(session, "abacor> ");
+    int status = runSession(session, "abacor> ");
+    return status == 0 && session.heldNothingToCalculate() ? 1 : status;
 }
 
 std::optional<QVCalculatorOperatorType> StandardSession::keyNamed(std::string_view word)
@@ -365,6 +365,7 @@ bool StandardSession::performText(std::string_view text)
     if (!result.equation) {
         // The engine now holds a new, empty equation: show that.
         m_engine->broadcastCurrentValue();
+        m_heldNothingToCalculate = true;
         m_err << "abacor: nothing to calculate in \"" << escapedForTerminal(text, quotedCharacters) << "\"\n";
         show();
         return false;
@@ -470,7 +471,9 @@ bool StandardSession::perform(std::string_view line)
     constexpr std::string_view textPrefix = "text:";
     if (auto start = line.find_first_not_of(" \t");
         start != std::string_view::npos && line.substr(start, textPrefix.size()) == textPrefix) {
-        performText(line.substr(start + textPrefix.size()));
+        // The text as --text gives it: the blanks after the prefix are no part of it.
+        auto text = line.substr(start + textPrefix.size());
+        performText(text.substr(std::min(text.find_first_not_of(" \t"), text.size())));
         return true;
     }
     std::istringstream stream { std::string(line) };

@@ -79,6 +79,9 @@ public:
     // Whether the last line (or text) stopped: at a key that showed the error text, at a refused
     // exponent, or in a line of its own at an unknown key.
     bool stoppedAtError() const { return m_stoppedAtError; }
+    // Whether a text of this session (--text, or a "text:" line of --keys or of the input) held
+    // nothing to calculate; the exit status is then 1.
+    bool heldNothingToCalculate() const { return m_heldNothingToCalculate; }
     // A line of its own (--keys): an unknown key ends it, and where a line stops is said with the key.
     void setRunsOneLine(bool runsOneLine) { m_runsOneLine = runsOneLine; }
     // An English text through the text parser into a new equation, then "=", then shown; false,
@@ -120,6 +123,7 @@ private:
     std::shared_ptr<Display> m_display;
     std::unique_ptr<Abacor::TextToEquationParser> m_textParser; // made on the first text
     bool m_stoppedAtError = false;
+    bool m_heldNothingToCalculate = false;
     bool m_runsOneLine = false;
 };
 

@@ -76,6 +76,11 @@ TextToEquationParser::Tokens TextToEquationParser::readTokens(const std::string&
     tokens = m_equationTokenSanitizer.sanitizeNumberScales({ std::move(tokens) }).tokens;
     tokens = m_equationTokenSanitizer.sanitizeParenthesesMultiplication(tokens);
     tokens = m_equationTokenSanitizer.placePrefixFunctions(tokens);
+    if (m_equationTokenSanitizer.holdsUnplacedPrefixFunction(tokens)) {
+        TextToEquationLog::write(m_logger, TextToEquationLog::Level::warning,
+            [&] { return std::string("A function without its operand: nothing to calculate"); });
+        return result;
+    }
     tokens = m_equationTokenSanitizer.sanitizeDoubleBinaryOperators(tokens);
     tokens = m_equationTokenSanitizer.sanitizeBinaryUnaryOperators(tokens);
     tokens = m_equationTokenSanitizer.removeBinaryOperatorAtStart({ std::move(tokens) }).tokens;

@@ -32,10 +32,12 @@ class QVCalculatorEquation;
 // which would otherwise give a number made by joining or dropping some of them: a symbol that
 // stands between two numbers and is no operator ("5 & 3"), words dropped between two numbers
 // ("two to the power of three"), a number after a function that follows its number ("5 percent
-// 3"). Numbers said one after the other are joined digit by digit ("5 3" is 53). A spoken
-// function before a number ("square root of 16") applies to the number (or bracket) right after
-// it, whatever follows: "square root of 144 plus 1" is 12 + 1. A text that replaces an equation
-// being edited ends edit mode first.
+// 3"), a function said before an operand it cannot be placed behind ("square root of minus (16)").
+// Numbers said one after the other are joined digit by digit ("5 3" is 53). A spoken function
+// before a number ("square root of 16") applies to the number (or bracket) right after it,
+// whatever follows: "square root of 144 plus 1" is 12 + 1; a minus said as a sign before it is -1
+// times it ("minus square root of 9" is -1 x 3). A text that replaces an equation being edited
+// ends edit mode first.
 //
 // The items are replayed as keys; when the engine shows an error for one of them (a division by
 // zero, say), the replay stops there (`endedInError`), as a line of keys does: nothing after it

@@ -167,12 +167,59 @@ bool EquationTokenSanitizer::holdsUnplaceableNumber(const EquationTokens& tokens
     return false;
 }
 
+namespace {
+
+bool endsOperandOrFunction(const Item& item)
+{
+    return item.isNumber() || item.isNumberScale() || item.isCloseParenthesis() || item.isUnaryLeftOperator();
+}
+
+bool isSubtraction(const EquationToken& token)
+{
+    return token.item() == Item::binaryOperator(EquationToken::OperatorToken::subtraction);
+}
+
+// Whether the last token is a minus said as a sign: at the start, after another operator or
+// first inside a bracket.
+bool endsInSign(const EquationTokens& tokens)
+{
+    if (tokens.empty() || !isSubtraction(tokens.back()))
+        return false;
+    if (tokens.size() == 1)
+        return true;
+    const Item& before = tokens[tokens.size() - 2].item();
+    return before.isBinaryOperator() || before.isOpenParenthesis();
+}
+
+// The operand a function said before it takes at `index` when that is a minus and a number not
+// below zero ("square root of minus 16" is the square root of -16): the negative number, merged
+// as a sign at the start is. None otherwise.
+std::optional<EquationToken> signedOperandAt(const EquationTokens& tokens, std::size_t index)
+{
+    if (index + 1 >= tokens.size() || !isSubtraction(tokens[index]))
+        return std::nullopt;
+    auto merged = resolveMergeable(
+        EquationToken::MergeableOperatorToken::subtraction, tokens[index], nullptr, &tokens[index + 1]);
+    if (!merged.consumedNext)
+        return std::nullopt;
+    return std::move(merged.token);
+}
+
+} // namespace
+
+bool EquationTokenSanitizer::holdsUnplacedPrefixFunction(const EquationTokens& tokens) const
+{
+    for (std::size_t index = 0; index + 1 < tokens.size(); ++index) {
+        bool saidBefore = index == 0 || !endsOperandOrFunction(tokens[index - 1].item());
+        if (tokens[index].item().isUnaryLeftOperator() && saidBefore
+            && tokens[index + 1].item().isBinaryOperator())
+            return true;
+    }
+    return false;
+}
+
 EquationTokens EquationTokenSanitizer::placePrefixFunctions(const EquationTokens& tokens) const
 {
-    auto endsOperand = [](const Item& item) {
-        return item.isNumber() || item.isNumberScale() || item.isCloseParenthesis()
-            || item.isUnaryLeftOperator();
-    };
     EquationTokens result;
     result.reserve(tokens.size() + 1);
     // Functions waiting for their bracket to close, innermost last, each with the depth it opened at.
@@ -190,9 +237,11 @@ EquationTokens EquationTokenSanitizer::placePrefixFunctions(const EquationTokens
         std::size_t end = index;
         while (end < tokens.size() && tokens[end].item().isUnaryLeftOperator())
             ++end;
-        bool prefix = end > index && end < tokens.size()
-            && (result.empty() || !endsOperand(result.back().item()))
-            && (tokens[end].item().isNumber() || tokens[end].item().isOpenParenthesis());
+        bool saidBefore = end > index && end < tokens.size()
+            && (result.empty() || !endsOperandOrFunction(result.back().item()));
+        auto signedOperand = saidBefore ? signedOperandAt(tokens, end) : std::nullopt;
+        bool prefix = saidBefore
+            && (signedOperand || tokens[end].item().isNumber() || tokens[end].item().isOpenParenthesis());
         if (!prefix) {
             if (token.item().isCloseParenthesis() && depth > 0) {
                 result.push_back(token);
@@ -207,6 +256,18 @@ EquationTokens EquationTokenSanitizer::placePrefixFunctions(const EquationTokens
         }
         EquationTokens functions(tokens.begin() + static_cast<std::ptrdiff_t>(index),
             tokens.begin() + static_cast<std::ptrdiff_t>(end));
+        // A sign before the function is -1 times its value, as before a bracket: as a subtraction
+        // it would be dropped at the start, or take the place of the operator before it.
+        if (endsInSign(result)) {
+            result.back() = EquationToken(Item::number(), result.back().input(), DecimalNumber(-1));
+            result.emplace_back(Item::binaryOperator(EquationToken::OperatorToken::multiplication), "×");
+        }
+        if (signedOperand) {
+            result.push_back(std::move(*signedOperand));
+            result.insert(result.end(), functions.rbegin(), functions.rend());
+            index = end + 1;
+            continue;
+        }
         result.push_back(tokens[end]);
         if (tokens[end].item().isNumber()) {
             result.insert(result.end(), functions.rbegin(), functions.rend());

@@ -55,7 +55,15 @@ public:
     // 144, square root, +, 1; "square root of 9 squared" is 9, square root, square. Functions said
     // one after the other apply inside out ("square root of square root of 16" is 16, square
     // root, square root). A function is said before its operand where no operand ends before it.
+    // A minus said as a sign before the functions is -1 times their value ("minus square root of
+    // 9" is -1 x 9, square root; "5 times minus square root of 9" is 5 x -1 x 9, square root); a
+    // minus right after them signs the number that follows ("square root of minus 16" is -16,
+    // square root).
     EquationTokens placePrefixFunctions(const EquationTokens& tokens) const;
+    // Whether a function said before its operand is left unplaced in front of a binary operator
+    // ("square root of minus (16)", "square root of plus 5"), for the tokens placePrefixFunctions
+    // gives: it would apply to a 0 no one said, or be dropped after an operator.
+    bool holdsUnplacedPrefixFunction(const EquationTokens& tokens) const;
     // Of a row of binary operators only the last stays.
     EquationTokens sanitizeDoubleBinaryOperators(const EquationTokens& tokens) const;
     // A unary operator right after a binary operator is removed.

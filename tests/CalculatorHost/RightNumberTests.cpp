@@ -41,6 +41,7 @@ struct Shown {
     std::string out;
     std::string err;
     bool stopped = false;
+    bool nothingToCalculate = false;
     bool hasLine(const std::string& line) const
     {
         return ("\n" + out).find("\n" + line + "\n") != std::string::npos;
@@ -56,7 +57,7 @@ Shown runLine(const std::string& line, bool ownLine)
     CalculatorHost::StandardSession session(engine, std::nullopt, out, err);
     session.setRunsOneLine(ownLine);
     session.perform(line);
-    return { out.str(), err.str(), session.stoppedAtError() };
+    return { out.str(), err.str(), session.stoppedAtError(), session.heldNothingToCalculate() };
 }
 
 TEST_F(RightNumberTests, KeysAndEditsGiveTheNumberTheyShow)
@@ -120,6 +121,8 @@ TEST_F(RightNumberTests, ALineStopsAtTheKeyThatErrsOrIsUnknownAndSaysWhichKey)
         { "text: 10 divided by 0 plus 1", true, "Error", "Error", "the rest of the text is not run\n" },
         { "text: 9 divided by 0 minus 9", false, "Error", "Error", "the rest of the text is not run\n" },
         { "text: 10 divided by 0", true, "10÷0=Error", "Error", "the text's calculation ends in an error\n" },
+        { "text: 5 plus square root of minus 16", true, "Error", "Error",
+            "the rest of the text is not run\n" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -144,12 +147,21 @@ TEST_F(RightNumberTests, TextsPlaceEveryNumberOrGiveNothingToCalculate)
         { "square root of 9 squared", "9√xx²=9" },
         { "5 plus square root of 9", "5+9√x=8" },
         { "square root of (9 + 7", "(9+7)√x=4" },
+        // A spoken sign before the function is -1 times its value.
+        { "minus square root of 9", "-1×9√x=-3" },
+        { "minus square root of 9 plus 1", "-1×9√x+1=-2" },
+        { "5 minus square root of 9", "5-9√x=2" },
+        { "5 times minus square root of 9", "5×-1×9√x=-15" },
+        // A spoken sign before a number is its sign, as "2 neg sq" gives.
+        { "minus two squared", "-2x²=4" },
         // Numbers that cannot all be placed: never joined or dropped.
         { "two to the power of three", "nothing" },
         { "5 and 3", "nothing" },
         { "2 square root of 9", "nothing" },
         { "5 percent 3", "nothing" },
         { "2.5 0.5", "nothing" },
+        { "square root of minus (16)", "nothing" },
+        { "hello there", "nothing" },
         // What stays as it was.
         { "one hundred and five", "105=105" },
         { "5 3", "53=53" },
@@ -159,6 +171,8 @@ TEST_F(RightNumberTests, TextsPlaceEveryNumberOrGiveNothingToCalculate)
         SCOPED_TRACE(c.text);
         auto shown = runLine(std::string("text: ") + c.text, true);
         EXPECT_FALSE(shown.stopped);
+        // Nothing to calculate counts in the exit status, in a line of keys as with --text.
+        EXPECT_EQ(shown.nothingToCalculate, std::string_view(c.equation) == "nothing");
         if (std::string_view(c.equation) == "nothing") {
             EXPECT_NE(shown.err.find("nothing to calculate"), std::string::npos) << shown.err;
             EXPECT_TRUE(shown.hasLine("equation: 0")) << shown.out;

@@ -128,6 +128,33 @@ output=$("$abacor" --state-dir "$state" --text "$(printf 'x%.0s' $(seq 500))" 2>
 expectStatus 1
 [ "$(wc -c < "$work/stderr")" -lt 200 ] || { echo 'the whole text was echoed back'; exit 1; }
 
+# A spoken sign before a function applies to its value.
+status=0
+output=$("$abacor" --state-dir "$state" --text "minus square root of 9" 2>"$work/stderr") || status=$?
+expectStatus 0
+expect 'display: -3'
+
+# A text with nothing to calculate exits with status 1 however it comes: --text, a "text:" line in
+# --keys, or one of standard input.
+status=0
+output=$("$abacor" --state-dir "$state" --text "hello there" 2>"$work/stderr") || status=$?
+errors=$(cat "$work/stderr")
+expectStatus 1
+expectError 'nothing to calculate in "hello there"'
+run 'text: hello there'
+expectStatus 1
+expectError 'nothing to calculate in "hello there"'
+expect 'equation: 0'
+run 'text: two plus 2'
+expectStatus 0
+expect 'display: 4'
+status=0
+output=$(printf 'text: hello there\n1 + 1 =\n' | "$abacor" --state-dir "$state" 2>"$work/stderr") || status=$?
+errors=$(cat "$work/stderr")
+expectStatus 1
+expectError 'nothing to calculate in "hello there"'
+expect 'equation: 1+1=2'
+
 # Control characters typed are echoed escaped, never as they are.
 status=0
 "$abacor" --state-dir "$work/errors" --keys "$(printf '2 +\033[2J 3')" >/dev/null 2>"$work/stderr" || status=$?

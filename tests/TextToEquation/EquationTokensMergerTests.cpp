@@ -64,6 +64,9 @@ TEST(EquationTokensMergerTests, TextsComeOutOfThePassesAsTheirSpeakersMeanThem)
         { "5 square", "5 | square", "5 | square" },
         { "5 plus times 3", "5 | multiplication | 3", "5 | times | 3" },
         { "5 plus percent 3", "5 | addition | 3 | percent", "5 | plus | 3 | percent" },
+        { "minus square root of 9", "-1 | multiplication | 9 | square root", "minus | × | 9 | square root" },
+        { "square root of minus 16", "-16 | square root", "minus 16 | square root" },
+        { "square root of minus (16)", "", "" }, // no place for the function: nothing
         { "plus 5", "5", "5" },
         { "two hundred", "200", "two hundred" },
         { "3 thousand", "3000", "3 thousand" },

@@ -138,6 +138,20 @@ TEST_F(TextToEquationParserTests, SentencesCalculateWhatTheySay)
         { "square root of (4 + 5) times 2", "( 4 + 5 ) sqrt x 2", "6" },
         { "square root of (9 + 7", "( 9 + 7 ) sqrt", "4" },
         { "16 square root", "16 sqrt", "4" },
+        // A minus said as a sign before the function is -1 times its value; one right after it
+        // signs its number.
+        { "minus square root of 9", "-1 x 9 sqrt", "-3" },
+        { "minus square root of 9 plus 1", "-1 x 9 sqrt + 1", "-2" },
+        { "5 minus square root of 9", "5 - 9 sqrt", "2" },
+        { "5 times minus square root of 9", "5 x -1 x 9 sqrt", "-15" },
+        { "minus minus square root of 9", "-1 x 9 sqrt", "-3" },
+        { "(minus square root of 9)", "( -1 x 9 sqrt )", "-3" },
+        { "minus square root of (4 + 5)", "-1 x ( 4 + 5 ) sqrt", "-3" },
+        { "minus percent 50", "-1 x 50 %", "-0.5" },
+        { "percent of minus 50", "-50 %", "-0.5" },
+        // A minus said before a number is its sign, as the sign key makes it ("2 neg sq"): (-2)².
+        { "minus two squared", "-2 sq", "4" },
+        { "minus 5", "-5", "-5" },
         // Numbers that cannot all be placed: never joined across dropped words, never dropped.
         { "two to the power of three", "nothing", "" },
         { "5 and 3", "nothing", "" },
@@ -145,6 +159,11 @@ TEST_F(TextToEquationParserTests, SentencesCalculateWhatTheySay)
         { "2 square root of 9", "nothing", "" },
         { "5 percent 3", "nothing", "" },
         { "2.5 0.5", "nothing", "" },
+        // A function said before an operand it cannot be placed behind: never applied to a 0 no
+        // one said, nor dropped.
+        { "square root of minus (16)", "nothing", "" },
+        { "square root of minus square root of 16", "nothing", "" },
+        { "5 plus square root of plus 9", "nothing", "" },
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.text);
@@ -164,8 +183,8 @@ TEST_F(TextToEquationParserTests, SentencesCalculateWhatTheySay)
 
 TEST_F(TextToEquationParserTests, TheReplayStopsAtTheFirstError)
 {
-    for (const char* text :
-        { "10 divided by 0 plus 1", "9 divided by 0 minus 9", "1 divided by 0 times 5 plus 2" }) {
+    for (const char* text : { "10 divided by 0 plus 1", "9 divided by 0 minus 9",
+             "1 divided by 0 times 5 plus 2", "square root of minus 16 plus 1" }) {
         SCOPED_TRACE(text);
         m_delegate->clear();
         auto result = parse(text, true);
