@@ -44,11 +44,21 @@ protected:
         Foundation::Locale::setCurrent(previousLocale);
         Foundation::TimeZone::setCurrent(previousZone);
     }
+    // Made on a fixed date (2001-01-01 08:00 UTC), never from the system clock: what a picker shows
+    // first must not depend on the time of day the suite runs at.
     std::shared_ptr<TimePicker> make(bool is24)
     {
-        auto made = TimePicker::create({ 0, 0, 320, 216 });
+        auto made = QVFrameworkCoreLogic::withDependencies(
+            [](auto& container) {
+                container->register_(std::make_shared<FixedDateService>(Foundation::Date(8 * 3600)),
+                    OrvaneContracts::ServiceType::of<QVFrameworkCoreLogic::DateService>());
+            },
+            [] {
+                return TimePicker::create({ 0, 0, 320, 216 });
+            });
         made->setIs24HourMode(is24);
-        made->addTarget([this](UIKit::Control&, UIKit::ControlEvents) { ++changes; }, UIKit::ControlEvents::valueChanged);
+        made->addTarget(
+            [this](UIKit::Control&, UIKit::ControlEvents) { ++changes; }, UIKit::ControlEvents::valueChanged);
         made->layoutIfNeeded();
         changes = 0;
         return made;
@@ -59,7 +69,8 @@ protected:
     }
     static std::string shown(const TimePicker& picker, std::int64_t component)
     {
-        auto label = std::dynamic_pointer_cast<UIKit::Label>(picker.pickerView()->viewForRow(row(picker, component), component));
+        auto label = std::dynamic_pointer_cast<UIKit::Label>(
+            picker.pickerView()->viewForRow(row(picker, component), component));
         return label ? label->text().value_or("") : "(none)";
     }
     // A turn by the user that comes to rest.
@@ -128,8 +139,7 @@ TEST_F(TimePickers, TurningPastTwelveFlipsTheHalfDayOnceWithOneValueChanged)
         { 11, +1, 1, 12 }, // "11" to "12": AM to PM
         { 23, +1, 0, 0 }, // PM to AM
         { 12, -1, 0, 11 }, // "12" back to "11": PM to AM
-        { 0, -1, 1, 23 },
-        { 10, +1, 0, 11 }, // "10" to "11": left alone
+        { 0, -1, 1, 23 }, { 10, +1, 0, 11 }, // "10" to "11": left alone
         { 0, +1, 0, 1 }, // "12" to "01": left alone
     };
     for (const auto& c : cases) {
@@ -176,7 +186,8 @@ TEST_F(TimePickers, AWheelNearAnEndOrAtRestMovesBackToTheMiddleBlock)
         picker->layoutIfNeeded();
         EXPECT_EQ(row(*picker, c.component), c.recentred);
         EXPECT_EQ(changes, 1);
-        EXPECT_NE(picker->pickerView()->viewForRow(c.recentred, c.component), nullptr) << "its rows are shown";
+        EXPECT_NE(picker->pickerView()->viewForRow(c.recentred, c.component), nullptr)
+            << "its rows are shown";
     }
 }
 
@@ -228,13 +239,18 @@ TEST_F(TimePickers, ItStartsAMinuteFromNowAndLaysOutItsWheelsInTheMiddle)
     // 2001-01-01 10:59:30 UTC: a minute later is 11:00.
     auto picker = QVFrameworkCoreLogic::withDependencies(
         [](auto& container) {
-            container->register_(std::make_shared<FixedDateService>(Foundation::Date(10 * 3600 + 59 * 60 + 30)),
+            container->register_(
+                std::make_shared<FixedDateService>(Foundation::Date(10 * 3600 + 59 * 60 + 30)),
                 OrvaneContracts::ServiceType::of<QVFrameworkCoreLogic::DateService>());
         },
-        [] { return TimePicker::create({ 0, 0, 320, 216 }); });
+        [] {
+            return TimePicker::create({ 0, 0, 320, 216 });
+        });
     picker->setIs24HourMode(true);
     EXPECT_EQ(picker->hours(), 11);
-    EXPECT_NE(std::dynamic_pointer_cast<TimePicker>(Foundation::classFromString("QVTimePicker")->createInstance()), nullptr);
+    EXPECT_NE(
+        std::dynamic_pointer_cast<TimePicker>(Foundation::classFromString("QVTimePicker")->createInstance()),
+        nullptr);
     EXPECT_EQ(picker->minutes(), 0);
     picker->layoutIfNeeded();
     auto indicator = picker->selectionIndicatorView();
@@ -243,7 +259,8 @@ TEST_F(TimePickers, ItStartsAMinuteFromNowAndLaysOutItsWheelsInTheMiddle)
     EXPECT_EQ(picker->pickerView()->center(), (CoreGraphics::Point { 160, 108 }));
     auto controller = picker->pickerController();
     EXPECT_EQ(picker->pickerView()->frame().width(),
-        controller->hourColumnWidth() + controller->minuteColumnWidth() + UIKit::PickerView::componentSpacing);
+        controller->hourColumnWidth() + controller->minuteColumnWidth()
+            + UIKit::PickerView::componentSpacing);
 }
 
 TEST_F(TimePickers, TheLocaleGivesTheRuleAndTheHalfDayTexts)
