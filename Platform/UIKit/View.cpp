@@ -95,9 +95,10 @@ std::shared_ptr<View> View::sharedView() const
 
 std::shared_ptr<Window> View::window() const
 {
-    for (auto view = sharedView(); view; view = view->superview()) {
-        if (auto window = std::dynamic_pointer_cast<Window>(view))
-            return window;
+    // Up the tree by plain pointers (every move asks): only the window found is shared.
+    for (const View* view = this; view; view = view->m_superview.lock().get()) {
+        if (dynamic_cast<const Window*>(view))
+            return std::static_pointer_cast<Window>(view->sharedView());
     }
     return nullptr;
 }
