@@ -127,7 +127,7 @@ void KeyPressAlone(benchmark::State& state, const Keys& keys)
     setUpFramework();
     auto engine = engineWithItems(state.range(0));
     const std::uint64_t before = UIKit::TextSystem::layoutsMade();
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         press(*engine, keys, [] {});
     countPerKey(state, before, static_cast<double>(keys.size()));
     state.counters["items"] = static_cast<double>(engine->engineState()->currentEquation()->items().size());
@@ -145,7 +145,7 @@ void KeyPressAndView(benchmark::State& state, const Keys& keys)
     // A first round, so that the pool holds what the keys leave there.
     press(*engine, keys, after);
     const std::uint64_t before = UIKit::TextSystem::layoutsMade();
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         press(*engine, keys, after);
     countPerKey(state, before, static_cast<double>(keys.size()));
     state.counters["items"] = static_cast<double>(view->visibleCells().size());
@@ -157,7 +157,7 @@ void freshView(benchmark::State& state, bool forgetMeasurements)
     auto engine = engineWithItems(state.range(0));
     std::size_t cells = 0;
     std::uint64_t layouts = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         if (forgetMeasurements) {
             state.PauseTiming();
             UIKit::TextMeasurementCache::clear();
@@ -195,7 +195,7 @@ void TextMeasurement(benchmark::State& state)
     auto font = UIKit::Font::systemFont(58);
     UIKit::Attributes attributes { { UIKit::AttributedStringKey::font(), font } };
     std::int64_t number = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         auto size = UIKit::sizeWithAttributes(std::to_string(number++ % 100000), attributes);
         benchmark::DoNotOptimize(size);
     }

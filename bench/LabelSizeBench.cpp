@@ -23,9 +23,9 @@ const char* const s_text = "-1,234,567.8"; // 12 characters, as a display shows 
 // The n-th of texts that never repeat within a run, shaped like s_text.
 std::string changingText(std::int64_t n)
 {
+    const long long value = n;
     char text[32];
-    std::snprintf(text, sizeof text, "-%lld,%03lld.8", static_cast<long long>(n / 1000 + 1),
-        static_cast<long long>(n % 1000));
+    std::snprintf(text, sizeof text, "-%lld,%03lld.8", value / 1000 + 1, value % 1000);
     return text;
 }
 
@@ -59,7 +59,7 @@ void BM_LabelSizeThatFitsChangingText(benchmark::State& state)
     auto label = makeLabel();
     std::int64_t n = 0;
     const std::uint64_t before = UIKit::TextSystem::layoutsMade();
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         label->setText(changingText(n++));
         benchmark::DoNotOptimize(label->sizeThatFits({ 300, 0 }));
     }
@@ -71,7 +71,7 @@ void BM_PangoReusedLayoutChangingText(benchmark::State& state)
 {
     PangoLayout* layout = makeBareLayout();
     std::int64_t n = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         std::string text = changingText(n++);
         pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
         PangoRectangle logical;
@@ -86,7 +86,7 @@ void BM_LabelSizeThatFitsSameText(benchmark::State& state)
 {
     auto label = makeLabel();
     const std::uint64_t before = UIKit::TextSystem::layoutsMade();
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         benchmark::DoNotOptimize(label->sizeThatFits({ 300, 0 }));
     countLayouts(state, before);
 }
@@ -96,7 +96,7 @@ void BM_LabelIntrinsicContentSizeSameText(benchmark::State& state)
 {
     auto label = makeLabel();
     const std::uint64_t before = UIKit::TextSystem::layoutsMade();
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         benchmark::DoNotOptimize(label->intrinsicContentSize());
     countLayouts(state, before);
 }
@@ -105,7 +105,7 @@ BENCHMARK(BM_LabelIntrinsicContentSizeSameText);
 void BM_PangoReusedLayoutSameText(benchmark::State& state)
 {
     PangoLayout* layout = makeBareLayout();
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         pango_layout_set_text(layout, s_text, -1);
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
@@ -124,7 +124,7 @@ void BM_ShrinkingLabelScaleSameTextAndBounds(benchmark::State& state)
     label->setAdjustsFontSizeToFitWidth(true);
     label->setMinimumScaleFactor(0.3);
     const std::uint64_t before = UIKit::TextSystem::layoutsMade();
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         benchmark::DoNotOptimize(label->fontScaleToFitBounds());
     countLayouts(state, before);
 }

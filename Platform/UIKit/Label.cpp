@@ -87,7 +87,10 @@ std::shared_ptr<Font> Label::font() const
 
 void Label::setFont(std::shared_ptr<Font> font)
 {
-    m_font = font ? std::move(font) : defaultLabelFont();
+    if (font)
+        m_font = std::move(font);
+    else
+        m_font = defaultLabelFont();
     textDidChange();
 }
 

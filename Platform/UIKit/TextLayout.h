@@ -9,8 +9,8 @@
 #include <optional>
 
 // Pango's own types, so that its headers stay out of ours.
-using PangoContext = struct _PangoContext;
-using PangoLayout = struct _PangoLayout;
+using PangoContext = struct _PangoContext; // NOLINT(bugprone-reserved-identifier): Pango's own name
+using PangoLayout = struct _PangoLayout; // NOLINT(bugprone-reserved-identifier): Pango's own name
 
 namespace CoreGraphics {
 class Context;

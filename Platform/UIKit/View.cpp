@@ -208,6 +208,7 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index)
 
 void View::moveSubview(const std::shared_ptr<View>& view, std::size_t index)
 {
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): `view` may be the erased element
     auto keep = view;
     std::erase(m_subviews, keep);
     index = std::min(index, m_subviews.size());

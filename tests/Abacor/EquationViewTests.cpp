@@ -23,7 +23,6 @@
 
 using namespace Abacor;
 using AbacorTesting::sharedApplication;
-using CoreGraphics::Point;
 using CoreGraphics::Rect;
 using UIKit::InterfaceOrientation;
 using UIKit::UserInterfaceIdiom;
@@ -465,7 +464,7 @@ TEST_F(EquationViewTest, TheFontFollowsTheDeviceOrientationAndShareOfTheScreen)
         SCOPED_TRACE(test.name);
         UIKit::Device::current()->setUserInterfaceIdiom(test.idiom);
         sharedApplication()->reset(
-            test.windowWidth ? UIKit::Window::create({ 0, 0, test.windowWidth, 1366 }) : nullptr,
+            test.windowWidth != 0 ? UIKit::Window::create({ 0, 0, test.windowWidth, 1366 }) : nullptr,
             test.orientation);
         EXPECT_EQ(EquationView::adaptiveFont()->pointSize(), test.expected);
         EXPECT_EQ(EquationView::adaptiveFont()->weight(), UIKit::Font::Weight::regular);
