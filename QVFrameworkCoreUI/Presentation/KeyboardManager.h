@@ -53,8 +53,8 @@ private:
 class KeyboardManagerDelegate {
 public:
     virtual ~KeyboardManagerDelegate() = default;
-    virtual void keyboardManager(
-        KeyboardManager& manager, KeyBoardDisplayAction action, const std::shared_ptr<const KeyboardManagerInfo>& info)
+    virtual void keyboardManager(KeyboardManager& manager, KeyBoardDisplayAction action,
+        const std::shared_ptr<const KeyboardManagerInfo>& info)
         = 0;
 
 protected:
@@ -92,7 +92,8 @@ public:
     void add(const std::shared_ptr<KeyboardManagerDelegate>& delegate) { m_delegates.add(delegate); }
     void remove(const KeyboardManagerDelegate* delegate) { m_delegates.remove(delegate); }
 
-    // The notification handlers.
+    // The notification handlers; each reports a call off the main thread (a notification posted
+    // from another thread) and goes on.
     void keyboardWillShow(const Foundation::Notification& notification);
     void keyboardDidShow(const Foundation::Notification& notification);
     void keyboardWillHide(const Foundation::Notification& notification);
