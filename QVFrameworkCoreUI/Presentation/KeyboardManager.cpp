@@ -100,8 +100,10 @@ void KeyboardManagerInfo::animateAlongSide(
 
 const std::shared_ptr<KeyboardManager>& KeyboardManager::shared()
 {
-    static const std::shared_ptr<KeyboardManager> manager = create();
-    return manager;
+    // Never destroyed: delegates released while the process exits (a form sheet still held by the
+    // application's window) unregister from it after every function-local static is gone.
+    static const auto* const manager = new std::shared_ptr<KeyboardManager>(create());
+    return *manager;
 }
 
 std::shared_ptr<KeyboardManager> KeyboardManager::create()

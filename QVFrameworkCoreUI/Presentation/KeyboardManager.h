@@ -69,8 +69,9 @@ public:
     using Info = KeyboardManagerInfo;
     using KeyBoardDisplayAction = QVFrameworkCoreUI::KeyBoardDisplayAction;
 
-    // The one instance, made on first use (under a once-guard). Making it without a registered
-    // `Application` service stops the program.
+    // The one instance, made on first use (under a once-guard) and kept until the process ends
+    // (never destroyed, so that a delegate released at exit can still unregister). Making it
+    // without a registered `Application` service stops the program.
     static const std::shared_ptr<KeyboardManager>& shared();
     // A manager of its own (what `shared` makes once): resolves `Application` from the default
     // services and registers for the keyboard notifications.
