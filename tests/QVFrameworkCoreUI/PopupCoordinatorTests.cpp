@@ -174,13 +174,15 @@ protected:
     void SetUp() override
     {
         TestApplication::shared()->window = nullptr;
+        previousLogger = OrvaneLoggers::CU();
         OrvaneLoggers::setCU(logger);
         observer = std::make_shared<RecordingObserver>(journal);
         coordinator->addObserver(observer);
     }
     void TearDown() override
     {
-        OrvaneLoggers::setCU(nullptr);
+        // The logger it replaced comes back: code run by later tests logs through it.
+        OrvaneLoggers::setCU(previousLogger);
         TestApplication::shared()->window = nullptr;
         Dispatch::MainLoop::runUntilIdle();
     }
@@ -205,6 +207,7 @@ protected:
     Testing::FakeClock clock;
     Journal journal;
     std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
+    std::shared_ptr<OrvaneCoreUILogger> previousLogger;
     std::shared_ptr<DefaultPopupCoordinator> coordinator
         = DefaultPopupCoordinator::create(std::make_shared<ClockDateService>(clock));
     std::shared_ptr<RecordingObserver> observer;
