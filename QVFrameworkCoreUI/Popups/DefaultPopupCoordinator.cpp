@@ -249,7 +249,7 @@ OrvaneContracts::PopupCoordinatorPresentResult DefaultPopupCoordinator::request(
         return PresentResult::rejected;
 
     // Keeps the popup alive for the result test below, whatever the calls in between do.
-    const Popup requested = popup;
+    const Popup requested = popup; // NOLINT(performance-unnecessary-copy-initialization): owns it
     queue()->enqueue(PresentablePopupDetails { requested, source, now(), expirationInterval });
     preemptCurrentPopup(source);
     showNextPopup();

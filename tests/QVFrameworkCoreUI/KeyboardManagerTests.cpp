@@ -44,25 +44,25 @@ TEST(KeyboardManagerInfo, DerivedValuesAndTheirFallbacks)
     struct Case {
         const char* name;
         std::map<std::string, std::any> userInfo;
-        unsigned options;
         double duration;
         Rect endFrame;
+        unsigned options;
         bool isLocal;
     };
     const Rect frame { 0, 500, 400, 300 };
     const Case cases[] = {
-        { "complete", KeyboardTesting::userInfo(frame, 0.4, 7), 0x70000, 0.4, frame, true },
-        { "empty", {}, 0x20000, 0.25, Rect::zero(), true },
+        { "complete", KeyboardTesting::userInfo(frame, 0.4, 7), 0.4, frame, 0x70000, true },
+        { "empty", {}, 0.25, Rect::zero(), 0x20000, true },
         { "partial",
             { { UIKit::KeyboardFrameEndUserInfoKey, frame },
                 { UIKit::KeyboardIsLocalUserInfoKey, Foundation::Number(false) } },
-            0x20000, 0.25, frame, false },
+            0.25, frame, 0x20000, false },
         { "other types",
             { { UIKit::KeyboardAnimationCurveUserInfoKey, std::string("7") },
                 { UIKit::KeyboardAnimationDurationUserInfoKey, std::string("1") },
                 { UIKit::KeyboardFrameEndUserInfoKey, Foundation::Number(3) },
                 { UIKit::KeyboardIsLocalUserInfoKey, std::string("no") } },
-            0x20000, 0.25, Rect::zero(), true },
+            0.25, Rect::zero(), 0x20000, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

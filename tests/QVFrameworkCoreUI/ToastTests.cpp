@@ -172,10 +172,8 @@ TEST_F(Toasts, ShownAgainWhileItShowsItRestartsItsTimeAndLeavesNoBubbleBehind)
         bool callersView; // the same caller's view both times, else the message bubble
     };
     const Case cases[] = {
-        { "during the fade-in", 0.1, false },
-        { "while it stays", 1.0, false },
-        { "during the fade-out", 1.45, false },
-        { "a caller's view while it stays", 1.0, true },
+        { "during the fade-in", 0.1, false }, { "while it stays", 1.0, false },
+        { "during the fade-out", 1.45, false }, { "a caller's view while it stays", 1.0, true },
         { "a caller's view during the fade-out", 1.15, true }, // opaque: its fade-out begins at 1.0
     };
     for (const auto& c : cases) {

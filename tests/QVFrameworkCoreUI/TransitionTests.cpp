@@ -192,6 +192,7 @@ TEST_F(TransitionTest, WaitersFromOtherThreadsWhileItEndsAllResumeOnce)
     std::atomic<int> called { 0 };
     std::latch start(threads + 1);
     std::vector<std::thread> workers;
+    workers.reserve(threads);
     for (int thread = 0; thread < threads; ++thread) {
         workers.emplace_back([&] {
             start.arrive_and_wait();
