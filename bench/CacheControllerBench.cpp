@@ -17,6 +17,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "QVFrameworkCoreLogic/Cache/CacheController.h"
 #include "QVFrameworkCoreLogic/Extensions/DataExtensions.h"
+#include "bench/Smoke.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -390,6 +391,10 @@ void BM_ControllerMemoryRead(benchmark::State& state)
 void entriesAndJournals(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({ "payload", "wal" });
+    if (BenchSupport::isSmokeRun()) {
+        benchmark->Args({ 0, 1 });
+        return;
+    }
     for (int wal : { 0, 1 })
         for (int payload : { 0, 1 })
             benchmark->Args({ payload, wal });
@@ -398,6 +403,10 @@ void entriesAndJournals(benchmark::internal::Benchmark* benchmark)
 void payloadJournals(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({ "payload", "wal" });
+    if (BenchSupport::isSmokeRun()) {
+        benchmark->Args({ 1, 1 });
+        return;
+    }
     for (int wal : { 0, 1 })
         benchmark->Args({ 1, wal });
 }

@@ -6,6 +6,7 @@
 #include "QVFrameworkCoreLogic/Cache/CacheControllerFileStorage.h"
 #include "QVFrameworkCoreLogic/Cache/CacheItem.h"
 #include "QVFrameworkCoreLogic/SQLite/DefaultSQLiteDatabase.h"
+#include "bench/Smoke.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -198,6 +199,10 @@ void BM_PayloadFileRead(benchmark::State& state)
 void sizesAndJournals(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({ "bytes", "wal" });
+    if (BenchSupport::isSmokeRun()) {
+        benchmark->Args({ 1024, 1 });
+        return;
+    }
     for (int wal : { 0, 1 })
         for (int bytes : { 1024, 64 * 1024 })
             benchmark->Args({ bytes, wal });
