@@ -185,7 +185,7 @@ void KeyPress(benchmark::State& state)
     const auto& all = chains(operands);
     std::size_t next = 0;
     double presses = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         const auto& keys = all[next];
         next = (next + 1) % all.size();
         for (auto key : keys) {
@@ -234,7 +234,7 @@ void LongLine(benchmark::State& state)
     auto delegate = std::make_shared<TextDelegate>(true);
     engine->setDelegate(delegate);
     auto keys = longLineKeys(state.range(0));
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         for (auto key : keys)
             engine->performOperatorType(key, displayDigits);
     }
@@ -254,7 +254,7 @@ void ResultKey(benchmark::State& state)
     engine->setDelegate(delegate);
     auto keys = chains(state.range(0)).front();
     keys.pop_back();
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         state.PauseTiming();
         for (auto key : keys)
             engine->performOperatorType(key, displayDigits);
@@ -337,7 +337,7 @@ void SolveExpression(benchmark::State& state)
     auto solver = InfixSolver::create();
     auto engineState = QVAbacorState::create();
     std::size_t next = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         auto result = solver->solve(all[next].items, engineState.get());
         benchmark::DoNotOptimize(result->output());
         next = (next + 1) % all.size();
@@ -364,7 +364,7 @@ void TypedExpression(benchmark::State& state)
             engine->performOperatorType(key, displayDigits);
     };
     std::size_t next = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         typeOne(all[next]);
         next = (next + 1) % all.size();
     }
@@ -414,7 +414,7 @@ void BcExpression(benchmark::State& state)
     }
     std::vector<double> walls, cpus;
     std::size_t lines = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         auto cost = BenchSupport::pairedMedianCost(runBc, full, empty, 1);
         lines = static_cast<std::size_t>(std::count(cost.output.begin(), cost.output.end(), '\n'));
         state.SetIterationTime(cost.cpu / static_cast<double>(expressionCount));

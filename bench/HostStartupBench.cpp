@@ -48,7 +48,7 @@ void HostAgainstBc(benchmark::State& state)
 {
     std::vector<double> hostCpu, hostWall, bcCpu, bcWall;
     long peak = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         auto host = runHost();
         auto bc = runBc();
         if (host.output.find("display: 2") == std::string::npos || bc.output != "2\n") {
@@ -80,7 +80,7 @@ BENCHMARK(HostAgainstBc)
 void HostSharedObjects(benchmark::State& state)
 {
     std::size_t objects = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         auto listing = BenchSupport::runChild(
             { ORVANE_HOST_PROGRAM }, "/dev/null", { "LD_TRACE_LOADED_OBJECTS=1", "PATH=/usr/bin:/bin" });
         objects = 0;

@@ -30,7 +30,7 @@ void BM_FormatUnchanged(benchmark::State& state)
     Locale::setCurrent(Locale("en_US"));
     NumberFormatter formatter;
     configure(formatter, 4);
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         benchmark::DoNotOptimize(formatter.string(std::string_view("1234567.891234")));
 }
 BENCHMARK(BM_FormatUnchanged);
@@ -41,7 +41,7 @@ void BM_FormatReconfigured(benchmark::State& state)
     Locale::setCurrent(Locale("en_US"));
     NumberFormatter formatter;
     int variant = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         formatter.resetSettings();
         configure(formatter, variant++ % 8);
         benchmark::DoNotOptimize(formatter.string(std::string_view("1234567.891234")));
@@ -53,7 +53,7 @@ void BM_FormatWithNewFormatter(benchmark::State& state)
 {
     Locale::setCurrent(Locale("en_US"));
     int variant = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         NumberFormatter formatter;
         configure(formatter, variant++ % 8);
         benchmark::DoNotOptimize(formatter.string(std::string_view("1234567.891234")));
@@ -66,7 +66,7 @@ void BM_Parse(benchmark::State& state)
     Locale::setCurrent(Locale("en_US"));
     NumberFormatter formatter;
     configure(formatter, 0);
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         benchmark::DoNotOptimize(formatter.number("1,234,567.891234"));
 }
 BENCHMARK(BM_Parse);
@@ -105,7 +105,7 @@ void BM_DecimalTextByICU(benchmark::State& state)
     const NumberFormatter formatter = displayFormatter(state.range(0));
     const auto& values = displayValues();
     std::size_t next = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         benchmark::DoNotOptimize(formatter.string(values[next].description()));
         next = (next + 1) % values.size();
     }
@@ -121,7 +121,7 @@ void BM_DecimalTextByPlainWriter(benchmark::State& state)
     }
     const auto& values = displayValues();
     std::size_t next = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         benchmark::DoNotOptimize(writer->write(values[next], 0, 16));
         next = (next + 1) % values.size();
     }

@@ -189,7 +189,7 @@ void ParseSentence(benchmark::State& state)
     for (const auto& sentence : all)
         parseAndSolve(parser, engine, sentence); // every reading made once
     std::size_t next = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         parseAndSolve(parser, engine, all[next]);
         next = (next + 1) % all.size();
     }
@@ -207,7 +207,7 @@ void ParseCorpusCold(benchmark::State& state)
     const auto& all = sharedCorpus();
     auto engine = drawnEngine();
     double total = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         double start = cpuSeconds();
         TextToEquationParser parser;
         for (const auto& sentence : all)
@@ -221,7 +221,7 @@ void ParseCorpusCold(benchmark::State& state)
 // Building a parser alone: its splitter, tokenizer, sanitizer, merger and ICU readers.
 void BuildParser(benchmark::State& state)
 {
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         TextToEquationParser parser;
         benchmark::DoNotOptimize(&parser);
     }
@@ -441,7 +441,7 @@ double median(std::vector<double> values)
 void FirstSentence(benchmark::State& state)
 {
     std::vector<double> builds, firsts, seconds;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         auto call = runFirstCall(-1, state.range(0) == 1);
         if (!call) {
             state.SkipWithError("the child gave no times");
@@ -473,7 +473,7 @@ void FirstCallOfEveryTestSentence(benchmark::State& state)
     const std::size_t sentenceCount = BenchSupport::fullOrSmoke<std::size_t>(sentences.size(), 2);
     const int runsPerSentence = BenchSupport::fullOrSmoke(5, 1);
     std::vector<double> totals, leasts, builds, firsts;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         totals.clear();
         leasts.clear();
         builds.clear();
@@ -550,7 +550,7 @@ void QalcExpression(benchmark::State& state)
     auto run = [&](const std::string& path) { return runQalc(path, home); };
     double cpu = 0, wall = 0;
     std::size_t lines = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         // qalc's runs are long (it waits between lines): three pairs give the medians.
         auto cost = BenchSupport::pairedMedianCost(run, full, empty, BenchSupport::fullOrSmoke(3, 1));
         lines = static_cast<std::size_t>(std::count(cost.output.begin(), cost.output.end(), '\n'));

@@ -70,6 +70,7 @@ const Sample samples[] = {
 std::vector<std::string> everyLocale()
 {
     std::vector<std::string> locales;
+    locales.reserve(static_cast<std::size_t>(uloc_countAvailable()));
     for (int32_t index = 0; index < uloc_countAvailable(); ++index)
         locales.emplace_back(uloc_getAvailable(index));
     return locales;

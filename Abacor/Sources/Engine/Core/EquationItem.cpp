@@ -45,9 +45,10 @@ EquationItem::EquationItem()
     : m_revision(nextRevision())
 { }
 
+// The bases are named: GCC's -Wextra asks a copy constructor for them.
 EquationItem::EquationItem(const EquationItem&)
-    : Foundation::Object()
-    , Foundation::Coding()
+    : Foundation::Object() // NOLINT(readability-redundant-member-init)
+    , Foundation::Coding() // NOLINT(readability-redundant-member-init)
     , m_revision(nextRevision())
 { }
 
