@@ -89,6 +89,11 @@ test-repeat: build
 bench: build
 	@for b in $(BUILD_DIR)/bench/*Bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
+# Every benchmark once, briefly, as the main suite runs them (not timed; bench/README.md).
+.PHONY: bench-smoke
+bench-smoke: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -L bench-smoke
+
 fuzz: deps
 	$(CONFIGURE) -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DORVANE_FUZZ=ON -DORVANE_BENCHMARKS=OFF
 	cmake --build build-fuzz -j $(JOBS) --target orvane_fuzzers

@@ -1,13 +1,15 @@
 // What one key press costs the engine: random chains of n operands (1 to 99, joined by random
 // + - x /, then "=", each chain after AC) at n = 10, 100 and 1000, pressed with no delegate, with a
 // delegate that draws the current value's text, and with one that draws the value and the
-// equation's text, as a host does after every key (and once with a reachable watch that is sent
-// the archived state after every key). A long sum typed as one line (1.6 KB and 16 KB, a key per
-// character, both texts drawn) shows that a line costs time in proportion to its length.
+// equation's text, as a host does after every key (and with a reachable watch that is sent the
+// archived state once per turn of the main queue: one turn per chain, or one per key). A long sum typed as
+// one line (1.6 KB and 16 KB, a key per character, both texts drawn) shows that a line costs time in
+// proportion to its length.
 //
-// In the same run, 20-token expressions solved from their items, side by side with `bc` at scale
-// 38 evaluating the same expressions: all of them fed to one bc process, its start-up (measured
-// with an input that only sets the scale) taken off. The summary at the end gives the ratio.
+// In the same run, 20-token expressions solved from their items and typed key by key with both
+// texts, side by side with `bc -l` at scale 38 evaluating the same expressions: all of them fed to
+// one bc process, its start-up (a run with an input that only sets the scale) taken off by paired
+// medians. The summary at the end gives the ratios in CPU time.
 #include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
 #include "Abacor/Operators/OperatorFactory.h"
 #include "Abacor/Solver/InfixSolver.h"
@@ -17,16 +19,18 @@
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
 #include "Abacor/Sources/WatchSupport/WatchStateSynchronizer.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
-#include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Foundation/Locale.h"
 #include "bench/ChildProcess.h"
+#include "bench/Smoke.h"
 
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <random>
 #include <string>
@@ -73,20 +77,46 @@ private:
     std::string m_finished;
 };
 
-// A watch that is always reachable: each push archives the state, as the session would send it.
-class ReachableWatch final : public WatchStateSynchronizer {
+// A paired watch that is always reachable: the engine's own synchronizer pushes the archived state
+// to it over an in-process session pair, and the watch counts what it receives.
+class WatchApp final : public WatchConnectivity::SessionDelegate {
 public:
-    void pushAbacorState() override
+    void sessionDidReceiveMessage(WatchConnectivity::Session& session,
+        const WatchConnectivity::Message& message, WatchConnectivity::ReplyHandler) override
     {
-        if (auto delegate = this->delegate())
-            m_bytes += Foundation::KeyedArchiver::archivedData(
-                delegate->watchStateSynchronizerRetrieveAbacorState())
-                           .size();
+        sessionDidReceiveMessage(session, message);
+    }
+    void sessionDidReceiveMessage(
+        WatchConnectivity::Session&, const WatchConnectivity::Message& message) override
+    {
+        auto entry = message.find(WatchStateSynchronizer::abacorStateKey);
+        if (entry == message.end())
+            return;
+        if (const auto* data = entry->second.get<Foundation::Data>()) {
+            m_bytes += data->size();
+            ++m_pushes;
+        }
     }
     std::size_t bytes() const { return m_bytes; }
+    std::size_t pushes() const { return m_pushes; }
 
 private:
-    std::size_t m_bytes = 0;
+    std::atomic<std::size_t> m_bytes { 0 };
+    std::atomic<std::size_t> m_pushes { 0 };
+};
+
+struct PairedWatch {
+    std::shared_ptr<WatchConnectivity::Session> phone = WatchConnectivity::Session::create("phone");
+    std::shared_ptr<WatchConnectivity::Session> watch = WatchConnectivity::Session::create("watch");
+    std::shared_ptr<WatchApp> app = std::make_shared<WatchApp>();
+    std::shared_ptr<WatchStateSynchronizer> synchronizer = WatchStateSynchronizer::create(phone);
+    PairedWatch()
+    {
+        WatchConnectivity::Session::pair(phone, watch);
+        watch->setDelegate(app);
+        watch->activate();
+        phone->activate();
+    }
 };
 
 void setUpTexts()
@@ -98,7 +128,8 @@ void setUpTexts()
 void pressDigits(std::vector<QVCalculatorOperatorType>& keys, int value)
 {
     for (char digit : std::to_string(value))
-        keys.push_back(static_cast<QVCalculatorOperatorType>(QVCalculatorOperatorTypeDigitZero + (digit - '0')));
+        keys.push_back(
+            static_cast<QVCalculatorOperatorType>(QVCalculatorOperatorTypeDigitZero + (digit - '0')));
 }
 
 // One chain: AC, n operands from 1 to 99 joined by random + - x /, then "=".
@@ -132,6 +163,9 @@ const std::vector<std::vector<QVCalculatorOperatorType>>& chains(std::int64_t op
 }
 
 enum Texts : std::int64_t { noDelegate = 0, valueText = 1, valueAndEquationText = 2 };
+// With a reachable watch, the main queue turns once per chain (keys that arrive together, as a
+// pasted or scripted line does) or once per key (a key typed at a time).
+enum Watch : std::int64_t { noWatch = 0, watchTurnPerChain = 1, watchTurnPerKey = 2 };
 
 // Random chains pressed one after the other; per_key is the time of one key with the texts the
 // variant draws.
@@ -140,9 +174,9 @@ void KeyPress(benchmark::State& state)
     setUpTexts();
     const auto operands = state.range(0);
     const auto texts = state.range(1);
-    const bool watch = state.range(2) != 0;
-    auto synchronizer = watch ? std::make_shared<ReachableWatch>() : nullptr;
-    auto engine = QVAbacor::create(synchronizer);
+    const auto watch = state.range(2);
+    auto paired = watch != noWatch ? std::make_unique<PairedWatch>() : nullptr;
+    auto engine = paired ? QVAbacor::create(paired->synchronizer) : QVAbacor::create();
     std::shared_ptr<TextDelegate> delegate;
     if (texts != noDelegate) {
         delegate = std::make_shared<TextDelegate>(texts == valueAndEquationText);
@@ -151,11 +185,16 @@ void KeyPress(benchmark::State& state)
     const auto& all = chains(operands);
     std::size_t next = 0;
     double presses = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         const auto& keys = all[next];
         next = (next + 1) % all.size();
-        for (auto key : keys)
+        for (auto key : keys) {
             engine->performOperatorType(key, displayDigits);
+            if (watch == watchTurnPerKey)
+                Dispatch::MainLoop::runUntilIdle();
+        }
+        if (watch == watchTurnPerChain)
+            Dispatch::MainLoop::runUntilIdle();
         presses += static_cast<double>(keys.size());
     }
     if (delegate)
@@ -163,8 +202,13 @@ void KeyPress(benchmark::State& state)
     state.counters["keys"] = presses / static_cast<double>(state.iterations());
     state.counters["per_key"]
         = benchmark::Counter(presses, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    if (synchronizer)
-        state.counters["archive_bytes"] = static_cast<double>(synchronizer->bytes()) / presses;
+    if (paired) {
+        paired->phone->drain();
+        paired->watch->drain();
+        state.counters["pushes_per_key"] = static_cast<double>(paired->app->pushes()) / presses;
+        state.counters["archive_bytes"] = static_cast<double>(paired->app->bytes())
+            / static_cast<double>(std::max<std::size_t>(paired->app->pushes(), 1));
+    }
 }
 
 // A sum typed as one line of about `bytes` characters ("37+5+88+..."), each character a key, with
@@ -190,14 +234,15 @@ void LongLine(benchmark::State& state)
     auto delegate = std::make_shared<TextDelegate>(true);
     engine->setDelegate(delegate);
     auto keys = longLineKeys(state.range(0));
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         for (auto key : keys)
             engine->performOperatorType(key, displayDigits);
     }
     benchmark::DoNotOptimize(delegate->shown());
     state.counters["keys"] = static_cast<double>(keys.size());
-    state.counters["per_key"] = benchmark::Counter(static_cast<double>(keys.size()) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_key"]
+        = benchmark::Counter(static_cast<double>(keys.size()) * static_cast<double>(state.iterations()),
+            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The last key alone: "=" at the end of a chain of n operands typed beforehand.
@@ -209,7 +254,7 @@ void ResultKey(benchmark::State& state)
     engine->setDelegate(delegate);
     auto keys = chains(state.range(0)).front();
     keys.pop_back();
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         state.PauseTiming();
         for (auto key : keys)
             engine->performOperatorType(key, displayDigits);
@@ -222,6 +267,7 @@ void ResultKey(benchmark::State& state)
 // One 20-token expression: ten operands (some with decimals), nine binary operators, one square.
 struct Expression {
     EquationItems items;
+    std::vector<QVCalculatorOperatorType> keys; // AC, the keys that type it, "="
     std::string bc;
 };
 
@@ -238,25 +284,34 @@ std::vector<Expression> expressions(std::size_t count)
     std::vector<Expression> result;
     for (std::size_t index = 0; index < count; ++index) {
         Expression expression;
+        expression.keys.push_back(QVCalculatorOperatorTypeAllClear);
         int square = squared(random);
         for (int operand = 0; operand < 10; ++operand) {
             if (operand > 0) {
                 const auto& chosen = operators[pick(random)];
                 expression.items.push_back(factory->createOperator(chosen.type));
+                expression.keys.push_back(chosen.type);
                 expression.bc += chosen.bc;
             }
             std::string text = std::to_string(whole(random));
             if (operand % 3 == 1)
                 text.append(".").append(std::to_string(cents(random)));
             expression.items.push_back(QVCalculatorOperatorNumberInput::create(DecimalNumber(text)));
+            for (char character : text)
+                expression.keys.push_back(character == '.'
+                        ? QVCalculatorOperatorTypeDigitDot
+                        : static_cast<QVCalculatorOperatorType>(
+                            QVCalculatorOperatorTypeDigitZero + (character - '0')));
             if (operand == square) {
                 expression.items.push_back(factory->createOperator(QVCalculatorOperatorTypeSquare));
+                expression.keys.push_back(QVCalculatorOperatorTypeSquare);
                 expression.bc += "(" + text + "^2)";
             } else {
                 expression.bc += text;
             }
         }
         expression.bc += "\n";
+        expression.keys.push_back(QVCalculatorOperatorTypeResult);
         result.push_back(std::move(expression));
     }
     return result;
@@ -282,17 +337,44 @@ void SolveExpression(benchmark::State& state)
     auto solver = InfixSolver::create();
     auto engineState = QVAbacorState::create();
     std::size_t next = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         auto result = solver->solve(all[next].items, engineState.get());
         benchmark::DoNotOptimize(result->output());
         next = (next + 1) % all.size();
     }
     state.SetItemsProcessed(state.iterations());
-    auto start = std::chrono::steady_clock::now();
+    auto start = std::clock();
     for (const auto& expression : all)
         benchmark::DoNotOptimize(solver->solve(expression.items, engineState.get())->output());
-    summary()["solve"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
-        / static_cast<double>(all.size());
+    summary()["solve"]
+        = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / static_cast<double>(all.size());
+}
+
+// The same expressions typed key by key, AC first and "=" last, with both texts drawn after every
+// key, as a host shows them: the time of one whole expression.
+void TypedExpression(benchmark::State& state)
+{
+    setUpTexts();
+    const auto& all = sharedExpressions();
+    auto engine = QVAbacor::create();
+    auto delegate = std::make_shared<TextDelegate>(true);
+    engine->setDelegate(delegate);
+    auto typeOne = [&](const Expression& expression) {
+        for (auto key : expression.keys)
+            engine->performOperatorType(key, displayDigits);
+    };
+    std::size_t next = 0;
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
+        typeOne(all[next]);
+        next = (next + 1) % all.size();
+    }
+    benchmark::DoNotOptimize(delegate->shown());
+    state.SetItemsProcessed(state.iterations());
+    auto start = std::clock();
+    for (const auto& expression : all)
+        typeOne(expression);
+    summary()["typed"]
+        = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / static_cast<double>(all.size());
 }
 
 using BenchSupport::ChildTimes;
@@ -300,7 +382,7 @@ using BenchSupport::writeTemporary;
 
 ChildTimes runBc(const std::string& inputPath)
 {
-    return BenchSupport::runChild({ "bc", "-q" }, inputPath.c_str());
+    return BenchSupport::runChild({ "bc", "-l", "-q" }, inputPath.c_str());
 }
 
 bool bcIsInstalled()
@@ -312,8 +394,9 @@ bool bcIsInstalled()
     return false;
 }
 
-// The same expressions through bc at scale 38 (the decimals' 38 digits), all in one process;
-// start-up (an input that only sets the scale) taken off.
+// The same expressions through `bc -l` at scale 38 (the decimals' 38 digits), all in one process;
+// its start-up (an input that only sets the scale) taken off by paired medians. Compared on CPU
+// time: the host's side is CPU time too.
 void BcExpression(benchmark::State& state)
 {
     if (!bcIsInstalled()) {
@@ -329,23 +412,14 @@ void BcExpression(benchmark::State& state)
         state.SkipWithError("no temporary file");
         return;
     }
-    // Start-up: the fastest of a few runs without an expression.
-    ChildTimes startup { 1e9, 1e9, {} };
-    for (int run = 0; run < 5; ++run) {
-        auto times = runBc(empty);
-        startup.wall = std::min(startup.wall, times.wall);
-        startup.cpu = std::min(startup.cpu, times.cpu);
-    }
-    double wall = 0, cpu = 0;
+    std::vector<double> walls, cpus;
     std::size_t lines = 0;
-    for (auto _ : state) {
-        auto times = runBc(full);
-        lines = static_cast<std::size_t>(std::count(times.output.begin(), times.output.end(), '\n'));
-        double perExpression
-            = std::max(0.0, times.wall - startup.wall) / static_cast<double>(expressionCount);
-        state.SetIterationTime(perExpression);
-        wall += perExpression;
-        cpu += std::max(0.0, times.cpu - startup.cpu) / static_cast<double>(expressionCount);
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
+        auto cost = BenchSupport::pairedMedianCost(runBc, full, empty, 1);
+        lines = static_cast<std::size_t>(std::count(cost.output.begin(), cost.output.end(), '\n'));
+        state.SetIterationTime(cost.cpu / static_cast<double>(expressionCount));
+        walls.push_back(cost.wall / static_cast<double>(expressionCount));
+        cpus.push_back(cost.cpu / static_cast<double>(expressionCount));
     }
     std::remove(full.c_str());
     std::remove(empty.c_str());
@@ -353,26 +427,31 @@ void BcExpression(benchmark::State& state)
         state.SkipWithError("bc did not answer every expression (is bc installed?)");
         return;
     }
-    auto runs = static_cast<double>(state.iterations());
-    state.counters["cpu_per_expression"] = cpu / runs;
-    summary()["bc wall"] = wall / runs;
-    summary()["bc cpu"] = cpu / runs;
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    state.counters["wall_per_expression"] = walls[walls.size() / 2];
+    summary()["bc wall"] = walls[walls.size() / 2];
+    summary()["bc cpu"] = cpus[cpus.size() / 2];
 }
 
 BENCHMARK(KeyPress)
     ->ArgNames({ "n", "texts", "watch" })
     ->ArgsProduct({ { 10, 100, 1000 }, { noDelegate, valueText, valueAndEquationText }, { 0 } })
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.3);
+    ->MinTime(BenchSupport::fullOrSmoke(0.3, 0.001));
 BENCHMARK(KeyPress)
     ->ArgNames({ "n", "texts", "watch" })
-    ->Args({ 100, valueAndEquationText, 1 })
+    ->ArgsProduct({ { 100 }, { valueAndEquationText }, { watchTurnPerChain, watchTurnPerKey } })
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.3);
+    ->MinTime(BenchSupport::fullOrSmoke(0.3, 0.001));
 BENCHMARK(LongLine)->Arg(1600)->Arg(16000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ResultKey)->Arg(10)->Arg(100)->Arg(1000)->Iterations(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SolveExpression)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BcExpression)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TypedExpression)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BcExpression)
+    ->UseManualTime()
+    ->Iterations(BenchSupport::fullOrSmoke(7, 1))
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -384,11 +463,17 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     auto& values = summary();
-    if (values.count("solve") && values.count("bc wall") && values["solve"] > 0)
-        std::printf(
-            "20-token expression: solved in %.2f us; bc (scale 38) %.2f us wall, %.2f us CPU (start-up excluded): "
-            "%.1fx faster than bc by wall time, %.1fx by CPU time\n",
-            values["solve"] * 1e6, values["bc wall"] * 1e6, values["bc cpu"] * 1e6,
-            values["bc wall"] / values["solve"], values["bc cpu"] / values["solve"]);
+    if (values.count("bc cpu") && values["bc cpu"] > 0) {
+        for (const char* kind : { "solve", "typed" }) {
+            if (!values.count(kind) || values[kind] <= 0)
+                continue;
+            std::printf(
+                "20-token expression %s: %.2f us CPU; bc -l (scale 38) %.2f us CPU, %.2f us wall (start-up "
+                "taken off by paired medians): %.2fx bc's CPU time\n",
+                kind[0] == 's' ? "solved from its items" : "typed key by key with its texts",
+                values[kind] * 1e6, values["bc cpu"] * 1e6, values["bc wall"] * 1e6,
+                values[kind] / values["bc cpu"]);
+        }
+    }
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "QVFrameworkCoreLogic/Cache/CacheController.h"
 #include "QVFrameworkCoreLogic/Extensions/DataExtensions.h"
+#include "bench/Smoke.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -33,7 +34,7 @@ namespace {
 constexpr int keyCount = 64;
 constexpr int batch = 32;
 constexpr std::size_t serializedSize = 1024;
-constexpr std::size_t payloadSize = 64 * 1024;
+constexpr std::size_t payloadSize = std::size_t { 64 } * 1024;
 
 constexpr const char* schema
     = "CREATE TABLE cache (id VARCHAR(200) PRIMARY KEY, groupName VARCHAR(200), "
@@ -221,7 +222,7 @@ void BM_RawSQLiteWrite(benchmark::State& state)
     RawDatabase raw(scratch.path() / "raw.db", walFor(state));
     auto data = rawRowBytes(payloadFor(state));
     int index = 0;
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         raw.insert(key(index++), payloadFor(state) ? 1 : 0, data);
 }
 
@@ -232,7 +233,7 @@ void BM_RawSQLiteAndFileWrite(benchmark::State& state)
     auto row = entry(true, false)->encodedForm();
     Foundation::Data payload(payloadSize, 7);
     int index = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         std::string id = key(index++);
         writePayloadFile(scratch.path(), id, payload);
         raw.insert(id, 1, row);
@@ -244,7 +245,7 @@ void BM_ControllerWrite(benchmark::State& state)
     Controller cache(walFor(state));
     auto item = entry(payloadFor(state), false);
     int index = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         cache->set(item, key(index++));
         cache->waitForBackgroundTasks();
     }
@@ -256,7 +257,7 @@ void BM_RawSQLiteWriteBatch(benchmark::State& state)
     RawDatabase raw(scratch.path() / "raw.db", walFor(state));
     auto data = rawRowBytes(payloadFor(state));
     int index = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         for (int count = 0; count < batch; ++count)
             raw.insert(key(index++), payloadFor(state) ? 1 : 0, data);
     }
@@ -270,7 +271,7 @@ void BM_RawSQLiteAndFileWriteBatch(benchmark::State& state)
     auto row = entry(true, false)->encodedForm();
     Foundation::Data payload(payloadSize, 7);
     int index = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         for (int count = 0; count < batch; ++count) {
             std::string id = key(index++);
             writePayloadFile(scratch.path(), id, payload);
@@ -285,7 +286,7 @@ void BM_ControllerWriteBatch(benchmark::State& state)
     Controller cache(walFor(state));
     auto item = entry(payloadFor(state), false);
     int index = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         for (int count = 0; count < batch; ++count)
             cache->set(item, key(index++));
         cache->waitForBackgroundTasks();
@@ -312,7 +313,7 @@ void BM_RawSQLiteRead(benchmark::State& state)
     for (int index = 0; index < keyCount; ++index)
         raw.insert(key(index), payloadFor(state) ? 1 : 0, data);
     int index = 0;
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         benchmark::DoNotOptimize(raw.select(key(index++)));
 }
 
@@ -326,7 +327,7 @@ void BM_RawSQLiteReadAndDecode(benchmark::State& state)
     for (int index = 0; index < keyCount; ++index)
         raw.insert(key(index), 0, data);
     int index = 0;
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         benchmark::DoNotOptimize(CacheItem::fromEncodedForm(raw.select(key(index++))));
 }
 
@@ -338,7 +339,7 @@ void rawPayloadReads(benchmark::State& state, bool decode)
     RawDatabase raw(scratch.path() / "raw.db", walFor(state));
     storePayloads(raw, scratch.path());
     int index = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         std::string id = key(index++);
         auto row = raw.select(id);
         if (decode)
@@ -366,7 +367,7 @@ void BM_ControllerBackStoreRead(benchmark::State& state)
         cache->set(item, key(index));
     cache->waitForBackgroundTasks();
     int index = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         auto read = cache->getCacheItem(key(index++));
         if (!read || !read->hasItem())
             state.SkipWithError("an entry was not found");
@@ -382,7 +383,7 @@ void BM_ControllerMemoryRead(benchmark::State& state)
         cache->set(item, key(index));
     cache->waitForBackgroundTasks();
     int index = 0;
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         benchmark::DoNotOptimize(cache->getCacheItem(key(index++)));
 }
 
@@ -390,16 +391,22 @@ void BM_ControllerMemoryRead(benchmark::State& state)
 void entriesAndJournals(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({ "payload", "wal" });
-    for (int wal : { 0, 1 })
-        for (int payload : { 0, 1 })
-            benchmark->Args({ payload, wal });
+    for (std::int64_t wal : { 0, 1 }) {
+        for (std::int64_t payload : { 0, 1 }) {
+            // A brief run: serialized entries in WAL mode only.
+            if (!BenchSupport::isSmokeRun() || (payload == 0 && wal == 1))
+                benchmark->Args({ payload, wal });
+        }
+    }
 }
 
 void payloadJournals(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({ "payload", "wal" });
-    for (int wal : { 0, 1 })
-        benchmark->Args({ 1, wal });
+    for (std::int64_t wal : { 0, 1 }) {
+        if (!BenchSupport::isSmokeRun() || wal == 1)
+            benchmark->Args({ 1, wal });
+    }
 }
 
 void serializedJournals(benchmark::internal::Benchmark* benchmark)

@@ -1,7 +1,9 @@
 #pragma once
 
-// Running a peer program from a benchmark: its output, wall time and CPU time.
+// Running a peer program from a benchmark: its output, wall time and CPU time, and its cost beyond
+// its start-up by paired medians.
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <spawn.h>
@@ -11,13 +13,12 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace BenchSupport {
 
 struct ChildTimes {
     double wall = 0;
     double cpu = 0; // user and system
+    long peakResidentKilobytes = 0;
     std::string output;
 };
 
@@ -35,10 +36,12 @@ inline ChildTimes runChild(
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (auto& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
     for (auto& variable : environment)
         envp.push_back(variable.data());
     envp.push_back(nullptr);
@@ -63,6 +66,7 @@ inline ChildTimes runChild(
     times.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     times.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
         + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    times.peakResidentKilobytes = usage.ru_maxrss;
     return times;
 }
 
@@ -76,6 +80,36 @@ inline std::string writeTemporary(const std::string& text)
     auto written = write(descriptor, text.data(), text.size());
     close(descriptor);
     return written == static_cast<ssize_t>(text.size()) ? path : std::string();
+}
+
+// What a peer's work costs beyond its start-up: `run(full)` and `run(empty)` one after the other,
+// `pairs` times, and the median of the differences (wall and CPU each). A start-up that varies from
+// run to run is then taken off as it was next to the work, not at its fastest.
+struct PairedCost {
+    double wall = 0;
+    double cpu = 0;
+    std::string output; // of the last full run
+};
+
+template<class Run>
+PairedCost pairedMedianCost(Run&& run, const std::string& full, const std::string& empty, int pairs)
+{
+    std::vector<double> walls, cpus;
+    PairedCost cost;
+    for (int pair = 0; pair < pairs; ++pair) {
+        ChildTimes bare = run(empty);
+        ChildTimes work = run(full);
+        walls.push_back(work.wall - bare.wall);
+        cpus.push_back(work.cpu - bare.cpu);
+        cost.output = std::move(work.output);
+    }
+    auto median = [](std::vector<double>& values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : std::max(0.0, values[values.size() / 2]);
+    };
+    cost.wall = median(walls);
+    cost.cpu = median(cpus);
+    return cost;
 }
 
 } // namespace BenchSupport

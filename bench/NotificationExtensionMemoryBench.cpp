@@ -3,6 +3,7 @@
 // after the first 500 answers, at the end, and its peak (VmHWM), in MB: flat means the end is no
 // higher than after 500, and the peak stays well under 60 MB.
 #include "Platform/Testing/TemporaryDirectory.h"
+#include "bench/Smoke.h"
 #include "tests/Sumora_Notification_Service/ExtensionProcess.h"
 
 #include <benchmark/benchmark.h>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kRequests = 2000;
+const int kRequests = BenchSupport::fullOrSmoke(2000, 20);
 constexpr std::size_t kRequestSize = std::size_t { 200 } * 1024;
 
 // The content of a request of about `size` bytes: user info of many small keyed texts, as payloads

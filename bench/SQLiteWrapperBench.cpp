@@ -6,6 +6,7 @@
 #include "QVFrameworkCoreLogic/Cache/CacheControllerFileStorage.h"
 #include "QVFrameworkCoreLogic/Cache/CacheItem.h"
 #include "QVFrameworkCoreLogic/SQLite/DefaultSQLiteDatabase.h"
+#include "bench/Smoke.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -82,7 +83,7 @@ void BM_RawSQLiteInsert(benchmark::State& state)
     sqlite3_prepare_v2(db, insertText, -1, &insert, nullptr);
     Foundation::Data data(static_cast<std::size_t>(state.range(0)), 7);
     int index = 0;
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         rawInsert(insert, "key" + std::to_string(index++ % 64), data);
     sqlite3_finalize(insert);
     sqlite3_close(db);
@@ -99,7 +100,7 @@ void BM_CacheDatabaseInsert(benchmark::State& state)
     auto item = CacheItem::create();
     Foundation::Data data(static_cast<std::size_t>(state.range(0)), 7);
     int index = 0;
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         database->insert(*item, data, "key" + std::to_string(index++ % 64));
 }
 
@@ -120,7 +121,7 @@ void BM_RawSQLiteSelect(benchmark::State& state)
     sqlite3_stmt* select = nullptr;
     sqlite3_prepare_v2(db, selectText, -1, &select, nullptr);
     int index = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         std::string key = "key" + std::to_string(index++ % 64);
         sqlite3_bind_text(select, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(select) == SQLITE_ROW) {
@@ -148,7 +149,7 @@ void BM_CacheDatabaseGetData(benchmark::State& state)
     for (int index = 0; index < 64; ++index)
         database->insert(*item, data, "key" + std::to_string(index));
     int index = 0;
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         benchmark::DoNotOptimize(database->getData("key" + std::to_string(index++ % 64)));
 }
 
@@ -165,7 +166,7 @@ void BM_WrapperSelectPreparedPerCall(benchmark::State& state)
                 SQLiteValue::int32(1), SQLiteValue::data(data), SQLiteValue::int32(0),
                 SQLiteValue::int32(0) })
         ->execute();
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         auto row = database->createPreparedStatement(selectText, { SQLiteValue::string("key") })
                        ->firstRow<CacheControllerDatabase::CacheItemColumns>();
         benchmark::DoNotOptimize(row);
@@ -178,7 +179,7 @@ void BM_PayloadFileWrite(benchmark::State& state)
     auto files = CacheControllerFileStorage::create("QVCentralCacheController", scratch.path());
     Foundation::Data data(static_cast<std::size_t>(state.range(0)), 7);
     int index = 0;
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         files->set(data, "key" + std::to_string(index++ % 64), std::nullopt);
 }
 
@@ -190,7 +191,7 @@ void BM_PayloadFileRead(benchmark::State& state)
     for (int index = 0; index < 64; ++index)
         files->set(data, "key" + std::to_string(index), std::nullopt);
     int index = 0;
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         benchmark::DoNotOptimize(files->getData("key" + std::to_string(index++ % 64), std::nullopt));
 }
 
@@ -198,9 +199,13 @@ void BM_PayloadFileRead(benchmark::State& state)
 void sizesAndJournals(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({ "bytes", "wal" });
-    for (int wal : { 0, 1 })
-        for (int bytes : { 1024, 64 * 1024 })
-            benchmark->Args({ bytes, wal });
+    for (std::int64_t wal : { 0, 1 }) {
+        for (std::int64_t bytes : { 1024, 65536 }) {
+            // A brief run: the small rows in WAL mode only.
+            if (!BenchSupport::isSmokeRun() || (bytes == 1024 && wal == 1))
+                benchmark->Args({ bytes, wal });
+        }
+    }
 }
 
 } // namespace
@@ -210,6 +215,6 @@ BENCHMARK(BM_CacheDatabaseInsert)->Apply(sizesAndJournals)->UseRealTime();
 BENCHMARK(BM_RawSQLiteSelect)->Apply(sizesAndJournals);
 BENCHMARK(BM_CacheDatabaseGetData)->Apply(sizesAndJournals);
 BENCHMARK(BM_WrapperSelectPreparedPerCall)->Arg(1024);
-BENCHMARK(BM_PayloadFileWrite)->Arg(1024)->Arg(64 * 1024)->UseRealTime();
-BENCHMARK(BM_PayloadFileRead)->Arg(1024)->Arg(64 * 1024);
+BENCHMARK(BM_PayloadFileWrite)->Arg(1024)->Arg(65536)->UseRealTime();
+BENCHMARK(BM_PayloadFileRead)->Arg(1024)->Arg(65536);
 BENCHMARK_MAIN();

@@ -14,8 +14,8 @@
 //
 // In the same run, `qalc` evaluates the same expressions in numeral form from a file, all in one
 // process, as the peer. qalc's wall time is mostly idle (it waits between lines), so the two are
-// compared on CPU time, qalc's start-up (a run with an empty file) taken off. The summary at the
-// end gives the ratio.
+// compared on CPU time, qalc's start-up taken off by paired medians (a run with an empty file next
+// to each run with the expressions). The summary at the end gives the ratio.
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "Abacor/Sources/Engine/Core/QVAbacorDelegate.h"
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
@@ -24,6 +24,7 @@
 #include "Platform/Foundation/Locale.h"
 #include "TextToEquation/Parser/TextToEquationParser.h"
 #include "bench/ChildProcess.h"
+#include "bench/Smoke.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -188,7 +189,7 @@ void ParseSentence(benchmark::State& state)
     for (const auto& sentence : all)
         parseAndSolve(parser, engine, sentence); // every reading made once
     std::size_t next = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         parseAndSolve(parser, engine, all[next]);
         next = (next + 1) % all.size();
     }
@@ -206,7 +207,7 @@ void ParseCorpusCold(benchmark::State& state)
     const auto& all = sharedCorpus();
     auto engine = drawnEngine();
     double total = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         double start = cpuSeconds();
         TextToEquationParser parser;
         for (const auto& sentence : all)
@@ -220,7 +221,7 @@ void ParseCorpusCold(benchmark::State& state)
 // Building a parser alone: its splitter, tokenizer, sanitizer, merger and ICU readers.
 void BuildParser(benchmark::State& state)
 {
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         TextToEquationParser parser;
         benchmark::DoNotOptimize(&parser);
     }
@@ -440,7 +441,7 @@ double median(std::vector<double> values)
 void FirstSentence(benchmark::State& state)
 {
     std::vector<double> builds, firsts, seconds;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         auto call = runFirstCall(-1, state.range(0) == 1);
         if (!call) {
             state.SkipWithError("the child gave no times");
@@ -469,15 +470,17 @@ void FirstCallOfEveryTestSentence(benchmark::State& state)
     bool tokensOnly = state.range(0) == 1;
     bool warmTexts = state.range(0) == 2;
     const auto& sentences = testSentences();
+    const std::size_t sentenceCount = BenchSupport::fullOrSmoke<std::size_t>(sentences.size(), 2);
+    const int runsPerSentence = BenchSupport::fullOrSmoke(5, 1);
     std::vector<double> totals, leasts, builds, firsts;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         totals.clear();
         leasts.clear();
         builds.clear();
         firsts.clear();
-        for (std::size_t index = 0; index < sentences.size(); ++index) {
+        for (std::size_t index = 0; index < sentenceCount; ++index) {
             std::vector<double> sentenceTotals, sentenceBuilds, sentenceFirsts;
-            for (int run = 0; run < 5; ++run) {
+            for (int run = 0; run < runsPerSentence; ++run) {
                 auto call = runFirstCall(static_cast<int>(index), tokensOnly, warmTexts);
                 if (!call) {
                     state.SkipWithError("the child gave no times");
@@ -496,7 +499,7 @@ void FirstCallOfEveryTestSentence(benchmark::State& state)
     }
     auto largest
         = [](const std::vector<double>& values) { return *std::max_element(values.begin(), values.end()); };
-    state.counters["sentences"] = static_cast<double>(sentences.size());
+    state.counters["sentences"] = static_cast<double>(sentenceCount);
     state.counters["median_ms"] = median(totals) * 1e3;
     state.counters["max_ms"] = largest(totals) * 1e3;
     state.counters["least_median_ms"] = median(leasts) * 1e3;
@@ -506,7 +509,7 @@ void FirstCallOfEveryTestSentence(benchmark::State& state)
     const char* kind = tokensOnly ? "reader alone"
         : warmTexts               ? "whole call, texts drawn before"
                                   : "whole call";
-    std::vector<std::size_t> order(sentences.size());
+    std::vector<std::size_t> order(sentenceCount);
     std::iota(order.begin(), order.end(), 0);
     std::sort(
         order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return leasts[a] > leasts[b]; });
@@ -528,7 +531,7 @@ ChildTimes runQalc(const std::string& inputPath, const std::string& home)
 }
 
 // qalc waits about 20 ms between lines: a sample of the corpus keeps the run short.
-constexpr std::size_t qalcExpressions = 400;
+const std::size_t qalcExpressions = BenchSupport::fullOrSmoke<std::size_t>(400, 4);
 
 void QalcExpression(benchmark::State& state)
 {
@@ -544,21 +547,17 @@ void QalcExpression(benchmark::State& state)
         state.SkipWithError("no temporary file");
         return;
     }
-    ChildTimes startup { 1e9, 1e9, {} };
-    for (int run = 0; run < 5; ++run) {
-        auto times = runQalc(empty, home);
-        startup.wall = std::min(startup.wall, times.wall);
-        startup.cpu = std::min(startup.cpu, times.cpu);
-    }
+    auto run = [&](const std::string& path) { return runQalc(path, home); };
     double cpu = 0, wall = 0;
     std::size_t lines = 0;
-    for (auto _ : state) {
-        auto times = runQalc(full, home);
-        lines = static_cast<std::size_t>(std::count(times.output.begin(), times.output.end(), '\n'));
-        double perExpression = std::max(0.0, times.cpu - startup.cpu) / static_cast<double>(qalcExpressions);
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
+        // qalc's runs are long (it waits between lines): three pairs give the medians.
+        auto cost = BenchSupport::pairedMedianCost(run, full, empty, BenchSupport::fullOrSmoke(3, 1));
+        lines = static_cast<std::size_t>(std::count(cost.output.begin(), cost.output.end(), '\n'));
+        double perExpression = cost.cpu / static_cast<double>(qalcExpressions);
         state.SetIterationTime(perExpression);
         cpu += perExpression;
-        wall += std::max(0.0, times.wall - startup.wall) / static_cast<double>(qalcExpressions);
+        wall += cost.wall / static_cast<double>(qalcExpressions);
     }
     std::remove(full.c_str());
     std::remove(empty.c_str());
@@ -576,9 +575,14 @@ void QalcExpression(benchmark::State& state)
 }
 
 BENCHMARK(ParseSentence)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ParseCorpusCold)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseCorpusCold)->Iterations(BenchSupport::fullOrSmoke(3, 1))->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildParser)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FirstSentence)->Arg(0)->Arg(1)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstSentence)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(BenchSupport::fullOrSmoke(7, 1))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstCallOfEveryTestSentence)
     ->Arg(0)
     ->Arg(1)
@@ -586,7 +590,7 @@ BENCHMARK(FirstCallOfEveryTestSentence)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(QalcExpression)->UseManualTime()->Iterations(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(QalcExpression)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

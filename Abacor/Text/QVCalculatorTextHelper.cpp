@@ -3,6 +3,7 @@
 #include "Abacor/Decimal/DecimalNumberExtension.h"
 #include "Abacor/Resources/FrameworkBundle.h"
 #include "Abacor/Sources/Engine/Core/SaturatingArithmetic.h"
+#include "Abacor/Text/PlainDecimalWriter.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Locale.h"
 #include "Platform/Foundation/RuntimeClass.h"
@@ -304,8 +305,13 @@ std::string QVCalculatorTextHelper::getFormattedDecimalNumber(const DecimalNumbe
             && each.configuration == m_configuration.get() && each.number == number)
             return each.text;
     }
-    NumberFormatter& formatter = preparedFormatter(FormatterKind::decimal, minimum, maximum);
-    std::string text = formatter.string(number.description()).value_or("");
+    std::optional<std::string> plain;
+    if (const auto* writer = plainDecimalWriter())
+        plain = writer->write(number, minimum, maximum);
+    std::string text = plain ? std::move(*plain)
+                             : preparedFormatter(FormatterKind::decimal, minimum, maximum)
+                                   .string(number.description())
+                                   .value_or("");
     written[next] = { stamp, m_configuration.get(), number, minimum, effectiveMaximum, text };
     next = (next + 1) % written.size();
     return text;
@@ -335,7 +341,8 @@ std::string QVCalculatorTextHelper::getFormattedScientificDecimalNumber(const De
     bool scientific
         = shouldFormatNumberToScientificStyle(number, maxNumberOfFractionalDigits, forceScientificNotation);
     bool belowOne = absoluteValue(number) < DecimalNumber::one();
-    FormatterKind kind = belowOne && !scientific ? FormatterKind::scientificBelowOne : FormatterKind::scientific;
+    FormatterKind kind
+        = belowOne && !scientific ? FormatterKind::scientificBelowOne : FormatterKind::scientific;
     const std::string digits = number.description();
 
     // First with one fraction digit fewer; a scientific text is then written again with the full
@@ -345,8 +352,8 @@ std::string QVCalculatorTextHelper::getFormattedScientificDecimalNumber(const De
                            .string(digits)
                            .value_or("");
     if (text.find('e') != std::string::npos)
-        text = preparedFormatter(kind, atLeastZero(add(minNumberOfFractionalDigits, -1)),
-            atLeastZero(maxNumberOfFractionalDigits))
+        text = preparedFormatter(
+            kind, atLeastZero(add(minNumberOfFractionalDigits, -1)), atLeastZero(maxNumberOfFractionalDigits))
                    .string(digits)
                    .value_or("");
     return sanitizeFormattedNumber(std::move(text));
@@ -398,8 +405,9 @@ NumberFormatter& QVCalculatorTextHelper::preparedFormatter(
     } else {
         configureNumberFormatter(formatter);
         formatter.setExponentSymbol("e");
-        formatter.setNumberStyle(kind == FormatterKind::scientificBelowOne ? NumberFormatter::Style::decimal
-                                                                           : NumberFormatter::Style::scientific);
+        formatter.setNumberStyle(kind == FormatterKind::scientificBelowOne
+                ? NumberFormatter::Style::decimal
+                : NumberFormatter::Style::scientific);
         // One integer digit before the mantissa's point: ICU's scientific pattern leaves it open.
         formatter.setMinimumIntegerDigits(1);
         // Half up in both styles, whatever was formatted before.
@@ -410,6 +418,26 @@ NumberFormatter& QVCalculatorTextHelper::preparedFormatter(
     return prepared.formatters.emplace(key, std::move(formatter)).first->second;
 }
 
+const PlainDecimalWriter* QVCalculatorTextHelper::plainDecimalWriter()
+{
+    // Learned once per configuration and locale, as the formatters are prepared.
+    struct Learned {
+        TextContextStamp stamp;
+        const CalculatorTextHelperConfiguration* configuration = nullptr;
+        bool done = false;
+        std::optional<PlainDecimalWriter> writer;
+    };
+    static Learned learned;
+    auto stamp = textContextStamp();
+    if (!learned.done || !(learned.stamp == stamp) || learned.configuration != m_configuration.get()) {
+        learned.writer = PlainDecimalWriter::learn(preparedFormatter(FormatterKind::decimal, 0, 0));
+        learned.stamp = stamp;
+        learned.configuration = m_configuration.get();
+        learned.done = true;
+    }
+    return learned.writer ? &*learned.writer : nullptr;
+}
+
 std::optional<QVCalculatorTextHelper::DigitCounts> QVCalculatorTextHelper::countedDigits(
     const DecimalNumber& number, std::int64_t fractionalPosition) const
 {
@@ -417,8 +445,7 @@ std::optional<QVCalculatorTextHelper::DigitCounts> QVCalculatorTextHelper::count
     // are fraction digits or at least one is asked for, the separator and the fraction padded with
     // zeros to the position. Counted here from the mantissa and exponent instead of written.
     const std::string& separator = m_configuration->decimalSeparator();
-    if (number.isNaN() || separator.empty()
-        || separator.find_first_of("0123456789") != std::string::npos)
+    if (number.isNaN() || separator.empty() || separator.find_first_of("0123456789") != std::string::npos)
         return std::nullopt;
     const int exponent = number.exponent();
     if (exponent < -100 || fractionalPosition > 100)

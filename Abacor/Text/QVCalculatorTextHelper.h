@@ -18,6 +18,8 @@
 
 namespace Abacor {
 
+class PlainDecimalWriter;
+
 // The one place where the framework turns numbers into display text. For each number it decides
 // whether it fits the visible-digit budget the caller passes (V, and VF for fraction digits) and
 // is written in plain decimal form with the configured separators and the locale's grouping, or in
@@ -107,8 +109,9 @@ public:
     DigitCounts getNumberOfIntegerAndFractionalDigitsInDecimalNumber(
         const Foundation::DecimalNumber& number, std::int64_t fractionalPosition);
     // Decimal text with the configured separators and the locale's grouping, between min and max
-    // fraction digits, rounded half to even. Not-a-number is the error text, here and in every text
-    // operation below.
+    // fraction digits, rounded half to even. Written from the decimal's digits where the locale's
+    // texts allow (PlainDecimalWriter), by the formatter otherwise: the same text either way. Not-a-number is
+    // the error text, here and in every text operation below.
     std::string getFormattedDecimalNumber(const Foundation::DecimalNumber& number,
         std::int64_t minNumberOfFractionalDigits, std::int64_t maxNumberOfFractionalDigits);
     // Scientific text ("1.23e-9"), or for a magnitude below one that does not call for it, decimal
@@ -183,6 +186,9 @@ private:
     enum class FormatterKind : unsigned char { decimal, scientific, scientificBelowOne };
     Foundation::NumberFormatter& preparedFormatter(
         FormatterKind kind, std::int64_t minimumFractionDigits, std::int64_t maximumFractionDigits);
+    // The writer of plain decimal texts for this helper's configuration and the current locale, or
+    // none where only the formatter writes them alike.
+    const PlainDecimalWriter* plainDecimalWriter();
 
     Foundation::NumberFormatter m_numberFormatter; // kept on the current locale; writes no text
     const std::uint64_t m_serial; // tells apart the texts helpers keep in the items

@@ -49,6 +49,7 @@ public:
         return archiveClass;
     }
     void encodeWithCoder(Foundation::KeyedArchiver&) const override { }
+    void change() { markChanged(); }
 
 private:
     int m_value;
@@ -200,4 +201,18 @@ TEST(EquationItemTests, CopyGivesANewEqualObject)
     auto copy = number->copy();
     EXPECT_NE(copy.get(), number.get());
     EXPECT_TRUE(*copy == *number);
+}
+
+TEST(EquationItemTests, OnlyAChangeMovesTheLatestChangeRevision)
+{
+    auto number = std::make_shared<FakeNumber>(1);
+    const auto noted = latestItemRevision();
+    // New items and copies are no changes: no cache holds them yet.
+    auto other = std::make_shared<FakeNumber>(2);
+    auto copy = other->copy();
+    EXPECT_LE(latestItemChangeRevision(), noted);
+    EXPECT_GT(latestItemRevision(), noted);
+    number->change();
+    EXPECT_GT(latestItemChangeRevision(), noted);
+    EXPECT_EQ(latestItemChangeRevision(), number->revision());
 }

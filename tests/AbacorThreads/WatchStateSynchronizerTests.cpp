@@ -244,21 +244,48 @@ TEST_F(WatchStateSynchronizerTests, WithoutWatchSupportActivationDoesNothing)
     EXPECT_EQ(QVAbacor::create()->watchStateSynchronizer()->session(), Session::default_());
 }
 
-TEST_F(WatchStateSynchronizerTests, ActivationAsksTheWatchAndEveryKeyPushesTheState)
+TEST_F(WatchStateSynchronizerTests, ActivationAsksTheWatchAndEveryTurnOfKeysPushesTheState)
 {
     connectWatch();
     auto received = watchReceives(1);
     EXPECT_EQ(received[0], (Message { { "requestAbacorState", "YES" } }));
 
+    // Three keys in one turn of the main queue: one push, of the state after the last.
     EngineTesting::press(*m_engine, "1 2 +");
-    received = watchReceives(4);
-    ASSERT_EQ(received.size(), 4u);
+    watchReceives(2);
+    MainLoop::runUntilIdle();
+    m_phone->drain();
+    m_watch->drain();
+    received = m_watchApp->received();
+    ASSERT_EQ(received.size(), 2u);
     auto last = stateData(received.back());
     ASSERT_TRUE(last);
     auto pushed = decode(*last);
     EXPECT_EQ(pushed->currentEquation()->getStringRepresentation(true),
         m_engine->engineState()->currentEquation()->getStringRepresentation(true));
     EXPECT_EQ(pushed->lastUpdate(), m_engine->engineState()->lastUpdate());
+
+    // A key in each of two later turns: a push each.
+    EngineTesting::press(*m_engine, "3");
+    MainLoop::runUntilIdle();
+    EngineTesting::press(*m_engine, "=");
+    received = watchReceives(4);
+    ASSERT_EQ(received.size(), 4u);
+    pushed = decode(*stateData(received.back()));
+    EXPECT_EQ(pushed->lastUpdate(), m_engine->engineState()->lastUpdate());
+    EXPECT_TRUE(m_log->errors().empty());
+}
+
+TEST_F(WatchStateSynchronizerTests, AQueuedPushIsDroppedWhenTheWatchLeavesBeforeItRuns)
+{
+    connectWatch();
+    watchReceives(1);
+    EngineTesting::press(*m_engine, "4");
+    m_watch->setConnected(false);
+    MainLoop::runUntilIdle();
+    m_phone->drain();
+    m_watch->drain();
+    EXPECT_EQ(m_watchApp->received().size(), 1u);
     EXPECT_TRUE(m_log->errors().empty());
 }
 

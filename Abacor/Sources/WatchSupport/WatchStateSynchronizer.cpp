@@ -69,6 +69,21 @@ void WatchStateSynchronizer::pullAbacorState()
 
 void WatchStateSynchronizer::pushAbacorState()
 {
+    if (m_pushIsQueued || !m_session->isReachable())
+        return;
+    // One push per turn of the main queue: the keys of one turn share it, and it archives the state
+    // as it stands when it runs.
+    m_pushIsQueued = true;
+    std::weak_ptr<WatchStateSynchronizer> weakSelf = weak_from_this();
+    QVDispatchTools::onMain([weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->sendQueuedPush();
+    });
+}
+
+void WatchStateSynchronizer::sendQueuedPush()
+{
+    m_pushIsQueued = false;
     if (!m_session->isReachable())
         return;
     m_session->sendMessage(

@@ -14,15 +14,16 @@ class WatchStateSynchronizerDelegate;
 
 // Keeps the engine state of the phone and of a paired watch alike, over a watch connectivity session
 // (the default one unless given). The engine makes one, is its delegate, and asks it to push the
-// archived state after every key press; the host activates the session through it, which also asks
-// the watch for its state, and forwards every message from the watch to handleMessage.
+// archived state after every key press (one push per turn of the main queue); the host activates the session
+// through it, which also asks the watch for its state, and forwards every message from the watch to
+// handleMessage.
 //
 // Messages: {"requestAbacorState": "YES"} asks the peer for its state; {"abacorState": data} carries
 // the keyed archive of a state (empty when there is none to give), both as the answer to a request
 // and as a push. A received state is read with the state archive's own classes only and handed to
 // the delegate on the main thread, whose rule (the newer state wins) decides; the broadcast follows.
-// Nothing is queued or retried: whatever is not reachable at the moment of sending is not sent, and
-// the next key press sends the state again. Failures are logged through LogBridge.
+// Nothing is retried: whatever is not reachable at the moment of sending is not sent, and the next
+// key press sends the state again. Failures are logged through LogBridge.
 class ABACOR_EXPORT WatchStateSynchronizer : public Foundation::Object,
                                              public std::enable_shared_from_this<WatchStateSynchronizer> {
     struct Token {
@@ -55,8 +56,10 @@ public:
     // Asks a reachable watch for its state; the reply's state is read and handed over as any received
     // state. Main thread.
     void pullAbacorState();
-    // Sends the delegate's archived state to the watch when it is reachable at this moment; otherwise
-    // nothing. Main thread.
+    // Queues a push of the delegate's archived state on the main queue when the watch is reachable
+    // at this moment; otherwise nothing. Pushes asked for before the queued one runs join it (at
+    // most one per turn of the main queue, with the state as it is when it runs, sent when the
+    // watch is still reachable then). Main thread.
     virtual void pushAbacorState();
     // A message from the watch, with the reply handler the session gave with it (may be empty). A
     // request is answered with the state message, prepared on the main thread; a state is read and
@@ -76,9 +79,12 @@ protected:
 private:
     // On the main thread: read, hand over, broadcast.
     void applyStateData(const Foundation::Data& data);
+    // The queued push, on the main queue.
+    void sendQueuedPush();
 
     std::weak_ptr<WatchStateSynchronizerDelegate> m_delegate;
     const std::shared_ptr<WatchConnectivity::Session> m_session;
+    bool m_pushIsQueued = false;
 };
 
 } // namespace Abacor

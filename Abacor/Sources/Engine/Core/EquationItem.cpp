@@ -12,6 +12,7 @@ namespace Abacor {
 namespace {
 
 std::atomic<std::uint64_t> s_latestRevision { 0 };
+std::atomic<std::uint64_t> s_latestChange { 0 }; // the revision of the latest markChanged
 
 // The latest changes, oldest overwritten first. Items belong to the main thread, but a model may be
 // made or read elsewhere (a state from the watch): the log takes a lock.
@@ -44,9 +45,10 @@ EquationItem::EquationItem()
     : m_revision(nextRevision())
 { }
 
+// The bases are named: GCC's -Wextra asks a copy constructor for them.
 EquationItem::EquationItem(const EquationItem&)
-    : Foundation::Object()
-    , Foundation::Coding()
+    : Foundation::Object() // NOLINT(readability-redundant-member-init)
+    , Foundation::Coding() // NOLINT(readability-redundant-member-init)
     , m_revision(nextRevision())
 { }
 
@@ -62,6 +64,7 @@ void EquationItem::markChanged()
     auto& log = changeLog();
     std::lock_guard guard(log.lock);
     m_revision = nextRevision();
+    s_latestChange.store(m_revision, std::memory_order_relaxed);
     auto& slot = log.entries[log.next];
     if (slot.item)
         log.lastDropped = slot.revision;
@@ -72,6 +75,11 @@ void EquationItem::markChanged()
 std::uint64_t latestItemRevision()
 {
     return s_latestRevision.load(std::memory_order_relaxed);
+}
+
+std::uint64_t latestItemChangeRevision()
+{
+    return s_latestChange.load(std::memory_order_relaxed);
 }
 
 ItemChanges itemChangesSince(std::uint64_t revision)

@@ -64,6 +64,9 @@ private:
 
 // The latest revision given to any item: a cache notes it when it is filled.
 ABACOR_EXPORT std::uint64_t latestItemRevision();
+// The revision of the latest change (markChanged) of any item: above a cache's noted revision
+// exactly when an item changed since it was filled (new items do not count).
+ABACOR_EXPORT std::uint64_t latestItemChangeRevision();
 // The items changed (markChanged) after `revision`, as far as the recent changes reach back:
 // `complete` is false when more changed than are noted, and a cache must then check every item.
 // New items are not changes: no cache holds them yet.

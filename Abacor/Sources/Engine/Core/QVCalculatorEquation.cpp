@@ -242,7 +242,7 @@ void QVCalculatorEquation::reduce()
     // whatever its digits); an operator changed in place, or more changes than are noted, and the
     // whole list is walked again.
     std::size_t prefix = m_reducedPrefix;
-    if (prefix > 0 && latestItemRevision() != m_reducedRevision) {
+    if (prefix > 0 && latestItemChangeRevision() > m_reducedRevision) {
         auto changes = itemChangesSince(m_reducedRevision);
         bool onlyOperands = changes.complete;
         for (std::size_t change = 0; change < changes.count && onlyOperands; ++change)
@@ -558,7 +558,7 @@ const std::string& QVCalculatorEquation::itemsText() const
     std::size_t from = 0;
     if (cache.valid && cache.stamp == stamp && cache.source == source.get()) {
         from = std::min(cache.changedFrom, cache.items.size());
-        if (latestItemRevision() != cache.revision) {
+        if (latestItemChangeRevision() > cache.revision) {
             // Numbers changed in place since: each one's first place in the list, or, when more
             // changed than are noted, the first number whose revision moved.
             auto changes = itemChangesSince(cache.revision);

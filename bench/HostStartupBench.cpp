@@ -1,0 +1,113 @@
+// What a run of the command-line host that draws nothing costs, against `bc -l` doing the same sum:
+// `abacor --keys 1+1=` and `bc -l` reading "1+1", run alternately, compared by the medians of
+// their CPU and wall times; with the shared objects the host loads and its peak memory.
+#include "bench/ChildProcess.h"
+#include "bench/Smoke.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using BenchSupport::ChildTimes;
+
+ChildTimes runHost()
+{
+    return BenchSupport::runChild({ ORVANE_HOST_PROGRAM, "--keys", "1+1=" }, "/dev/null");
+}
+
+const std::string& bcInput()
+{
+    static const std::string path = BenchSupport::writeTemporary("1+1\n");
+    return path;
+}
+
+ChildTimes runBc()
+{
+    return BenchSupport::runChild({ "bc", "-l", "-q" }, bcInput().c_str());
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+std::map<std::string, double>& summary()
+{
+    static std::map<std::string, double> values;
+    return values;
+}
+
+// One host run and one bc run per iteration; the iteration's time is the host's CPU time.
+void HostAgainstBc(benchmark::State& state)
+{
+    std::vector<double> hostCpu, hostWall, bcCpu, bcWall;
+    long peak = 0;
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
+        auto host = runHost();
+        auto bc = runBc();
+        if (host.output.find("display: 2") == std::string::npos || bc.output != "2\n") {
+            state.SkipWithError("the host or bc did not answer 2");
+            return;
+        }
+        state.SetIterationTime(host.cpu);
+        hostCpu.push_back(host.cpu);
+        hostWall.push_back(host.wall);
+        bcCpu.push_back(bc.cpu);
+        bcWall.push_back(bc.wall);
+        peak = std::max(peak, host.peakResidentKilobytes);
+    }
+    state.counters["host_cpu_ms"] = median(hostCpu) * 1e3;
+    state.counters["host_wall_ms"] = median(hostWall) * 1e3;
+    state.counters["bc_cpu_ms"] = median(bcCpu) * 1e3;
+    state.counters["bc_wall_ms"] = median(bcWall) * 1e3;
+    state.counters["host_peak_MB"] = static_cast<double>(peak) / 1024.0;
+    summary()["cpu ratio"] = median(bcCpu) > 0 ? median(hostCpu) / median(bcCpu) : 0;
+    summary()["wall ratio"] = median(bcWall) > 0 ? median(hostWall) / median(bcWall) : 0;
+    summary()["peak"] = static_cast<double>(peak) / 1024.0;
+}
+BENCHMARK(HostAgainstBc)
+    ->UseManualTime()
+    ->Iterations(BenchSupport::fullOrSmoke(21, 1))
+    ->Unit(benchmark::kMillisecond);
+
+// The shared objects the dynamic loader maps for the host before main (the vDSO not counted).
+void HostSharedObjects(benchmark::State& state)
+{
+    std::size_t objects = 0;
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
+        auto listing = BenchSupport::runChild(
+            { ORVANE_HOST_PROGRAM }, "/dev/null", { "LD_TRACE_LOADED_OBJECTS=1", "PATH=/usr/bin:/bin" });
+        objects = 0;
+        for (std::size_t at = 0; (at = listing.output.find('\n', at)) != std::string::npos; ++at)
+            ++objects;
+        if (listing.output.find("linux-vdso") != std::string::npos)
+            --objects;
+    }
+    state.counters["shared_objects"] = static_cast<double>(objects);
+    summary()["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(HostSharedObjects)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::remove(bcInput().c_str());
+    auto& values = summary();
+    if (values.count("cpu ratio"))
+        std::printf("abacor --keys 1+1=: %.1fx bc -l by CPU time, %.1fx by wall time (medians), %.0f shared "
+                    "objects, %.1f MB peak\n",
+            values["cpu ratio"], values["wall ratio"], values["objects"], values["peak"]);
+    return 0;
+}
