@@ -116,6 +116,7 @@ struct Symbol {
     std::unordered_set<Id> column; // the rows it appears in as a parametric
     const void* variable = nullptr; // the identity of the variable it is
     bool noted = false; // among the changed values not yet taken
+    bool costPending = false; // its objective costs changed since the candidates were updated
 };
 
 bool validPriority(float priority)
@@ -260,10 +261,15 @@ private:
     std::vector<Id> m_targets;
     std::vector<Id> m_substituted;
 
-    // The symbols that might improve the objective: a cost below -tolerance (restricted) or off zero
-    // (a variable) in some objective row, so that finding the entering symbol looks at these and not
-    // at every cost. Symbols whose objective cells changed wait in m_costsChanged.
-    void costChanged(Id symbol) { m_costsChanged.push_back(symbol); }
+    // The symbols that improve the level rows at the base tolerance (their first cost beyond it is
+    // below zero, or off zero for a variable), so that finding the entering symbol of an ordinary run
+    // looks at these and not at every cost. Symbols whose objective cells changed wait in
+    // m_costsChanged.
+    void costChanged(Id symbol)
+    {
+        if (!std::exchange(m_symbols[symbol].costPending, true))
+            m_costsChanged.push_back(symbol);
+    }
     void costsChanged(Id row);
     void updateCandidates();
     std::set<Id> m_candidates;
@@ -294,6 +300,7 @@ Id Solver::Tableau::newSymbol(Kind kind)
     Symbol& symbol = m_symbols[id];
     symbol.kind = kind;
     symbol.row = none;
+    symbol.costPending = false;
     ++m_symbolsInUse;
     return id;
 }
@@ -301,6 +308,8 @@ Id Solver::Tableau::newSymbol(Kind kind)
 void Solver::Tableau::releaseSymbol(Id id)
 {
     m_symbols[id].noted = false;
+    m_symbols[id].costPending = false;
+    m_candidates.erase(id);
     m_symbols[id].variable = nullptr;
     // In exact arithmetic a symbol is gone from every row by the time it is released; this sweeps
     // up what rounding may have left.
@@ -527,10 +536,8 @@ std::vector<Id> Solver::Tableau::objective() const
 Id Solver::Tableau::enteringSymbol(
     const std::vector<Id>& objective, double costTolerance, int& direction, Id& level)
 {
-    updateCandidates();
-    // In increasing order, so the first that improves is the lowest-numbered one.
-    for (Id symbol : m_candidates) {
-        for (Id row : objective) {
+    auto decide = [&](Id symbol, const std::vector<Id>& rows) {
+        for (Id row : rows) {
             double cost = coefficient(row, symbol);
             if (std::fabs(cost) <= costTolerance)
                 continue;
@@ -538,12 +545,37 @@ Id Solver::Tableau::enteringSymbol(
             if ((isRestricted(symbolKind) && cost < 0) || symbolKind == Kind::variable) {
                 direction = cost < 0 ? 1 : -1;
                 level = row;
-                return symbol;
+                return true;
             }
-            break;
+            return false;
+        }
+        return false;
+    };
+    if (costTolerance == tolerance && objective == this->objective()) {
+        // The candidates, in increasing order: the first is the lowest-numbered that improves.
+        updateCandidates();
+        for (Id symbol : m_candidates) {
+            if (decide(symbol, objective))
+                return symbol;
+        }
+        return none;
+    }
+    // Phase one's goal, or a run that counts larger costs as zero: every cost of the rows.
+    Id best = none;
+    int bestDirection = 1;
+    Id bestLevel = none;
+    for (Id row : objective) {
+        for (const Cell& cell : m_rows[row].cells) {
+            if (cell.symbol < best && decide(cell.symbol, objective)) {
+                best = cell.symbol;
+                bestDirection = direction;
+                bestLevel = level;
+            }
         }
     }
-    return none;
+    direction = bestDirection;
+    level = bestLevel;
+    return best;
 }
 
 void Solver::Tableau::costsChanged(Id row)
@@ -555,17 +587,16 @@ void Solver::Tableau::costsChanged(Id row)
 void Solver::Tableau::updateCandidates()
 {
     for (Id symbol : m_costsChanged) {
+        if (!std::exchange(m_symbols[symbol].costPending, false))
+            continue;
         bool candidate = false;
         Kind symbolKind = kind(symbol);
-        auto counts = [&](Id row) {
-            double cost = coefficient(row, symbol);
-            return (isRestricted(symbolKind) && cost < -tolerance)
-                || (symbolKind == Kind::variable && std::fabs(cost) > tolerance);
-        };
-        if (symbolKind != Kind::dummy) {
-            for (const auto& [priority, level] : m_levels)
-                candidate = candidate || counts(level.row);
-            candidate = candidate || (m_goal != none && counts(m_goal));
+        for (const auto& [priority, level] : m_levels) {
+            double cost = coefficient(level.row, symbol);
+            if (std::fabs(cost) <= tolerance)
+                continue;
+            candidate = (isRestricted(symbolKind) && cost < 0) || symbolKind == Kind::variable;
+            break;
         }
         if (candidate)
             m_candidates.insert(symbol);
