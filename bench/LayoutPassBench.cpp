@@ -61,7 +61,7 @@ struct Tree {
 
 void BM_LayoutFromScratch(benchmark::State& state)
 {
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         Tree tree;
         benchmark::DoNotOptimize(tree.views.back()->frame());
         state.PauseTiming();
@@ -79,7 +79,7 @@ void BM_LayoutAfterOneChange(benchmark::State& state)
     const auto& leaf = tree.constraints.back();
     double base = leaf->constant();
     int flip = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         flip ^= 1;
         if (state.range(0) == 0)
             leaf->setConstant(base - flip);
@@ -151,7 +151,8 @@ void BM_FramePlacedContainers(benchmark::State& state)
     std::vector<std::shared_ptr<View>> containers, children;
     std::vector<LayoutConstraintList> constraints;
     for (int i = 0; i < state.range(0); ++i) {
-        auto container = View::create({ double(i % 100) * 20, double(i / 100) * 20, 20, 20 });
+        int row = i / 100;
+        auto container = View::create({ double(i % 100) * 20, double(row) * 20, 20, 20 });
         root->addSubview(container);
         auto child = placedView(*container);
         constraints.push_back(pin(*child, *container, 2));
@@ -160,7 +161,7 @@ void BM_FramePlacedContainers(benchmark::State& state)
     }
     root->layoutIfNeeded();
     int flip = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         flip ^= 1;
         for (const auto& container : containers)
             container->setBounds({ 0, 0, 20.0 + flip, 20 });
@@ -178,7 +179,7 @@ void BM_PassAfterOneMove(benchmark::State& state)
     auto& moved = flat.constraints[flat.constraints.size() / 2][0];
     double base = moved->constant();
     int flip = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         flip ^= 1;
         moved->setConstant(base + flip);
         flat.root->layoutIfNeeded();
@@ -191,7 +192,7 @@ BENCHMARK(BM_PassAfterOneMove)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 void BM_DeactivateFlatViews(benchmark::State& state)
 {
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         state.PauseTiming();
         auto flat = std::make_unique<Flat>(static_cast<int>(state.range(0)));
         state.ResumeTiming();
@@ -224,7 +225,7 @@ void BM_IntrinsicSizeChanges(benchmark::State& state)
         return view;
     });
     int flip = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         flip ^= 1;
         for (auto* view : sized) {
             view->size = { 10.0 + flip, 10 };
@@ -240,7 +241,7 @@ BENCHMARK(BM_IntrinsicSizeChanges)->Apply(sizes);
 
 void BM_RemoveFlatViews(benchmark::State& state)
 {
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         state.PauseTiming();
         auto flat = std::make_unique<Flat>(static_cast<int>(state.range(0)));
         flat->constraints.clear();
@@ -277,7 +278,7 @@ void BM_Chain(benchmark::State& state)
     root->layoutIfNeeded();
     const auto& firstWidth = constraints[2];
     int flip = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         flip ^= 1;
         firstWidth->setConstant(2 + flip);
         root->layoutIfNeeded();
@@ -301,7 +302,7 @@ void BM_NestedTree(benchmark::State& state)
     }
     root->layoutIfNeeded();
     int flip = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         flip ^= 1;
         root->setFrame({ 0, 0, 20000.0 + flip, 20000 });
         root->layoutIfNeeded();
@@ -342,7 +343,7 @@ void BM_LayoutLoop(benchmark::State& state)
     long reports = 0;
     auto previous
         = QuartzCore::setLayoutLoopReportHandler([&](const QuartzCore::LayoutLoopReport&) { ++reports; });
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         restless->setNeedsLayout();
         root->layoutIfNeeded();
     }

@@ -335,7 +335,7 @@ TEST_F(ConstraintLayoutTest, IntrinsicContentSizeHuggingAndCompression)
         Size size { 80, 20 };
         Size intrinsicContentSize() const override { return size; }
     };
-    auto label = std::shared_ptr<Label>(new Label());
+    auto label = std::make_shared<Label>();
     label->setTranslatesAutoresizingMaskIntoConstraints(false);
     root->addSubview(label);
     auto limit = label->widthAnchor()->constraintLessThanOrEqualToConstant(200);

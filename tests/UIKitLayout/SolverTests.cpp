@@ -302,6 +302,7 @@ TEST(LayoutSolver, ChangesAConstantAndMatchesASolveFromScratch)
         EXPECT_EQ(step.constraint.constant(), step.constant);
         // The same constraints, now with their new constants, added one by one to a new solver.
         std::vector<Constraint> copies;
+        copies.reserve(all.size());
         for (const Constraint& constraint : all) {
             copies.emplace_back(Expression(constraint.terms()), constraint.relation(), constraint.constant(),
                 constraint.priority());
