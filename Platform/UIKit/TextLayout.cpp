@@ -5,6 +5,7 @@
 #include "Platform/UIKit/ImageContext.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fontconfig/fontconfig.h>
@@ -75,6 +76,8 @@ struct ThreadTextSystem {
         pango_context_set_language(context, pango_language_from_string("en-us"));
     }
 };
+
+std::atomic<std::uint64_t> s_layoutsMade { 0 };
 
 ThreadTextSystem& threadTextSystem()
 {
@@ -149,9 +152,15 @@ PangoContext* TextSystem::pangoContext()
     return threadTextSystem().context;
 }
 
+std::uint64_t TextSystem::layoutsMade()
+{
+    return s_layoutsMade.load(std::memory_order_relaxed);
+}
+
 TextLayout::TextLayout(const AttributedString& text, const Options& options)
     : m_layout(pango_layout_new(threadTextSystem().context))
 {
+    s_layoutsMade.fetch_add(1, std::memory_order_relaxed);
     pango_layout_set_text(m_layout, text.string().data(), static_cast<int>(text.string().size()));
     applyAttributes(text, options);
     measure(options);

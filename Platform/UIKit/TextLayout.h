@@ -4,12 +4,13 @@
 #include "Platform/UIKit/AttributedString.h"
 #include "Platform/UIKit/ParagraphStyle.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 // Pango's own types, so that its headers stay out of ours.
-using PangoContext = struct _PangoContext;
-using PangoLayout = struct _PangoLayout;
+using PangoContext = struct _PangoContext; // NOLINT(bugprone-reserved-identifier): Pango's own name
+using PangoLayout = struct _PangoLayout; // NOLINT(bugprone-reserved-identifier): Pango's own name
 
 namespace CoreGraphics {
 class Context;
@@ -37,6 +38,9 @@ inline constexpr double maximumFontSize = 10'000;
 const char* fontDirectory();
 // The calling thread's Pango context, for code that measures with Pango directly (benchmarks).
 PangoContext* pangoContext();
+// How many TextLayouts (each one Pango layout) the process has made so far, on every thread; what a
+// measurement or a redraw costs in layouts is the difference across it.
+std::uint64_t layoutsMade();
 
 } // namespace TextSystem
 
