@@ -6,8 +6,10 @@
 #include "Platform/Swift/FatalError.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iostream>
+#include <iterator>
+#include <string>
 #include <utility>
 
 namespace QuartzCore {
@@ -18,11 +20,28 @@ using CoreGraphics::Size;
 
 namespace {
 
-// A layout pass that keeps marking layers again (layouts that undo each other) stops after this
-// many rounds at one layer rather than spin.
-constexpr int maximumLayoutRounds = 100;
+// The pass under way (0: none) and whether it has reported a loop; the layoutIfNeeded calls that
+// layouts make belong to the pass they are made in.
+struct LayoutPass {
+    std::uint64_t current = 0;
+    std::uint64_t last = 0;
+    bool reported = false;
+    std::vector<std::weak_ptr<Layer>> refused; // marked again after their share of the pass
+};
+LayoutPass s_layoutPass;
+
+LayoutLoopReportHandler& layoutLoopHandler()
+{
+    static LayoutLoopReportHandler handler;
+    return handler;
+}
 
 } // namespace
+
+LayoutLoopReportHandler setLayoutLoopReportHandler(LayoutLoopReportHandler handler)
+{
+    return std::exchange(layoutLoopHandler(), std::move(handler));
+}
 
 std::shared_ptr<Layer> Layer::create()
 {
@@ -47,6 +66,8 @@ void Layer::setBounds(const Rect& bounds)
     m_bounds = bounds;
     if (resized)
         setNeedsLayout();
+    if (m_delegate)
+        m_delegate->layerGeometryDidChange(*this);
 }
 
 Point Layer::anchorInBounds() const noexcept
@@ -96,6 +117,15 @@ void Layer::setPosition(Point position)
 {
     propertyWillChange(KeyPath::position, position);
     m_position = position;
+    if (m_delegate)
+        m_delegate->layerGeometryDidChange(*this);
+}
+
+void Layer::setAnchorPoint(Point anchorPoint)
+{
+    m_anchorPoint = anchorPoint;
+    if (m_delegate)
+        m_delegate->layerGeometryDidChange(*this);
 }
 
 void Layer::setTransform(const Transform3D& transform)
@@ -138,7 +168,7 @@ void Layer::propertyWillChange(const char* keyPath, AnimatableValue newValue)
         shown = running->valueAt(Dispatch::Clock::now());
     if (shown == newValue)
         return;
-    Transaction::addImplicitAnimation(*this, keyPath, std::move(shown), std::move(newValue));
+    Transaction::addImplicitAnimation(*this, keyPath, shown, newValue);
 }
 
 void Layer::addAnimation(std::shared_ptr<Animation> animation, const std::string& key)
@@ -419,16 +449,68 @@ void Layer::layoutIfNeeded()
         if (layer->m_needsLayout)
             top = layer.get();
     }
+    if (s_layoutPass.current != 0) {
+        top->layoutTree();
+        return;
+    }
+    s_layoutPass.current = ++s_layoutPass.last;
+    s_layoutPass.reported = false;
+    struct End {
+        ~End() { s_layoutPass.current = 0; }
+    } end;
     top->layoutTree();
+    // What the pass refused is marked again up its chain, so that the next pass finds it.
+    auto refused = std::move(s_layoutPass.refused);
+    s_layoutPass.refused.clear();
+    s_layoutPass.current = 0;
+    for (const auto& weak : refused) {
+        if (auto layer = weak.lock(); layer && layer->m_needsLayout)
+            layer->setNeedsLayout();
+    }
 }
 
+// One more layout of this layer in the pass, unless it has had its share; the first layer of a pass
+// refused one is reported.
+bool Layer::takeLayoutInPass()
+{
+    if (m_layoutPass != s_layoutPass.current) {
+        m_layoutPass = s_layoutPass.current;
+        m_layoutsInPass = 0;
+    }
+    if (m_layoutsInPass < maximumLayoutsPerPass) {
+        ++m_layoutsInPass;
+        return true;
+    }
+    if (m_layoutsInPass == maximumLayoutsPerPass) {
+        ++m_layoutsInPass;
+        s_layoutPass.refused.push_back(weak_from_this());
+    }
+    if (!s_layoutPass.reported) {
+        s_layoutPass.reported = true;
+        std::string name = m_name.empty() ? std::string("a layer") : "layer \"" + m_name + "\"";
+        LayoutLoopReport report { shared_from_this(),
+            "Layout loop: " + name + " was marked for layout again after "
+                + std::to_string(maximumLayoutsPerPass)
+                + " layouts in one pass; it stays marked for the next pass" };
+        if (const auto& handler = layoutLoopHandler())
+            handler(report);
+        else
+            std::cerr << report.message << '\n';
+    }
+    return false;
+}
+
+// Each round lays out this layer if it is marked and then the marked layers below; a layer that has
+// had its share of the pass waits, so the rounds end: every round but the last lays out some layer.
 void Layer::layoutTree()
 {
     auto self = weak_from_this().lock(); // a layout may drop the last other owner
-    for (int round = 0; round < maximumLayoutRounds && (m_needsLayout || m_sublayerNeedsLayout); ++round) {
-        if (m_needsLayout) {
+    while (m_needsLayout || m_sublayerNeedsLayout) {
+        bool ran = false;
+        if (m_needsLayout && takeLayoutInPass()) {
             m_needsLayout = false;
             layoutSublayers();
+            ran = true;
         }
         if (m_sublayerNeedsLayout) {
             m_sublayerNeedsLayout = false;
@@ -437,7 +519,10 @@ void Layer::layoutTree()
                 if (sublayer->m_superlayer.lock().get() == this)
                     sublayer->layoutTree();
             }
+            ran = true;
         }
+        if (!ran)
+            break;
     }
 }
 

@@ -7,6 +7,8 @@
 #include "Platform/QuartzCore/Animation.h"
 #include "Platform/QuartzCore/Transform3D.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,7 +47,7 @@ public:
     void setPosition(CoreGraphics::Point position);
     CoreGraphics::Point anchorPoint() const noexcept { return m_anchorPoint; }
     // The position stays, so the frame moves.
-    void setAnchorPoint(CoreGraphics::Point anchorPoint) { m_anchorPoint = anchorPoint; }
+    void setAnchorPoint(CoreGraphics::Point anchorPoint);
     const Transform3D& transform() const noexcept { return m_transform; }
     void setTransform(const Transform3D& transform);
     CoreGraphics::AffineTransform affineTransform() const noexcept { return m_transform.affineTransform(); }
@@ -95,13 +97,28 @@ public:
     // layer's own drawing, placed in the bounds by contentsGravity; none unless set. Its size in
     // points is its pixels over contentsScale.
     const std::shared_ptr<const CoreGraphics::Bitmap>& contents() const noexcept { return m_contents; }
-    void setContents(std::shared_ptr<const CoreGraphics::Bitmap> contents) { m_contents = std::move(contents); }
+    void setContents(std::shared_ptr<const CoreGraphics::Bitmap> contents)
+    {
+        m_contents = std::move(contents);
+    }
     // Where the contents go in the bounds, with top meaning the bounds' smallest y (the names of the
     // platform's gravities). resize (the default) stretches them to the bounds; resizeAspect fits
     // them whole, centred; resizeAspectFill covers the bounds, centred, cut at the edges; the others
     // keep their size at that edge or corner (center: in the middle).
-    enum class ContentsGravity { center, top, bottom, left, right, topLeft, topRight, bottomLeft,
-        bottomRight, resize, resizeAspect, resizeAspectFill };
+    enum class ContentsGravity {
+        center,
+        top,
+        bottom,
+        left,
+        right,
+        topLeft,
+        topRight,
+        bottomLeft,
+        bottomRight,
+        resize,
+        resizeAspect,
+        resizeAspectFill
+    };
     ContentsGravity contentsGravity() const noexcept { return m_contentsGravity; }
     void setContentsGravity(ContentsGravity gravity) { m_contentsGravity = gravity; }
     // Where the contents are drawn, in the bounds space, for these bounds; zero without contents.
@@ -127,8 +144,12 @@ public:
     void setNeedsLayout();
     bool needsLayout() const noexcept { return m_needsLayout; }
     // Lays out the topmost of this layer and its superlayers that needs layout, then, top down,
-    // every layer below it that needs layout.
+    // every layer below it that needs layout, again as long as layouts mark layers. One call is one
+    // pass, with the layoutIfNeeded calls that layouts make inside it: a pass lays out each layer at
+    // most `maximumLayoutsPerPass` times. A layer marked again after that stays marked for the next
+    // pass, and the pass sends one LayoutLoopReport.
     void layoutIfNeeded();
+    static constexpr int maximumLayoutsPerPass = 100;
     // Places the sublayers: the default asks the delegate.
     virtual void layoutSublayers();
 
@@ -191,6 +212,7 @@ private:
     std::size_t indexBeside(const Layer* layer, const Layer* sibling, std::size_t offset) const;
     void markSublayerNeedsLayout();
     void layoutTree();
+    bool takeLayoutInPass();
     const Layer* root() const noexcept;
     CoreGraphics::Point anchorInBounds() const noexcept;
     AnimatableValue modelValue(const std::string& keyPath) const;
@@ -223,10 +245,26 @@ private:
     std::vector<std::pair<std::string, std::shared_ptr<Animation>>> m_animations;
 
     bool m_needsLayout = false;
+    // The pass this layer was last laid out in, and how many times in it.
+    std::uint64_t m_layoutPass = 0;
+    int m_layoutsInPass = 0;
     // Some layer below needs layout: a layout pass looks below this one.
     bool m_sublayerNeedsLayout = false;
     bool m_needsDisplay = false;
     bool m_isContextRoot = false;
 };
+
+// What a layout pass tells the host when layouts keep marking layers (layouts that undo each other,
+// or a layout that marks its own layer): the first layer of the pass that was marked again after its
+// last layout of the pass. It stays marked for the next pass; the rest of the pass goes on.
+struct LayoutLoopReport {
+    std::shared_ptr<Layer> layer;
+    std::string message;
+};
+using LayoutLoopReportHandler = std::function<void(const LayoutLoopReport&)>;
+
+// Installs the handler of layout loop reports and returns the one it replaces. Null restores the
+// default, which writes the message to standard error.
+LayoutLoopReportHandler setLayoutLoopReportHandler(LayoutLoopReportHandler handler);
 
 } // namespace QuartzCore

@@ -15,6 +15,8 @@ public:
     virtual ~LayerDelegate() = default;
     // Places the layer's sublayers; the layer's layoutSublayers asks for it.
     virtual void layoutSublayersOfLayer(Layer&) { }
+    // The layer's bounds, position or anchor point were set (not its transform).
+    virtual void layerGeometryDidChange(Layer&) { }
     // Draws the layer's content into the context, whose space is the layer's bounds.
     virtual void drawLayerInContext(Layer&, CoreGraphics::Context&) { }
 };

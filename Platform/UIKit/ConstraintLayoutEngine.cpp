@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_set>
 
 namespace UIKit {
 
@@ -21,11 +22,17 @@ using Layout::Variable;
 // The unknowns of one item and what holds them besides the host's constraints.
 struct ConstraintLayoutEngine::Record {
     LayoutItem* item = nullptr;
+    View* view = nullptr; // the item, when it is a view (null once it is being destroyed)
     Variable x, y, w, h;
     std::size_t uses = 0;
     Record* owner = nullptr; // a view's own guide: the view's record, held while this one lives
-    bool followsFrame = false; // its fixed constraints follow a frame or insets (m_fixedRecords)
+    bool followsFrame = false; // its fixed constraints follow a translating view's frame
+    bool frameSet = false; // the frame changed since its constants were synced (m_framesSet)
+    bool displaced = false; // a placed view whose frame was set from outside (m_displaced)
+    std::uint64_t checkedInPass = 0;
+    const View* queuedIn = nullptr; // the container whose next pass places it (m_toPlace)
     std::vector<Constraint> fixed; // in the solver
+    std::unordered_set<LayoutConstraint*> users; // the active constraints whose entries touch it
 };
 
 // An active constraint: its solver form (none when its item is gone) and the records it holds.
@@ -84,7 +91,8 @@ CoreGraphics::Rect untransformedFrame(const View& view)
     auto size = view.bounds().size;
     auto anchor = view.layer()->anchorPoint();
     auto position = view.center();
-    return { position.x - anchor.x * size.width, position.y - anchor.y * size.height, size.width, size.height };
+    return { position.x - anchor.x * size.width, position.y - anchor.y * size.height, size.width,
+        size.height };
 }
 
 double pixelScale()
@@ -122,7 +130,8 @@ ConstraintLayoutEngine::~ConstraintLayoutEngine()
 const std::shared_ptr<ConstraintLayoutEngine>& ConstraintLayoutEngine::shared()
 {
     // Never destroyed: items and constraints that outlive static destruction still ask for it.
-    static const auto* engine = new std::shared_ptr<ConstraintLayoutEngine>(std::make_shared<ConstraintLayoutEngine>());
+    static const auto* engine
+        = new std::shared_ptr<ConstraintLayoutEngine>(std::make_shared<ConstraintLayoutEngine>());
     return *engine;
 }
 
@@ -131,7 +140,8 @@ ConstraintLayoutEngine* ConstraintLayoutEngine::existing() noexcept
     return s_existing;
 }
 
-void ConstraintLayoutEngine::report(LayoutConstraintReport::Kind kind, LayoutConstraint* constraint, std::string message)
+void ConstraintLayoutEngine::report(
+    LayoutConstraintReport::Kind kind, LayoutConstraint* constraint, std::string message)
 {
     std::shared_ptr<LayoutConstraint> shared;
     if (constraint)
@@ -163,6 +173,14 @@ ConstraintLayoutEngine::Record& ConstraintLayoutEngine::acquire(LayoutItem& item
     }
     Record& result = *record;
     m_records.emplace(&item, std::move(record));
+    for (const Variable* variable : { &result.x, &result.y, &result.w, &result.h })
+        m_byVariable.emplace(variable->identity(), &result);
+    result.view = const_cast<View*>(item.layoutView());
+    if (result.view)
+        result.view->m_inConstraintLayout = true;
+    if (m_fresh.size() > 2 * m_records.size() + 1024)
+        std::erase_if(m_fresh, [&](const LayoutItem* fresh) { return !m_records.contains(fresh); });
+    m_fresh.push_back(&item);
     addFixed(result);
     return result;
 }
@@ -173,6 +191,10 @@ void ConstraintLayoutEngine::release(Record& record)
         return;
     removeFixed(record);
     Record* owner = record.owner;
+    for (const Variable* variable : { &record.x, &record.y, &record.w, &record.h })
+        m_byVariable.erase(variable->identity());
+    if (record.view)
+        record.view->m_inConstraintLayout = false;
     m_records.erase(record.item);
     if (owner)
         release(*owner);
@@ -236,9 +258,9 @@ void ConstraintLayoutEngine::addFixed(Record& record)
         if (m_solver.addConstraint(constraint) == Status::ok)
             record.fixed.push_back(constraint);
     }
-    if (follows && !record.followsFrame)
-        m_fixedRecords.push_back(&record);
-    record.followsFrame = follows;
+    // Only a translating view's constants follow something without telling: its frame. A guide's
+    // insets come from setters that rebuild it.
+    record.followsFrame = follows && record.view;
 }
 
 void ConstraintLayoutEngine::removeFixed(Record& record)
@@ -246,8 +268,6 @@ void ConstraintLayoutEngine::removeFixed(Record& record)
     for (const auto& constraint : record.fixed)
         m_solver.removeConstraint(constraint);
     record.fixed.clear();
-    if (record.followsFrame)
-        std::erase(m_fixedRecords, &record);
     record.followsFrame = false;
 }
 
@@ -271,8 +291,6 @@ bool ConstraintLayoutEngine::syncFixed(Record& record)
             return true;
         }
     }
-    if (changed)
-        m_valuesChanged = true;
     return changed;
 }
 
@@ -280,19 +298,36 @@ bool ConstraintLayoutEngine::syncFixed(Record& record)
 // that a conflict refuses a host constraint, never the frame the code set.
 void ConstraintLayoutEngine::rebuild(Record& record)
 {
-    std::vector<LayoutConstraint*> affected;
-    for (auto& [constraint, entry] : m_entries) {
-        if (entry->inSolver && std::find(entry->touched.begin(), entry->touched.end(), &record) != entry->touched.end()) {
-            unsolve(*entry);
-            affected.push_back(const_cast<LayoutConstraint*>(constraint));
+    LayoutConstraintList affected;
+    for (const auto& constraint : users(record)) {
+        Entry& entry = *m_entries.at(constraint.get());
+        if (entry.inSolver) {
+            unsolve(*constraint, entry);
+            affected.push_back(constraint);
         }
     }
     removeFixed(record);
     addFixed(record);
-    for (auto* constraint : affected)
-        solve(*constraint, *m_entries.at(constraint), true);
+    for (const auto& constraint : affected)
+        solve(*constraint, *m_entries.at(constraint.get()), true);
     retryRefused();
-    m_valuesChanged = true;
+}
+
+// The active constraints that touch the record, in the order they were activated.
+LayoutConstraintList ConstraintLayoutEngine::users(const Record& record) const
+{
+    LayoutConstraintList list;
+    list.reserve(record.users.size());
+    for (LayoutConstraint* constraint : record.users)
+        list.push_back(constraint->shared_from_this());
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->m_order < b->m_order; });
+    return list;
+}
+
+void ConstraintLayoutEngine::use(Entry& entry, LayoutConstraint& constraint)
+{
+    for (Record* record : entry.touched)
+        record->users.insert(&constraint);
 }
 
 // ---- expressions
@@ -347,30 +382,43 @@ void ConstraintLayoutEngine::activate(LayoutConstraint& constraint)
                 + " because its items have no common ancestor");
         return;
     }
-    auto* installed = const_cast<View*>(space);
-    constraint.m_active = true;
-    constraint.m_installedOn = installed;
-    installed->m_constraints.push_back(constraint.shared_from_this());
+    install(constraint, *const_cast<View*>(space));
 
     auto entry = std::make_unique<Entry>();
     Expression left = expression(*first, constraint.firstAttribute(), space, entry->touched);
     Expression right = constraint.m_constant;
     if (second)
-        right += expression(*second, constraint.secondAttribute(), space, entry->touched) * constraint.m_multiplier;
+        right += expression(*second, constraint.secondAttribute(), space, entry->touched)
+            * constraint.m_multiplier;
     entry->constraint.emplace(left, constraint.m_relation, right, clampedPriority(constraint.m_priority));
     Entry& stored = *m_entries.emplace(&constraint, std::move(entry)).first->second;
+    use(stored, constraint);
     solve(constraint, stored, true);
     changed(constraint);
+}
+
+// Active from here on, in the view's list, numbered in the order of activation.
+void ConstraintLayoutEngine::install(LayoutConstraint& constraint, View& view)
+{
+    constraint.m_active = true;
+    constraint.m_installedOn = &view;
+    constraint.m_order = ++m_activations;
+    view.m_constraints.emplace(constraint.m_order, constraint.shared_from_this());
+}
+
+void ConstraintLayoutEngine::uninstall(LayoutConstraint& constraint)
+{
+    if (View* installed = constraint.m_installedOn)
+        installed->m_constraints.erase(constraint.m_order);
+    constraint.m_installedOn = nullptr;
+    constraint.m_active = false;
 }
 
 void ConstraintLayoutEngine::deactivate(LayoutConstraint& constraint)
 {
     auto keep = constraint.shared_from_this(); // the installed list may hold the last reference
     changed(constraint);
-    if (View* installed = constraint.m_installedOn)
-        std::erase(installed->m_constraints, keep);
-    constraint.m_installedOn = nullptr;
-    constraint.m_active = false;
+    uninstall(constraint);
     constraintWillBeDestroyed(constraint);
 }
 
@@ -381,13 +429,15 @@ void ConstraintLayoutEngine::constraintWillBeDestroyed(LayoutConstraint& constra
         return;
     auto entry = std::move(found->second);
     m_entries.erase(found);
+    m_refused.erase(constraint.m_order);
     bool wasSolved = entry->inSolver;
-    unsolve(*entry);
+    unsolve(constraint, *entry);
+    for (Record* record : entry->touched)
+        record->users.erase(&constraint);
     for (Record* record : entry->touched)
         release(*record);
     if (wasSolved)
         retryRefused();
-    m_valuesChanged = true;
 }
 
 // Into the solver; a refusal keeps the constraint active but out of the layout until it fits.
@@ -395,12 +445,15 @@ bool ConstraintLayoutEngine::solve(LayoutConstraint& constraint, Entry& entry, b
 {
     if (entry.inSolver || !entry.constraint)
         return entry.inSolver;
-    entry.constraint = remade(*entry.constraint, constraint.m_constant, clampedPriority(constraint.m_priority));
+    entry.constraint
+        = remade(*entry.constraint, constraint.m_constant, clampedPriority(constraint.m_priority));
     Status status = m_solver.addConstraint(*entry.constraint);
     if (status == Status::ok) {
         entry.inSolver = true;
+        m_refused.erase(constraint.m_order);
         return true;
     }
+    m_refused.emplace(constraint.m_order, &constraint);
     if (reportRefusal) {
         if (status == Status::unsatisfiable)
             report(LayoutConstraintReport::Kind::unsatisfiable, &constraint,
@@ -414,18 +467,27 @@ bool ConstraintLayoutEngine::solve(LayoutConstraint& constraint, Entry& entry, b
     return false;
 }
 
-void ConstraintLayoutEngine::unsolve(Entry& entry)
+// Out of the solver until solved again (by the caller, or by a retry once it is refused).
+void ConstraintLayoutEngine::unsolve(LayoutConstraint&, Entry& entry)
 {
     if (entry.inSolver && entry.constraint)
         m_solver.removeConstraint(*entry.constraint);
     entry.inSolver = false;
 }
 
+// The refused constraints, in the order they were activated: an earlier one gets in first.
 void ConstraintLayoutEngine::retryRefused()
 {
-    for (auto& [constraint, entry] : m_entries) {
-        if (!entry->inSolver)
-            solve(*const_cast<LayoutConstraint*>(constraint), *entry, false);
+    if (m_refused.empty())
+        return;
+    std::vector<LayoutConstraint*> refused;
+    refused.reserve(m_refused.size());
+    for (const auto& [order, constraint] : m_refused)
+        refused.push_back(constraint);
+    for (LayoutConstraint* constraint : refused) {
+        auto found = m_entries.find(constraint);
+        if (found != m_entries.end() && !found->second->inSolver)
+            solve(*constraint, *found->second, false);
     }
 }
 
@@ -439,7 +501,7 @@ void ConstraintLayoutEngine::constantDidChange(LayoutConstraint& constraint)
         Status status = m_solver.setConstant(*entry.constraint, constraint.m_constant);
         if (status != Status::ok) {
             // Out of the layout with its new constant, as a new constraint would be.
-            unsolve(entry);
+            unsolve(constraint, entry);
             solve(constraint, entry, true);
         }
     } else {
@@ -455,7 +517,7 @@ void ConstraintLayoutEngine::priorityDidChange(LayoutConstraint& constraint)
         return;
     Entry& entry = *found->second;
     bool wasSolved = entry.inSolver;
-    unsolve(entry);
+    unsolve(constraint, entry);
     solve(constraint, entry, true);
     if (wasSolved)
         retryRefused();
@@ -464,7 +526,6 @@ void ConstraintLayoutEngine::priorityDidChange(LayoutConstraint& constraint)
 
 void ConstraintLayoutEngine::changed(LayoutConstraint& constraint)
 {
-    m_valuesChanged = true;
     if (View* installed = constraint.m_installedOn) {
         installed->setNeedsLayout();
         if (auto superview = installed->superview())
@@ -480,31 +541,65 @@ void ConstraintLayoutEngine::changed(LayoutConstraint& constraint)
 
 // ---- the hierarchy
 
+// The constraints between the view's tree and the rest are installed on the view's ancestors; they
+// are found through the items of the tree (what the move touches), and go nearest ancestor first,
+// each ancestor's in the order they were activated.
 void ConstraintLayoutEngine::viewWillLeaveSuperview(View& view)
 {
+    std::unordered_map<const View*, std::size_t> ancestors;
+    for (auto ancestor = view.superview(); ancestor; ancestor = ancestor->superview())
+        ancestors.emplace(ancestor.get(), ancestors.size());
+    if (ancestors.empty() || m_entries.empty())
+        return;
+    std::unordered_set<LayoutConstraint*> naming;
+    auto collect = [&](const LayoutItem* item) {
+        auto found = m_records.find(item);
+        if (found != m_records.end())
+            naming.insert(found->second->users.begin(), found->second->users.end());
+    };
+    std::vector<const View*> pending { &view };
+    while (!pending.empty()) {
+        const View* at = pending.back();
+        pending.pop_back();
+        collect(at);
+        for (const auto& guide : at->m_ownGuides)
+            collect(guide.get());
+        for (const auto& guide : at->m_layoutGuides)
+            collect(guide.get());
+        for (const auto& subview : at->m_subviews)
+            pending.push_back(subview.get());
+    }
     auto inside = [&](LayoutItem* item) {
         const View* at = item ? start(*item) : nullptr;
         return at && at->isDescendant(&view);
     };
-    LayoutConstraintList crossing;
-    for (auto ancestor = view.superview(); ancestor; ancestor = ancestor->superview()) {
-        for (const auto& constraint : ancestor->m_constraints) {
-            LayoutItem* second = constraint->secondItem() ? constraint->secondItem() : constraint->firstItem();
-            if (inside(constraint->firstItem()) != inside(second))
-                crossing.push_back(constraint);
-        }
+    std::vector<std::pair<std::pair<std::size_t, std::uint64_t>, std::shared_ptr<LayoutConstraint>>> crossing;
+    for (LayoutConstraint* constraint : naming) {
+        auto installed = ancestors.find(constraint->m_installedOn);
+        if (installed == ancestors.end())
+            continue;
+        LayoutItem* second = constraint->secondItem() ? constraint->secondItem() : constraint->firstItem();
+        if (inside(constraint->firstItem()) != inside(second))
+            crossing.push_back(
+                { { installed->second, constraint->m_order }, constraint->shared_from_this() });
     }
-    for (const auto& constraint : crossing)
+    std::sort(
+        crossing.begin(), crossing.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [place, constraint] : crossing)
         deactivate(*constraint);
+    if (m_records.contains(&view))
+        m_fresh.push_back(&view); // its next container places it
 }
 
 void ConstraintLayoutEngine::guideWillLeaveView(LayoutGuide& guide)
 {
-    LayoutConstraintList naming;
-    for (auto& [constraint, entry] : m_entries) {
-        if (constraint->firstItem() == &guide || constraint->secondItem() == &guide)
-            naming.push_back(const_cast<LayoutConstraint*>(constraint)->shared_from_this());
-    }
+    auto found = m_records.find(&guide);
+    if (found == m_records.end())
+        return;
+    LayoutConstraintList naming = users(*found->second);
+    std::erase_if(naming, [&](const auto& constraint) {
+        return constraint->firstItem() != &guide && constraint->secondItem() != &guide;
+    });
     for (const auto& constraint : naming)
         deactivate(*constraint);
 }
@@ -513,19 +608,17 @@ void ConstraintLayoutEngine::guideWillLeaveView(LayoutGuide& guide)
 // of the constraints installed on it.
 void ConstraintLayoutEngine::itemWillBeDestroyed(LayoutItem& item)
 {
+    m_toPlace.erase(&item);
     auto found = m_records.find(&item);
     if (found == m_records.end())
         return;
-    Record* record = found->second.get();
-    LayoutConstraintList using_;
-    for (auto& [constraint, entry] : m_entries) {
-        if (std::find(entry->touched.begin(), entry->touched.end(), record) != entry->touched.end())
-            using_.push_back(const_cast<LayoutConstraint*>(constraint)->shared_from_this());
-    }
+    found->second->view = nullptr; // gone already
+    LayoutConstraintList using_ = users(*found->second);
     for (const auto& constraint : using_) {
-        if (View* installed = constraint->m_installedOn; installed && static_cast<LayoutItem*>(installed) != &item) {
+        if (View* installed = constraint->m_installedOn;
+            installed && static_cast<LayoutItem*>(installed) != &item) {
             installed->setNeedsLayout();
-            std::erase(installed->m_constraints, constraint);
+            installed->m_constraints.erase(constraint->m_order);
         }
         constraint->m_installedOn = nullptr;
         constraint->m_active = false;
@@ -554,6 +647,25 @@ void ConstraintLayoutEngine::itemDidChange(LayoutItem& item)
     }
 }
 
+// A translating view's frame goes into the solver at the next pass; a placed view set from outside
+// is put back by its container's next pass.
+void ConstraintLayoutEngine::frameDidChange(View& view)
+{
+    if (m_placing)
+        return;
+    auto found = m_records.find(&view);
+    if (found == m_records.end())
+        return;
+    Record& record = *found->second;
+    if (record.followsFrame && !record.frameSet) {
+        record.frameSet = true;
+        m_framesSet.push_back(&view);
+    } else if (!record.followsFrame && !record.displaced) {
+        record.displaced = true;
+        m_displaced.push_back(&view);
+    }
+}
+
 void ConstraintLayoutEngine::intrinsicContentSizeDidChange(View& view)
 {
     auto found = m_records.find(&view);
@@ -566,49 +678,121 @@ void ConstraintLayoutEngine::intrinsicContentSizeDidChange(View& view)
 
 // ---- the layout pass
 
-void ConstraintLayoutEngine::layoutSubviews(View& view)
+// The frames set since the last pass go into the solver.
+void ConstraintLayoutEngine::syncFrames()
 {
-    auto following = m_fixedRecords;
-    for (Record* record : following) {
-        if (std::find(m_fixedRecords.begin(), m_fixedRecords.end(), record) == m_fixedRecords.end())
+    if (m_framesSet.empty())
+        return;
+    auto items = std::move(m_framesSet);
+    m_framesSet.clear();
+    for (const LayoutItem* item : items) {
+        auto found = m_records.find(item);
+        if (found == m_records.end() || !found->second->frameSet)
             continue;
-        syncFixed(*record);
+        found->second->frameSet = false;
+        syncFixed(*found->second);
     }
+}
+
+namespace {
+
+CoreGraphics::Rect solvedFrame(
+    const Layout::Solver& solver, const Variable& x, const Variable& y, const Variable& w, const Variable& h)
+{
     const double scale = pixelScale();
     auto roundToPixel = [scale](double value) { return std::round(value * scale) / scale; };
-    auto solvedFrame = [&](const Record& record) {
-        double x = m_solver.value(record.x);
-        double y = m_solver.value(record.y);
-        double left = roundToPixel(x);
-        double top = roundToPixel(y);
-        double right = roundToPixel(x + m_solver.value(record.w));
-        double bottom = roundToPixel(y + m_solver.value(record.h));
-        return CoreGraphics::Rect { left, top, std::max(0.0, right - left), std::max(0.0, bottom - top) };
+    double left = roundToPixel(solver.value(x));
+    double top = roundToPixel(solver.value(y));
+    double right = roundToPixel(solver.value(x) + solver.value(w));
+    double bottom = roundToPixel(solver.value(y) + solver.value(h));
+    return CoreGraphics::Rect { left, top, std::max(0.0, right - left), std::max(0.0, bottom - top) };
+}
+
+} // namespace
+
+// Views whose frames the new solution moves have their containers laid out too: the items whose
+// values the solver changed since the last pass, and the new ones. Each goes on its container's list
+// of items to place, with the placed views whose frames were set from outside (those wait for their
+// container's next pass, as before).
+void ConstraintLayoutEngine::noteMoved(const View& view)
+{
+    ++m_passes;
+    auto check = [&](Record& record, bool mark) {
+        if (record.checkedInPass == m_passes)
+            return;
+        record.checkedInPass = m_passes;
+        const LayoutItem* item = record.item;
+        const View* itemView = item->layoutView();
+        auto* guide = itemView ? nullptr : dynamic_cast<const LayoutGuide*>(item);
+        bool placed = itemView ? !itemView->translatesAutoresizingMaskIntoConstraints()
+                               : guide && guide->kind() == LayoutGuide::Kind::custom;
+        if (!placed)
+            return;
+        CoreGraphics::Rect now = itemView ? untransformedFrame(*itemView) : guide->m_layoutFrame;
+        if (now == solvedFrame(m_solver, record.x, record.y, record.w, record.h))
+            return;
+        auto container = item->layoutContainer();
+        if (!container)
+            return;
+        if (itemView && record.queuedIn != container.get()) {
+            record.queuedIn = container.get();
+            m_toPlace[container.get()].push_back(item);
+        }
+        if (mark && container.get() != &view)
+            container->setNeedsLayout();
     };
-    if (m_valuesChanged) {
-        // Views whose frames the new solution moves have their containers laid out too.
-        m_valuesChanged = false;
-        for (auto& [item, record] : m_records) {
-            const View* itemView = item->layoutView();
-            auto* guide = itemView ? nullptr : dynamic_cast<const LayoutGuide*>(item);
-            bool placed = itemView ? !itemView->translatesAutoresizingMaskIntoConstraints()
-                                   : guide && guide->kind() == LayoutGuide::Kind::custom;
-            if (!placed)
-                continue;
-            CoreGraphics::Rect now = itemView ? untransformedFrame(*itemView) : guide->m_layoutFrame;
-            if (now != solvedFrame(*record)) {
-                if (auto container = item->layoutContainer(); container && container.get() != &view)
-                    container->setNeedsLayout();
-            }
+    double scale = pixelScale();
+    if (m_solver.takeChangedVariables(m_changedBuffer) && scale == m_scale) {
+        for (const void* identity : m_changedBuffer) {
+            if (auto found = m_byVariable.find(identity); found != m_byVariable.end())
+                check(*found->second, true);
+        }
+    } else {
+        m_scale = scale;
+        for (auto& [item, record] : m_records)
+            check(*record, true);
+    }
+    auto fresh = std::move(m_fresh);
+    m_fresh.clear();
+    for (const LayoutItem* item : fresh) {
+        if (auto found = m_records.find(item); found != m_records.end())
+            check(*found->second, true);
+    }
+    auto displaced = std::move(m_displaced);
+    m_displaced.clear();
+    for (const LayoutItem* item : displaced) {
+        if (auto found = m_records.find(item); found != m_records.end() && found->second->displaced) {
+            found->second->displaced = false;
+            check(*found->second, false);
         }
     }
-    for (const auto& subview : view.subviews()) {
-        if (subview->translatesAutoresizingMaskIntoConstraints())
-            continue;
-        auto found = m_records.find(subview.get());
+}
+
+void ConstraintLayoutEngine::layoutSubviews(View& view)
+{
+    syncFrames();
+    noteMoved(view);
+    auto solved
+        = [&](const Record& record) { return solvedFrame(m_solver, record.x, record.y, record.w, record.h); };
+    auto queued = m_toPlace.find(static_cast<const LayoutItem*>(&view));
+    std::vector<const LayoutItem*> items;
+    if (queued != m_toPlace.end()) {
+        items = std::move(queued->second);
+        m_toPlace.erase(queued);
+    }
+    m_placing = true;
+    for (const LayoutItem* item : items) {
+        auto found = m_records.find(item);
         if (found == m_records.end())
             continue;
-        CoreGraphics::Rect frame = solvedFrame(*found->second);
+        Record& record = *found->second;
+        if (record.queuedIn == &view)
+            record.queuedIn = nullptr;
+        auto* subview = const_cast<View*>(item->layoutView());
+        if (!subview || subview->superview().get() != &view
+            || subview->translatesAutoresizingMaskIntoConstraints())
+            continue;
+        CoreGraphics::Rect frame = solved(record);
         if (frame == untransformedFrame(*subview))
             continue;
         auto bounds = subview->bounds();
@@ -618,10 +802,11 @@ void ConstraintLayoutEngine::layoutSubviews(View& view)
         subview->setCenter(
             { frame.origin.x + anchor.x * frame.size.width, frame.origin.y + anchor.y * frame.size.height });
     }
+    m_placing = false;
     for (const auto& guide : view.layoutGuides()) {
         auto found = m_records.find(guide.get());
         if (found != m_records.end())
-            guide->m_layoutFrame = solvedFrame(*found->second);
+            guide->m_layoutFrame = solved(*found->second);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "Platform/UIKit/LayoutConstraint.h"
 #include "Platform/UIKit/LayoutEngine.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +26,11 @@ class LayoutGuide;
 // mask hold their current frame with required constraints; a view's own guides hold its bounds less
 // its insets; a view that does not translate keeps its intrinsic content size with its hugging and
 // compression-resistance priorities. Frames are rounded to the main screen's pixels.
+//
+// Work follows what changed: a layout pass re-reads the frames that were set since the last one and
+// the solved values that moved, never every item; taking a constraint out, rebuilding an item and
+// destroying one look only at the constraints that name it (and retry only the refused ones, in the
+// order they were activated). See the module README for how each kind of tree grows.
 //
 // One per process (`shared()`), installed as the layout engine when the first constraint is
 // activated and no other engine is. Main thread only.
@@ -51,6 +58,7 @@ public:
     void viewWillLeaveSuperview(View& view);
     void guideWillLeaveView(LayoutGuide& guide);
     void itemDidChange(LayoutItem& item); // its translation flag, insets, margins or content priorities
+    void frameDidChange(View& view); // a view that translates its autoresizing mask: bounds, centre, anchor
 
     ConstraintLayoutEngine();
 
@@ -65,11 +73,17 @@ private:
     void removeFixed(Record& record);
     bool syncFixed(Record& record);
     void rebuild(Record& record);
-    Layout::Expression expression(LayoutItem& item, LayoutAttribute attribute, const View* space,
-        std::vector<Record*>& touched);
+    Layout::Expression expression(
+        LayoutItem& item, LayoutAttribute attribute, const View* space, std::vector<Record*>& touched);
     bool solve(LayoutConstraint& constraint, Entry& entry, bool report);
-    void unsolve(Entry& entry);
+    void unsolve(LayoutConstraint& constraint, Entry& entry);
     void retryRefused();
+    void use(Entry& entry, LayoutConstraint& constraint);
+    LayoutConstraintList users(const Record& record) const;
+    void syncFrames();
+    void noteMoved(const View& view);
+    void install(LayoutConstraint& constraint, View& view);
+    void uninstall(LayoutConstraint& constraint);
     void changed(LayoutConstraint& constraint);
     void markChanged();
     void report(LayoutConstraintReport::Kind kind, LayoutConstraint* constraint, std::string message);
@@ -77,8 +91,17 @@ private:
     Layout::Solver m_solver;
     std::unordered_map<const LayoutItem*, std::unique_ptr<Record>> m_records;
     std::unordered_map<const LayoutConstraint*, std::unique_ptr<Entry>> m_entries;
-    std::vector<Record*> m_fixedRecords; // records whose fixed constraints follow frames and insets
-    bool m_valuesChanged = false;
+    std::unordered_map<const void*, Record*> m_byVariable; // by Variable::identity
+    std::map<std::uint64_t, LayoutConstraint*> m_refused; // active, out of the solver; by activation
+    std::uint64_t m_activations = 0;
+    std::vector<const LayoutItem*> m_framesSet; // translating views whose frames changed since synced
+    std::vector<const LayoutItem*> m_fresh; // items whose records are new since the last pass
+    std::vector<const LayoutItem*> m_displaced; // placed views whose frames were set from outside
+    std::unordered_map<const LayoutItem*, std::vector<const LayoutItem*>> m_toPlace; // by container
+    std::vector<const void*> m_changedBuffer;
+    std::uint64_t m_passes = 0;
+    double m_scale = 0; // the pixel scale of the last pass
+    bool m_placing = false;
 };
 
 } // namespace UIKit

@@ -2,6 +2,7 @@
 
 #include "Platform/UIKit/LayoutAnchor.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,8 +24,9 @@ using LayoutConstraintList = std::vector<std::shared_ptr<LayoutConstraint>>;
 class LayoutConstraint : public std::enable_shared_from_this<LayoutConstraint> {
 public:
     // `second` null: first relation constant. Inactive, required, no identifier.
-    static std::shared_ptr<LayoutConstraint> create(std::shared_ptr<LayoutAnchor> first, LayoutRelation relation,
-        std::shared_ptr<LayoutAnchor> second, double multiplier, CoreGraphics::Float constant);
+    static std::shared_ptr<LayoutConstraint> create(std::shared_ptr<LayoutAnchor> first,
+        LayoutRelation relation, std::shared_ptr<LayoutAnchor> second, double multiplier,
+        CoreGraphics::Float constant);
     ~LayoutConstraint();
     LayoutConstraint(const LayoutConstraint&) = delete;
     LayoutConstraint& operator=(const LayoutConstraint&) = delete;
@@ -78,6 +80,7 @@ private:
     std::string m_identifier;
     bool m_active = false;
     View* m_installedOn = nullptr;
+    std::uint64_t m_order = 0; // of activation, while active
 };
 
 // What the layout tells the host about constraints it cannot honour. The layout goes on either way:

@@ -79,7 +79,7 @@ View::View(Foundation::KeyedUnarchiver&)
 View::~View()
 {
     // Constraints installed here die with the view, or outlive it inactive.
-    LayoutConstraint::deactivate(LayoutConstraintList(m_constraints));
+    LayoutConstraint::deactivate(constraints());
     for (const auto& guide : m_layoutGuides)
         guide->m_owningView.reset();
     for (const auto& subview : m_subviews)
@@ -451,6 +451,15 @@ void View::setTraitCollection(const TraitCollection& traits)
     environmentDidChange(before);
 }
 
+LayoutConstraintList View::constraints() const
+{
+    LayoutConstraintList list;
+    list.reserve(m_constraints.size());
+    for (const auto& [order, constraint] : m_constraints)
+        list.push_back(constraint);
+    return list;
+}
+
 void View::layoutSubviews()
 {
     if (const auto& engine = LayoutEngine::installed())
@@ -660,6 +669,14 @@ std::shared_ptr<Responder> View::next() const
     if (auto controller = m_viewController.lock())
         return controller;
     return superview();
+}
+
+void View::layerGeometryDidChange(QuartzCore::Layer& layer)
+{
+    if (m_inConstraintLayout && &layer == m_layer.get()) {
+        if (auto* engine = ConstraintLayoutEngine::existing())
+            engine->frameDidChange(*this);
+    }
 }
 
 void View::layoutSublayersOfLayer(QuartzCore::Layer& layer)

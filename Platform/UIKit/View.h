@@ -13,7 +13,9 @@
 #include "Platform/UIKit/TraitCollection.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -221,7 +223,7 @@ public:
     bool translatesAutoresizingMaskIntoConstraints() const noexcept { return m_translatesAutoresizingMask; }
     void setTranslatesAutoresizingMaskIntoConstraints(bool translates);
     // The active constraints installed on this view (it is their items' nearest common ancestor).
-    const LayoutConstraintList& constraints() const noexcept { return m_constraints; }
+    LayoutConstraintList constraints() const; // in the order they were activated
     // The view's own guides, made on first use: the bounds less the safe-area insets, then less the
     // layout margins too, and the readable part of the layout margins' guide.
     const std::shared_ptr<LayoutGuide>& safeAreaLayoutGuide() const;
@@ -314,6 +316,7 @@ public:
     // The layer's delegate: its layout runs layoutSubviews (with the owning controller's will- and
     // did-layout hooks around it); its drawing runs draw with the context made current.
     void layoutSublayersOfLayer(QuartzCore::Layer& layer) override;
+    void layerGeometryDidChange(QuartzCore::Layer& layer) override;
     void drawLayerInContext(QuartzCore::Layer& layer, CoreGraphics::Context& context) override;
 
 protected:
@@ -358,7 +361,8 @@ private:
 
     std::shared_ptr<LayoutGuide>& ownGuide(LayoutGuide::Kind kind) const;
     bool m_translatesAutoresizingMask = true;
-    LayoutConstraintList m_constraints;
+    std::map<std::uint64_t, std::shared_ptr<LayoutConstraint>> m_constraints; // by order of activation
+    bool m_inConstraintLayout = false; // the constraint layout has a record of this view
     mutable std::shared_ptr<LayoutGuide> m_ownGuides[3];
     std::vector<std::shared_ptr<LayoutGuide>> m_layoutGuides;
     EdgeInsets m_layoutMargins { 8, 8, 8, 8 };

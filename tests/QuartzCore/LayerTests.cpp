@@ -5,8 +5,10 @@
 #include "Platform/QuartzCore/Transaction.h"
 #include "Platform/Testing/GeometryPrinting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -244,6 +246,66 @@ TEST(Layer, LayoutsThatKeepMarkingEachOtherStop)
     };
     root->layoutIfNeeded();
     EXPECT_EQ(log.entries.size(), 200u);
+}
+
+TEST(Layer, OneBudgetPerPassEndsALayoutLoopWithOneReport)
+{
+    std::vector<QuartzCore::LayoutLoopReport> reports;
+    auto previous = QuartzCore::setLayoutLoopReportHandler(
+        [&](const QuartzCore::LayoutLoopReport& report) { reports.push_back(report); });
+    struct Case {
+        const char* name;
+        int depth; // of the restless layer below the root
+        bool marksParent;
+        bool nested; // the parent's layout lays out its sublayers itself
+    } cases[] = {
+        { "marks itself", 1, false, false },
+        { "marks itself and its parent", 1, true, false },
+        { "marks itself and its parent, three deep", 3, true, false },
+        { "inside a nested layoutIfNeeded", 3, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        LayoutLog log;
+        std::vector<std::shared_ptr<Layer>> chain { named("0", log) };
+        for (int i = 1; i <= c.depth; ++i) {
+            chain.push_back(named(std::to_string(i), log));
+            chain[i - 1]->addSublayer(chain[i]);
+        }
+        const auto& restless = chain.back();
+        Layer* parent = chain[chain.size() - 2].get();
+        log.onLayout = [&](Layer& layer) {
+            if (&layer == restless.get()) {
+                layer.setNeedsLayout();
+                if (c.marksParent)
+                    parent->setNeedsLayout();
+            } else if (c.nested && &layer == parent) {
+                restless->layoutIfNeeded();
+            }
+        };
+        restless->setNeedsLayout();
+        chain[0]->layoutIfNeeded();
+        std::map<std::string, int> layouts;
+        for (const auto& name : log.entries)
+            ++layouts[name];
+        for (const auto& [name, count] : layouts)
+            EXPECT_LE(count, Layer::maximumLayoutsPerPass) << name;
+        EXPECT_EQ(layouts[restless->name()], Layer::maximumLayoutsPerPass);
+        ASSERT_EQ(reports.size(), 1u) << "one report for the pass";
+        EXPECT_EQ(reports[0].layer.get(), restless.get());
+        EXPECT_NE(reports[0].message.find(restless->name()), std::string::npos) << reports[0].message;
+        EXPECT_TRUE(restless->needsLayout()) << "it waits for the next pass";
+
+        // The next pass has a budget of its own.
+        log.entries.clear();
+        chain[0]->layoutIfNeeded();
+        EXPECT_EQ(std::count(log.entries.begin(), log.entries.end(), restless->name()),
+            Layer::maximumLayoutsPerPass);
+        EXPECT_EQ(reports.size(), 2u);
+        log.onLayout = nullptr;
+    }
+    QuartzCore::setLayoutLoopReportHandler(std::move(previous));
 }
 
 TEST(Layer, AContextRootIsLaidOutAtTheEndOfTheMainLoopTurn)

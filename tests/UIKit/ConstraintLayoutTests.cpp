@@ -5,6 +5,8 @@
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/View.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -17,7 +19,10 @@ namespace {
 
 // Anchors of different kinds cannot be joined.
 template<class A, class B>
-concept Joinable = requires(const A& a, const B& b) { a.constraintEqualTo(b); };
+concept Joinable = requires(const A& a, const B& b)
+{
+    a.constraintEqualTo(b);
+};
 static_assert(Joinable<LayoutXAxisAnchor, LayoutXAxisAnchor>);
 static_assert(Joinable<LayoutDimension, LayoutDimension>);
 static_assert(!Joinable<LayoutXAxisAnchor, LayoutYAxisAnchor>);
@@ -34,8 +39,8 @@ public:
     ~ReportCounter() { setLayoutConstraintReportHandler(std::move(m_previous)); }
     std::size_t count(LayoutConstraintReport::Kind kind) const
     {
-        return static_cast<std::size_t>(
-            std::count_if(reports.begin(), reports.end(), [&](const auto& report) { return report.kind == kind; }));
+        return static_cast<std::size_t>(std::count_if(
+            reports.begin(), reports.end(), [&](const auto& report) { return report.kind == kind; }));
     }
     std::vector<LayoutConstraintReport> reports;
 
@@ -74,7 +79,8 @@ struct ConstraintLayoutTest : ::testing::Test {
 TEST_F(ConstraintLayoutTest, AConstraintIsItsPartsAndStartsInactiveAndRequired)
 {
     auto view = child(*root);
-    auto constraint = view->widthAnchor()->constraintLessThanOrEqualToMultiplier(*root->widthAnchor(), 0.5, 8);
+    auto constraint
+        = view->widthAnchor()->constraintLessThanOrEqualToMultiplier(*root->widthAnchor(), 0.5, 8);
     EXPECT_FALSE(constraint->isActive());
     EXPECT_EQ(constraint->firstItem(), view.get());
     EXPECT_EQ(constraint->secondItem(), root.get());
@@ -124,7 +130,8 @@ TEST_F(ConstraintLayoutTest, ItemsWithoutACommonAncestorAreReportedAndStayInacti
     auto view = child(*root);
     auto guide = LayoutGuide::create();
     auto cases = { view->leadingAnchor()->constraintEqualTo(*loose->leadingAnchor()),
-        view->topAnchor()->constraintEqualTo(*guide->topAnchor()), guide->widthAnchor()->constraintEqualToConstant(5) };
+        view->topAnchor()->constraintEqualTo(*guide->topAnchor()),
+        guide->widthAnchor()->constraintEqualToConstant(5) };
     for (const auto& constraint : cases) {
         constraint->setActive(true);
         EXPECT_FALSE(constraint->isActive()) << constraint->description();
@@ -194,7 +201,8 @@ TEST_F(ConstraintLayoutTest, ACentredViewOfAFixedSizeAndAGrandchildPlacedAcrossT
     auto box = child(*root);
     LayoutConstraint::activate({ box->centerXAnchor()->constraintEqualTo(*root->centerXAnchor()),
         box->centerYAnchor()->constraintEqualTo(*root->centerYAnchor(), -100),
-        box->widthAnchor()->constraintEqualToConstant(120), box->heightAnchor()->constraintEqualToConstant(61) });
+        box->widthAnchor()->constraintEqualToConstant(120),
+        box->heightAnchor()->constraintEqualToConstant(61) });
     // A grandchild placed against the root: its frame is in the box's space.
     auto badge = child(*box);
     LayoutConstraint::activate({ badge->leadingAnchor()->constraintEqualTo(*root->leadingAnchor(), 150),
@@ -212,14 +220,16 @@ TEST_F(ConstraintLayoutTest, AWidthBetweenBoundsWithAWishOfLowerPriority)
     auto wish = view->widthAnchor()->constraintEqualToConstant(300);
     wish->setPriority(LayoutPriority::defaultLow());
     LayoutConstraint::activate({ view->leadingAnchor()->constraintEqualTo(*root->leadingAnchor()),
-        view->topAnchor()->constraintEqualTo(*root->topAnchor()), view->heightAnchor()->constraintEqualToConstant(10),
+        view->topAnchor()->constraintEqualTo(*root->topAnchor()),
+        view->heightAnchor()->constraintEqualToConstant(10),
         view->widthAnchor()->constraintGreaterThanOrEqualToConstant(100),
         view->widthAnchor()->constraintLessThanOrEqualToMultiplier(*root->widthAnchor(), 0.5), wish });
     struct Case {
         double parentWidth;
         double width;
     };
-    for (Case c : { Case { 800, 300 }, Case { 500, 250 }, Case { 240, 120 }, Case { 200, 100 }, Case { 1000, 300 } }) {
+    for (Case c :
+        { Case { 800, 300 }, Case { 500, 250 }, Case { 240, 120 }, Case { 200, 100 }, Case { 1000, 300 } }) {
         SCOPED_TRACE(c.parentWidth);
         root->setFrame({ 0, 0, c.parentWidth, 800 });
         layout();
@@ -264,8 +274,10 @@ TEST_F(ConstraintLayoutTest, ARequiredConflictIsReportedOnceAndTheRestIsLaidOut)
     LayoutConstraint::activate({ a->leadingAnchor()->constraintEqualTo(*root->leadingAnchor(), 10),
         a->topAnchor()->constraintEqualTo(*root->topAnchor(), 10), width,
         a->heightAnchor()->constraintEqualToConstant(40), conflict,
-        b->leadingAnchor()->constraintEqualTo(*a->trailingAnchor(), 8), b->topAnchor()->constraintEqualTo(*a->topAnchor()),
-        b->trailingAnchor()->constraintEqualTo(*root->trailingAnchor(), -10), b->heightAnchor()->constraintEqualTo(*a->heightAnchor()) });
+        b->leadingAnchor()->constraintEqualTo(*a->trailingAnchor(), 8),
+        b->topAnchor()->constraintEqualTo(*a->topAnchor()),
+        b->trailingAnchor()->constraintEqualTo(*root->trailingAnchor(), -10),
+        b->heightAnchor()->constraintEqualTo(*a->heightAnchor()) });
     layout();
     layout();
     EXPECT_EQ(reports.count(LayoutConstraintReport::Kind::unsatisfiable), 1u);
@@ -306,7 +318,8 @@ TEST_F(ConstraintLayoutTest, TranslatingViewsKeepTheirFramesAndAnchorTheRest)
     // No longer translating: the refused width now holds.
     fixed->setTranslatesAutoresizingMaskIntoConstraints(false);
     LayoutConstraint::activate({ fixed->leadingAnchor()->constraintEqualTo(*root->leadingAnchor()),
-        fixed->topAnchor()->constraintEqualTo(*root->topAnchor()), fixed->heightAnchor()->constraintEqualToConstant(60) });
+        fixed->topAnchor()->constraintEqualTo(*root->topAnchor()),
+        fixed->heightAnchor()->constraintEqualToConstant(60) });
     layout();
     EXPECT_EQ(fixed->frame(), (Rect { 0, 0, 10, 60 }));
     EXPECT_EQ(follower->frame(), (Rect { 0, 65, 10, 20 }));
@@ -322,7 +335,7 @@ TEST_F(ConstraintLayoutTest, IntrinsicContentSizeHuggingAndCompression)
         Size size { 80, 20 };
         Size intrinsicContentSize() const override { return size; }
     };
-    auto label = std::shared_ptr<Label>(new Label());
+    auto label = std::make_shared<Label>();
     label->setTranslatesAutoresizingMaskIntoConstraints(false);
     root->addSubview(label);
     auto limit = label->widthAnchor()->constraintLessThanOrEqualToConstant(200);
@@ -333,7 +346,8 @@ TEST_F(ConstraintLayoutTest, IntrinsicContentSizeHuggingAndCompression)
     label->size = { 300, 24 };
     label->invalidateIntrinsicContentSize();
     layout();
-    EXPECT_EQ(label->frame(), (Rect { 10, 10, 200, 24 })) << "the required limit beats compression resistance";
+    EXPECT_EQ(label->frame(), (Rect { 10, 10, 200, 24 }))
+        << "the required limit beats compression resistance";
 }
 
 TEST_F(ConstraintLayoutTest, LeavingTheTreeDeactivatesTheConstraintsThatCrossItAndCustomGuidesAreLaidOut)
@@ -346,11 +360,15 @@ TEST_F(ConstraintLayoutTest, LeavingTheTreeDeactivatesTheConstraintsThatCrossItA
     auto crossing = inner->leadingAnchor()->constraintEqualTo(*root->leadingAnchor(), 5);
     auto inside = inner->topAnchor()->constraintEqualTo(*panel->topAnchor(), 3);
     LayoutConstraint::activate({ panel->leadingAnchor()->constraintEqualTo(*root->leadingAnchor()),
-        panel->topAnchor()->constraintEqualTo(*spacer->bottomAnchor()), spacer->topAnchor()->constraintEqualTo(*root->topAnchor()),
-        spacer->heightAnchor()->constraintEqualToConstant(30), spacer->leadingAnchor()->constraintEqualTo(*root->leadingAnchor()),
-        spacer->widthAnchor()->constraintEqualTo(*root->widthAnchor()), panel->widthAnchor()->constraintEqualToConstant(100),
+        panel->topAnchor()->constraintEqualTo(*spacer->bottomAnchor()),
+        spacer->topAnchor()->constraintEqualTo(*root->topAnchor()),
+        spacer->heightAnchor()->constraintEqualToConstant(30),
+        spacer->leadingAnchor()->constraintEqualTo(*root->leadingAnchor()),
+        spacer->widthAnchor()->constraintEqualTo(*root->widthAnchor()),
+        panel->widthAnchor()->constraintEqualToConstant(100),
         panel->heightAnchor()->constraintEqualToConstant(100), crossing, inside,
-        inner->widthAnchor()->constraintEqualToConstant(10), inner->heightAnchor()->constraintEqualToConstant(10) });
+        inner->widthAnchor()->constraintEqualToConstant(10),
+        inner->heightAnchor()->constraintEqualToConstant(10) });
     layout();
     EXPECT_EQ(spacer->layoutFrame(), (Rect { 0, 0, 400, 30 }));
     EXPECT_EQ(inner->frame(), (Rect { 5, 3, 10, 10 }));
@@ -383,3 +401,128 @@ TEST_F(ConstraintLayoutTest, ItemsThatGoAwayLeaveNothingBehind)
 }
 
 } // namespace
+
+TEST_F(ConstraintLayoutTest, RefusedConstraintsAreTriedAgainInTheOrderTheyWereActivated)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> refusedWidths; // activated in this order after the held width of 10
+        std::vector<double> widthsAsEachLeaves; // the held one leaves, then each that got in
+    } cases[] = {
+        { "20 before 30", { 20, 30 }, { 20, 30 } },
+        { "30 before 20", { 30, 20 }, { 30, 20 } },
+        { "three", { 40, 20, 30 }, { 40, 20, 30 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto a = child(*root);
+        LayoutConstraint::activate({ a->leadingAnchor()->constraintEqualTo(*root->leadingAnchor()),
+            a->topAnchor()->constraintEqualTo(*root->topAnchor()),
+            a->heightAnchor()->constraintEqualToConstant(10) });
+        auto held = a->widthAnchor()->constraintEqualToConstant(10);
+        held->setActive(true);
+        LayoutConstraintList refused;
+        for (double width : c.refusedWidths) {
+            refused.push_back(a->widthAnchor()->constraintEqualToConstant(width));
+            refused.back()->setActive(true);
+        }
+        layout();
+        EXPECT_EQ(a->frame().size.width, 10);
+        auto leaving = held;
+        for (double expected : c.widthsAsEachLeaves) {
+            leaving->setActive(false);
+            layout();
+            EXPECT_EQ(a->frame().size.width, expected);
+            auto found = std::find_if(refused.begin(), refused.end(),
+                [&](const auto& constraint) { return constraint->constant() == expected; });
+            ASSERT_NE(found, refused.end());
+            leaving = *found;
+        }
+        a->removeFromSuperview();
+    }
+}
+
+TEST_F(ConstraintLayoutTest, APassPlacesWhatMovedAndPutsBackFramesSetFromOutside)
+{
+    std::vector<std::shared_ptr<View>> views;
+    LayoutConstraintList tops;
+    for (int i = 0; i < 20; ++i) {
+        auto view = child(*root);
+        tops.push_back(view->topAnchor()->constraintEqualTo(*root->topAnchor(), 10.0 * i));
+        LayoutConstraint::activate(
+            { tops.back(), view->leadingAnchor()->constraintEqualTo(*root->leadingAnchor(), 5),
+                view->widthAnchor()->constraintEqualToConstant(30),
+                view->heightAnchor()->constraintEqualToConstant(8) });
+        views.push_back(std::move(view));
+    }
+    layout();
+    tops[7]->setConstant(300);
+    layout();
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(views[i]->frame(), (Rect { 5, i == 7 ? 300.0 : 10.0 * i, 30, 8 })) << i;
+
+    // A frame set by hand holds until the container is laid out again.
+    views[3]->setFrame({ 100, 100, 1, 1 });
+    views[4]->layer()->setPosition({ 200, 200 });
+    layout();
+    EXPECT_EQ(views[3]->frame(), (Rect { 100, 100, 1, 1 }));
+    EXPECT_EQ(views[4]->frame(), (Rect { 185, 196, 30, 8 }));
+    tops[7]->setConstant(310);
+    layout();
+    EXPECT_EQ(views[7]->frame(), (Rect { 5, 310, 30, 8 }));
+    EXPECT_EQ(views[3]->frame(), (Rect { 5, 30, 30, 8 })) << "the container's pass puts it back";
+    EXPECT_EQ(views[4]->frame(), (Rect { 5, 40, 30, 8 }));
+}
+
+TEST_F(ConstraintLayoutTest, ConstraintsFollowEveryWayATranslatingViewMoves)
+{
+    struct Case {
+        const char* name;
+        std::function<void(View&)> move;
+        Rect follower;
+    } cases[] = {
+        { "frame",
+            [](View& v) {
+                v.setFrame({ 40, 50, 100, 50 });
+            },
+            { 40, 105, 100, 20 } },
+        { "centre",
+            [](View& v) {
+                v.setCenter({ 100, 100 });
+            },
+            { 50, 130, 100, 20 } },
+        { "bounds",
+            [](View& v) {
+                v.setBounds({ 0, 0, 60, 50 });
+            },
+            { 40, 85, 60, 20 } },
+        { "layer position",
+            [](View& v) {
+                v.layer()->setPosition({ 90, 65 });
+            },
+            { 40, 95, 100, 20 } },
+        { "anchor point",
+            [](View& v) {
+                v.layer()->setAnchorPoint({ 0, 0 });
+            },
+            { 70, 110, 100, 20 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fixed = View::create({ 20, 30, 100, 50 });
+        root->addSubview(fixed);
+        auto follower = child(*root);
+        LayoutConstraint::activate({ follower->topAnchor()->constraintEqualTo(*fixed->bottomAnchor(), 5),
+            follower->leadingAnchor()->constraintEqualTo(*fixed->leadingAnchor()),
+            follower->widthAnchor()->constraintEqualTo(*fixed->widthAnchor()),
+            follower->heightAnchor()->constraintEqualToConstant(20) });
+        layout();
+        EXPECT_EQ(follower->frame(), (Rect { 20, 85, 100, 20 }));
+        c.move(*fixed);
+        root->setNeedsLayout();
+        layout();
+        EXPECT_EQ(follower->frame(), c.follower);
+        fixed->removeFromSuperview();
+        follower->removeFromSuperview();
+    }
+}

@@ -1,5 +1,6 @@
 #include "Platform/UIKit/Layout/Solver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -301,6 +302,7 @@ TEST(LayoutSolver, ChangesAConstantAndMatchesASolveFromScratch)
         EXPECT_EQ(step.constraint.constant(), step.constant);
         // The same constraints, now with their new constants, added one by one to a new solver.
         std::vector<Constraint> copies;
+        copies.reserve(all.size());
         for (const Constraint& constraint : all) {
             copies.emplace_back(Expression(constraint.terms()), constraint.relation(), constraint.constant(),
                 constraint.priority());
@@ -470,4 +472,35 @@ TEST(LayoutSolver, LaysOutPinnedAndCentredViews)
     ASSERT_EQ(solver.suggestValue(parent.height, 390), Status::ok);
     ASSERT_EQ(solver.suggestValue(parent.left, 10), Status::ok);
     check({ { pinned, 18, 63, 828, 277 }, { centred, 372, 173, 120, 44 } });
+}
+
+TEST(LayoutSolver, TellsWhichValuesChanged)
+{
+    Solver solver;
+    Unknowns u;
+    Constraint x(u.x, EQ, 5), y(u.y, EQ, 7), z(u.z, EQ, Expression(u.x) + 1);
+    addAll(solver, { x, y, z });
+    std::vector<const void*> changed;
+    auto has = [&](const Variable& variable) {
+        return std::find(changed.begin(), changed.end(), variable.identity()) != changed.end();
+    };
+    ASSERT_TRUE(solver.takeChangedVariables(changed));
+    EXPECT_TRUE(has(u.x) && has(u.y) && has(u.z)) << "new values";
+    ASSERT_TRUE(solver.takeChangedVariables(changed));
+    EXPECT_TRUE(changed.empty()) << "taken";
+
+    ASSERT_EQ(solver.setConstant(x, 6), Status::ok);
+    ASSERT_TRUE(solver.takeChangedVariables(changed));
+    EXPECT_TRUE(has(u.x) && has(u.z));
+    EXPECT_FALSE(has(u.y)) << "a value the change does not reach";
+    EXPECT_EQ(std::count(changed.begin(), changed.end(), u.x.identity()), 1) << "each once";
+
+    solver.removeConstraint(y);
+    ASSERT_TRUE(solver.takeChangedVariables(changed));
+    EXPECT_TRUE(has(u.y)) << "it left the solver and reads 0";
+    EXPECT_EQ(solver.value(u.y), 0);
+
+    solver.removeAll();
+    EXPECT_FALSE(solver.takeChangedVariables(changed)) << "no account kept";
+    EXPECT_TRUE(solver.takeChangedVariables(changed));
 }

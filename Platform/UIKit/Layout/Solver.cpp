@@ -10,6 +10,7 @@
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 // How the solver works.
@@ -113,6 +114,9 @@ struct Symbol {
     Kind kind = Kind::variable;
     Id row = none; // the row it is basic in
     std::unordered_set<Id> column; // the rows it appears in as a parametric
+    const void* variable = nullptr; // the identity of the variable it is
+    bool noted = false; // among the changed values not yet taken
+    bool costPending = false; // its objective costs changed since the candidates were updated
 };
 
 bool validPriority(float priority)
@@ -156,6 +160,7 @@ public:
     Status suggest(const Variable& variable, double value);
 
     double value(const Variable& variable) const;
+    bool takeChangedVariables(std::vector<const void*>& identities);
     void removeAll();
     Size size() const;
 
@@ -243,12 +248,32 @@ private:
     Id m_goal = none;
     Id m_artificial = none;
 
+    // Variables whose values may have changed since they were last taken: the symbol, or none for a
+    // variable that left the solver. Lost: too many to keep, any value may have changed.
+    void noteSymbol(Id symbol);
+    void noteRow(Id row);
+    void noteReleased(const void* identity);
+    std::vector<std::pair<const void*, Id>> m_changed;
+    bool m_changesLost = false;
+
     // Reused buffers.
     std::vector<Cell> m_mergedCells;
     std::vector<Id> m_targets;
     std::vector<Id> m_substituted;
-    std::vector<std::uint32_t> m_seen;
-    std::uint32_t m_seenStamp = 0;
+
+    // The symbols that improve the level rows at the base tolerance (their first cost beyond it is
+    // below zero, or off zero for a variable), so that finding the entering symbol of an ordinary run
+    // looks at these and not at every cost. Symbols whose objective cells changed wait in
+    // m_costsChanged.
+    void costChanged(Id symbol)
+    {
+        if (!std::exchange(m_symbols[symbol].costPending, true))
+            m_costsChanged.push_back(symbol);
+    }
+    void costsChanged(Id row);
+    void updateCandidates();
+    std::set<Id> m_candidates;
+    std::vector<Id> m_costsChanged;
 };
 
 // Storage
@@ -275,12 +300,17 @@ Id Solver::Tableau::newSymbol(Kind kind)
     Symbol& symbol = m_symbols[id];
     symbol.kind = kind;
     symbol.row = none;
+    symbol.costPending = false;
     ++m_symbolsInUse;
     return id;
 }
 
 void Solver::Tableau::releaseSymbol(Id id)
 {
+    m_symbols[id].noted = false;
+    m_symbols[id].costPending = false;
+    m_candidates.erase(id);
+    m_symbols[id].variable = nullptr;
     // In exact arithmetic a symbol is gone from every row by the time it is released; this sweeps
     // up what rounding may have left.
     if (m_symbols[id].row != none)
@@ -308,6 +338,9 @@ Id Solver::Tableau::newRow(bool objective)
 void Solver::Tableau::releaseRow(Id id)
 {
     Row& row = m_rows[id];
+    costsChanged(id);
+    if (row.basic != none)
+        noteSymbol(row.basic);
     for (const Cell& cell : row.cells)
         m_symbols[cell.symbol].column.erase(id);
     row.cells.clear();
@@ -349,6 +382,8 @@ void Solver::Tableau::addToCell(Id row, Id symbol, double delta)
 {
     std::vector<Cell>& cells = m_rows[row].cells;
     double drop = dropBelow(m_rows[row]);
+    if (m_rows[row].objective)
+        costChanged(symbol);
     auto found = findCell(cells, symbol);
     if (found != cells.end() && found->symbol == symbol) {
         found->coefficient += delta;
@@ -369,6 +404,8 @@ void Solver::Tableau::removeCell(Id row, Id symbol)
     if (found != cells.end() && found->symbol == symbol) {
         cells.erase(found);
         m_symbols[symbol].column.erase(row);
+        if (m_rows[row].objective)
+            costChanged(symbol);
     }
 }
 
@@ -379,6 +416,10 @@ void Solver::Tableau::addRow(Id target, Id source, double factor)
     const Row& from = m_rows[source];
     double drop = dropBelow(into);
     into.constant += factor * from.constant;
+    if (from.constant != 0)
+        noteRow(target);
+    if (into.objective)
+        costsChanged(source);
     m_mergedCells.clear();
     m_mergedCells.reserve(into.cells.size() + from.cells.size());
     auto mine = into.cells.begin();
@@ -410,6 +451,10 @@ void Solver::Tableau::scaleRow(Id id, double factor)
 {
     Row& row = m_rows[id];
     row.constant *= factor;
+    if (row.constant != 0)
+        noteRow(id);
+    if (row.objective)
+        costsChanged(id);
     for (Cell& cell : row.cells)
         cell.coefficient *= factor;
 }
@@ -422,6 +467,7 @@ void Solver::Tableau::solveFor(Id row, Id subject)
     scaleRow(row, -1 / a);
     m_rows[row].basic = subject;
     m_symbols[subject].row = row;
+    noteSymbol(subject);
 }
 
 // Replaces a symbol, now basic in `definition`, by that row wherever it is a parametric.
@@ -449,6 +495,8 @@ void Solver::Tableau::pivot(Id row, Id entering)
     m_rows[row].basic = entering;
     m_symbols[entering].row = row;
     m_symbols[leaving].row = none;
+    noteSymbol(leaving);
+    noteSymbol(entering);
     substitute(entering, row);
 }
 
@@ -488,29 +536,74 @@ std::vector<Id> Solver::Tableau::objective() const
 Id Solver::Tableau::enteringSymbol(
     const std::vector<Id>& objective, double costTolerance, int& direction, Id& level)
 {
-    if (m_seen.size() < m_symbols.size())
-        m_seen.resize(m_symbols.size(), 0);
-    if (++m_seenStamp == 0) {
-        std::fill(m_seen.begin(), m_seen.end(), 0);
-        m_seenStamp = 1;
+    auto decide = [&](Id symbol, const std::vector<Id>& rows) {
+        for (Id row : rows) {
+            double cost = coefficient(row, symbol);
+            if (std::fabs(cost) <= costTolerance)
+                continue;
+            Kind symbolKind = kind(symbol);
+            if ((isRestricted(symbolKind) && cost < 0) || symbolKind == Kind::variable) {
+                direction = cost < 0 ? 1 : -1;
+                level = row;
+                return true;
+            }
+            return false;
+        }
+        return false;
+    };
+    if (costTolerance == tolerance && objective == this->objective()) {
+        // The candidates, in increasing order: the first is the lowest-numbered that improves.
+        updateCandidates();
+        for (Id symbol : m_candidates) {
+            if (decide(symbol, objective))
+                return symbol;
+        }
+        return none;
     }
+    // Phase one's goal, or a run that counts larger costs as zero: every cost of the rows.
     Id best = none;
+    int bestDirection = 1;
+    Id bestLevel = none;
     for (Id row : objective) {
         for (const Cell& cell : m_rows[row].cells) {
-            if (m_seen[cell.symbol] == m_seenStamp || std::fabs(cell.coefficient) <= costTolerance)
-                continue;
-            m_seen[cell.symbol] = m_seenStamp;
-            Kind symbolKind = kind(cell.symbol);
-            bool improves
-                = (isRestricted(symbolKind) && cell.coefficient < 0) || symbolKind == Kind::variable;
-            if (improves && cell.symbol < best) {
+            if (cell.symbol < best && decide(cell.symbol, objective)) {
                 best = cell.symbol;
-                direction = cell.coefficient < 0 ? 1 : -1;
-                level = row;
+                bestDirection = direction;
+                bestLevel = level;
             }
         }
     }
+    direction = bestDirection;
+    level = bestLevel;
     return best;
+}
+
+void Solver::Tableau::costsChanged(Id row)
+{
+    for (const Cell& cell : m_rows[row].cells)
+        costChanged(cell.symbol);
+}
+
+void Solver::Tableau::updateCandidates()
+{
+    for (Id symbol : m_costsChanged) {
+        if (!std::exchange(m_symbols[symbol].costPending, false))
+            continue;
+        bool candidate = false;
+        Kind symbolKind = kind(symbol);
+        for (const auto& [priority, level] : m_levels) {
+            double cost = coefficient(level.row, symbol);
+            if (std::fabs(cost) <= tolerance)
+                continue;
+            candidate = (isRestricted(symbolKind) && cost < 0) || symbolKind == Kind::variable;
+            break;
+        }
+        if (candidate)
+            m_candidates.insert(symbol);
+        else
+            m_candidates.erase(symbol);
+    }
+    m_costsChanged.clear();
 }
 
 // The restricted row that limits the entering symbol first; ties go to the lowest-numbered basic
@@ -579,6 +672,7 @@ void Solver::Tableau::refreshObjective(const std::vector<Id>& objective)
             addToCell(row, symbol, 1);
     };
     for (Id row : objective) {
+        costsChanged(row);
         std::vector<Cell> cells = std::move(m_rows[row].cells);
         m_rows[row].cells.clear();
         for (const Cell& cell : cells)
@@ -746,6 +840,7 @@ Id Solver::Tableau::variableSymbol(const Variable& variable, std::vector<const v
         = m_variables.try_emplace(variable.identity(), VariableRecord { variable, none, 0 });
     if (inserted) {
         found->second.symbol = newSymbol(Kind::variable);
+        m_symbols[found->second.symbol].variable = variable.identity();
         created.push_back(variable.identity());
     }
     return found->second.symbol;
@@ -756,6 +851,7 @@ void Solver::Tableau::releaseVariable(const void* identity)
     auto found = m_variables.find(identity);
     if (found == m_variables.end() || found->second.uses-- > 1)
         return;
+    noteReleased(identity);
     releaseSymbol(found->second.symbol);
     m_variables.erase(found);
 }
@@ -991,6 +1087,7 @@ bool Solver::Tableau::shift(const ConstraintRecord& record, double change)
     double delta = change / marker.coefficient;
     bool contradiction = false;
     auto changed = [&](Id id) {
+        noteRow(id);
         const Row& row = m_rows[id];
         if (row.basic != none && kind(row.basic) == Kind::dummy)
             contradiction = contradiction || !withinTolerance(row.constant);
@@ -1097,7 +1194,65 @@ void Solver::Tableau::removeAll()
     m_freeSymbols.clear();
     m_symbolsInUse = 0;
     m_infeasible.clear();
-    m_seen.clear();
+    m_candidates.clear();
+    m_costsChanged.clear();
+    m_changed.clear();
+    m_changesLost = true;
+}
+
+// Changed values
+
+void Solver::Tableau::noteSymbol(Id symbol)
+{
+    Symbol& noted = m_symbols[symbol];
+    if (noted.kind != Kind::variable || noted.noted || m_changesLost)
+        return;
+    noted.noted = true;
+    m_changed.emplace_back(noted.variable, symbol);
+    // Kept while the account stays within a few times the tableau; past that, reading every value
+    // costs no more than keeping it.
+    if (m_changed.size() > 4 * m_symbolsInUse + 1024)
+        noteReleased(nullptr);
+}
+
+void Solver::Tableau::noteRow(Id row)
+{
+    if (Id basic = m_rows[row].basic; basic != none)
+        noteSymbol(basic);
+}
+
+// A variable that leaves the solver reads 0 from then on. Null: the account is lost.
+void Solver::Tableau::noteReleased(const void* identity)
+{
+    if (m_changesLost)
+        return;
+    if (identity && m_changed.size() <= 4 * m_symbolsInUse + 1024) {
+        m_changed.emplace_back(identity, none);
+        return;
+    }
+    for (const auto& [variable, symbol] : m_changed) {
+        if (symbol != none)
+            m_symbols[symbol].noted = false;
+    }
+    m_changed.clear();
+    m_changesLost = true;
+}
+
+bool Solver::Tableau::takeChangedVariables(std::vector<const void*>& identities)
+{
+    identities.clear();
+    if (std::exchange(m_changesLost, false))
+        return false;
+    for (const auto& [variable, symbol] : m_changed) {
+        if (symbol == none) {
+            identities.push_back(variable);
+        } else if (m_symbols[symbol].noted && m_symbols[symbol].variable == variable) {
+            m_symbols[symbol].noted = false;
+            identities.push_back(variable);
+        }
+    }
+    m_changed.clear();
+    return true;
 }
 
 Solver::Size Solver::Tableau::size() const
@@ -1158,6 +1313,11 @@ void Solver::removeAll()
 {
     m_tableau->removeAll();
 }
+bool Solver::takeChangedVariables(std::vector<const void*>& identities)
+{
+    return m_tableau->takeChangedVariables(identities);
+}
+
 Solver::Size Solver::size() const
 {
     return m_tableau->size();

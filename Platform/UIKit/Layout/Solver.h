@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace UIKit::Layout {
 
@@ -57,6 +58,13 @@ public:
 
     // The solved value; 0 for a variable no constraint of this solver names.
     double value(const Variable& variable) const;
+
+    // The identities (Variable::identity) of the variables whose values may have changed since the
+    // last call, each once, in no set order, so that what depends on a few values need not read them
+    // all; a variable that left the solver counts as changed. False when the solver kept no account
+    // (removeAll, or more changes than a few times its size between two calls): any value may have
+    // changed. The account costs no more than the changes themselves.
+    bool takeChangedVariables(std::vector<const void*>& identities);
 
     // Removes every constraint and edit variable.
     void removeAll();
