@@ -22,6 +22,7 @@
 #include "Platform/QuartzCore/Layer.h"
 #include "Platform/UIKit/ConstraintLayoutEngine.h"
 #include "Platform/UIKit/View.h"
+#include "bench/Smoke.h"
 
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -95,9 +96,16 @@ BENCHMARK(BM_LayoutAfterOneChange)->ArgName("root")->Arg(0)->Arg(1)->Unit(benchm
 
 // ---- shapes by size
 
+// The suite's brief run takes one small size: the chains' and nested trees' set-up alone runs past a
+// minute at 3,000 and 5,000.
 void sizes(benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->ArgName("views")->Arg(1000)->Arg(3000)->Arg(5000)->Unit(benchmark::kMillisecond);
+    benchmark->ArgName("views")->Unit(benchmark::kMillisecond);
+    if (BenchSupport::isSmokeRun()) {
+        benchmark->Arg(100);
+        return;
+    }
+    benchmark->Arg(1000)->Arg(3000)->Arg(5000);
 }
 
 LayoutConstraintList pin(View& view, View& to, double inset)
