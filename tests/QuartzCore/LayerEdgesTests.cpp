@@ -18,15 +18,15 @@ using QuartzCore::LayerReport;
 namespace {
 
 // Collects the reports made while it lives and restores the handler before it.
-class Reports {
+class CollectedLayerReports {
 public:
-    Reports()
+    CollectedLayerReports()
         : m_previous(QuartzCore::setLayerReportHandler(
             [this](const LayerReport& report) { m_reports.push_back(report); }))
     { }
-    ~Reports() { QuartzCore::setLayerReportHandler(std::move(m_previous)); }
-    Reports(const Reports&) = delete;
-    Reports& operator=(const Reports&) = delete;
+    ~CollectedLayerReports() { QuartzCore::setLayerReportHandler(std::move(m_previous)); }
+    CollectedLayerReports(const CollectedLayerReports&) = delete;
+    CollectedLayerReports& operator=(const CollectedLayerReports&) = delete;
     const std::vector<LayerReport>& all() const { return m_reports; }
 
 private:
@@ -34,8 +34,8 @@ private:
     QuartzCore::LayerReportHandler m_previous;
 };
 
-constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double layerNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double layerInfinity = std::numeric_limits<double>::infinity();
 
 } // namespace
 
@@ -82,7 +82,7 @@ TEST(LayerEdges, AMaskThatWouldMakeACycleIsRefusedWithAClearMessage)
             Layer::create() };
         auto [layer, mask] = c.make(layers);
         auto before = layer->mask();
-        Reports reports;
+        CollectedLayerReports reports;
         layer->setMask(mask);
         EXPECT_EQ(layer->mask(), before) << "the mask stays as it was";
         ASSERT_EQ(reports.all().size(), 1u);
@@ -97,7 +97,7 @@ TEST(LayerEdges, AMaskThatWouldMakeACycleIsRefusedWithAClearMessage)
     auto masked = Layer::create();
     auto mask = Layer::create();
     masked->setMask(mask);
-    Reports reports;
+    CollectedLayerReports reports;
     mask->addSublayer(masked);
     EXPECT_EQ(masked->superlayer(), nullptr);
     ASSERT_EQ(reports.all().size(), 1u);
@@ -123,11 +123,11 @@ TEST(LayerEdges, GeometryThatIsNotFiniteIsReportedOnceAndNotTaken)
     const Case cases[] = {
         { "a NaN frame",
             [](Layer& l) {
-                l.setFrame({ notANumber, 0, 10, 10 });
+                l.setFrame({ layerNaN, 0, 10, 10 });
             } },
         { "an infinite frame width",
             [](Layer& l) {
-                l.setFrame({ 0, 0, inf, 10 });
+                l.setFrame({ 0, 0, layerInfinity, 10 });
             } },
         { "a frame whose centre overflows",
             [](Layer& l) {
@@ -135,11 +135,11 @@ TEST(LayerEdges, GeometryThatIsNotFiniteIsReportedOnceAndNotTaken)
             } },
         { "a NaN bounds",
             [](Layer& l) {
-                l.setBounds({ 0, 0, 10, notANumber });
+                l.setBounds({ 0, 0, 10, layerNaN });
             } },
         { "an infinite position",
             [](Layer& l) {
-                l.setPosition({ -inf, 0 });
+                l.setPosition({ -layerInfinity, 0 });
             } },
         { "a frame under a transform whose inverse overflows",
             [](Layer& l) {
@@ -151,7 +151,7 @@ TEST(LayerEdges, GeometryThatIsNotFiniteIsReportedOnceAndNotTaken)
         SCOPED_TRACE(c.name);
         auto layer = Layer::create();
         layer->setFrame({ 1, 2, 30, 40 });
-        Reports reports;
+        CollectedLayerReports reports;
         c.set(*layer);
         ASSERT_EQ(reports.all().size(), 1u);
         EXPECT_EQ(reports.all()[0].kind, LayerReport::Kind::nonFiniteGeometry);
@@ -161,7 +161,7 @@ TEST(LayerEdges, GeometryThatIsNotFiniteIsReportedOnceAndNotTaken)
     }
     // The largest finite frames are taken as they are.
     auto layer = Layer::create();
-    Reports reports;
+    CollectedLayerReports reports;
     layer->setFrame({ 0, 0, 1e308, 1e308 });
     EXPECT_EQ(layer->bounds().size.width, 1e308);
     EXPECT_TRUE(reports.all().empty());

@@ -19,10 +19,10 @@ using CoreGraphics::Rect;
 
 namespace {
 
-constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double drawingNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double drawingInfinity = std::numeric_limits<double>::infinity();
 
-std::size_t inkedPixels(const Image& image)
+std::size_t countInkedPixels(const Image& image)
 {
     std::size_t count = 0;
     const Bitmap& bitmap = *image.cgImage();
@@ -43,8 +43,8 @@ TEST(DrawingEdges, ADegenerateTransformDrawsNothingAndTheContextKeepsWorking)
     const Case cases[] = {
         { "scale 0", AffineTransform::makeScale(0, 0) },
         { "flat horizontally", AffineTransform::makeScale(0, 1) },
-        { "not a number", AffineTransform::makeScale(notANumber, 1) },
-        { "an infinite translation", AffineTransform::makeTranslation(inf, 0) },
+        { "not a number", AffineTransform::makeScale(drawingNaN, 1) },
+        { "an infinite translation", AffineTransform::makeTranslation(drawingInfinity, 0) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,11 +59,11 @@ TEST(DrawingEdges, ADegenerateTransformDrawsNothingAndTheContextKeepsWorking)
         EXPECT_FALSE(context->isBroken());
         auto nothing = context->makeImage();
         ASSERT_TRUE(nothing);
-        EXPECT_EQ(inkedPixels(*nothing), 0u);
+        EXPECT_EQ(countInkedPixels(*nothing), 0u);
         context->fillRect({ 0, 0, 10, 10 });
         auto image = context->makeImage();
         ASSERT_TRUE(image);
-        EXPECT_EQ(inkedPixels(*image), 100u) << "later drawing is kept";
+        EXPECT_EQ(countInkedPixels(*image), 100u) << "later drawing is kept";
     }
 
     // A layer tree whose middle layer is scaled to 0 draws its other layers.
@@ -83,7 +83,7 @@ TEST(DrawingEdges, ADegenerateTransformDrawsNothingAndTheContextKeepsWorking)
     renderLayer(*root, *context, RenderedValues::model);
     auto image = context->makeImage();
     ASSERT_TRUE(image);
-    EXPECT_EQ(inkedPixels(*image), 100u);
+    EXPECT_EQ(countInkedPixels(*image), 100u);
 }
 
 // Once Cairo has failed, the context says so and gives no image rather than an empty one.
@@ -97,6 +97,11 @@ TEST(DrawingEdges, ABrokenContextGivesNoImage)
     EXPECT_EQ(context->makeImage(), nullptr);
     EXPECT_EQ(context->cairoContextForDrawing(), nullptr);
     context->fillRect({ 0, 0, 5, 5 }); // draws nothing, and does not crash
+    auto layer = QuartzCore::Layer::create();
+    layer->setFrame({ 0, 0, 5, 5 });
+    layer->setOpacity(0.5); // drawn through a group, which a broken context cannot open
+    renderLayer(*layer, *context);
+    EXPECT_EQ(context->makeImage(), nullptr);
 }
 
 TEST(DrawingEdges, TheLargestImageIsStatedAndLargerOnesAreRefused)
@@ -132,8 +137,8 @@ TEST(DrawingEdges, NonFiniteFramesAndConstantsAreReportedAndNeverWritten)
         [&](const LayoutConstraintReport& report) { constraintReports.push_back(report); });
 
     auto view = View::create({ 0, 0, 100, 100 });
-    view->setFrame({ notANumber, 0, 10, 10 });
-    view->setCenter({ inf, 0 });
+    view->setFrame({ drawingNaN, 0, 10, 10 });
+    view->setCenter({ drawingInfinity, 0 });
     EXPECT_EQ(view->frame(), (Rect { 0, 0, 100, 100 }));
     EXPECT_EQ(layerReports.size(), 2u) << "each refused input once";
 
@@ -141,11 +146,11 @@ TEST(DrawingEdges, NonFiniteFramesAndConstantsAreReportedAndNeverWritten)
     auto child = View::create({ 0, 0, 10, 10 });
     child->setTranslatesAutoresizingMaskIntoConstraints(false);
     parent->addSubview(child);
-    auto constant = child->widthAnchor()->constraintEqualToConstant(notANumber);
+    auto constant = child->widthAnchor()->constraintEqualToConstant(drawingNaN);
     EXPECT_EQ(constant->constant(), 0) << "not taken";
     ASSERT_EQ(constraintReports.size(), 1u);
     EXPECT_EQ(constraintReports[0].kind, LayoutConstraintReport::Kind::invalidConstant);
-    constant->setConstant(inf);
+    constant->setConstant(drawingInfinity);
     EXPECT_EQ(constant->constant(), 0);
     EXPECT_EQ(constraintReports.size(), 2u);
     LayoutConstraint::activate(

@@ -19,14 +19,14 @@ using CoreGraphics::Size;
 
 namespace {
 
-constexpr double unbounded = 1e300;
+constexpr double edgeUnboundedHeight = 1e300;
 
-Attributes fontAttributes(double size)
+Attributes sizedFont(double size)
 {
     return { { AttributedStringKey::font(), Font::systemFont(size) } };
 }
 
-AttributedString styled(const std::string& text, double size, LineBreakMode mode, TextAlignment alignment)
+AttributedString styledText(const std::string& text, double size, LineBreakMode mode, TextAlignment alignment)
 {
     auto style = MutableParagraphStyle::create();
     style->setLineBreakMode(mode);
@@ -37,12 +37,12 @@ AttributedString styled(const std::string& text, double size, LineBreakMode mode
 }
 
 // What one Pango layout of the whole text gives: the first `lines` lines (0: all).
-struct Reference {
+struct WholeLayout {
     Size size;
     int lines = 0;
     bool ellipsized = false;
 };
-Reference pangoReference(const std::string& text, double pointSize, double width, PangoWrapMode wrap,
+WholeLayout wholeLayout(const std::string& text, double pointSize, double width, PangoWrapMode wrap,
     PangoEllipsizeMode ellipsize, int lines)
 {
     PangoLayout* layout = pango_layout_new(TextSystem::pangoContext());
@@ -58,7 +58,7 @@ Reference pangoReference(const std::string& text, double pointSize, double width
         pango_layout_set_height(layout, -lines);
         pango_layout_set_ellipsize(layout, ellipsize);
     }
-    Reference reference;
+    WholeLayout reference;
     PangoLayoutIter* iter = pango_layout_get_iter(layout);
     do {
         if (lines > 0 && reference.lines == lines)
@@ -75,7 +75,7 @@ Reference pangoReference(const std::string& text, double pointSize, double width
     return reference;
 }
 
-std::string repeated(const std::string& piece, std::size_t bytes)
+std::string repeatedTo(const std::string& piece, std::size_t bytes)
 {
     std::string text;
     while (text.size() < bytes)
@@ -85,13 +85,13 @@ std::string repeated(const std::string& piece, std::size_t bytes)
 }
 
 // The columns of the image with ink (alpha at least half).
-struct Columns {
+struct InkColumns {
     std::size_t left = SIZE_MAX;
     std::size_t right = 0;
 };
-Columns inkColumns(const Image& image)
+InkColumns inkColumnsOf(const Image& image)
 {
-    Columns columns;
+    InkColumns columns;
     const Bitmap& bitmap = *image.cgImage();
     for (std::size_t y = 0; y < bitmap.height; ++y)
         for (std::size_t x = 0; x < bitmap.width; ++x)
@@ -116,22 +116,22 @@ TEST(TextEdges, ALongParagraphInPiecesBreaksAsOneLayoutDoes)
         int lines;
     };
     const Case cases[] = {
-        { "words", repeated("calculate the sum of twelve and seven, ", 12'000), 300,
+        { "words", repeatedTo("calculate the sum of twelve and seven, ", 12'000), 300,
             LineBreakMode::byWordWrapping, 0 },
-        { "one unbroken run", repeated("0123456789", 6'000), 300, LineBreakMode::byWordWrapping, 0 },
-        { "characters", repeated("twelve and seven ", 9'000), 120, LineBreakMode::byCharWrapping, 0 },
-        { "narrow", repeated("a few words here ", 7'000), 40, LineBreakMode::byWordWrapping, 0 },
-        { "five lines, the last ellipsized", repeated("calculate the sum ", 9'000), 300,
+        { "one unbroken run", repeatedTo("0123456789", 6'000), 300, LineBreakMode::byWordWrapping, 0 },
+        { "characters", repeatedTo("twelve and seven ", 9'000), 120, LineBreakMode::byCharWrapping, 0 },
+        { "narrow", repeatedTo("a few words here ", 7'000), 40, LineBreakMode::byWordWrapping, 0 },
+        { "five lines, the last ellipsized", repeatedTo("calculate the sum ", 9'000), 300,
             LineBreakMode::byTruncatingTail, 5 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TextLayout layout(styled(c.text, 17, c.mode, TextAlignment::natural),
+        TextLayout layout(styledText(c.text, 17, c.mode, TextAlignment::natural),
             { .width = c.width,
                 .lineBreakMode = c.mode,
                 .wrapsAlways = true,
                 .maximumNumberOfLines = c.lines });
-        Reference reference = pangoReference(c.text, 17, c.width,
+        WholeLayout reference = wholeLayout(c.text, 17, c.width,
             c.mode == LineBreakMode::byCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR,
             c.mode == LineBreakMode::byTruncatingTail ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE, c.lines);
         EXPECT_EQ(layout.lineCount(), reference.lines);
@@ -151,15 +151,15 @@ TEST(TextEdges, LinesPastPangosUnitsMeasureExactly)
     const Case cases[] = { { 250'000, 17 }, { 20'000, 400 }, { 3'000, 10'000 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.count) + " x at " + std::to_string(c.pointSize));
-        double one = sizeWithAttributes("x", fontAttributes(c.pointSize)).width;
-        Size size = sizeWithAttributes(std::string(c.count, 'x'), fontAttributes(c.pointSize));
+        double one = sizeWithAttributes("x", sizedFont(c.pointSize)).width;
+        Size size = sizeWithAttributes(std::string(c.count, 'x'), sizedFont(c.pointSize));
         EXPECT_DOUBLE_EQ(size.width, double(c.count) * one);
         EXPECT_NEAR(size.height, Font::systemFont(c.pointSize)->lineHeight(), 1e-3);
     }
     auto label = Label::create();
     label->setFont(Font::systemFont(400));
     label->setText(std::string(20'000, 'x'));
-    double one = sizeWithAttributes("x", fontAttributes(400)).width;
+    double one = sizeWithAttributes("x", sizedFont(400)).width;
     EXPECT_EQ(label->intrinsicContentSize().width, std::ceil(20'000 * one));
     EXPECT_GT(label->intrinsicContentSize().width, 4.5e6);
 }
@@ -177,8 +177,8 @@ TEST(TextEdges, TrailingSeparatorsAndEmptyLinesUseTheTextsFont)
         { "12\n\n", 2 }, { "12\n\n34", 3 }, { "\r", 1 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.text));
-        Rect rect = boundingRectWithSize(
-            c.text, { 300, unbounded }, StringDrawingOptions::usesLineFragmentOrigin, fontAttributes(40));
+        Rect rect = boundingRectWithSize(c.text, { 300, edgeUnboundedHeight },
+            StringDrawingOptions::usesLineFragmentOrigin, sizedFont(40));
         EXPECT_NEAR(rect.height(), c.lines * line, 1e-4);
     }
     auto label = Label::create();
@@ -187,7 +187,7 @@ TEST(TextEdges, TrailingSeparatorsAndEmptyLinesUseTheTextsFont)
         SCOPED_TRACE(::testing::PrintToString(std::string(text)));
         label->setText(text);
         EXPECT_EQ(label->intrinsicContentSize().height, std::ceil(line));
-        TextLayout layout(AttributedString(text, fontAttributes(40)),
+        TextLayout layout(AttributedString(text, sizedFont(40)),
             { .width = 300,
                 .lineBreakMode = LineBreakMode::byTruncatingTail,
                 .wrapsAlways = true,
@@ -218,13 +218,13 @@ TEST(TextEdges, AlignmentMeansTheSameSideForRightToLeftText)
         SCOPED_TRACE(c.name);
         for (bool wraps : { false, true }) {
             SCOPED_TRACE(wraps ? "wrapped" : "one line");
-            auto text = styled(
+            auto text = styledText(
                 c.text, 17, wraps ? LineBreakMode::byWordWrapping : LineBreakMode::byClipping, c.alignment);
             auto context = ImageContext::create({ 200, 30 });
             graphicsPushContext(*context);
             draw(text, { 0, 0, 200, 30 });
             graphicsPopContext();
-            Columns ink = inkColumns(*context->makeImage());
+            InkColumns ink = inkColumnsOf(*context->makeImage());
             ASSERT_LT(ink.left, ink.right);
             if (c.atLeft)
                 EXPECT_LE(ink.left, 3u);
@@ -237,7 +237,7 @@ TEST(TextEdges, AlignmentMeansTheSameSideForRightToLeftText)
 // Text reaches Pango valid: an invalid byte or a NUL becomes U+FFFD and nothing after it is lost.
 TEST(TextEdges, InvalidUtf8AndNulsAreReplacedAndTheRestKept)
 {
-    auto width = [](const std::string& text) { return sizeWithAttributes(text, fontAttributes(17)).width; };
+    auto width = [](const std::string& text) { return sizeWithAttributes(text, sizedFont(17)).width; };
     struct Case {
         const char* name;
         std::string given;

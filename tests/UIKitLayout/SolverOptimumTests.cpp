@@ -18,31 +18,31 @@ using namespace UIKit::Layout;
 namespace {
 
 // a x + b y (relation) c, at a priority (none: required).
-struct Row {
+struct OptimumRow {
     double a, b;
     Relation relation;
     double c;
     std::optional<float> priority;
 };
 
-struct Level {
+struct OptimumLevel {
     float priority;
     double violation;
 };
 
-struct System {
+struct OptimumSystem {
     const char* name;
-    std::vector<Row> rows;
+    std::vector<OptimumRow> rows;
     double x, y;
-    std::vector<Level> optima;
+    std::vector<OptimumLevel> optima;
 };
 
-constexpr Relation LE = Relation::lessThanOrEqual;
-constexpr Relation EQ = Relation::equal;
-constexpr Relation GE = Relation::greaterThanOrEqual;
-constexpr std::nullopt_t required = std::nullopt;
+constexpr Relation optimumLE = Relation::lessThanOrEqual;
+constexpr Relation optimumEQ = Relation::equal;
+constexpr Relation optimumGE = Relation::greaterThanOrEqual;
+constexpr std::nullopt_t requiredRow = std::nullopt;
 
-double violation(const Row& row, double x, double y)
+double violationOf(const OptimumRow& row, double x, double y)
 {
     double v = row.a * x + row.b * y - row.c;
     switch (row.relation) {
@@ -59,31 +59,36 @@ double violation(const Row& row, double x, double y)
 
 TEST(LayoutSolverOptimum, ReachesTheOptimumOfEveryPriorityLevel)
 {
-    const System systems[] = {
+    const OptimumSystem systems[] = {
         { "conflicting wishes split by a lower priority",
-            { { 1, 0, GE, 0, required }, { 0, 1, GE, 0, required }, { 1, 1, LE, 100, required },
-                { 1, 0, EQ, 80, 750 }, { 0, 1, EQ, 60, 750 }, { 1, -1, EQ, 0, 250 } },
+            { { 1, 0, optimumGE, 0, requiredRow }, { 0, 1, optimumGE, 0, requiredRow },
+                { 1, 1, optimumLE, 100, requiredRow }, { 1, 0, optimumEQ, 80, 750 },
+                { 0, 1, optimumEQ, 60, 750 }, { 1, -1, optimumEQ, 0, 250 } },
             50, 50, { { 750, 40 }, { 250, 0 } } },
         { "a wish past the box",
-            { { 1, 0, GE, 0, required }, { 1, 0, LE, 50, required }, { 0, 1, GE, 0, required },
-                { 0, 1, LE, 50, required }, { 1, 1, EQ, 120, 500 }, { 1, 0, EQ, 10, 100 } },
+            { { 1, 0, optimumGE, 0, requiredRow }, { 1, 0, optimumLE, 50, requiredRow },
+                { 0, 1, optimumGE, 0, requiredRow }, { 0, 1, optimumLE, 50, requiredRow },
+                { 1, 1, optimumEQ, 120, 500 }, { 1, 0, optimumEQ, 10, 100 } },
             50, 50, { { 500, 20 }, { 100, 40 } } },
         { "soft inequalities against soft wishes",
-            { { 1, 0, GE, 0, required }, { 0, 1, GE, 0, required }, { 1, 0, LE, 100, required },
-                { 0, 1, LE, 100, required }, { 1, 2, GE, 150, 900 }, { 3, 1, LE, 120, 900 },
-                { 1, 0, EQ, 100, 400 }, { 0, 1, EQ, 0, 400 }, { 1, -1, EQ, 5, 10 } },
+            { { 1, 0, optimumGE, 0, requiredRow }, { 0, 1, optimumGE, 0, requiredRow },
+                { 1, 0, optimumLE, 100, requiredRow }, { 0, 1, optimumLE, 100, requiredRow },
+                { 1, 2, optimumGE, 150, 900 }, { 3, 1, optimumLE, 120, 900 }, { 1, 0, optimumEQ, 100, 400 },
+                { 0, 1, optimumEQ, 0, 400 }, { 1, -1, optimumEQ, 5, 10 } },
             18, 66, { { 900, 0 }, { 400, 148 }, { 10, 53 } } },
         { "coefficients weigh the violations",
-            { { 1, 0, GE, 0, required }, { 0, 1, GE, 0, required }, { 1, 0, LE, 40, required },
-                { 2, 0, EQ, 100, 600 }, { -1, 1, EQ, 10, 600 }, { 1, 1, EQ, 100, 600 }, { 0, 1, EQ, 30, 1 } },
+            { { 1, 0, optimumGE, 0, requiredRow }, { 0, 1, optimumGE, 0, requiredRow },
+                { 1, 0, optimumLE, 40, requiredRow }, { 2, 0, optimumEQ, 100, 600 },
+                { -1, 1, optimumEQ, 10, 600 }, { 1, 1, optimumEQ, 100, 600 }, { 0, 1, optimumEQ, 30, 1 } },
             40, 50, { { 600, 30 }, { 1, 20 } } },
         { "three levels, each deciding one thing",
-            { { 1, 0, GE, -50, required }, { 1, 0, LE, 50, required }, { 0, 1, GE, -50, required },
-                { 0, 1, LE, 50, required }, { 1, 1, LE, 30, required }, { 1, -1, GE, 10, 999 },
-                { 1, 0, EQ, 40, 998 }, { 0, 1, EQ, 0, 997 }, { 1, 1, EQ, 100, 1 } },
+            { { 1, 0, optimumGE, -50, requiredRow }, { 1, 0, optimumLE, 50, requiredRow },
+                { 0, 1, optimumGE, -50, requiredRow }, { 0, 1, optimumLE, 50, requiredRow },
+                { 1, 1, optimumLE, 30, requiredRow }, { 1, -1, optimumGE, 10, 999 },
+                { 1, 0, optimumEQ, 40, 998 }, { 0, 1, optimumEQ, 0, 997 }, { 1, 1, optimumEQ, 100, 1 } },
             40, -10, { { 999, 0 }, { 998, 0 }, { 997, 10 }, { 1, 70 } } },
     };
-    for (const System& system : systems) {
+    for (const OptimumSystem& system : systems) {
         SCOPED_TRACE(system.name);
         // In both orders: the optimum does not depend on the order of adding.
         for (bool reversed : { false, true }) {
@@ -91,10 +96,10 @@ TEST(LayoutSolverOptimum, ReachesTheOptimumOfEveryPriorityLevel)
             Variable x { "x" };
             Variable y { "y" };
             Solver solver;
-            std::vector<Row> rows = system.rows;
+            std::vector<OptimumRow> rows = system.rows;
             if (reversed)
                 std::reverse(rows.begin(), rows.end());
-            for (const Row& row : rows) {
+            for (const OptimumRow& row : rows) {
                 Constraint constraint(x * row.a + y * row.b, row.relation, Expression(row.c),
                     row.priority.value_or(requiredPriority));
                 ASSERT_EQ(solver.addConstraint(constraint), Status::ok) << constraint.description();
@@ -102,13 +107,13 @@ TEST(LayoutSolverOptimum, ReachesTheOptimumOfEveryPriorityLevel)
             double sx = solver.value(x);
             double sy = solver.value(y);
             std::map<float, double> levels;
-            for (const Row& row : system.rows) {
+            for (const OptimumRow& row : system.rows) {
                 if (row.priority)
-                    levels[*row.priority] += violation(row, sx, sy);
+                    levels[*row.priority] += violationOf(row, sx, sy);
                 else
-                    EXPECT_LE(violation(row, sx, sy), 1e-9) << "a required constraint holds";
+                    EXPECT_LE(violationOf(row, sx, sy), 1e-9) << "a requiredRow constraint holds";
             }
-            for (const Level& level : system.optima)
+            for (const OptimumLevel& level : system.optima)
                 EXPECT_NEAR(levels[level.priority], level.violation, 1e-7) << "priority " << level.priority;
             EXPECT_NEAR(sx, system.x, 1e-7);
             EXPECT_NEAR(sy, system.y, 1e-7);
