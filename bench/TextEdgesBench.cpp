@@ -92,9 +92,9 @@ void BM_DeepTree(benchmark::State& state)
     }
 }
 // Building still walks up the chain for each view added (traits, tint, window, layout marks), so
-// it grows with the square of the depth: the sizes stay below the 100,000 that the teardown and the
-// search handle.
-BENCHMARK(BM_DeepTree)->Arg(1'000)->Arg(3'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+// it grows faster than the square of the depth: the sizes stay far below the 100,000 deep that
+// the teardown and the search handle.
+BENCHMARK(BM_DeepTree)->Arg(300)->Arg(1'000)->Arg(3'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -232,7 +232,7 @@ void Layer::propertyWillChange(const char* keyPath, AnimatableValue newValue)
         shown = running->valueAt(Dispatch::Clock::now());
     if (shown == newValue)
         return;
-    Transaction::addImplicitAnimation(*this, keyPath, std::move(shown), std::move(newValue));
+    Transaction::addImplicitAnimation(*this, keyPath, shown, newValue);
 }
 
 void Layer::addAnimation(std::shared_ptr<Animation> animation, const std::string& key)

@@ -38,8 +38,7 @@ bool AlertController::selectAction(const std::shared_ptr<AlertAction>& action)
     if (!action || !action->isEnabled()
         || std::find(m_actions.begin(), m_actions.end(), action) == m_actions.end())
         return false;
-    auto chosen = action;
-    dismiss(true, [chosen] {
+    dismiss(true, [chosen = action] {
         if (chosen->handler())
             chosen->handler()(*chosen);
     });

@@ -289,6 +289,7 @@ void ImageContext::strokePath()
     }
     if (dashed && total > 0) {
         std::vector<double> scaled;
+        scaled.reserve(lengths.size());
         for (CoreGraphics::Float length : lengths)
             scaled.push_back(length * factor);
         cairo_set_dash(cr, scaled.data(), static_cast<int>(scaled.size()), lineDashPhase() * factor);

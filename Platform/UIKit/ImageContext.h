@@ -11,7 +11,7 @@
 #include <vector>
 
 // Cairo's own type, so that its header stays out of ours.
-using cairo_t = struct _cairo;
+using cairo_t = struct _cairo; // NOLINT(bugprone-reserved-identifier): Cairo's own name
 
 namespace UIKit {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 // Pango's own types, so that its headers stay out of ours.
-using PangoContext = struct _PangoContext;
-using PangoLayout = struct _PangoLayout;
-using PangoLayoutLine = struct _PangoLayoutLine;
+using PangoContext = struct _PangoContext; // NOLINT(bugprone-reserved-identifier): Pango's own name
+using PangoLayout = struct _PangoLayout; // NOLINT(bugprone-reserved-identifier): Pango's own name
+using PangoLayoutLine = struct _PangoLayoutLine; // NOLINT(bugprone-reserved-identifier): Pango's own name
 
 namespace CoreGraphics {
 class Context;
