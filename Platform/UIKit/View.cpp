@@ -207,7 +207,8 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index)
 
 void View::moveSubview(const std::shared_ptr<View>& view, std::size_t index)
 {
-    auto keep = view;
+    auto keep
+        = view; // NOLINT(performance-unnecessary-copy-initialization): view may be an element erase moves
     std::erase(m_subviews, keep);
     index = std::min(index, m_subviews.size());
     m_subviews.insert(m_subviews.begin() + static_cast<std::ptrdiff_t>(index), keep);
