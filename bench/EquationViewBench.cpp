@@ -1,10 +1,14 @@
 // What the one-line equation view adds to a key press: a host redraws it after every key with
-// reloadData() and a layout pass. Equations of about 10, 100 and 1000 items (1+1+...+1); each
-// iteration presses a digit that extends the last number and then backspace, so the equation stays
-// the same from one iteration to the next (two key presses per iteration). "KeyPressAlone" is the
-// engine's share, "KeyPressAndView" adds the reload and the layout pass after each key; their
-// difference over the items is the view's cost per item. "TextMeasurement" is one measurement of
-// a number's text at the view's font, the unit the view's cost is compared with.
+// reloadData() and a layout pass. Equations of about 10, 100 and 1000 items: operands 1 to 99
+// joined by + - x / in turn (so the cells' texts differ, as a user's do); each iteration presses a
+// few keys that leave the equation as it was (two or four key presses per iteration, see the key
+// lists below). "KeyPressAlone" is the engine's share,
+// "KeyPressAndView" adds the reload and the layout pass after each key; their difference is the
+// view's update per key. "FreshView" builds a new view of the same equation and lays it out, what
+// an update is compared with; "FreshViewColdText" does so with the text measurements forgotten
+// first, as the first view of a process does. The "layouts" counter is the Pango layouts per key
+// (per view for the fresh ones). "TextMeasurement" is one measurement of a number's text at the
+// view's font, the unit the view's cost is compared with.
 #include "Abacor/Device/ApplicationService.h"
 #include "Abacor/Services/DefaultApplication.h"
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
@@ -15,9 +19,12 @@
 #include "Abacor/Views/EquationViewDataSource.h"
 #include "Platform/Foundation/Locale.h"
 #include "Platform/UIKit/StringDrawing.h"
+#include "Platform/UIKit/TextLayout.h"
+#include "Platform/UIKit/TextMeasurementCache.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,7 +36,8 @@ void setUpFramework()
 {
     static bool done = [] {
         Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
-        QVCalculatorTextHelper::sharedInstance()->setConfiguration(CalculatorTextHelperConfiguration::create());
+        QVCalculatorTextHelper::sharedInstance()->setConfiguration(
+            CalculatorTextHelperConfiguration::create());
         QVCalculatorTextHelper::installTextSource();
         static auto application = DefaultApplication::create();
         setApplicationServiceProvider([] { return application; });
@@ -38,55 +46,147 @@ void setUpFramework()
     (void)done;
 }
 
-// An engine whose current equation is 1+1+...+1 with about `items` items.
+QVCalculatorOperatorType digitKey(std::int64_t digit)
+{
+    return static_cast<QVCalculatorOperatorType>(QVCalculatorOperatorTypeDigitZero + digit);
+}
+
+// Types the operand (1 to 99).
+void typeOperand(QVAbacor& engine, std::int64_t operand)
+{
+    if (operand >= 10)
+        engine.performOperatorType(digitKey(operand / 10), displayDigits);
+    engine.performOperatorType(digitKey(operand % 10), displayDigits);
+}
+
+// An engine whose current equation has about `items` items: operands 1 to 99 (a fixed sequence)
+// joined by + - x / in turn.
 std::shared_ptr<QVAbacor> engineWithItems(std::int64_t items)
 {
+    static constexpr QVCalculatorOperatorType operators[]
+        = { QVCalculatorOperatorTypeAddition, QVCalculatorOperatorTypeSubtraction,
+              QVCalculatorOperatorTypeMultiplication, QVCalculatorOperatorTypeDivision };
     auto engine = QVAbacor::create();
-    engine->performOperatorType(QVCalculatorOperatorTypeDigitOne, displayDigits);
+    std::int64_t operand = 17;
+    typeOperand(*engine, operand);
     for (std::int64_t index = 1; index + 1 < items; index += 2) {
-        engine->performOperatorType(QVCalculatorOperatorTypeAddition, displayDigits);
-        engine->performOperatorType(QVCalculatorOperatorTypeDigitOne, displayDigits);
+        engine->performOperatorType(operators[(index / 2) % 4], displayDigits);
+        operand = operand * 37 % 99 + 1;
+        typeOperand(*engine, operand);
     }
     return engine;
 }
 
-void pressPair(QVAbacor& engine, const std::function<void()>& after)
+// The time per key ("perKey", in seconds) and the layouts made per key since `before`.
+void countPerKey(benchmark::State& state, std::uint64_t before, double keysPerIteration)
 {
-    engine.performOperatorType(QVCalculatorOperatorTypeDigitFive, displayDigits);
-    after();
-    engine.performOperatorType(QVCalculatorOperatorTypeBackspace, displayDigits);
-    after();
+    double keys = static_cast<double>(state.iterations()) * keysPerIteration;
+    state.counters["layouts"] = static_cast<double>(UIKit::TextSystem::layoutsMade() - before) / keys;
+    state.counters["perKey"] = benchmark::Counter(
+        keysPerIteration, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void KeyPressAlone(benchmark::State& state)
+std::shared_ptr<EquationView> makeView()
 {
-    setUpFramework();
-    auto engine = engineWithItems(state.range(0));
-    for (auto _ : state)
-        pressPair(*engine, [] { });
-    state.counters["items"] = static_cast<double>(engine->engineState()->currentEquation()->items().size());
-}
-
-void KeyPressAndView(benchmark::State& state)
-{
-    setUpFramework();
-    auto engine = engineWithItems(state.range(0));
     auto view = EquationView::create(equationViewCellClass<EquationViewCell>(), true);
     view->setFrame({ 0, 0, 375, 120 });
     view->setCursorViewDefaultSize({ 2, 96 });
+    return view;
+}
+
+// What a host does after a key: hands the current equation over, reloads, lays out, scrolls.
+void redraw(EquationView& view, EquationViewDataSource& dataSource, const QVAbacor& engine)
+{
+    // The engine may replace its equation; the host hands the current one over each time.
+    dataSource.setEquation(engine.engineState()->currentEquation());
+    view.reloadData();
+    view.layoutIfNeeded();
+    view.scrollToLastInput(false);
+}
+
+using Keys = std::vector<QVCalculatorOperatorType>;
+
+// The keys of an iteration; the equation is the same after them. "extend": a digit that extends
+// the last number, then backspace. "appendAndRemove": + and a digit (two new items), then two
+// backspaces; the cells the backspaces leave in the pool come before the others at the next
+// reload, so the number cells take their neighbours' texts.
+const Keys extendKeys { QVCalculatorOperatorTypeDigitFive, QVCalculatorOperatorTypeBackspace };
+const Keys appendAndRemoveKeys { QVCalculatorOperatorTypeAddition, QVCalculatorOperatorTypeDigitFive,
+    QVCalculatorOperatorTypeBackspace, QVCalculatorOperatorTypeBackspace };
+
+void press(QVAbacor& engine, const Keys& keys, const std::function<void()>& after)
+{
+    for (QVCalculatorOperatorType key : keys) {
+        engine.performOperatorType(key, displayDigits);
+        after();
+    }
+}
+
+void KeyPressAlone(benchmark::State& state, const Keys& keys)
+{
+    setUpFramework();
+    auto engine = engineWithItems(state.range(0));
+    const std::uint64_t before = UIKit::TextSystem::layoutsMade();
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
+        press(*engine, keys, [] {});
+    countPerKey(state, before, static_cast<double>(keys.size()));
+    state.counters["items"] = static_cast<double>(engine->engineState()->currentEquation()->items().size());
+}
+
+void KeyPressAndView(benchmark::State& state, const Keys& keys)
+{
+    setUpFramework();
+    auto engine = engineWithItems(state.range(0));
+    auto view = makeView();
     auto dataSource = EquationViewDataSource::create();
     view->setDataSource(dataSource);
-    auto redraw = [&] {
-        // The engine may replace its equation; the host hands the current one over each time.
-        dataSource->setEquation(engine->engineState()->currentEquation());
-        view->reloadData();
-        view->layoutIfNeeded();
-        view->scrollToLastInput(false);
-    };
-    redraw();
-    for (auto _ : state)
-        pressPair(*engine, redraw);
+    auto after = [&] { redraw(*view, *dataSource, *engine); };
+    after();
+    // A first round, so that the pool holds what the keys leave there.
+    press(*engine, keys, after);
+    const std::uint64_t before = UIKit::TextSystem::layoutsMade();
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
+        press(*engine, keys, after);
+    countPerKey(state, before, static_cast<double>(keys.size()));
     state.counters["items"] = static_cast<double>(view->visibleCells().size());
+}
+
+void freshView(benchmark::State& state, bool forgetMeasurements)
+{
+    setUpFramework();
+    auto engine = engineWithItems(state.range(0));
+    std::size_t cells = 0;
+    std::uint64_t layouts = 0;
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
+        if (forgetMeasurements) {
+            state.PauseTiming();
+            UIKit::TextMeasurementCache::clear();
+            state.ResumeTiming();
+        }
+        const std::uint64_t before = UIKit::TextSystem::layoutsMade();
+        auto view = makeView();
+        auto dataSource = EquationViewDataSource::create();
+        view->setDataSource(dataSource);
+        redraw(*view, *dataSource, *engine);
+        layouts += UIKit::TextSystem::layoutsMade() - before;
+        cells = view->visibleCells().size();
+        // Its destruction is not part of the build.
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+    state.counters["layouts"] = static_cast<double>(layouts) / static_cast<double>(state.iterations());
+    state.counters["items"] = static_cast<double>(cells);
+}
+
+void FreshView(benchmark::State& state)
+{
+    freshView(state, false);
+}
+
+void FreshViewColdText(benchmark::State& state)
+{
+    freshView(state, true);
 }
 
 void TextMeasurement(benchmark::State& state)
@@ -95,7 +195,7 @@ void TextMeasurement(benchmark::State& state)
     auto font = UIKit::Font::systemFont(58);
     UIKit::Attributes attributes { { UIKit::AttributedStringKey::font(), font } };
     std::int64_t number = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         auto size = UIKit::sizeWithAttributes(std::to_string(number++ % 100000), attributes);
         benchmark::DoNotOptimize(size);
     }
@@ -103,8 +203,28 @@ void TextMeasurement(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(KeyPressAlone)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(KeyPressAndView)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(KeyPressAlone, extend, extendKeys)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(KeyPressAndView, extend, extendKeys)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(KeyPressAlone, appendAndRemove, appendAndRemoveKeys)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(KeyPressAndView, appendAndRemove, appendAndRemoveKeys)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(FreshView)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FreshViewColdText)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TextMeasurement)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -18,9 +18,11 @@ constexpr double unlimitedWidth = 10000;
 
 } // namespace
 
-std::shared_ptr<EquationView> EquationView::create(EquationViewCellClass defaultCellClass, bool resizeLabelIfNeeded)
+std::shared_ptr<EquationView> EquationView::create(
+    EquationViewCellClass defaultCellClass, bool resizeLabelIfNeeded)
 {
-    auto view = std::shared_ptr<EquationView>(new EquationView(std::move(defaultCellClass), resizeLabelIfNeeded));
+    auto view
+        = std::shared_ptr<EquationView>(new EquationView(std::move(defaultCellClass), resizeLabelIfNeeded));
     setUp(view);
     return view;
 }
@@ -52,7 +54,8 @@ bool EquationView::shrinkingLabelsAllowed() const
 {
     if (!m_resizeLabelIfNeeded)
         return false;
-    return IdiomTools::device()->isPhone() || IdiomTools::splitScreen()->mode() != IdiomToolsSplitViewMode::full;
+    return IdiomTools::device()->isPhone()
+        || IdiomTools::splitScreen()->mode() != IdiomToolsSplitViewMode::full;
 }
 
 void EquationView::setContentInset(const UIKit::EdgeInsets& inset)
@@ -66,6 +69,8 @@ void EquationView::setContentInset(const UIKit::EdgeInsets& inset)
 
 void EquationView::reloadData()
 {
+    // The cells that come back into the scroll view have no traits or tint to compare.
+    UIKit::View::SubviewReturnScope returning(*scrollView());
     applyCursorHiding();
     detachCells();
     m_smallestFontSize = measureSmallestFontSize();
@@ -90,11 +95,14 @@ double adjustedFontSize(const UIKit::Label& label)
     auto measure = [&](double size) {
         if (text.empty())
             return 0.0;
-        return UIKit::sizeWithAttributes(text, { { UIKit::AttributedStringKey::font(), font->withSize(size) } }).width;
+        return UIKit::sizeWithAttributes(
+            text, { { UIKit::AttributedStringKey::font(), font->withSize(size) } })
+            .width;
     };
     double size = start;
     // Never below 1 point, whatever the scale factor allows.
-    for (double measured = measure(size); measured > width && size > floor && size - 1 >= 1; measured = measure(size))
+    for (double measured = measure(size); measured > width && size > floor && size - 1 >= 1;
+         measured = measure(size))
         size -= 1;
     return size;
 }

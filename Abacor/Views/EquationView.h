@@ -22,10 +22,13 @@ class ABACOR_EXPORT EquationView : public EquationViewBase {
 public:
     // `defaultCellClass` makes the cells of types without a registration; `resizeLabelIfNeeded`
     // allows labels to shrink (on phones and in split screen).
-    static std::shared_ptr<EquationView> create(EquationViewCellClass defaultCellClass, bool resizeLabelIfNeeded);
+    static std::shared_ptr<EquationView> create(
+        EquationViewCellClass defaultCellClass, bool resizeLabelIfNeeded);
     // Stops: "init(coder:) has not been implemented".
     [[noreturn]] static std::shared_ptr<EquationView> initWithCoder(Foundation::KeyedUnarchiver& coder);
 
+    // Every cell leaves the scroll view and the data source's cells are attached again, within a
+    // return scope of the scroll view: a cell that comes back has no traits or tint to compare.
     void reloadData() override;
     // Scrolls so that the end of the content meets the right edge.
     void scrollToLastInput(bool animated);

@@ -2,6 +2,7 @@
 
 #include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/TextLayout.h"
+#include "Platform/UIKit/TextMeasurementCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,7 +87,10 @@ std::shared_ptr<Font> Label::font() const
 
 void Label::setFont(std::shared_ptr<Font> font)
 {
-    m_font = font ? std::move(font) : defaultLabelFont();
+    if (font)
+        m_font = std::move(font);
+    else
+        m_font = defaultLabelFont();
     textDidChange();
 }
 
@@ -168,29 +172,29 @@ AttributedString Label::displayedText() const
 
 Size Label::sizeThatFits(Size size) const
 {
-    auto measure = [&](std::optional<double> width) {
+    std::optional<double> width = TextSystem::boundedLength(size.width);
+    if (m_attributedText) {
         TextLayout layout(displayedText(),
             { .width = width,
                 .lineBreakMode = m_lineBreakMode,
                 .wrapsAlways = true,
                 .maximumNumberOfLines = m_numberOfLines });
-        return layout.size();
-    };
-    std::optional<double> width = TextSystem::boundedLength(size.width);
-    if (m_attributedText)
-        return roundedUp(measure(width));
-    // A text that fits the width on its lines is laid out as without a limit.
+        return roundedUp(layout.size());
+    }
     auto font = this->font();
-    static const std::string noText;
-    const std::string& text = m_text ? *m_text : noText;
-    if (!m_measurement || m_measurement->text != text || m_measurement->pointSize != font->pointSize()
-        || m_measurement->fontName != font->fontName() || m_measurement->numberOfLines != m_numberOfLines
-        || m_measurement->lineBreakMode != m_lineBreakMode)
-        m_measurement = Measurement { text, font->fontName(), font->pointSize(), m_numberOfLines, m_lineBreakMode,
-            measure(std::nullopt) };
-    if (!width || *width >= m_measurement->size.width)
-        return roundedUp(m_measurement->size);
-    return roundedUp(measure(width));
+    TextMeasurementCache::Key key { .text = m_text.value_or(""),
+        .pointSize = font->pointSize(),
+        .weight = font->weight(),
+        .alignment = m_textAlignment,
+        .lineBreakMode = m_lineBreakMode,
+        .wrapsAlways = true,
+        .maximumNumberOfLines = m_numberOfLines };
+    // A text that fits the width on its lines is laid out as without a limit.
+    Size unbounded = TextMeasurementCache::size(key);
+    if (!width || *width >= unbounded.width)
+        return roundedUp(unbounded);
+    key.width = width;
+    return roundedUp(TextMeasurementCache::size(key));
 }
 
 Size Label::intrinsicContentSize() const
@@ -203,33 +207,44 @@ double Label::fontScaleToFitBounds() const
     if (!m_adjustsFontSizeToFitWidth || m_minimumScaleFactor <= 0 || m_minimumScaleFactor >= 1)
         return 1;
     AttributedString text = displayedText();
-    const Rect& bounds = this->bounds();
+    const Size bounds = this->bounds().size;
+    if (m_fittingScale && m_fittingScale->text == text && m_fittingScale->bounds == bounds
+        && m_fittingScale->lineBreakMode == m_lineBreakMode
+        && m_fittingScale->numberOfLines == m_numberOfLines
+        && m_fittingScale->minimumScaleFactor == m_minimumScaleFactor)
+        return m_fittingScale->scale;
     auto fits = [&](double scale) {
         TextLayout layout(text,
-            { .width = TextSystem::boundedLength(bounds.width()),
+            { .width = TextSystem::boundedLength(bounds.width),
                 .lineBreakMode = m_lineBreakMode,
                 .wrapsAlways = true,
                 .maximumNumberOfLines = m_numberOfLines,
                 .maximumHeight
-                = m_numberOfLines == 1 ? std::nullopt : TextSystem::boundedLength(bounds.height()),
+                = m_numberOfLines == 1 ? std::nullopt : TextSystem::boundedLength(bounds.height),
                 .fontScale = scale });
         return !layout.isTruncated();
     };
-    if (fits(1))
-        return 1;
     // The largest scale that fits, to a hundredth of a point or so; the smallest when none does.
-    double low = m_minimumScaleFactor;
-    double high = 1;
-    if (!fits(low))
+    auto search = [&] {
+        if (fits(1))
+            return 1.0;
+        double low = m_minimumScaleFactor;
+        double high = 1;
+        if (!fits(low))
+            return low;
+        for (int step = 0; step < 12; ++step) {
+            double middle = (low + high) / 2;
+            if (fits(middle))
+                low = middle;
+            else
+                high = middle;
+        }
         return low;
-    for (int step = 0; step < 12; ++step) {
-        double middle = (low + high) / 2;
-        if (fits(middle))
-            low = middle;
-        else
-            high = middle;
-    }
-    return low;
+    };
+    double scale = search();
+    m_fittingScale = FittingScale { std::move(text), bounds, m_lineBreakMode, m_numberOfLines,
+        m_minimumScaleFactor, scale };
+    return scale;
 }
 
 std::shared_ptr<Font> Label::displayedFont() const

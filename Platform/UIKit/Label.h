@@ -13,12 +13,13 @@
 namespace UIKit {
 
 // A view that shows a text, as the platform's label: measured and drawn with the text system
-// (TextLayout.h). The text wraps within the label's width into at most numberOfLines lines (0: as
-// many as it needs), the last one ended as lineBreakMode says; it is drawn centred vertically in
-// the bounds. With adjustsFontSizeToFitWidth and a minimumScaleFactor below 1, a text that does
-// not fit the bounds is drawn with its font shrunk as far as needed, down to that fraction.
-// With adjustsFontForContentSizeCategory, a font made for a text style follows the text size of
-// the label's traits (up to maximumContentSizeCategory when that is specified).
+// (TextLayout.h); the sizes of plain texts come from TextMeasurementCache.h, shared by all labels of
+// a thread, and the shrinking scale found for a text and bounds is kept until either changes. The text wraps
+// within the label's width into at most numberOfLines lines (0: as many as it needs), the last one ended as
+// lineBreakMode says; it is drawn centred vertically in the bounds. With adjustsFontSizeToFitWidth and a
+// minimumScaleFactor below 1, a text that does not fit the bounds is drawn with its font shrunk as far as
+// needed, down to that fraction. With adjustsFontForContentSizeCategory, a font made for a text style follows
+// the text size of the label's traits (up to maximumContentSizeCategory when that is specified).
 class Label : public View {
 public:
     static std::shared_ptr<Label> create(CoreGraphics::Rect frame = CoreGraphics::Rect::zero());
@@ -80,17 +81,17 @@ private:
     AttributedString displayedText() const;
     void textDidChange();
 
-    // The plain text's size on its lines without a width limit, kept with what it was measured
-    // for: labels that are emptied and given the same text again (reused cells) measure it once.
-    struct Measurement {
-        std::string text;
-        std::string fontName;
-        double pointSize;
-        int numberOfLines;
+    // The scale fontScaleToFitBounds last found (up to 15 layouts), with all it depends on: the
+    // displayed text with its fonts, the bounds' size, the line settings and the smallest scale.
+    struct FittingScale {
+        AttributedString text;
+        CoreGraphics::Size bounds;
         LineBreakMode lineBreakMode;
-        CoreGraphics::Size size;
+        int numberOfLines;
+        double minimumScaleFactor;
+        double scale;
     };
-    mutable std::optional<Measurement> m_measurement;
+    mutable std::optional<FittingScale> m_fittingScale;
 
     std::optional<std::string> m_text;
     std::optional<AttributedString> m_attributedText;

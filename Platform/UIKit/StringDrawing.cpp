@@ -2,6 +2,7 @@
 
 #include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/TextLayout.h"
+#include "Platform/UIKit/TextMeasurementCache.h"
 
 #include <cmath>
 
@@ -29,6 +30,24 @@ CoreGraphics::Size sizeWithAttributes(const std::string& text, const Attributes&
 
 CoreGraphics::Size size(const AttributedString& text)
 {
+    // A text in one font (and colour) is measured once per thread.
+    if (text.runs().size() == 1) {
+        // The platform's default font is the key's.
+        TextMeasurementCache::Key key { .text = text.string(), .lineBreakMode = LineBreakMode::byClipping };
+        bool plain = true;
+        for (const auto& [name, value] : text.runs().front().attributes) {
+            if (name == AttributedStringKey::font()) {
+                if (const auto* font = std::get_if<std::shared_ptr<Font>>(&value); font && *font) {
+                    key.pointSize = (*font)->pointSize();
+                    key.weight = (*font)->weight();
+                }
+            } else if (name != AttributedStringKey::foregroundColor()) {
+                plain = false;
+            }
+        }
+        if (plain)
+            return TextMeasurementCache::size(key);
+    }
     TextLayout layout(text, { .lineBreakMode = LineBreakMode::byClipping });
     return layout.size();
 }

@@ -30,7 +30,8 @@ constexpr bool contains(StringDrawingOptions options, StringDrawingOptions optio
 // The platform's attributed-string geometry and drawing (NSString and NSAttributedString drawing),
 // measured with the text system (TextLayout.h). Sizes are not rounded. A dimension of the size to
 // measure within that is not positive, not finite or as large as TextSystem::maximumLength is
-// unbounded (the largest finite CGFloat among them). Measuring may run on any thread.
+// unbounded (the largest finite CGFloat among them). Measuring may run on any thread; the one-line
+// size of a text with only a font and a colour comes from TextMeasurementCache.h.
 
 // sizeWithAttributes: the text on one line (a line per paragraph).
 CoreGraphics::Size sizeWithAttributes(const std::string& text, const Attributes& attributes);

@@ -5,6 +5,7 @@
 #include "Platform/UIKit/ImageContext.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fontconfig/fontconfig.h>
@@ -76,6 +77,8 @@ struct ThreadTextSystem {
         pango_context_set_language(context, pango_language_from_string("en-us"));
     }
 };
+
+std::atomic<std::uint64_t> s_layoutsMade { 0 };
 
 ThreadTextSystem& threadTextSystem()
 {
@@ -652,8 +655,14 @@ PangoContext* TextSystem::pangoContext()
     return threadTextSystem().context;
 }
 
+std::uint64_t TextSystem::layoutsMade()
+{
+    return s_layoutsMade.load(std::memory_order_relaxed);
+}
+
 TextLayout::TextLayout(const AttributedString& text, const Options& options)
 {
+    s_layoutsMade.fetch_add(1, std::memory_order_relaxed);
     Builder builder(*this, text, options);
 }
 
@@ -669,6 +678,8 @@ void TextLayout::draw(CoreGraphics::Context& context, const CoreGraphics::Rect& 
     if (!imageContext || m_lines.empty())
         return;
     cairo_t* cr = imageContext->cairoContextForDrawing();
+    if (!cr)
+        return;
     cairo_save(cr);
     std::optional<double> boxWidth;
     if (isBounded(box.size.width))

@@ -4,6 +4,7 @@
 #include "Platform/UIKit/AttributedString.h"
 #include "Platform/UIKit/ParagraphStyle.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,9 @@ inline constexpr double maximumFontSize = 10'000;
 const char* fontDirectory();
 // The calling thread's Pango context, for code that measures with Pango directly (benchmarks).
 PangoContext* pangoContext();
+// How many TextLayouts (each one or more Pango layouts) the process has made so far, on every thread; what a
+// measurement or a redraw costs in layouts is the difference across it.
+std::uint64_t layoutsMade();
 
 } // namespace TextSystem
 

@@ -39,6 +39,17 @@ TraitCollection environmentTraits()
     return traits;
 }
 
+// The thread's innermost subview return scope (views live on the main thread).
+thread_local View::SubviewReturnScope* s_innermostReturnScope = nullptr;
+
+const View* rootOf(const View& view)
+{
+    const View* root = &view;
+    while (auto superview = root->superview())
+        root = superview.get();
+    return root;
+}
+
 } // namespace
 
 // A view's inherited facts before a change of the hierarchy or of what it inherits.
@@ -109,9 +120,10 @@ std::shared_ptr<View> View::sharedView() const
 
 std::shared_ptr<Window> View::window() const
 {
-    for (auto view = sharedView(); view; view = view->superview()) {
-        if (auto window = std::dynamic_pointer_cast<Window>(view))
-            return window;
+    // Up the tree by plain pointers (every move asks): only the window found is shared.
+    for (const View* view = this; view; view = view->m_superview.lock().get()) {
+        if (dynamic_cast<const Window*>(view))
+            return std::static_pointer_cast<Window>(view->sharedView());
     }
     return nullptr;
 }
@@ -177,11 +189,25 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index)
     if (oldSuperview.get() == this)
         return moveSubview(view, index);
 
+    // A view back in the superview it left within a return scope has nothing to hear.
+    bool returning = false;
+    for (auto* scope = s_innermostReturnScope; scope && !oldSuperview && !returning; scope = scope->m_outer) {
+        if (scope->m_superview.get() != this)
+            continue;
+        if (auto away = scope->m_away.find(view.get()); away != scope->m_away.end()) {
+            returning = away->second.lock() == view;
+            scope->m_away.erase(away);
+        }
+    }
+    if (!returning) {
+        tellAwayViewsBefore(*view);
+        tellAwayTreeOf(*this);
+    }
     if (oldSuperview) {
         if (auto* engine = ConstraintLayoutEngine::existing())
             engine->viewWillLeaveSuperview(*view);
     }
-    auto before = view->environment();
+    auto before = returning ? std::vector<EnvironmentSnapshot>() : view->environment();
     auto oldWindow = view->window();
     auto newWindow = window();
     view->willMoveToSuperview(self);
@@ -207,8 +233,8 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index)
 
 void View::moveSubview(const std::shared_ptr<View>& view, std::size_t index)
 {
-    auto keep
-        = view; // NOLINT(performance-unnecessary-copy-initialization): view may be an element erase moves
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): `view` may be the erased element
+    auto keep = view;
     std::erase(m_subviews, keep);
     index = std::min(index, m_subviews.size());
     m_subviews.insert(m_subviews.begin() + static_cast<std::ptrdiff_t>(index), keep);
@@ -232,9 +258,16 @@ void View::removeFromSuperview()
     if (!superview)
         return;
     auto self = sharedView();
+    // Within a return scope of the superview the view is only noted; what it has to hear waits.
+    SubviewReturnScope* leaving = nullptr;
+    for (auto* scope = s_innermostReturnScope; scope && !leaving; scope = scope->m_outer) {
+        if (scope->m_superview == superview)
+            leaving = scope;
+    }
+    tellAwayViewsBefore(*this);
     if (auto* engine = ConstraintLayoutEngine::existing())
         engine->viewWillLeaveSuperview(*this);
-    auto before = environment();
+    auto before = leaving ? std::vector<EnvironmentSnapshot>() : environment();
     auto oldWindow = window();
     superview->willRemoveSubview(self);
     willMoveToSuperview(nullptr);
@@ -248,6 +281,10 @@ void View::removeFromSuperview()
     m_layer->removeFromSuperlayer();
     if (oldWindow)
         notifyDidMoveToWindow();
+    if (leaving) {
+        leaving->m_away[this] = self;
+        leaving->m_leavingOrder.push_back(this);
+    }
     didMoveToSuperview();
     environmentDidChange(before);
     superview->setNeedsLayout();
@@ -313,6 +350,82 @@ void View::environmentDidChange(const std::vector<EnvironmentSnapshot>& before)
     }
 }
 
+View::SubviewReturnScope::SubviewReturnScope(View& superview)
+    : m_superview(superview.sharedView())
+    , m_outer(s_innermostReturnScope)
+{
+    s_innermostReturnScope = this;
+}
+
+View::SubviewReturnScope::~SubviewReturnScope()
+{
+    tellAll();
+    s_innermostReturnScope = m_outer;
+}
+
+void View::SubviewReturnScope::tellAll()
+{
+    // In the order the views left; what they are told may make others leave.
+    while (!m_leavingOrder.empty()) {
+        auto order = std::move(m_leavingOrder);
+        m_leavingOrder.clear();
+        for (const View* raw : order) {
+            auto away = m_away.find(raw);
+            if (away == m_away.end())
+                continue;
+            auto view = away->second.lock();
+            m_away.erase(away);
+            if (view && view.get() == raw)
+                tell(*view);
+        }
+    }
+    m_away.clear();
+}
+
+void View::SubviewReturnScope::tell(View& away)
+{
+    if (away.superview())
+        return;
+    // The views left in scopes below it hear first, while their superviews' environment is the one
+    // they left.
+    for (auto* scope = s_innermostReturnScope; scope; scope = scope->m_outer) {
+        if (scope != this && scope->m_superview->isDescendant(&away))
+            scope->tellAll();
+    }
+    away.m_superview = m_superview;
+    auto before = away.environment();
+    away.m_superview.reset();
+    environmentDidChange(before);
+}
+
+void View::tellAwayTreeOf(const View& view)
+{
+    if (!s_innermostReturnScope)
+        return;
+    const View* root = rootOf(view);
+    for (auto* scope = s_innermostReturnScope; scope; scope = scope->m_outer) {
+        auto away = scope->m_away.find(root);
+        if (away == scope->m_away.end())
+            continue;
+        auto shared = away->second.lock();
+        scope->m_away.erase(away);
+        if (shared && shared.get() == root)
+            scope->tell(*shared);
+        return;
+    }
+}
+
+void View::tellAwayViewsBefore(const View& view)
+{
+    if (!s_innermostReturnScope)
+        return;
+    tellAwayTreeOf(view);
+    for (auto* scope = s_innermostReturnScope; scope; scope = scope->m_outer) {
+        if (scope->m_superview->isDescendant(&view))
+            scope->tellAll();
+    }
+}
+
 void View::setBackgroundColor(std::shared_ptr<Color> color)
 {
     m_backgroundColor = std::move(color);
@@ -338,6 +451,7 @@ std::shared_ptr<Color> View::tintColor() const
 
 void View::setTintColor(std::shared_ptr<Color> color)
 {
+    tellAwayViewsBefore(*this);
     auto before = environment();
     m_tintColor = std::move(color);
     environmentDidChange(before);
@@ -356,6 +470,7 @@ TraitCollection View::traitCollection() const
 
 void View::setTraitCollection(const TraitCollection& traits)
 {
+    tellAwayViewsBefore(*this);
     auto before = environment();
     m_traits = traits;
     environmentDidChange(before);

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Foundation {
@@ -179,6 +180,37 @@ public:
     // After tintColor() changed.
     virtual void tintColorDidChange() { }
 
+    // While one lives, a subview that leaves `superview` and is added to it again before the scope
+    // ends costs no trait or tint work: leaving and coming back change neither, so nothing is
+    // compared and neither traitCollectionDidChange nor tintColorDidChange is called (a reload that
+    // takes every cell out of its container and puts it back). What a view out of the superview
+    // would have been told on leaving it is told as soon as it can matter: when it goes to another
+    // superview, when anything changes the environment of its tree or of `superview` (a move of a
+    // view there or above, a set of traits or tint), and at the latest when the scope ends. While
+    // out, a view's traitCollection() and tintColor() are those of a view without a superview, as
+    // ever; its move hooks are called as ever. Scopes nest. Main thread only, as views are.
+    class SubviewReturnScope {
+    public:
+        explicit SubviewReturnScope(View& superview);
+        ~SubviewReturnScope();
+        SubviewReturnScope(const SubviewReturnScope&) = delete;
+        SubviewReturnScope& operator=(const SubviewReturnScope&) = delete;
+
+    private:
+        friend class View;
+        // Tells each view out of the superview, and forgets them.
+        void tellAll();
+        // Tells one view that left the superview what it would have been told then.
+        void tell(View& away);
+
+        std::shared_ptr<View> m_superview;
+        // The subviews that left the superview and are not back, not told yet, and the order they
+        // left in (with views that came back since).
+        std::unordered_map<const View*, std::weak_ptr<View>> m_away;
+        std::vector<const View*> m_leavingOrder;
+        SubviewReturnScope* m_outer;
+    };
+
     // The part of the view that bars, notches and rounded corners leave free, as the host sets it.
     const EdgeInsets& safeAreaInsets() const noexcept { return m_safeAreaInsets; }
     void setSafeAreaInsets(const EdgeInsets& insets);
@@ -306,6 +338,10 @@ private:
     void notifyDidMoveToWindow();
     std::vector<EnvironmentSnapshot> environment() const;
     static void environmentDidChange(const std::vector<EnvironmentSnapshot>& before);
+    // Before the environment of `view`'s tree changes: the views out of a superview in a return
+    // scope that could have heard otherwise are told (see SubviewReturnScope).
+    static void tellAwayViewsBefore(const View& view);
+    static void tellAwayTreeOf(const View& view);
     void applyBackgroundColor();
 
     std::shared_ptr<QuartzCore::Layer> m_layer;

@@ -48,7 +48,7 @@ inline void tap(const std::shared_ptr<EquationViewCellType>& cell)
 
 // A cell with settable answers: the cursor fills it, or stands 10 points per character in (and 3
 // points down, for views that place it by both coordinates); a tap
-// selects the character under it; it counts its measurements.
+// selects the character under it; it counts its measurements and the changes of its traits.
 class ProbeCell : public EquationViewCell {
 public:
     static std::shared_ptr<ProbeCell> create(QVCalculatorOperatorType type, std::shared_ptr<UIKit::Font> font)
@@ -69,10 +69,12 @@ public:
         ++measurements;
         return EquationViewCell::sizeThatFits(size);
     }
+    void traitCollectionDidChange(const UIKit::TraitCollection&) override { ++traitChanges; }
 
     bool fills = false;
     std::int64_t selectable = 0;
     mutable int measurements = 0;
+    int traitChanges = 0;
 
 protected:
     using EquationViewCell::EquationViewCell;
@@ -145,7 +147,10 @@ private:
 
 class RecordingDelegate final : public EquationViewDelegate {
 public:
-    void equationDidSelect(EquationViewType&, const AbacorIndex& index) override { selected.push_back(index); }
+    void equationDidSelect(EquationViewType&, const AbacorIndex& index) override
+    {
+        selected.push_back(index);
+    }
     void equationWillDisplay(EquationViewType&, EquationViewCellType&, std::int64_t index) override
     {
         displayed.push_back(index);
@@ -189,7 +194,10 @@ protected:
         source->setEquation(engine->engineState()->currentEquation());
         return source;
     }
-    static ProbeCell& probe(const std::shared_ptr<EquationViewCellType>& cell) { return dynamic_cast<ProbeCell&>(*cell); }
+    static ProbeCell& probe(const std::shared_ptr<EquationViewCellType>& cell)
+    {
+        return dynamic_cast<ProbeCell&>(*cell);
+    }
 
     EngineTesting::EngineEnvironment m_environment;
     std::vector<std::shared_ptr<QVAbacor>> m_engines;

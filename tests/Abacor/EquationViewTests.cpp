@@ -11,9 +11,8 @@
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/UIKit/Device.h"
 #include "Platform/UIKit/Screen.h"
-#include "Platform/UIKit/Window.h"
-
 #include "Platform/UIKit/StringDrawing.h"
+#include "Platform/UIKit/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +23,6 @@
 
 using namespace Abacor;
 using AbacorTesting::sharedApplication;
-using CoreGraphics::Point;
 using CoreGraphics::Rect;
 using UIKit::InterfaceOrientation;
 using UIKit::UserInterfaceIdiom;
@@ -34,8 +32,8 @@ namespace {
 
 class EquationViewTest : public EquationViewEnvironment {
 protected:
-    static std::shared_ptr<EquationView> makeView(
-        Rect frame = { 0, 0, 375, 120 }, bool resize = true, EquationViewCellClass cellClass = equationViewCellClass<ProbeCell>())
+    static std::shared_ptr<EquationView> makeView(Rect frame = { 0, 0, 375, 120 }, bool resize = true,
+        EquationViewCellClass cellClass = equationViewCellClass<ProbeCell>())
     {
         auto view = EquationView::create(std::move(cellClass), resize);
         view->setFrame(frame);
@@ -69,7 +67,8 @@ TEST_F(EquationViewTest, TheReferenceDataSourceCountsItemsAndTheExtraCells)
         EXPECT_EQ(source->equationFinished(), test.finished);
         EXPECT_EQ(source->extraNonEquationCellsAddedAtTheEnd(), test.finished ? 2 : 0);
         for (std::size_t index = 0; index < test.outside.size(); ++index)
-            EXPECT_EQ(source->isIndexOutsideEquation(static_cast<std::int64_t>(index)), test.outside[index]) << index;
+            EXPECT_EQ(source->isIndexOutsideEquation(static_cast<std::int64_t>(index)), test.outside[index])
+                << index;
     }
 
     // After a closed equation's items: the "=" sign, the result, then zeros.
@@ -209,14 +208,16 @@ TEST_F(EquationViewTest, ShortContentIsInsetToTheRightEdge)
         double contentWidth = 0;
         for (const auto& cell : view->visibleCells()) {
             EXPECT_DOUBLE_EQ(viewOf(cell).frame().minX(), contentWidth);
-            EXPECT_DOUBLE_EQ(viewOf(cell).frame().minY(), std::ceil((120 - viewOf(cell).frame().height()) * 0.5));
+            EXPECT_DOUBLE_EQ(
+                viewOf(cell).frame().minY(), std::ceil((120 - viewOf(cell).frame().height()) * 0.5));
             contentWidth += viewOf(cell).frame().width();
         }
         const auto& scroll = *view->scrollView();
         EXPECT_EQ(scroll.frame(), view->bounds());
         EXPECT_EQ(scroll.contentSize(), (CoreGraphics::Size { contentWidth, 120 }));
         EXPECT_EQ(scroll.contentInset(),
-            (UIKit::EdgeInsets { 0, std::max(test.inset.left, test.width - contentWidth), 0, test.inset.right }));
+            (UIKit::EdgeInsets {
+                0, std::max(test.inset.left, test.width - contentWidth), 0, test.inset.right }));
         view->scrollToLastInput(false);
         EXPECT_DOUBLE_EQ(scroll.contentOffset().x, contentWidth - test.width);
     }
@@ -330,7 +331,8 @@ TEST_F(EquationViewTest, ALongPressReachesTheDelegateAndIsPostedForEveryActionMe
     using State = UIKit::GestureRecognizerState;
     for (State state : { State::began, State::changed, State::changed, State::ended })
         press.setState(state);
-    EXPECT_EQ(delegate->longPresses, (std::vector<State> { State::began, State::changed, State::changed, State::ended }));
+    EXPECT_EQ(delegate->longPresses,
+        (std::vector<State> { State::began, State::changed, State::changed, State::ended }));
     EXPECT_EQ(posted, 4);
 
     // Without a delegate it is still posted.
@@ -410,7 +412,9 @@ TEST_F(EquationViewTest, TheAdjustedFontSizeStepsDownToTheScaleFloorAndNeverBelo
             continue;
         }
         auto width = [&](double points) {
-            return UIKit::sizeWithAttributes(test.text, { { UIKit::AttributedStringKey::font(), UIKit::Font::systemFont(points) } }).width;
+            return UIKit::sizeWithAttributes(
+                test.text, { { UIKit::AttributedStringKey::font(), UIKit::Font::systemFont(points) } })
+                .width;
         };
         EXPECT_LE(width(size), test.width);
         EXPECT_GT(width(size + 1), test.width);
@@ -460,7 +464,8 @@ TEST_F(EquationViewTest, TheFontFollowsTheDeviceOrientationAndShareOfTheScreen)
         SCOPED_TRACE(test.name);
         UIKit::Device::current()->setUserInterfaceIdiom(test.idiom);
         sharedApplication()->reset(
-            test.windowWidth ? UIKit::Window::create({ 0, 0, test.windowWidth, 1366 }) : nullptr, test.orientation);
+            test.windowWidth != 0 ? UIKit::Window::create({ 0, 0, test.windowWidth, 1366 }) : nullptr,
+            test.orientation);
         EXPECT_EQ(EquationView::adaptiveFont()->pointSize(), test.expected);
         EXPECT_EQ(EquationView::adaptiveFont()->weight(), UIKit::Font::Weight::regular);
     }
@@ -499,4 +504,32 @@ TEST_F(EquationViewTest, TheCursorBlinksWithOneAnimationRestartedFromFullVisibil
 
     cursor->stopAnimation();
     EXPECT_TRUE(cursor->layer()->animationKeys().empty());
+}
+
+TEST_F(EquationViewTest, AReloadTellsTheCellsThatStayNothingAndTheCellsItDropsOnce)
+{
+    // In a dark container a cell's traits differ from those of a cell out of any view.
+    auto container = UIKit::View::create({ 0, 0, 375, 120 });
+    container->setTraitCollection({ .userInterfaceStyle = UIKit::UserInterfaceStyle::dark });
+    auto view = makeView();
+    container->addSubview(view);
+    view->setDataSource(dataSource("12 + 3 x 4"));
+    auto cells = view->visibleCells();
+    ASSERT_EQ(cells.size(), 5u);
+    for (const auto& cell : cells) {
+        EXPECT_EQ(probe(cell).traitChanges, 1) << "a new cell hears of the dark style once";
+        probe(cell).traitChanges = 0;
+    }
+
+    view->reloadData();
+    for (const auto& cell : cells)
+        EXPECT_EQ(probe(cell).traitChanges, 0) << "taken out and put back: nothing changed";
+
+    view->setDataSource(dataSource("7"));
+    EXPECT_EQ(probe(cells[0]).traitChanges, 0);
+    for (std::size_t index = 1; index < cells.size(); ++index) {
+        EXPECT_EQ(probe(cells[index]).traitChanges, 1) << "pooled: out of the dark container";
+        EXPECT_EQ(viewOf(cells[index]).traitCollection().userInterfaceStyle,
+            UIKit::UserInterfaceStyle::unspecified);
+    }
 }

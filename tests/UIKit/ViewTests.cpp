@@ -11,6 +11,7 @@
 #include "Platform/UIKit/Window.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -447,4 +448,108 @@ TEST_F(ViewTest, TheLayersDrawingRunsTheViewsDrawWithItsContextCurrent)
     EXPECT_EQ(view->drawnRect, (Rect { 0, 0, 30, 20 }));
     EXPECT_EQ(view->drawnContext, &context);
     EXPECT_EQ(graphicsGetCurrentContext(), nullptr);
+}
+
+TEST_F(ViewTest, AReturnScopeSkipsOnlyTheTraitsOfSubviewsThatComeBack)
+{
+    // Each script runs twice, once within a return scope of the container: the scope changes what
+    // the views are told only for a view that leaves the container and comes back (nothing then);
+    // otherwise everything is told as without it, in the same order.
+    struct Views {
+        std::shared_ptr<RecordingView> container;
+        std::shared_ptr<RecordingView> other;
+        std::shared_ptr<RecordingView> cell;
+        std::shared_ptr<RecordingView> child;
+        std::shared_ptr<RecordingView> extra;
+    };
+    struct Case {
+        const char* name;
+        bool comesBack;
+        std::function<void(Views&)> script;
+    };
+    const Case cases[] = {
+        { "leaves and comes back", true,
+            [](Views& v) {
+                v.cell->removeFromSuperview();
+                v.container->addSubview(v.cell);
+            } },
+        { "leaves and comes back twice", true,
+            [](Views& v) {
+                for (int round = 0; round < 2; ++round) {
+                    v.cell->removeFromSuperview();
+                    v.container->insertSubview(v.cell, 0);
+                }
+            } },
+        { "leaves and stays out", false, [](Views& v) { v.cell->removeFromSuperview(); } },
+        { "goes to another superview", false,
+            [](Views& v) {
+                v.cell->removeFromSuperview();
+                v.other->addSubview(v.cell);
+            } },
+        { "its container's traits change while it is out", false,
+            [](Views& v) {
+                v.cell->removeFromSuperview();
+                v.container->setTraitCollection({ .userInterfaceStyle = UserInterfaceStyle::light });
+                v.container->addSubview(v.cell);
+            } },
+        { "its subview sets a tint while it is out", false,
+            [](Views& v) {
+                v.cell->removeFromSuperview();
+                v.child->setTintColor(Color::create(0, 0, 1, 1));
+                v.container->addSubview(v.cell);
+            } },
+        { "a view joins it while it is out", false,
+            [](Views& v) {
+                v.cell->removeFromSuperview();
+                v.cell->addSubview(v.extra);
+                v.container->addSubview(v.cell);
+            } },
+        { "its child moves out while it is out", false,
+            [](Views& v) {
+                v.cell->removeFromSuperview();
+                v.other->addSubview(v.child);
+                v.container->addSubview(v.cell);
+            } },
+    };
+    auto run = [&](const Case& c, bool scoped) {
+        log.clear();
+        auto root = View::create();
+        Views v { RecordingView::create("container", log), RecordingView::create("other", log),
+            RecordingView::create("cell", log), RecordingView::create("child", log),
+            RecordingView::create("extra", log) };
+        root->addSubview(v.container);
+        root->addSubview(v.other);
+        v.container->setTraitCollection({ .userInterfaceStyle = UserInterfaceStyle::dark });
+        v.container->setTintColor(Color::create(1, 0, 0, 1));
+        v.other->setTraitCollection({ .userInterfaceStyle = UserInterfaceStyle::light });
+        v.other->setTintColor(Color::create(0, 1, 0, 1));
+        v.cell->addSubview(v.child);
+        v.container->addSubview(v.cell);
+        log.clear();
+        if (scoped) {
+            View::SubviewReturnScope scope(*v.container);
+            c.script(v);
+        } else {
+            c.script(v);
+        }
+        return log;
+    };
+    auto withoutEnvironment = [](std::vector<std::string> lines) {
+        std::erase_if(lines, [](const std::string& line) {
+            return line.find("traitCollectionDidChange") != std::string::npos
+                || line.find("tintColorDidChange") != std::string::npos;
+        });
+        return lines;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto plain = run(c, false);
+        auto scoped = run(c, true);
+        if (c.comesBack) {
+            EXPECT_NE(withoutEnvironment(plain), plain) << "without a scope the views hear of the trip";
+            EXPECT_EQ(scoped, withoutEnvironment(plain));
+        } else {
+            EXPECT_EQ(scoped, plain);
+        }
+    }
 }
