@@ -1,9 +1,11 @@
 // Drawing and layout input at the edges: degenerate transforms, broken contexts, the largest image,
 // frames and constants that are not finite.
 #include "Platform/QuartzCore/Layer.h"
+#include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/ImageContext.h"
 #include "Platform/UIKit/LayerRendering.h"
 #include "Platform/UIKit/LayoutConstraint.h"
+#include "Platform/UIKit/StringDrawing.h"
 #include "Platform/UIKit/View.h"
 
 #include <cairo.h>
@@ -55,6 +57,9 @@ TEST(DrawingEdges, ADegenerateTransformDrawsNothingAndTheContextKeepsWorking)
         EXPECT_FALSE(context->transformIsDrawable());
         context->fillRect({ 0, 0, 20, 20 });
         context->clearRect({ 0, 0, 20, 20 });
+        graphicsPushContext(*context);
+        draw(AttributedString("12", {}), { 0, 0, 20, 20 });
+        graphicsPopContext();
         context->restoreGState();
         EXPECT_FALSE(context->isBroken());
         auto nothing = context->makeImage();
