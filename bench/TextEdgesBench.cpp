@@ -43,7 +43,7 @@ std::string shortLines(std::size_t bytes)
 void measure(benchmark::State& state, const std::string& text)
 {
     UIKit::Attributes attributes { { UIKit::AttributedStringKey::font(), UIKit::Font::systemFont(17) } };
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         benchmark::DoNotOptimize(UIKit::boundingRectWithSize(
             text, { 300, 1e300 }, UIKit::StringDrawingOptions::usesLineFragmentOrigin, attributes));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
@@ -79,7 +79,7 @@ public:
 void BM_DeepTree(benchmark::State& state)
 {
     auto depth = static_cast<std::size_t>(state.range(0));
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         auto root = UIKit::View::create({ 0, 0, 100, 100 });
         auto parent = root;
         for (std::size_t i = 1; i < depth; ++i) {
