@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-using CoreGraphics::Point;
-using CoreGraphics::Rect;
 using QuartzCore::Layer;
 using QuartzCore::LayerReport;
 
