@@ -6,10 +6,14 @@
 #include "Platform/Swift/FatalError.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iostream>
 #include <iterator>
+#include <mutex>
+#include <sstream>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 namespace QuartzCore {
@@ -36,11 +40,65 @@ LayoutLoopReportHandler& layoutLoopHandler()
     return handler;
 }
 
+// How many layers have a mask: while none has, adding a sublayer cannot make a mask cycle.
+std::atomic<std::ptrdiff_t> s_maskedLayers = 0;
+
+std::mutex reportMutex;
+LayerReportHandler& reportHandler()
+{
+    static LayerReportHandler handler;
+    return handler;
+}
+
+void report(const LayerReport& report)
+{
+    LayerReportHandler handler;
+    {
+        std::lock_guard lock(reportMutex);
+        handler = reportHandler();
+    }
+    if (handler)
+        handler(report);
+    else
+        std::cerr << "Warning: " << report.message << '\n';
+}
+
+bool isFinite(const Rect& rect)
+{
+    return std::isfinite(rect.origin.x) && std::isfinite(rect.origin.y) && std::isfinite(rect.size.width)
+        && std::isfinite(rect.size.height);
+}
+
+bool isFinite(Point point)
+{
+    return std::isfinite(point.x) && std::isfinite(point.y);
+}
+
+std::string text(const Rect& rect)
+{
+    std::ostringstream out;
+    out << "(" << rect.origin.x << ", " << rect.origin.y << ", " << rect.size.width << ", "
+        << rect.size.height << ")";
+    return out.str();
+}
+
+void reportGeometry(const Layer& layer, const char* what, const std::string& value)
+{
+    report({ LayerReport::Kind::nonFiniteGeometry, &layer,
+        std::string("Invalid layer ") + what + " " + value + " (not finite) ignored" });
+}
+
 } // namespace
 
 LayoutLoopReportHandler setLayoutLoopReportHandler(LayoutLoopReportHandler handler)
 {
     return std::exchange(layoutLoopHandler(), std::move(handler));
+}
+
+LayerReportHandler setLayerReportHandler(LayerReportHandler handler)
+{
+    std::lock_guard lock(reportMutex);
+    return std::exchange(reportHandler(), std::move(handler));
 }
 
 std::shared_ptr<Layer> Layer::create()
@@ -52,15 +110,37 @@ Layer::Layer() = default;
 
 Layer::~Layer()
 {
+    if (m_mask)
+        --s_maskedLayers;
     removeAllAnimations();
     for (const auto& sublayer : m_sublayers)
         sublayer->m_superlayer.reset();
     if (m_isContextRoot)
         Transaction::removeContextRoot(*this);
+    // A tree is taken down one layer at a time, never by a recursion as deep as the tree.
+    thread_local std::vector<std::shared_ptr<Layer>>* releasing = nullptr;
+    if (m_mask)
+        m_sublayers.push_back(std::move(m_mask));
+    if (releasing) {
+        std::move(m_sublayers.begin(), m_sublayers.end(), std::back_inserter(*releasing));
+        m_sublayers.clear();
+        return;
+    }
+    std::vector<std::shared_ptr<Layer>> pending = std::move(m_sublayers);
+    m_sublayers.clear();
+    releasing = &pending;
+    while (!pending.empty()) {
+        auto last = std::move(pending.back());
+        pending.pop_back();
+        last.reset();
+    }
+    releasing = nullptr;
 }
 
 void Layer::setBounds(const Rect& bounds)
 {
+    if (!isFinite(bounds))
+        return reportGeometry(*this, "bounds", text(bounds));
     propertyWillChange(KeyPath::bounds, bounds);
     bool resized = bounds.size != m_bounds.size;
     m_bounds = bounds;
@@ -92,10 +172,15 @@ Rect Layer::frame() const
 void Layer::setFrame(const Rect& requested)
 {
     Rect frame = requested.standardized();
+    if (!isFinite(frame))
+        return reportGeometry(*this, "frame", text(requested));
     if (m_transform.isIdentity()) {
+        Point position { frame.origin.x + m_anchorPoint.x * frame.size.width,
+            frame.origin.y + m_anchorPoint.y * frame.size.height };
+        if (!isFinite(position))
+            return reportGeometry(*this, "frame", text(requested));
         setBounds({ m_bounds.origin, frame.size });
-        setPosition({ frame.origin.x + m_anchorPoint.x * frame.size.width,
-            frame.origin.y + m_anchorPoint.y * frame.size.height });
+        setPosition(position);
         return;
     }
     Size size = m_bounds.size;
@@ -106,15 +191,23 @@ void Layer::setFrame(const Rect& requested)
         linear.tx = linear.ty = 0;
         size = Rect { 0, 0, frame.size.width, frame.size.height }.applying(linear.inverted()).size;
     }
-    setBounds({ m_bounds.origin, size });
     // The frame's centre is where the bounds' centre lands.
     Point centre
         = m_transform.apply({ (0.5 - m_anchorPoint.x) * size.width, (0.5 - m_anchorPoint.y) * size.height });
-    setPosition({ frame.midX() - centre.x, frame.midY() - centre.y });
+    Point position { frame.midX() - centre.x, frame.midY() - centre.y };
+    if (!isFinite(Rect { m_bounds.origin, size }) || !isFinite(position))
+        return reportGeometry(*this, "frame", text(requested));
+    setBounds({ m_bounds.origin, size });
+    setPosition(position);
 }
 
 void Layer::setPosition(Point position)
 {
+    if (!isFinite(position)) {
+        std::ostringstream value;
+        value << "(" << position.x << ", " << position.y << ")";
+        return reportGeometry(*this, "position", value.str());
+    }
     propertyWillChange(KeyPath::position, position);
     m_position = position;
     if (m_delegate)
@@ -313,6 +406,11 @@ void Layer::attach(std::shared_ptr<Layer> layer, std::size_t index)
         return;
     if (isDescendant(layer.get()))
         Swift::fatalError("A layer cannot be added below itself or below one of its own sublayers");
+    if (s_maskedLayers > 0 && isReachableFrom(*layer)) {
+        report({ LayerReport::Kind::maskCycle, this,
+            "A layer cannot be added below a layer that it masks (a mask cycle); it is not added" });
+        return;
+    }
     layer->removeFromSuperlayer();
     index = std::min(index, m_sublayers.size());
     layer->m_superlayer = weak_from_this();
@@ -405,10 +503,41 @@ CoreGraphics::Rect Layer::contentsPlacement(const CoreGraphics::Rect& bounds) co
         { width, height } };
 }
 
+// Whether this layer is reached from `from` through sublayers and masks.
+bool Layer::isReachableFrom(const Layer& from) const
+{
+    std::vector<const Layer*> pending { &from };
+    std::unordered_set<const Layer*> seen;
+    while (!pending.empty()) {
+        const Layer* layer = pending.back();
+        pending.pop_back();
+        if (layer == this)
+            return true;
+        if (!seen.insert(layer).second)
+            continue;
+        for (const auto& sublayer : layer->m_sublayers)
+            pending.push_back(sublayer.get());
+        if (layer->m_mask)
+            pending.push_back(layer->m_mask.get());
+    }
+    return false;
+}
+
 void Layer::setMask(std::shared_ptr<Layer> mask)
 {
+    // Through its superlayers this layer reaches its root's tree as well; a mask there (one of
+    // them) would draw this layer inside its own mask.
+    if (mask && (isReachableFrom(*mask) || isDescendant(mask.get()))) {
+        report({ LayerReport::Kind::maskCycle, this,
+            mask.get() == this ? "A layer cannot be its own mask; the mask is not set"
+                               : "A layer cannot be masked by a layer that it masks or that holds it (a mask "
+                                 "cycle); the mask is not set" });
+        return;
+    }
     if (mask)
         mask->removeFromSuperlayer();
+    if (bool(mask) != bool(m_mask))
+        s_maskedLayers += mask ? 1 : -1;
     m_mask = std::move(mask);
 }
 

@@ -21,6 +21,22 @@ class Context;
 namespace QuartzCore {
 
 class LayerDelegate;
+class Layer;
+
+// What a layer tells the host about input it refuses: geometry that is not finite (a bounds,
+// position or frame with a NaN or infinite value, given or worked out, is reported once and not
+// taken, so no layer ever holds a non-finite frame), and a mask that would make a cycle (the layer
+// itself, a layer it masks, or one holding it; the mask stays as it was).
+struct LayerReport {
+    enum class Kind { nonFiniteGeometry, maskCycle };
+    Kind kind;
+    const Layer* layer;
+    std::string message;
+};
+using LayerReportHandler = std::function<void(const LayerReport&)>;
+// Installs the handler of reports and returns the one it replaces. Null restores the default, which
+// writes the message to standard error.
+LayerReportHandler setLayerReportHandler(LayerReportHandler handler);
 
 // A rectangle of content in a tree of layers, as the platform's Core Animation layer: the model a
 // renderer walks. Reference type (made by `create()`), used on the main thread, without locks.
@@ -72,6 +88,8 @@ public:
     void removeFromSuperlayer();
     // Whether this layer is `ancestor` or lies below it.
     bool isDescendant(const Layer* ancestor) const noexcept;
+    // Whether this layer is `from`, or is reached from it through sublayers and masks.
+    bool isReachableFrom(const Layer& from) const;
 
     // Appearance, as the renderer reads it.
     bool isHidden() const noexcept { return m_isHidden; }
@@ -90,7 +108,8 @@ public:
     CoreGraphics::Color borderColor() const noexcept { return m_borderColor; }
     void setBorderColor(CoreGraphics::Color color) { m_borderColor = color; }
     // A layer whose alpha decides where this one shows, in this layer's bounds space. It belongs to
-    // no tree: a layer given as a mask leaves its superlayer.
+    // no tree: a layer given as a mask leaves its superlayer. A mask that would reach this layer
+    // again (itself, a layer masked by it, one of its superlayers) is refused and reported.
     const std::shared_ptr<Layer>& mask() const noexcept { return m_mask; }
     void setMask(std::shared_ptr<Layer> mask);
     // The image the layer shows (the platform's contents), drawn over the background and below the

@@ -5,12 +5,13 @@
 namespace UIKit {
 
 std::shared_ptr<AlertController> AlertController::create(
-    std::string title, std::string message, AlertControllerStyle style)
+    std::optional<std::string> title, std::optional<std::string> message, AlertControllerStyle style)
 {
     return std::make_shared<AlertController>(std::move(title), std::move(message), style);
 }
 
-AlertController::AlertController(std::string title, std::string message, AlertControllerStyle style)
+AlertController::AlertController(
+    std::optional<std::string> title, std::optional<std::string> message, AlertControllerStyle style)
     : m_message(std::move(message))
     , m_preferredStyle(style)
 {
@@ -34,10 +35,10 @@ void AlertController::setPreferredAction(std::shared_ptr<AlertAction> action)
 
 bool AlertController::selectAction(const std::shared_ptr<AlertAction>& action)
 {
-    if (!action || !action->isEnabled() || std::find(m_actions.begin(), m_actions.end(), action) == m_actions.end())
+    if (!action || !action->isEnabled()
+        || std::find(m_actions.begin(), m_actions.end(), action) == m_actions.end())
         return false;
-    auto chosen = action;
-    dismiss(true, [chosen] {
+    dismiss(true, [chosen = action] {
         if (chosen->handler())
             chosen->handler()(*chosen);
     });

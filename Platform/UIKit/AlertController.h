@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ enum class AlertControllerStyle { actionSheet = 0, alert = 1 };
 class AlertAction : public Foundation::Object {
 public:
     using Handler = std::function<void(AlertAction&)>;
-    static std::shared_ptr<AlertAction> create(std::string title, AlertActionStyle style, Handler handler = nullptr)
+    static std::shared_ptr<AlertAction> create(
+        std::string title, AlertActionStyle style, Handler handler = nullptr)
     {
         return std::make_shared<AlertAction>(std::move(title), style, std::move(handler));
     }
@@ -39,16 +41,18 @@ private:
     bool m_isEnabled = true;
 };
 
-// A title, a message and actions, presented modally. Choosing an action (a person's tap; here
+// A title, a message and actions, presented modally. A title or message not given is absent (no
+// text is shown for it), which an empty text is not. Choosing an action (a person's tap; here
 // `selectAction`) dismisses the alert and then runs the action's handler, as on the platform.
 class AlertController : public ViewController {
 public:
-    static std::shared_ptr<AlertController> create(
-        std::string title, std::string message, AlertControllerStyle style = AlertControllerStyle::alert);
-    AlertController(std::string title, std::string message, AlertControllerStyle style);
+    static std::shared_ptr<AlertController> create(std::optional<std::string> title,
+        std::optional<std::string> message, AlertControllerStyle style = AlertControllerStyle::alert);
+    AlertController(
+        std::optional<std::string> title, std::optional<std::string> message, AlertControllerStyle style);
 
-    const std::string& message() const noexcept { return m_message; }
-    void setMessage(std::string message) { m_message = std::move(message); }
+    const std::optional<std::string>& message() const noexcept { return m_message; }
+    void setMessage(std::optional<std::string> message) { m_message = std::move(message); }
     AlertControllerStyle preferredStyle() const noexcept { return m_preferredStyle; }
 
     // In the order added.
@@ -63,7 +67,7 @@ public:
     bool selectAction(const std::shared_ptr<AlertAction>& action);
 
 private:
-    std::string m_message;
+    std::optional<std::string> m_message;
     AlertControllerStyle m_preferredStyle;
     std::vector<std::shared_ptr<AlertAction>> m_actions;
     std::shared_ptr<AlertAction> m_preferredAction;

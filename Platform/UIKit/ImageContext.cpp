@@ -4,18 +4,15 @@
 #include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/Screen.h"
 
-#include <cairo.h>
 #include <algorithm>
+#include <cairo.h>
 #include <cmath>
 #include <cstdint>
 
 namespace UIKit {
 
 namespace {
-constexpr double s_maximumPixels = double(1 << 28);
-
 using CoreGraphics::Point;
-
 
 void replay(cairo_t* cr, const CoreGraphics::Path& path)
 {
@@ -79,7 +76,8 @@ std::unique_ptr<ImageContext> ImageContext::create(CoreGraphics::Size size, doub
         return nullptr;
     double width = std::ceil(size.width * scale);
     double height = std::ceil(size.height * scale);
-    if (!(width >= 1 && height >= 1) || width > s_maximumPixels / height || width > 32767 || height > 32767)
+    if (!(width >= 1 && height >= 1) || width > double(maximumPixels) / height || width > double(maximumSide)
+        || height > double(maximumSide))
         return nullptr;
     std::unique_ptr<ImageContext> context(
         new ImageContext(size, scale, static_cast<std::size_t>(width), static_cast<std::size_t>(height)));
@@ -118,8 +116,23 @@ ImageContext::~ImageContext()
         cairo_destroy(m_cairo);
 }
 
+bool ImageContext::isBroken() const
+{
+    return cairo_status(m_cairo) != CAIRO_STATUS_SUCCESS;
+}
+
+bool ImageContext::transformIsDrawable() const
+{
+    const auto& t = ctm();
+    double determinant = t.a * t.d - t.b * t.c;
+    return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d)
+        && std::isfinite(t.tx) && std::isfinite(t.ty) && std::isfinite(determinant) && determinant != 0;
+}
+
 cairo_t* ImageContext::cairoContextForDrawing()
 {
+    if (!transformIsDrawable() || isBroken())
+        return nullptr;
     const auto& t = ctm();
     cairo_matrix_t matrix { t.a, t.b, t.c, t.d, t.tx, t.ty };
     cairo_set_matrix(m_cairo, &matrix);
@@ -133,6 +146,8 @@ cairo_t* ImageContext::cairoContextForDrawing()
 void ImageContext::fillRect(const CoreGraphics::Rect& rect)
 {
     cairo_t* cr = cairoContextForDrawing();
+    if (!cr)
+        return;
     cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     cairo_fill(cr);
 }
@@ -140,6 +155,8 @@ void ImageContext::fillRect(const CoreGraphics::Rect& rect)
 void ImageContext::clearRect(const CoreGraphics::Rect& rect)
 {
     cairo_t* cr = cairoContextForDrawing();
+    if (!cr)
+        return;
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
@@ -213,7 +230,8 @@ cairo_t* ImageContext::cairoContextForPath(FillRule rule)
 {
     cairo_identity_matrix(m_cairo);
     cairo_set_antialias(m_cairo, m_antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-    cairo_set_fill_rule(m_cairo, rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_set_fill_rule(
+        m_cairo, rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     replay(m_cairo, m_path);
     m_path = {};
     return m_cairo;
@@ -271,6 +289,7 @@ void ImageContext::strokePath()
     }
     if (dashed && total > 0) {
         std::vector<double> scaled;
+        scaled.reserve(lengths.size());
         for (CoreGraphics::Float length : lengths)
             scaled.push_back(length * factor);
         cairo_set_dash(cr, scaled.data(), static_cast<int>(scaled.size()), lineDashPhase() * factor);
@@ -397,15 +416,18 @@ void ImageContext::drawImageMask(
     paintImage(mask, rect, &color);
 }
 
-void ImageContext::paintImage(const Image& image, const CoreGraphics::Rect& rect, const CoreGraphics::Color* color)
+void ImageContext::paintImage(
+    const Image& image, const CoreGraphics::Rect& rect, const CoreGraphics::Color* color)
 {
     const auto& bitmap = image.cgImage();
     if (!bitmap || !(rect.size.width != 0 && rect.size.height != 0))
         return;
+    cairo_t* cr = cairoContextForDrawing();
+    if (!cr)
+        return;
     cairo_surface_t* surface = createCairoSurface(*bitmap);
     if (!surface)
         return;
-    cairo_t* cr = cairoContextForDrawing();
     cairo_save(cr);
     cairo_translate(cr, rect.origin.x, rect.origin.y);
     cairo_scale(cr, rect.size.width, rect.size.height);
@@ -431,11 +453,15 @@ void ImageContext::paintImage(const Image& image, const CoreGraphics::Rect& rect
 
 std::shared_ptr<Image> ImageContext::makeImage() const
 {
+    if (isBroken())
+        return nullptr;
     return Image::create(bitmapOfCairoSurface(cairo_get_target(m_cairo)), m_scale);
 }
 
 bool ImageContext::writePNG(const std::filesystem::path& path) const
 {
+    if (isBroken())
+        return false;
     cairo_surface_t* surface = cairo_get_target(m_cairo);
     cairo_surface_flush(surface);
     return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;

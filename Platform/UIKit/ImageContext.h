@@ -11,7 +11,7 @@
 #include <vector>
 
 // Cairo's own type, so that its header stays out of ours.
-using cairo_t = struct _cairo;
+using cairo_t = struct _cairo; // NOLINT(bugprone-reserved-identifier): Cairo's own name
 
 namespace UIKit {
 
@@ -22,7 +22,11 @@ namespace UIKit {
 class ImageContext final : public CoreGraphics::Context {
 public:
     // None when the size is empty or not finite, the scale not positive, or the image would pass
-    // 2^28 pixels.
+    // maximumPixels pixels or maximumSide on a side. The largest accepted image (2^26 pixels, 256 MB;
+    // 8192 x 8192 pixels, 4096 x 4096 points at scale 2) peaks at about twice that when made into
+    // an image; an 8000 x 8000-point image at scale 2 is refused.
+    static constexpr std::size_t maximumPixels = std::size_t(1) << 26;
+    static constexpr std::size_t maximumSide = 32767;
     static std::unique_ptr<ImageContext> create(
         CoreGraphics::Size size, double scale = 1, bool opaque = false);
     ~ImageContext() override;
@@ -47,7 +51,8 @@ public:
     void addLineTo(CoreGraphics::Point point);
     void addArc(CoreGraphics::Point center, CoreGraphics::Float radius, CoreGraphics::Float startAngle,
         CoreGraphics::Float endAngle, bool clockwise);
-    void addArcToPoint(CoreGraphics::Point tangent1, CoreGraphics::Point tangent2, CoreGraphics::Float radius);
+    void addArcToPoint(
+        CoreGraphics::Point tangent1, CoreGraphics::Point tangent2, CoreGraphics::Float radius);
     void closePath() { m_path.closeSubpath(); }
     void addPath(const CoreGraphics::Path& path);
     // The current path, in the context's points (after the transform at the time each was added).
@@ -77,13 +82,20 @@ public:
     void saveGState() override;
     void restoreGState() override;
 
-    // The pixels so far as an image of the context's scale (8-bit RGBA, not premultiplied, sRGB).
+    // The pixels so far as an image of the context's scale (8-bit RGBA, not premultiplied, sRGB);
+    // none when drawing has failed (the context is broken: it draws nothing more).
     std::shared_ptr<Image> makeImage() const;
-    // The pixels so far as a PNG file; false when it cannot be written.
+    // The pixels so far as a PNG file; false when it cannot be written or the context is broken.
     bool writePNG(const std::filesystem::path& path) const;
+    // Whether drawing has failed for good (Cairo's error state).
+    bool isBroken() const;
+    // Whether the transform maps areas to areas (finite and invertible). Under a degenerate one, a
+    // scale of 0 say, drawing draws nothing and leaves the context working.
+    bool transformIsDrawable() const;
 
     // For this library's drawing code: the Cairo context with the graphics state's transform (after
-    // the scale) and fill colour as its source. Valid until the next call or the context's end.
+    // the scale) and fill colour as its source; none when the transform is not drawable or the
+    // context is broken (draw nothing then). Valid until the next call or the context's end.
     cairo_t* cairoContextForDrawing();
 
 private:

@@ -138,7 +138,9 @@ void renderBody(QuartzCore::Layer& layer, const QuartzCore::Layer::Presentation&
 
 void renderTree(QuartzCore::Layer& layer, ImageContext& context, bool rasterizing, RenderedValues values)
 {
-    if (layer.isHidden())
+    // Under a degenerate transform (a scale of 0, as a pop-in's first frame) the tree covers no
+    // area: nothing of it is drawn; nor into a context that is broken.
+    if (layer.isHidden() || !context.transformIsDrawable() || context.isBroken())
         return;
     auto shown = shownValues(layer, values);
     if (!(shown.opacity > 0))

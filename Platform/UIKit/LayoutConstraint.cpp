@@ -52,10 +52,20 @@ LayoutConstraint::LayoutConstraint(std::shared_ptr<LayoutAnchor> first, LayoutRe
 { }
 
 std::shared_ptr<LayoutConstraint> LayoutConstraint::create(std::shared_ptr<LayoutAnchor> first,
-    LayoutRelation relation, std::shared_ptr<LayoutAnchor> second, double multiplier, CoreGraphics::Float constant)
+    LayoutRelation relation, std::shared_ptr<LayoutAnchor> second, double multiplier,
+    CoreGraphics::Float constant)
 {
-    return std::shared_ptr<LayoutConstraint>(
-        new LayoutConstraint(std::move(first), relation, std::move(second), multiplier, constant));
+    bool finite = std::isfinite(constant) && std::isfinite(multiplier);
+    auto made = std::shared_ptr<LayoutConstraint>(
+        new LayoutConstraint(std::move(first), relation, std::move(second),
+            std::isfinite(multiplier) ? multiplier : 1, std::isfinite(constant) ? constant : 0));
+    if (!finite) {
+        std::ostringstream message;
+        message << "Invalid layout constant " << constant << " or multiplier " << multiplier
+                << " (not finite) for " << made->description();
+        sendLayoutConstraintReport({ LayoutConstraintReport::Kind::invalidConstant, made, message.str() });
+    }
+    return made;
 }
 
 LayoutConstraint::~LayoutConstraint()
@@ -68,6 +78,13 @@ LayoutConstraint::~LayoutConstraint()
 
 void LayoutConstraint::setConstant(CoreGraphics::Float constant)
 {
+    if (!std::isfinite(constant)) {
+        std::ostringstream message;
+        message << "Invalid layout constant " << constant << " (not finite) for " << description();
+        sendLayoutConstraintReport(
+            { LayoutConstraintReport::Kind::invalidConstant, shared_from_this(), message.str() });
+        return;
+    }
     if (constant == m_constant)
         return;
     m_constant = constant;

@@ -45,7 +45,9 @@ public:
     double multiplier() const noexcept { return m_multiplier; }
 
     CoreGraphics::Float constant() const noexcept { return m_constant; }
-    // An active constraint is re-solved from where the layout stands.
+    // An active constraint is re-solved from where the layout stands. A constant that is not finite
+    // is reported and not taken (made with one, the constraint reports it and takes 0; a multiplier
+    // that is not finite likewise takes 1).
     void setConstant(CoreGraphics::Float constant);
     LayoutPriority priority() const noexcept { return m_priority; }
     // A priority outside 1...1000 (or not a number) is reported and not taken.
@@ -94,6 +96,8 @@ struct LayoutConstraintReport {
         noCommonAncestor,
         // A priority outside 1...1000.
         invalidPriority,
+        // A constant or multiplier that is not finite.
+        invalidConstant,
         // The solver stopped a run that would not end; the layout may be off until the next change.
         internalFailure,
     };

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
+#include <string_view>
 
 #ifndef ORVANE_FONT_DIRECTORY
 #define ORVANE_FONT_DIRECTORY "/usr/share/fonts/truetype/dejavu"
@@ -121,19 +122,521 @@ std::uint16_t colorChannel(double value)
         std::lround(std::clamp(std::isnan(value) ? 0.0 : value, 0.0, 1.0) * 65535));
 }
 
-PangoAlignment pangoAlignment(TextAlignment alignment)
+// A text run with what the layouts take from it, at byte offsets of the valid text.
+struct StyledRun {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::shared_ptr<Font> font;
+    std::shared_ptr<Color> color;
+};
+
+constexpr const char* s_replacement = "\xEF\xBF\xBD";
+
+// Appends the text with each byte of an invalid sequence, and each NUL, replaced.
+void appendValid(std::string& out, std::string_view in)
 {
-    switch (alignment) {
-    case TextAlignment::center:
-        return PANGO_ALIGN_CENTER;
-    case TextAlignment::right:
-        return PANGO_ALIGN_RIGHT;
-    default:
-        return PANGO_ALIGN_LEFT;
+    const char* p = in.data();
+    const char* end = p + in.size();
+    while (p < end) {
+        const gchar* validEnd = nullptr;
+        g_utf8_validate(p, static_cast<gssize>(end - p), &validEnd);
+        out.append(p, validEnd);
+        p = validEnd;
+        if (p < end) {
+            out += s_replacement;
+            ++p;
+        }
     }
 }
 
+// The length of the paragraph separator at the index, 0 when there is none.
+std::size_t separatorLength(const std::string& text, std::size_t i)
+{
+    char c = text[i];
+    if (c == '\n')
+        return 1;
+    if (c == '\r')
+        return i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+    if (c == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80'
+        && (text[i + 2] == '\xA8' || text[i + 2] == '\xA9'))
+        return 3;
+    return 0;
+}
+
+struct Range {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::size_t size() const { return end - start; }
+};
+
+// The start of the character at or before the index.
+std::size_t characterStart(const std::string& text, std::size_t i)
+{
+    while (i > 0 && i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+        --i;
+    return i;
+}
+
+double points(int units)
+{
+    return double(units) / PANGO_SCALE;
+}
+
+bool isEllipsis(PangoLayoutLine* line)
+{
+    for (GSList* run = line->runs; run; run = run->next) {
+        const auto* item = static_cast<PangoGlyphItem*>(run->data);
+        if (item->item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+// Lays the text out layout by layout, counting lines as they come, until the limits leave the rest
+// out.
+class TextLayout::Builder {
+public:
+    Builder(TextLayout& result, const AttributedString& text, const Options& options)
+        : m_result(result)
+        , m_options(options)
+    {
+        collect(text);
+        if (m_text.empty())
+            return;
+        m_bounded = isBounded(options.width);
+        m_wraps = m_bounded
+            && (options.wrapsAlways || options.lineBreakMode == LineBreakMode::byWordWrapping
+                || options.lineBreakMode == LineBreakMode::byCharWrapping);
+        if (m_bounded) {
+            m_widthUnits = static_cast<int>(std::lround(*options.width * PANGO_SCALE));
+            switch (options.lineBreakMode) {
+            case LineBreakMode::byTruncatingHead:
+                m_ellipsize = PANGO_ELLIPSIZE_START;
+                break;
+            case LineBreakMode::byTruncatingMiddle:
+                m_ellipsize = PANGO_ELLIPSIZE_MIDDLE;
+                break;
+            case LineBreakMode::byTruncatingTail:
+                m_ellipsize = PANGO_ELLIPSIZE_END;
+                break;
+            default:
+                break;
+            }
+            // Wrapped lines end with an ellipsis only where lines are limited.
+            if (m_wraps && options.maximumNumberOfLines <= 0 && !isBounded(options.maximumHeight))
+                m_ellipsize = PANGO_ELLIPSIZE_NONE;
+        }
+        if (m_wraps || m_ellipsize != PANGO_ELLIPSIZE_NONE)
+            result.m_layoutWidth = *options.width;
+        if (options.usesFontLeading)
+            m_spacing = m_leading;
+        // Bytes per layout: few enough that no length in it passes Pango's units (a glyph is
+        // taken as at most four of its font's sizes wide, a line as at most one and a half high).
+        m_pieceBytes = std::clamp<std::size_t>(
+            static_cast<std::size_t>(250'000 / std::max(m_largestFont, 1.0)), 16, 1024);
+        layOut();
+    }
+
+private:
+    void collect(const AttributedString& text)
+    {
+        const auto& runs = text.runs();
+        m_largestFont = clampedFontSize(12 * m_options.fontScale);
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const auto& run = runs[i];
+            StyledRun styled;
+            styled.start = m_text.size();
+            appendValid(m_text, std::string_view(text.string()).substr(run.location, run.length));
+            styled.end = m_text.size();
+            styled.font = defaultFont();
+            for (const auto& [key, value] : run.attributes) {
+                if (key == AttributedStringKey::font()) {
+                    if (const auto* f = std::get_if<std::shared_ptr<Font>>(&value); f && *f)
+                        styled.font = *f;
+                } else if (key == AttributedStringKey::foregroundColor()) {
+                    if (const auto* c = std::get_if<std::shared_ptr<Color>>(&value))
+                        styled.color = *c;
+                } else if (key == AttributedStringKey::paragraphStyle() && i == 0) {
+                    if (const auto* p = std::get_if<std::shared_ptr<ParagraphStyle>>(&value); p && *p)
+                        m_result.m_alignment = (*p)->alignment();
+                }
+            }
+            if (i == 0)
+                m_leading = styled.font->leading() * m_options.fontScale;
+            m_largestFont
+                = std::max(m_largestFont, clampedFontSize(styled.font->pointSize() * m_options.fontScale));
+            m_runs.push_back(std::move(styled));
+        }
+    }
+
+    // The run that styles the byte at the index (the last one past the end).
+    std::size_t runAt(std::size_t index) const
+    {
+        auto found = std::upper_bound(m_runs.begin(), m_runs.end(), index,
+            [](std::size_t i, const StyledRun& run) { return i < run.end; });
+        return found == m_runs.end() ? m_runs.size() - 1 : static_cast<std::size_t>(found - m_runs.begin());
+    }
+
+    struct Shape {
+        int width = -1;
+        int height = -1;
+        PangoEllipsizeMode ellipsize = PANGO_ELLIPSIZE_NONE;
+    };
+
+    // A Pango layout of the pieces of the text, one after another, with their runs' attributes.
+    PangoLayout* makeLayout(std::initializer_list<Range> pieces, const Shape& shape) const
+    {
+        PangoLayout* layout = pango_layout_new(threadTextSystem().context);
+        std::string joined;
+        PangoAttrList* list = pango_attr_list_new();
+        std::size_t last = 0;
+        for (const Range& piece : pieces) {
+            auto offset = joined.size();
+            joined.append(m_text, piece.start, piece.size());
+            for (std::size_t r = runAt(piece.start); r < m_runs.size() && m_runs[r].start < piece.end; ++r) {
+                const StyledRun& run = m_runs[r];
+                auto start = static_cast<guint>(std::max(run.start, piece.start) - piece.start + offset);
+                auto end = static_cast<guint>(std::min(run.end, piece.end) - piece.start + offset);
+                insertAttributes(list, run, start, end);
+            }
+            last = piece.end > piece.start ? piece.end - 1 : piece.start;
+        }
+        pango_layout_set_text(layout, joined.data(), static_cast<int>(joined.size()));
+        pango_layout_set_attributes(layout, list);
+        pango_attr_list_unref(list);
+        // An empty line takes the font of the text where it is.
+        PangoFontDescription* description = fontDescription(*m_runs[runAt(last)].font, m_options.fontScale);
+        pango_layout_set_font_description(layout, description);
+        pango_font_description_free(description);
+        pango_layout_set_wrap(layout,
+            m_options.lineBreakMode == LineBreakMode::byCharWrapping ? PANGO_WRAP_CHAR
+                                                                     : PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_width(layout, shape.width);
+        pango_layout_set_height(layout, shape.height);
+        pango_layout_set_ellipsize(layout, shape.ellipsize);
+        if (m_spacing > 0)
+            pango_layout_set_spacing(layout, static_cast<int>(std::lround(m_spacing * PANGO_SCALE)));
+        m_result.m_layouts.push_back(layout);
+        return layout;
+    }
+
+    void insertAttributes(PangoAttrList* list, const StyledRun& run, guint start, guint end) const
+    {
+        PangoFontDescription* description = fontDescription(*run.font, m_options.fontScale);
+        PangoAttribute* fontAttribute = pango_attr_font_desc_new(description);
+        pango_font_description_free(description);
+        fontAttribute->start_index = start;
+        fontAttribute->end_index = end;
+        pango_attr_list_insert(list, fontAttribute);
+        if (!run.color)
+            return;
+        auto components = run.color->cgColor();
+        PangoAttribute* foreground = pango_attr_foreground_new(
+            colorChannel(components.red), colorChannel(components.green), colorChannel(components.blue));
+        foreground->start_index = start;
+        foreground->end_index = end;
+        pango_attr_list_insert(list, foreground);
+        PangoAttribute* alpha
+            = pango_attr_foreground_alpha_new(std::max<std::uint16_t>(colorChannel(components.alpha), 1));
+        alpha->start_index = start;
+        alpha->end_index = end;
+        pango_attr_list_insert(list, alpha);
+    }
+
+    // A laid-out line before it is counted: where it starts and ends in the text.
+    struct Candidate {
+        Line line;
+        Range text;
+        std::size_t paragraph = 0;
+    };
+
+    // The layout's lines, placed with the layout's top at the given height; a layout of one
+    // range maps text positions back.
+    std::vector<Candidate> linesOf(PangoLayout* layout, double top, std::size_t textStart) const
+    {
+        std::vector<Candidate> lines;
+        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        do {
+            PangoRectangle ink;
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(iter, &ink, &logical);
+            PangoLayoutLine* pangoLine = pango_layout_iter_get_line_readonly(iter);
+            Candidate candidate;
+            Line& line = candidate.line;
+            line.pieces.push_back({ pangoLine, 0 });
+            line.top = top + points(logical.y);
+            line.bottom = top + points(logical.y) + points(logical.height);
+            line.baseline = top + points(pango_layout_iter_get_baseline(iter));
+            line.width = points(logical.width);
+            line.trailingRoom = ink.width > 0 ? points(logical.x + logical.width - ink.x - ink.width) : 0;
+            line.ellipsized = isEllipsis(pangoLine);
+            line.rightToLeft = pangoLine->resolved_dir == PANGO_DIRECTION_RTL;
+            candidate.text = { textStart + static_cast<std::size_t>(pangoLine->start_index),
+                textStart + static_cast<std::size_t>(pangoLine->start_index + pangoLine->length) };
+            lines.push_back(std::move(candidate));
+        } while (pango_layout_iter_next_line(iter));
+        pango_layout_iter_free(iter);
+        return lines;
+    }
+
+    void layOut()
+    {
+        std::vector<Range> paragraphs;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < m_text.size();) {
+            if (std::size_t length = separatorLength(m_text, i)) {
+                paragraphs.push_back({ start, i });
+                i += length;
+                start = i;
+            } else {
+                ++i;
+            }
+        }
+        // A separator that ends the text starts no line of its own.
+        if (start < m_text.size() || paragraphs.empty())
+            paragraphs.push_back({ start, m_text.size() });
+        m_paragraphs = paragraphs;
+        for (std::size_t i = 0; i < paragraphs.size() && !m_done;) {
+            if (paragraphs[i].size() > m_pieceBytes) {
+                layOutLongParagraph(i);
+                nextLayout();
+                ++i;
+                continue;
+            }
+            // Short paragraphs share a layout, up to its bytes.
+            std::size_t j = i + 1;
+            while (j < paragraphs.size() && paragraphs[j].size() <= m_pieceBytes
+                && paragraphs[j].end - paragraphs[i].start <= m_pieceBytes)
+                ++j;
+            Range group { paragraphs[i].start, paragraphs[j - 1].end };
+            Shape shape;
+            if (m_wraps || m_ellipsize != PANGO_ELLIPSIZE_NONE)
+                shape.width = m_widthUnits;
+            if (m_ellipsize != PANGO_ELLIPSIZE_NONE) {
+                shape.ellipsize = m_ellipsize;
+                if (!m_wraps)
+                    shape.height = -1;
+                else if (m_options.maximumNumberOfLines > 0)
+                    shape.height = -(m_options.maximumNumberOfLines - lineCount());
+                else
+                    shape.height = std::max(
+                        1, static_cast<int>(std::lround((*m_options.maximumHeight - m_y) * PANGO_SCALE)));
+            }
+            PangoLayout* layout = makeLayout({ group }, shape);
+            std::size_t paragraph = i;
+            for (Candidate& candidate : linesOf(layout, m_y, group.start)) {
+                while (paragraph + 1 < j && candidate.text.start >= paragraphs[paragraph + 1].start)
+                    ++paragraph;
+                candidate.paragraph = paragraph;
+                if (!accept(std::move(candidate)))
+                    break;
+            }
+            nextLayout();
+            i = j;
+        }
+        finish();
+    }
+
+    // A paragraph too long for one layout: wrapped a few lines at a time, each piece starting where
+    // the previous one's last line did, or (unwrapped) measured piece by piece on one line.
+    void layOutLongParagraph(std::size_t paragraph)
+    {
+        Range whole = m_paragraphs[paragraph];
+        if (!m_wraps && m_ellipsize != PANGO_ELLIPSIZE_NONE) {
+            Candidate line = ellipsizedLine(whole, paragraph);
+            accept(std::move(line));
+            nextLayout();
+            return;
+        }
+        if (!m_wraps) {
+            accept(unwrappedLine(whole, paragraph));
+            nextLayout();
+            return;
+        }
+        std::size_t position = whole.start;
+        std::size_t bytes = std::min<std::size_t>(512, m_pieceBytes);
+        while (position < whole.end && !m_done) {
+            std::size_t end = whole.end;
+            if (position + bytes < whole.end)
+                end = std::max(characterStart(m_text, position + bytes), position + 1);
+            PangoLayout* layout = makeLayout({ { position, end } }, { .width = m_widthUnits });
+            std::vector<Candidate> lines = linesOf(layout, m_y, position);
+            if (end < whole.end && lines.size() < 2) {
+                // Not yet one full line: a longer piece.
+                bytes *= 2;
+                m_result.m_layouts.pop_back();
+                g_object_unref(layout);
+                continue;
+            }
+            std::size_t kept = end == whole.end ? lines.size() : lines.size() - 1;
+            for (std::size_t k = 0; k < kept && !m_done; ++k) {
+                Candidate& candidate = lines[k];
+                candidate.paragraph = paragraph;
+                bool moreFollows = candidate.text.end < whole.end;
+                if (moreFollows && m_ellipsize != PANGO_ELLIPSIZE_NONE && m_options.maximumNumberOfLines > 0
+                    && lineCount() == m_options.maximumNumberOfLines - 1) {
+                    // The last line allowed: the rest of the paragraph on it, ellipsized.
+                    m_y = candidate.line.top;
+                    accept(ellipsizedLine({ candidate.text.start, whole.end }, paragraph));
+                    return;
+                }
+                accept(std::move(candidate));
+            }
+            if (m_done)
+                break;
+            if (end == whole.end)
+                break;
+            position = lines[kept].text.start;
+            nextLayout(lines[kept - 1].line.bottom);
+            // About eight lines a piece, however long a line is.
+            std::size_t used = position - lines.front().text.start;
+            bytes = std::clamp<std::size_t>(8 * used / kept, 64, m_pieceBytes);
+        }
+        nextLayout();
+    }
+
+    // The range on one line ellipsized within the width: of a long range, only as much of each end
+    // as the ellipsis leaves in view reaches Pango.
+    Candidate ellipsizedLine(Range range, std::size_t paragraph)
+    {
+        Shape shape { .width = m_widthUnits, .height = -1, .ellipsize = m_ellipsize };
+        auto widerThanTheWidth = [&](Range part) {
+            PangoLayout* layout = makeLayout({ part }, { .width = m_widthUnits });
+            bool wider = pango_layout_get_line_count(layout) > 1;
+            m_result.m_layouts.pop_back();
+            g_object_unref(layout);
+            return wider;
+        };
+        std::size_t keep = 256;
+        while (2 * keep < range.size()) {
+            Range head { range.start, characterStart(m_text, range.start + keep) };
+            Range tail { characterStart(m_text, range.end - keep), range.end };
+            bool enough = (m_ellipsize == PANGO_ELLIPSIZE_START || widerThanTheWidth(head))
+                && (m_ellipsize == PANGO_ELLIPSIZE_END || widerThanTheWidth(tail));
+            if (enough) {
+                PangoLayout* layout = m_ellipsize == PANGO_ELLIPSIZE_START ? makeLayout({ tail }, shape)
+                    : m_ellipsize == PANGO_ELLIPSIZE_END                   ? makeLayout({ head }, shape)
+                                                         : makeLayout({ head, tail }, shape);
+                Candidate line = std::move(linesOf(layout, m_y, range.start).front());
+                line.text = range;
+                line.paragraph = paragraph;
+                // Cut short by the pieces, the line ends with an ellipsis even where Pango's own
+                // text would have.
+                return line;
+            }
+            keep *= 4;
+        }
+        Candidate line = std::move(linesOf(makeLayout({ range }, shape), m_y, range.start).front());
+        line.paragraph = paragraph;
+        return line;
+    }
+
+    // The range on one line, laid out a piece at a time and the pieces put side by side.
+    Candidate unwrappedLine(Range range, std::size_t paragraph)
+    {
+        Candidate result;
+        result.text = range;
+        result.paragraph = paragraph;
+        Line& line = result.line;
+        double ascent = 0;
+        double descent = 0;
+        for (std::size_t position = range.start; position < range.end;) {
+            std::size_t end = range.end;
+            if (position + m_pieceBytes < range.end)
+                end = std::max(characterStart(m_text, position + m_pieceBytes), position + 1);
+            PangoLayout* layout = makeLayout({ { position, end } }, {});
+            Candidate piece = std::move(linesOf(layout, 0, position).front());
+            ascent = std::max(ascent, piece.line.baseline - piece.line.top);
+            descent = std::max(descent, piece.line.bottom - piece.line.baseline);
+            line.pieces.push_back({ piece.line.pieces.front().line, line.width });
+            line.width += piece.line.width;
+            line.trailingRoom = piece.line.trailingRoom;
+            line.rightToLeft = line.rightToLeft || piece.line.rightToLeft;
+            position = end;
+        }
+        line.top = m_y;
+        line.baseline = m_y + ascent;
+        line.bottom = m_y + ascent + descent;
+        return result;
+    }
+
+    int lineCount() const { return static_cast<int>(m_result.m_lines.size()); }
+
+    // Counts the line unless the limits leave it out, which ends the layout.
+    bool accept(Candidate candidate)
+    {
+        if (m_done)
+            return false;
+        bool full = m_options.maximumNumberOfLines > 0 && lineCount() >= m_options.maximumNumberOfLines;
+        bool tooLow = lineCount() > 0 && isBounded(m_options.maximumHeight)
+            && candidate.line.bottom > *m_options.maximumHeight + 1e-9;
+        if (full || tooLow) {
+            m_truncated = true;
+            if (tooLow && m_lastLong && m_ellipsize != PANGO_ELLIPSIZE_NONE && m_wraps) {
+                // The line before was the last to fit: the rest of its paragraph goes on it.
+                Range rest { m_lastText.start, m_paragraphs[m_lastParagraph].end };
+                if (rest.end > m_lastText.end) {
+                    double top = m_result.m_lines.back().top;
+                    m_result.m_lines.pop_back();
+                    m_y = top;
+                    m_result.m_lines.push_back(ellipsizedLine(rest, m_lastParagraph).line);
+                }
+            }
+            m_done = true;
+            return false;
+        }
+        m_lastText = candidate.text;
+        m_lastParagraph = candidate.paragraph;
+        m_lastLong = m_paragraphs[candidate.paragraph].size() > m_pieceBytes;
+        if (candidate.line.ellipsized)
+            m_truncated = true;
+        m_result.m_lines.push_back(std::move(candidate.line));
+        return true;
+    }
+
+    // The next layout starts a line's spacing below the last counted line (or the given bottom).
+    void nextLayout(std::optional<double> bottom = std::nullopt)
+    {
+        if (bottom)
+            m_y = *bottom + m_spacing;
+        else if (!m_result.m_lines.empty())
+            m_y = m_result.m_lines.back().bottom + m_spacing;
+    }
+
+    void finish()
+    {
+        double width = 0;
+        for (const Line& line : m_result.m_lines)
+            width = std::max(width, line.width);
+        double height = m_result.m_lines.empty() ? 0 : m_result.m_lines.back().bottom;
+        m_result.m_size = { width, height };
+        m_result.m_truncated = m_result.m_truncated || m_truncated;
+    }
+
+    TextLayout& m_result;
+    const Options& m_options;
+    std::string m_text;
+    std::vector<StyledRun> m_runs;
+    std::vector<Range> m_paragraphs;
+    double m_largestFont = 0;
+    double m_leading = 0;
+    double m_spacing = 0;
+    std::size_t m_pieceBytes = 4096;
+    bool m_bounded = false;
+    bool m_wraps = false;
+    int m_widthUnits = -1;
+    PangoEllipsizeMode m_ellipsize = PANGO_ELLIPSIZE_NONE;
+    double m_y = 0;
+    bool m_done = false;
+    bool m_truncated = false;
+    Range m_lastText;
+    std::size_t m_lastParagraph = 0;
+    bool m_lastLong = false;
+};
+
+namespace { } // namespace
 
 std::optional<double> TextSystem::boundedLength(double length)
 {
@@ -158,194 +661,70 @@ std::uint64_t TextSystem::layoutsMade()
 }
 
 TextLayout::TextLayout(const AttributedString& text, const Options& options)
-    : m_layout(pango_layout_new(threadTextSystem().context))
 {
     s_layoutsMade.fetch_add(1, std::memory_order_relaxed);
-    pango_layout_set_text(m_layout, text.string().data(), static_cast<int>(text.string().size()));
-    applyAttributes(text, options);
-    measure(options);
+    Builder builder(*this, text, options);
 }
 
 TextLayout::~TextLayout()
 {
-    g_object_unref(m_layout);
-}
-
-void TextLayout::applyAttributes(const AttributedString& text, const Options& options)
-{
-    PangoAttrList* list = pango_attr_list_new();
-    std::shared_ptr<ParagraphStyle> paragraphStyle;
-    const auto& runs = text.runs();
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        const auto& run = runs[i];
-        auto start = static_cast<guint>(run.location);
-        auto end = static_cast<guint>(run.location + run.length);
-        std::shared_ptr<Font> font = defaultFont();
-        std::shared_ptr<Color> color;
-        for (const auto& [key, value] : run.attributes) {
-            if (key == AttributedStringKey::font()) {
-                if (const auto* f = std::get_if<std::shared_ptr<Font>>(&value); f && *f)
-                    font = *f;
-            } else if (key == AttributedStringKey::foregroundColor()) {
-                if (const auto* c = std::get_if<std::shared_ptr<Color>>(&value))
-                    color = *c;
-            } else if (key == AttributedStringKey::paragraphStyle() && i == 0) {
-                if (const auto* p = std::get_if<std::shared_ptr<ParagraphStyle>>(&value))
-                    paragraphStyle = *p;
-            }
-        }
-        if (i == 0)
-            m_leading = font->leading() * options.fontScale;
-        PangoFontDescription* description = fontDescription(*font, options.fontScale);
-        PangoAttribute* fontAttribute = pango_attr_font_desc_new(description);
-        pango_font_description_free(description);
-        fontAttribute->start_index = start;
-        fontAttribute->end_index = end;
-        pango_attr_list_insert(list, fontAttribute);
-        if (color) {
-            auto components = color->cgColor();
-            PangoAttribute* foreground = pango_attr_foreground_new(
-                colorChannel(components.red), colorChannel(components.green), colorChannel(components.blue));
-            foreground->start_index = start;
-            foreground->end_index = end;
-            pango_attr_list_insert(list, foreground);
-            PangoAttribute* alpha
-                = pango_attr_foreground_alpha_new(std::max<std::uint16_t>(colorChannel(components.alpha), 1));
-            alpha->start_index = start;
-            alpha->end_index = end;
-            pango_attr_list_insert(list, alpha);
-        }
-    }
-    pango_layout_set_attributes(m_layout, list);
-    pango_attr_list_unref(list);
-    if (paragraphStyle) {
-        pango_layout_set_alignment(m_layout, pangoAlignment(paragraphStyle->alignment()));
-        m_alignmentFactor = paragraphStyle->alignment() == TextAlignment::center ? 0.5
-            : paragraphStyle->alignment() == TextAlignment::right                ? 1
-                                                                                 : 0;
-    }
-}
-
-void TextLayout::measure(const Options& options)
-{
-    if (pango_layout_get_character_count(m_layout) == 0) {
-        m_size = {};
-        m_lineCount = 0;
-        return;
-    }
-    bool wraps = options.wrapsAlways || options.lineBreakMode == LineBreakMode::byWordWrapping
-        || options.lineBreakMode == LineBreakMode::byCharWrapping;
-    bool bounded = isBounded(options.width);
-    if (bounded)
-        pango_layout_set_width(m_layout, static_cast<int>(std::lround(*options.width * PANGO_SCALE)));
-    pango_layout_set_wrap(m_layout,
-        options.lineBreakMode == LineBreakMode::byCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
-    PangoEllipsizeMode ellipsize = PANGO_ELLIPSIZE_NONE;
-    switch (options.lineBreakMode) {
-    case LineBreakMode::byTruncatingHead:
-        ellipsize = PANGO_ELLIPSIZE_START;
-        break;
-    case LineBreakMode::byTruncatingMiddle:
-        ellipsize = PANGO_ELLIPSIZE_MIDDLE;
-        break;
-    case LineBreakMode::byTruncatingTail:
-        ellipsize = PANGO_ELLIPSIZE_END;
-        break;
-    default:
-        break;
-    }
-    if (!bounded)
-        ellipsize = PANGO_ELLIPSIZE_NONE;
-    if (!wraps) {
-        // One line per paragraph: Pango wraps whenever it has a width, unless it ellipsizes each
-        // paragraph to one line (its height of -1).
-        if (ellipsize == PANGO_ELLIPSIZE_NONE)
-            pango_layout_set_width(m_layout, -1);
-        pango_layout_set_height(m_layout, -1);
-    } else if (ellipsize != PANGO_ELLIPSIZE_NONE) {
-        // Pango ends the last allowed line with the ellipsis itself: the last of so many lines, or
-        // the last that fits the height; with neither limit nothing is truncated.
-        if (options.maximumNumberOfLines > 0)
-            pango_layout_set_height(m_layout, -options.maximumNumberOfLines);
-        else if (isBounded(options.maximumHeight))
-            pango_layout_set_height(
-                m_layout, static_cast<int>(std::lround(*options.maximumHeight * PANGO_SCALE)));
-        else
-            ellipsize = PANGO_ELLIPSIZE_NONE;
-    }
-    pango_layout_set_ellipsize(m_layout, ellipsize);
-    if (options.usesFontLeading)
-        pango_layout_set_spacing(m_layout, static_cast<int>(std::lround(m_leading * PANGO_SCALE)));
-
-    m_pangoAligns = pango_layout_get_width(m_layout) >= 0;
-    int total = pango_layout_get_line_count(m_layout);
-    int counted = total;
-    if (options.maximumNumberOfLines > 0)
-        counted = std::min(counted, options.maximumNumberOfLines);
-    double width = 0;
-    double height = 0;
-    PangoLayoutIter* iter = pango_layout_get_iter(m_layout);
-    int index = 0;
-    do {
-        if (index >= counted)
-            break;
-        PangoRectangle logical;
-        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-        double bottom = double(logical.y + logical.height) / PANGO_SCALE;
-        if (index > 0 && isBounded(options.maximumHeight) && bottom > *options.maximumHeight + 1e-9) {
-            counted = index;
-            break;
-        }
-        width = std::max(width, double(logical.width) / PANGO_SCALE);
-        height = bottom;
-        ++index;
-    } while (pango_layout_iter_next_line(iter));
-    pango_layout_iter_free(iter);
-    m_lineCount = counted;
-    m_size = { width, height };
-    m_truncated = counted < total || pango_layout_is_ellipsized(m_layout);
+    for (PangoLayout* layout : m_layouts)
+        g_object_unref(layout);
 }
 
 void TextLayout::draw(CoreGraphics::Context& context, const CoreGraphics::Rect& box) const
 {
     auto* imageContext = dynamic_cast<ImageContext*>(&context);
-    if (!imageContext || m_lineCount == 0)
+    if (!imageContext || m_lines.empty())
         return;
     cairo_t* cr = imageContext->cairoContextForDrawing();
+    if (!cr)
+        return;
     cairo_save(cr);
     std::optional<double> boxWidth;
     if (isBounded(box.size.width))
         boxWidth = box.size.width;
+    double huge = TextSystem::maximumLength;
+    double clipWidth = boxWidth.value_or(huge);
+    double clipHeight = isBounded(box.size.height) ? box.size.height : huge;
     if (boxWidth || isBounded(box.size.height)) {
-        double huge = TextSystem::maximumLength;
-        cairo_rectangle(cr, box.origin.x, box.origin.y, boxWidth.value_or(huge),
-            isBounded(box.size.height) ? box.size.height : huge);
+        cairo_rectangle(cr, box.origin.x, box.origin.y, clipWidth, clipHeight);
         cairo_clip(cr);
     }
-    CoreGraphics::Point origin = box.origin;
+    // Lines align within the width Pango had, else the box's, else the widest line's.
+    double alignWidth = m_layoutWidth.value_or(boxWidth.value_or(m_size.width));
     // Text without a colour of its own is black, whatever the fill colour.
     cairo_set_source_rgb(cr, 0, 0, 0);
-    PangoLayoutIter* iter = pango_layout_get_iter(m_layout);
-    int index = 0;
-    do {
-        if (index++ >= m_lineCount)
+    for (const Line& line : m_lines) {
+        if (line.top > clipHeight)
             break;
-        PangoRectangle ink;
-        PangoRectangle logical;
-        pango_layout_iter_get_line_extents(iter, &ink, &logical);
-        double baseline = double(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
-        double x = double(logical.x) / PANGO_SCALE;
+        double factor = 0;
+        switch (m_alignment) {
+        case TextAlignment::left:
+            break;
+        case TextAlignment::center:
+            factor = 0.5;
+            break;
+        case TextAlignment::right:
+            factor = 1;
+            break;
+        default:
+            factor = line.rightToLeft ? 1 : 0;
+            break;
+        }
+        double x = (alignWidth - line.width) * factor;
         // Pango stretches an ellipsized line to the whole width, the room left after the ellipsis
-        // included, and so leaves it unaligned: its ink is aligned instead (the ellipsis ends at the
-        // right edge of a right-aligned line).
-        if (!m_pangoAligns && boxWidth)
-            x = (*boxWidth - double(logical.width) / PANGO_SCALE) * m_alignmentFactor;
-        else if (m_pangoAligns && index == m_lineCount && pango_layout_is_ellipsized(m_layout))
-            x += double(logical.x + logical.width - ink.x - ink.width) / PANGO_SCALE * m_alignmentFactor;
-        cairo_move_to(cr, origin.x + x, origin.y + baseline);
-        pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
-    } while (pango_layout_iter_next_line(iter));
-    pango_layout_iter_free(iter);
+        // included: its ink is aligned instead (the ellipsis ends at the right edge of a
+        // right-aligned line).
+        if (line.ellipsized)
+            x += line.trailingRoom * factor;
+        for (const Line::Piece& piece : line.pieces) {
+            if (x + piece.x > clipWidth)
+                break;
+            cairo_move_to(cr, box.origin.x + x + piece.x, box.origin.y + line.baseline);
+            pango_cairo_show_layout_line(cr, piece.line);
+        }
+    }
     cairo_restore(cr);
 }
 

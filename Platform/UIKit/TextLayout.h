@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 // Pango's own types, so that its headers stay out of ours.
 using PangoContext = struct _PangoContext; // NOLINT(bugprone-reserved-identifier): Pango's own name
 using PangoLayout = struct _PangoLayout; // NOLINT(bugprone-reserved-identifier): Pango's own name
+using PangoLayoutLine = struct _PangoLayoutLine; // NOLINT(bugprone-reserved-identifier): Pango's own name
 
 namespace CoreGraphics {
 class Context;
@@ -38,7 +41,7 @@ inline constexpr double maximumFontSize = 10'000;
 const char* fontDirectory();
 // The calling thread's Pango context, for code that measures with Pango directly (benchmarks).
 PangoContext* pangoContext();
-// How many TextLayouts (each one Pango layout) the process has made so far, on every thread; what a
+// How many TextLayouts (each one or more Pango layouts) the process has made so far, on every thread; what a
 // measurement or a redraw costs in layouts is the difference across it.
 std::uint64_t layoutsMade();
 
@@ -48,6 +51,18 @@ std::uint64_t layoutsMade();
 // paragraph style's alignment, a width to wrap in (none: one line per paragraph) and how lines
 // break and end. Fonts default to the system font of 12 points and colours to black, as the
 // platform's string drawing does.
+//
+// The text reaches Pango made valid: each byte of an invalid UTF-8 sequence, and each NUL, becomes
+// U+FFFD, and the text after it is kept. Paragraphs end at a line feed, a carriage return (with
+// its line feed), U+2028 or U+2029; one that ends the text starts no line of its own ("12\n" is
+// one line, "\n" one empty line in the text's font, "\n\n" two). The time taken grows
+// with the length of the text, not its square: paragraphs are laid out a few thousand bytes at a
+// time, and a longer paragraph in pieces of a few lines (a wrapped line breaks exactly where one
+// layout of the whole paragraph breaks it; an unwrapped one is measured piece by piece, without
+// kerning across the pieces). Lengths are summed in doubles, so a line millions of points long
+// measures exactly. Left and right alignment mean left and right whatever the text's direction;
+// natural and justified alignment follow each paragraph's direction (right-to-left paragraphs to
+// the right).
 class TextLayout {
 public:
     struct Options {
@@ -77,7 +92,7 @@ public:
 
     // The laid-out size: the widest line and the counted lines' height. An empty text is 0 x 0.
     CoreGraphics::Size size() const { return m_size; }
-    int lineCount() const { return m_lineCount; }
+    int lineCount() const { return static_cast<int>(m_lines.size()); }
     // Whether lines were left out, or a line was ended with an ellipsis.
     bool isTruncated() const { return m_truncated; }
     // Draws the counted lines from the box's top-left corner, aligned within the box's width and
@@ -85,18 +100,35 @@ public:
     // has one (an image context), else nothing is drawn.
     void draw(CoreGraphics::Context& context, const CoreGraphics::Rect& box) const;
 
-private:
-    void applyAttributes(const AttributedString& text, const Options& options);
-    void measure(const Options& options);
+    // One counted line: one piece of a Pango layout, or several side by side (a long unwrapped
+    // paragraph). Positions are in points from the first line's top and the line's left edge.
+    struct Line {
+        struct Piece {
+            PangoLayoutLine* line = nullptr;
+            double x = 0;
+        };
+        std::vector<Piece> pieces;
+        double top = 0;
+        double baseline = 0;
+        double bottom = 0;
+        double width = 0;
+        // Between the ink's right edge and the logical right edge.
+        double trailingRoom = 0;
+        bool ellipsized = false;
+        bool rightToLeft = false;
+    };
 
-    PangoLayout* m_layout = nullptr;
+private:
+    class Builder;
+    friend class Builder;
+
+    std::vector<PangoLayout*> m_layouts;
+    std::vector<Line> m_lines;
     CoreGraphics::Size m_size;
-    int m_lineCount = 0;
     bool m_truncated = false;
-    double m_leading = 0;
-    // Where a line goes in a wider box when Pango does not align it: 0 left, 0.5 centre, 1 right.
-    double m_alignmentFactor = 0;
-    bool m_pangoAligns = false;
+    TextAlignment m_alignment = TextAlignment::natural;
+    // The width Pango laid the lines out in, when it had one: lines are aligned within it.
+    std::optional<double> m_layoutWidth;
 };
 
 } // namespace UIKit

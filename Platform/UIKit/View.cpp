@@ -86,6 +86,31 @@ View::~View()
         subview->m_superview.reset();
     if (m_layer->delegate() == this)
         m_layer->setDelegate(nullptr);
+    releaseOneAtATime(m_subviews);
+}
+
+namespace {
+// The views the outermost destructor on this thread is releasing; an inner one adds its subviews.
+thread_local std::vector<std::shared_ptr<View>>* t_releasing = nullptr;
+} // namespace
+
+// A tree is taken down one view at a time, never by a recursion as deep as the tree.
+void View::releaseOneAtATime(std::vector<std::shared_ptr<View>>& views)
+{
+    if (t_releasing) {
+        std::move(views.begin(), views.end(), std::back_inserter(*t_releasing));
+        views.clear();
+        return;
+    }
+    std::vector<std::shared_ptr<View>> pending = std::move(views);
+    views.clear();
+    t_releasing = &pending;
+    while (!pending.empty()) {
+        auto last = std::move(pending.back());
+        pending.pop_back();
+        last.reset();
+    }
+    t_releasing = nullptr;
 }
 
 std::shared_ptr<View> View::sharedView() const

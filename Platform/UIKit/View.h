@@ -326,6 +326,7 @@ protected:
     explicit View(Foundation::KeyedUnarchiver& coder);
 
     std::shared_ptr<View> sharedView() const;
+    static void releaseOneAtATime(std::vector<std::shared_ptr<View>>& views);
 
 private:
     friend class ViewController;

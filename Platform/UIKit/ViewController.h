@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,8 +89,9 @@ public:
     // The traits of the loaded view; unspecified before it is loaded.
     TraitCollection traitCollection() const;
 
-    const std::string& title() const noexcept { return m_title; }
-    void setTitle(std::string title) { m_title = std::move(title); }
+    // None until set (an empty title is a title).
+    const std::optional<std::string>& title() const noexcept { return m_title; }
+    void setTitle(std::optional<std::string> title) { m_title = std::move(title); }
     CoreGraphics::Size preferredContentSize() const noexcept { return m_preferredContentSize; }
     void setPreferredContentSize(CoreGraphics::Size size) { m_preferredContentSize = size; }
 
@@ -133,7 +135,10 @@ public:
     std::shared_ptr<ViewController> presentedViewController() const { return m_presented; }
     std::shared_ptr<ViewController> presentingViewController() const { return m_presenting.lock(); }
     // The presentation controller of this controller's presentation, while it is presented.
-    std::shared_ptr<PresentationController> presentationController() const { return m_presentationController; }
+    std::shared_ptr<PresentationController> presentationController() const
+    {
+        return m_presentationController;
+    }
     // The coordinator of the transition that presents or dismisses this controller, while it runs
     // (also asked of the presenter); none otherwise.
     std::shared_ptr<TransitionCoordinator> transitionCoordinator() const;
@@ -181,7 +186,7 @@ private:
         std::function<void()> completion);
 
     std::shared_ptr<View> m_view;
-    std::string m_title;
+    std::optional<std::string> m_title;
     CoreGraphics::Size m_preferredContentSize;
     std::vector<std::shared_ptr<ViewController>> m_children;
     std::weak_ptr<ViewController> m_parent;

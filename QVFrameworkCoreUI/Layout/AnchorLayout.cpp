@@ -14,19 +14,18 @@ constexpr std::string_view relationsAroundFile = "QVFrameworkCoreUI/UIView+Const
 constexpr std::string_view arrayFile = "QVFrameworkCoreUI/Array+NSLayoutConstraint";
 constexpr std::string_view collectionFile = "QVFrameworkCoreUI/Collection+AutoLayout";
 
-// Picks the builder by relation + 1: less than or equal, equal, greater than or equal; any other
-// value picks equal.
+// Picks the builder by the relation's raw value: -1 less than or equal, 1 greater than or equal;
+// any other value (0, or one out of range, the extremes of int included) picks equal. The value is
+// compared, never shifted, so no value overflows.
 template<class Less, class Equal, class Greater>
 Constraint dispatch(LayoutRelation relation, Less less, Equal equal, Greater greater)
 {
-    switch (static_cast<int>(relation) + 1) {
-    case 0:
+    int raw = static_cast<int>(relation);
+    if (raw == -1)
         return less();
-    case 2:
+    if (raw == 1)
         return greater();
-    default:
-        return equal();
-    }
+    return equal();
 }
 
 } // namespace
@@ -34,7 +33,8 @@ Constraint dispatch(LayoutRelation relation, Less less, Equal equal, Greater gre
 RelationsAround relationsAroundWithDictionaryLiteral(
     std::initializer_list<std::pair<RelationsAround::Attribute, LayoutRelation>> elements)
 {
-    return RelationsAroundLiteral::build(elements, [] { Dispatch::MainActor::checkIsolated(relationsAroundFile); });
+    return RelationsAroundLiteral::build(
+        elements, [] { Dispatch::MainActor::checkIsolated(relationsAroundFile); });
 }
 
 LayoutArea layoutArea(const UIKit::View& view, LayoutAreaType type)
@@ -82,8 +82,8 @@ const UIKit::LayoutItem& contentGuide(const UIKit::View& view, LayoutAreaType ty
     }
 }
 
-Constraint constraint(const UIKit::LayoutXAxisAnchor& self, const UIKit::LayoutXAxisAnchor& to, Float constant,
-    LayoutRelation relation)
+Constraint constraint(const UIKit::LayoutXAxisAnchor& self, const UIKit::LayoutXAxisAnchor& to,
+    Float constant, LayoutRelation relation)
 {
     return dispatch(
         relation, [&] { return self.constraintLessThanOrEqualTo(to, constant); },
@@ -91,8 +91,8 @@ Constraint constraint(const UIKit::LayoutXAxisAnchor& self, const UIKit::LayoutX
         [&] { return self.constraintGreaterThanOrEqualTo(to, constant); });
 }
 
-Constraint constraint(const UIKit::LayoutYAxisAnchor& self, const UIKit::LayoutYAxisAnchor& to, Float constant,
-    LayoutRelation relation)
+Constraint constraint(const UIKit::LayoutYAxisAnchor& self, const UIKit::LayoutYAxisAnchor& to,
+    Float constant, LayoutRelation relation)
 {
     return dispatch(
         relation, [&] { return self.constraintLessThanOrEqualTo(to, constant); },
@@ -162,7 +162,8 @@ const ConstraintList& setActive(const ConstraintList& constraints, bool active)
     return active ? activateConstraints(constraints) : deactivateConstraints(constraints);
 }
 
-const ConstraintList& setAutoLayoutIdentifiers(const ConstraintList& constraints, const std::string& identifier)
+const ConstraintList& setAutoLayoutIdentifiers(
+    const ConstraintList& constraints, const std::string& identifier)
 {
     for (const auto& constraint : constraints) {
         Dispatch::MainActor::checkIsolated(arrayFile);
@@ -197,11 +198,13 @@ ConstraintList constraintsContaining(const ConstraintList& constraints, const UI
     }
     return found;
 }
-ConstraintList constraintsContaining(const ConstraintList& constraints, const UIKit::LayoutXAxisAnchor& anchor)
+ConstraintList constraintsContaining(
+    const ConstraintList& constraints, const UIKit::LayoutXAxisAnchor& anchor)
 {
     return constraintsContaining(constraints, static_cast<const UIKit::LayoutAnchor&>(anchor));
 }
-ConstraintList constraintsContaining(const ConstraintList& constraints, const UIKit::LayoutYAxisAnchor& anchor)
+ConstraintList constraintsContaining(
+    const ConstraintList& constraints, const UIKit::LayoutYAxisAnchor& anchor)
 {
     return constraintsContaining(constraints, static_cast<const UIKit::LayoutAnchor&>(anchor));
 }

@@ -9,7 +9,8 @@ namespace QVFrameworkCoreUI {
 namespace {
 
 const Foundation::RuntimeClassRegistration registration(
-    std::string(AlertControllerPopupLocalizationConfig::runtimeName), []() -> std::shared_ptr<Foundation::Object> {
+    std::string(AlertControllerPopupLocalizationConfig::runtimeName),
+    []() -> std::shared_ptr<Foundation::Object> {
         // The language runtime's report for a class whose only initialiser takes arguments.
         Swift::fatalError("Use of unimplemented initializer 'init()' for class "
                           "'QVFrameworkCoreUI.AlertControllerPopupLocalizationConfig'");
@@ -31,20 +32,23 @@ AlertControllerPopupLocalizationConfig::AlertControllerPopupLocalizationConfig(
 
 std::shared_ptr<UIKit::AlertController> alertControllerWithPreferredStyle(UIKit::AlertControllerStyle style)
 {
-    return UIKit::AlertController::create({}, {}, style);
+    return UIKit::AlertController::create(std::nullopt, std::nullopt, style);
 }
 
-std::shared_ptr<UIKit::AlertController> initWithAlertPopup(const AlertControllerPopupLocalizationConfig& config,
-    UIKit::AlertAction::Handler confirmation, UIKit::AlertAction::Handler cancel)
+std::shared_ptr<UIKit::AlertController> initWithAlertPopup(
+    const AlertControllerPopupLocalizationConfig& config, UIKit::AlertAction::Handler confirmation,
+    UIKit::AlertAction::Handler cancel)
 {
     Dispatch::MainActor::checkIsolated(AlertControllerToolsFile::alertController);
     auto alert = alertControllerWithPreferredStyle(UIKit::AlertControllerStyle::alert);
-    alert->setTitle(config.title().value_or(std::string()));
-    alert->setMessage(config.message().value_or(std::string()));
+    alert->setTitle(config.title());
+    alert->setMessage(config.message());
     if (config.confirmButtonTitle())
-        addAction(*alert, config.confirmButtonTitle(), UIKit::AlertActionStyle::default_, true, std::move(confirmation));
+        addAction(*alert, config.confirmButtonTitle(), UIKit::AlertActionStyle::default_, true,
+            std::move(confirmation));
     if (config.cancelButtonTitle())
-        addAction(*alert, config.cancelButtonTitle(), UIKit::AlertActionStyle::cancel, false, std::move(cancel));
+        addAction(
+            *alert, config.cancelButtonTitle(), UIKit::AlertActionStyle::cancel, false, std::move(cancel));
     return alert;
 }
 
@@ -61,13 +65,15 @@ std::shared_ptr<UIKit::AlertAction> addAction(UIKit::AlertController& alert, std
 std::shared_ptr<UIKit::AlertAction> addDestructiveAction(UIKit::AlertController& alert,
     std::optional<std::string> title, bool isPreferredAction, UIKit::AlertAction::Handler handler)
 {
-    return addAction(alert, std::move(title), UIKit::AlertActionStyle::destructive, isPreferredAction, std::move(handler));
+    return addAction(
+        alert, std::move(title), UIKit::AlertActionStyle::destructive, isPreferredAction, std::move(handler));
 }
 
-std::shared_ptr<UIKit::AlertAction> addCancelAction(
-    UIKit::AlertController& alert, std::string title, bool isPreferredAction, UIKit::AlertAction::Handler handler)
+std::shared_ptr<UIKit::AlertAction> addCancelAction(UIKit::AlertController& alert, std::string title,
+    bool isPreferredAction, UIKit::AlertAction::Handler handler)
 {
-    return addAction(alert, std::move(title), UIKit::AlertActionStyle::cancel, isPreferredAction, std::move(handler));
+    return addAction(
+        alert, std::move(title), UIKit::AlertActionStyle::cancel, isPreferredAction, std::move(handler));
 }
 
 } // namespace QVFrameworkCoreUI

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace QVFrameworkCoreUI {
@@ -45,22 +46,50 @@ std::shared_ptr<UIKit::View> cell(const UIKit::TableView& view, IndexPath indexP
 
 // One contract over both views; another type fulfils it by providing the eight functions.
 template<class V>
-concept IndexPathViewType = requires(V& view, IndexPath indexPath, std::int64_t section, bool animated) {
-    { numberOfSections(view) } -> std::convertible_to<std::int64_t>;
-    { dataSourceNumberOfSections(view) } -> std::convertible_to<std::int64_t>;
-    { numberOfItems(view, section) } -> std::convertible_to<std::int64_t>;
-    { dataSourceNumberOfItems(view, section) } -> std::convertible_to<std::int64_t>;
-    { isSelectable(view, indexPath) } -> std::convertible_to<bool>;
+concept IndexPathViewType = requires(V& view, IndexPath indexPath, std::int64_t section, bool animated)
+{
+    {
+        numberOfSections(view)
+        } -> std::convertible_to<std::int64_t>;
+    {
+        dataSourceNumberOfSections(view)
+        } -> std::convertible_to<std::int64_t>;
+    {
+        numberOfItems(view, section)
+        } -> std::convertible_to<std::int64_t>;
+    {
+        dataSourceNumberOfItems(view, section)
+        } -> std::convertible_to<std::int64_t>;
+    {
+        isSelectable(view, indexPath)
+        } -> std::convertible_to<bool>;
     selectAllItems(view, animated);
     deselectItem(view, indexPath, animated);
-    { cell(view, indexPath) } -> std::convertible_to<std::shared_ptr<UIKit::View>>;
+    {
+        cell(view, indexPath)
+        } -> std::convertible_to<std::shared_ptr<UIKit::View>>;
 };
 
-// A class's reuse identifier: the plain name it declares as `className` (cells and views register
-// and dequeue under it). The name is spelled so.
+// Whether the class declares its own `className`, rather than inheriting a platform cell's or
+// reusable view's (two classes under one inherited name would register over each other).
+template<class T, class Base>
+inline constexpr bool inheritsClassNameOf
+    = std::is_base_of_v<Base, T> && !std::is_same_v<Base, T> && &T::className == &Base::className;
 template<class T>
-    requires requires { { T::className } -> std::convertible_to<std::string_view>; }
-std::string reuseIndentifier()
+concept DeclaresOwnClassName = requires
+{
+    {
+        T::className
+        } -> std::convertible_to<std::string_view>;
+}
+&&!inheritsClassNameOf<T,
+    UIKit::
+        CollectionReusableView> && !inheritsClassNameOf<T, UIKit::CollectionViewCell> && !inheritsClassNameOf<T, UIKit::TableViewCell> && !inheritsClassNameOf<T, UIKit::TableViewHeaderFooterView>;
+
+// A class's reuse identifier: the plain name it declares as `className` (cells and views register
+// and dequeue under it); a class without a name of its own does not compile. The name is spelled
+// so.
+template<DeclaresOwnClassName T> std::string reuseIndentifier()
 {
     return std::string(T::className);
 }

@@ -4,17 +4,28 @@
 #include "QVFrameworkCoreLogic/Device/IdiomTools.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace QVFrameworkCoreUI {
 
 std::shared_ptr<UIKit::View> Detail::findSubview(
     const UIKit::View& view, const std::function<bool(const UIKit::View&)>& matches)
 {
-    for (const auto& subview : view.subviews()) {
+    // Depth first with an explicit stack of (view, next subview index), so a deep tree takes no
+    // deep recursion.
+    std::vector<std::pair<const UIKit::View*, std::size_t>> stack { { &view, 0 } };
+    while (!stack.empty()) {
+        auto& [parent, index] = stack.back();
+        const auto& subviews = parent->subviews();
+        if (index >= subviews.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const auto& subview = subviews[index++];
         if (matches(*subview))
             return subview;
-        if (auto found = findSubview(*subview, matches))
-            return found;
+        stack.emplace_back(subview.get(), 0);
     }
     return nullptr;
 }
@@ -55,7 +66,8 @@ void setFrameToScreenScaledPoints(UIKit::View& view)
         std::ceil(frame.width() * scale) / scale, std::ceil(frame.height() * scale) / scale });
 }
 
-std::shared_ptr<UIKit::ViewController> topPresentedViewController(const std::shared_ptr<UIKit::ViewController>& controller)
+std::shared_ptr<UIKit::ViewController> topPresentedViewController(
+    const std::shared_ptr<UIKit::ViewController>& controller)
 {
     Dispatch::MainActor::checkIsolated(ViewToolsFile::viewController);
     auto top = controller;

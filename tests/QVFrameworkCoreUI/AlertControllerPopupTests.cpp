@@ -28,11 +28,15 @@ TEST(AlertControllerPopup, ButtonsFollowTheTitlesThatAreSet)
     };
     const Case cases[] = {
         { "no buttons", "Title", "Message", std::nullopt, std::nullopt, {}, -1 },
+        { "empty texts are texts", "", "", std::nullopt, std::nullopt, {}, -1 },
         { "both", "Title", "Message", "Delete", "Keep",
             { { "Delete", AlertActionStyle::default_ }, { "Keep", AlertActionStyle::cancel } }, 0 },
-        { "confirm only", std::nullopt, "Message", "OK", std::nullopt, { { "OK", AlertActionStyle::default_ } }, 0 },
-        { "cancel only", "Title", std::nullopt, std::nullopt, "Close", { { "Close", AlertActionStyle::cancel } }, -1 },
-        { "empty titles still count", std::nullopt, std::nullopt, "", "", { { "", AlertActionStyle::default_ }, { "", AlertActionStyle::cancel } }, 0 },
+        { "confirm only", std::nullopt, "Message", "OK", std::nullopt,
+            { { "OK", AlertActionStyle::default_ } }, 0 },
+        { "cancel only", "Title", std::nullopt, std::nullopt, "Close",
+            { { "Close", AlertActionStyle::cancel } }, -1 },
+        { "empty titles still count", std::nullopt, std::nullopt, "", "",
+            { { "", AlertActionStyle::default_ }, { "", AlertActionStyle::cancel } }, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -41,16 +45,18 @@ TEST(AlertControllerPopup, ButtonsFollowTheTitlesThatAreSet)
         EXPECT_EQ(config->cancelButtonTitle(), std::nullopt);
         config->setConfirmButtonTitle(c.confirm);
         config->setCancelButtonTitle(c.cancel);
-        auto alert = initWithAlertPopup(*config, [](UIKit::AlertAction&) { }, [](UIKit::AlertAction&) { });
+        auto alert = initWithAlertPopup(
+            *config, [](UIKit::AlertAction&) {}, [](UIKit::AlertAction&) {});
         EXPECT_EQ(alert->preferredStyle(), UIKit::AlertControllerStyle::alert);
-        EXPECT_EQ(alert->title(), c.title.value_or(""));
-        EXPECT_EQ(alert->message(), c.message.value_or(""));
+        EXPECT_EQ(alert->title(), c.title) << "a missing title stays absent";
+        EXPECT_EQ(alert->message(), c.message) << "a missing message stays absent";
         ASSERT_EQ(alert->actions().size(), c.actions.size());
         for (std::size_t i = 0; i < c.actions.size(); ++i) {
             EXPECT_EQ(alert->actions()[i]->title(), c.actions[i].first);
             EXPECT_EQ(alert->actions()[i]->style(), c.actions[i].second);
         }
-        EXPECT_EQ(alert->preferredAction(), c.preferred < 0 ? nullptr : alert->actions()[static_cast<std::size_t>(c.preferred)]);
+        EXPECT_EQ(alert->preferredAction(),
+            c.preferred < 0 ? nullptr : alert->actions()[static_cast<std::size_t>(c.preferred)]);
 
         config->setConfirmButtonTitle("Later");
         EXPECT_EQ(alert->actions().size(), c.actions.size()) << "read when built";
@@ -65,7 +71,8 @@ protected:
         window->makeKeyAndVisible();
     }
     void TearDown() override { Dispatch::MainLoop::runUntilIdle(); }
-    void choose(const std::shared_ptr<UIKit::AlertController>& alert, const std::shared_ptr<UIKit::AlertAction>& action)
+    void choose(const std::shared_ptr<UIKit::AlertController>& alert,
+        const std::shared_ptr<UIKit::AlertAction>& action)
     {
         root->present(alert, false);
         Dispatch::MainLoop::runUntilIdle();
@@ -87,7 +94,8 @@ TEST_F(Presenting, ConfirmCallsItsClosureOnceAndNeverCancels)
     std::vector<UIKit::AlertAction*> confirmed;
     int cancelled = 0;
     auto alert = initWithAlertPopup(
-        *config, [&](UIKit::AlertAction& action) { confirmed.push_back(&action); }, [&](UIKit::AlertAction&) { ++cancelled; });
+        *config, [&](UIKit::AlertAction& action) { confirmed.push_back(&action); },
+        [&](UIKit::AlertAction&) { ++cancelled; });
     choose(alert, alert->actions()[0]);
     EXPECT_EQ(confirmed, (std::vector<UIKit::AlertAction*> { alert->actions()[0].get() }));
     EXPECT_EQ(cancelled, 0);
@@ -102,7 +110,8 @@ TEST_F(Presenting, AddedActionsKeepTheirStyleAndPreference)
 {
     auto alert = alertControllerWithPreferredStyle(UIKit::AlertControllerStyle::actionSheet);
     EXPECT_EQ(alert->preferredStyle(), UIKit::AlertControllerStyle::actionSheet);
-    EXPECT_EQ(alert->title(), "");
+    EXPECT_EQ(alert->title(), std::nullopt);
+    EXPECT_EQ(alert->message(), std::nullopt);
     auto keep = addCancelAction(*alert, "Keep", true);
     auto plain = addAction(*alert, std::nullopt, AlertActionStyle::default_, false);
     EXPECT_EQ(alert->preferredAction(), keep) << "an action not preferred leaves the preference alone";

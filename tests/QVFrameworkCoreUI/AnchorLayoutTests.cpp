@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,7 +64,7 @@ struct AnchorLayoutTest : ::testing::Test {
     std::shared_ptr<View> parent, self, sibling;
     // Pins made only to read them back may conflict once active; that is not what these tests see.
     UIKit::LayoutConstraintReportHandler previous
-        = UIKit::setLayoutConstraintReportHandler([](const UIKit::LayoutConstraintReport&) { });
+        = UIKit::setLayoutConstraintReportHandler([](const UIKit::LayoutConstraintReport&) {});
 };
 
 TEST(AnchorLayoutValues, EdgesRelationsAndTheRelationsAround)
@@ -95,7 +96,8 @@ TEST(AnchorLayoutValues, EdgesRelationsAndTheRelationsAround)
     using A = RelationsAround::Attribute;
     auto onlyBottom = relationsAroundWithDictionaryLiteral({ { A::bottom, greater } });
     EXPECT_EQ(onlyBottom, RelationsAround(equal, equal, equal, greater));
-    auto twice = relationsAroundWithDictionaryLiteral({ { A::top, less }, { A::trailing, greater }, { A::top, greater } });
+    auto twice = relationsAroundWithDictionaryLiteral(
+        { { A::top, less }, { A::trailing, greater }, { A::top, greater } });
     EXPECT_EQ(twice.top(), greater) << "the later entry wins";
     EXPECT_EQ(twice.trailing(), greater);
     EXPECT_EQ(twice.leading(), equal);
@@ -127,57 +129,146 @@ TEST_F(AnchorLayoutTest, RelationValuesThroughEveryOperationThatTakesOne)
     View& p = *parent;
     View& o = *sibling;
     const Case cases[] = {
-        { "constraint x", [&](LayoutRelation r) { return one(constraint(*s.leadingAnchor(), *p.leadingAnchor(), 1, r)); }, { false } },
-        { "constraint y", [&](LayoutRelation r) { return one(constraint(*s.topAnchor(), *p.topAnchor(), 1, r)); }, { false } },
-        { "constraint dimension", [&](LayoutRelation r) { return one(constraint(*s.widthAnchor(), *p.widthAnchor(), 2, 1, r)); }, { false } },
-        { "constraintToConstant", [&](LayoutRelation r) { return one(constraintToConstant(*s.widthAnchor(), 1, r)); }, { false } },
+        { "constraint x",
+            [&](LayoutRelation r) { return one(constraint(*s.leadingAnchor(), *p.leadingAnchor(), 1, r)); },
+            { false } },
+        { "constraint y",
+            [&](LayoutRelation r) { return one(constraint(*s.topAnchor(), *p.topAnchor(), 1, r)); },
+            { false } },
+        { "constraint dimension",
+            [&](LayoutRelation r) { return one(constraint(*s.widthAnchor(), *p.widthAnchor(), 2, 1, r)); },
+            { false } },
+        { "constraintToConstant",
+            [&](LayoutRelation r) { return one(constraintToConstant(*s.widthAnchor(), 1, r)); }, { false } },
         { "pinTop", [&](LayoutRelation r) { return one(pinTop(s, p, 1, r)); }, { false } },
         { "pinLeading", [&](LayoutRelation r) { return one(pinLeading(s, p, 1, r)); }, { false } },
         { "pinBottom", [&](LayoutRelation r) { return one(pinBottom(s, p, 1, r)); }, { true } },
         { "pinTrailing", [&](LayoutRelation r) { return one(pinTrailing(s, p, 1, r)); }, { true } },
-        { "pinTop area", [&](LayoutRelation r) { return one(pinTop(s, p, 1, LayoutAreaType::safeArea, r)); }, { false } },
-        { "pinLeading area", [&](LayoutRelation r) { return one(pinLeading(s, p, 1, LayoutAreaType::safeArea, r)); }, { false } },
-        { "pinBottom area", [&](LayoutRelation r) { return one(pinBottom(s, p, 1, LayoutAreaType::safeArea, r)); }, { true } },
-        { "pinTrailing area", [&](LayoutRelation r) { return one(pinTrailing(s, p, 1, LayoutAreaType::safeArea, r)); }, { true } },
+        { "pinTop area", [&](LayoutRelation r) { return one(pinTop(s, p, 1, LayoutAreaType::safeArea, r)); },
+            { false } },
+        { "pinLeading area",
+            [&](LayoutRelation r) { return one(pinLeading(s, p, 1, LayoutAreaType::safeArea, r)); },
+            { false } },
+        { "pinBottom area",
+            [&](LayoutRelation r) { return one(pinBottom(s, p, 1, LayoutAreaType::safeArea, r)); },
+            { true } },
+        { "pinTrailing area",
+            [&](LayoutRelation r) { return one(pinTrailing(s, p, 1, LayoutAreaType::safeArea, r)); },
+            { true } },
         { "pinWidth with", [&](LayoutRelation r) { return one(pinWidth(s, p, 1, 0, r)); }, { false } },
         { "pinHeight with", [&](LayoutRelation r) { return one(pinHeight(s, p, 1, 0, r)); }, { false } },
-        { "pinWidth area", [&](LayoutRelation r) { return one(pinWidth(s, p, 1, 0, LayoutAreaType::layoutMargins, r)); }, { false } },
-        { "pinHeight area", [&](LayoutRelation r) { return one(pinHeight(s, p, 1, 0, LayoutAreaType::layoutMargins, r)); }, { false } },
+        { "pinWidth area",
+            [&](LayoutRelation r) { return one(pinWidth(s, p, 1, 0, LayoutAreaType::layoutMargins, r)); },
+            { false } },
+        { "pinHeight area",
+            [&](LayoutRelation r) { return one(pinHeight(s, p, 1, 0, LayoutAreaType::layoutMargins, r)); },
+            { false } },
         { "pinWidth constant", [&](LayoutRelation r) { return one(pinWidth(s, 10, r)); }, { false } },
         { "pinHeight constant", [&](LayoutRelation r) { return one(pinHeight(s, 10, r)); }, { false } },
-        { "pinSize", [&](LayoutRelation r) { return pinSize(s, Size { 1, 2 }, r); }, { false, false } },
+        { "pinSize",
+            [&](LayoutRelation r) {
+                return pinSize(s, Size { 1, 2 }, r);
+            },
+            { false, false } },
         { "pinSingleSize", [&](LayoutRelation r) { return pinSingleSize(s, 3, r); }, { false, false } },
-        { "pinEdges relation", [&](LayoutRelation r) { return pinEdges(s, p, EdgeInsets {}, Edge::none, r); }, { false, false, true, true } },
-        { "pinEdges relations", [&](LayoutRelation r) { return pinEdges(s, p, EdgeInsets {}, Edge::none, RelationsAround(r)); }, { false, false, false, false } },
-        { "pinEdges area relation", [&](LayoutRelation r) { return pinEdges(s, p, EdgeInsets {}, LayoutAreaType::safeArea, Edge::none, r); }, { false, false, true, true } },
-        { "pinEdges area relations", [&](LayoutRelation r) { return pinEdges(s, p, EdgeInsets {}, LayoutAreaType::safeArea, Edge::none, RelationsAround(r)); }, { false, false, false, false } },
-        { "pinEdgesVertical", [&](LayoutRelation r) { return pinEdgesVertical(s, p, 1, LayoutAreaType::default_, r); }, { false, true } },
-        { "pinEdgesHorizontal", [&](LayoutRelation r) { return pinEdgesHorizontal(s, p, 1, LayoutAreaType::default_, r); }, { false, true } },
-        { "pinLeadingTop", [&](LayoutRelation r) { return pinLeadingTop(s, p, EdgeInsets {}, LayoutAreaType::default_, r); }, { false, false } },
-        { "pinTrailingTop", [&](LayoutRelation r) { return pinTrailingTop(s, p, EdgeInsets {}, LayoutAreaType::default_, r); }, { false, true } },
-        { "pinAbove", [&](LayoutRelation r) { return one(pinAbove(s, o, 1, LayoutAreaType::default_, r)); }, { false } },
-        { "pinBelow", [&](LayoutRelation r) { return one(pinBelow(s, o, 1, LayoutAreaType::default_, r)); }, { false } },
-        { "pinNextTo", [&](LayoutRelation r) { return one(pinNextTo(s, o, 1, LayoutAreaType::default_, r)); }, { false } },
-        { "pinBefore", [&](LayoutRelation r) { return one(pinBefore(s, o, 1, LayoutAreaType::default_, r)); }, { false } },
-        { "pinTopToSuperview", [&](LayoutRelation r) { return one(pinTopToSuperview(s, 1, LayoutAreaType::default_, r)); }, { false } },
-        { "pinLeadingToSuperview", [&](LayoutRelation r) { return one(pinLeadingToSuperview(s, 1, LayoutAreaType::default_, r)); }, { false } },
-        { "pinTrailingToSuperview", [&](LayoutRelation r) { return one(pinTrailingToSuperview(s, 1, LayoutAreaType::default_, r)); }, { true } },
-        { "pinBottomToSuperview", [&](LayoutRelation r) { return one(pinBottomToSuperview(s, 1, LayoutAreaType::default_, r)); }, { true } },
-        { "pinWidthToSuperView", [&](LayoutRelation r) { return one(pinWidthToSuperView(s, 1, 0, LayoutAreaType::default_, r)); }, { false } },
-        { "pinHeightToSuperView", [&](LayoutRelation r) { return one(pinHeightToSuperView(s, 1, 0, LayoutAreaType::default_, r)); }, { false } },
-        { "pinEdgesToSuperview relation", [&](LayoutRelation r) { return pinEdgesToSuperview(s, EdgeInsets {}, LayoutAreaType::default_, Edge::none, r); }, { false, false, true, true } },
-        { "pinEdgesToSuperview relations", [&](LayoutRelation r) { return pinEdgesToSuperview(s, EdgeInsets {}, LayoutAreaType::default_, Edge::none, RelationsAround(r)); }, { false, false, false, false } },
-        { "pinEdgesVerticalToSuperview", [&](LayoutRelation r) { return pinEdgesVerticalToSuperview(s, 1, LayoutAreaType::default_, r); }, { false, true } },
-        { "pinEdgesHorizontalToSuperview", [&](LayoutRelation r) { return pinEdgesHorizontalToSuperview(s, 1, LayoutAreaType::default_, r); }, { false, true } },
-        { "pinLeadingTopToSuperview", [&](LayoutRelation r) { return pinLeadingTopToSuperview(s, EdgeInsets {}, LayoutAreaType::default_, r); }, { false, false } },
-        { "pinTrailingTopToSuperview", [&](LayoutRelation r) { return pinTrailingTopToSuperview(s, EdgeInsets {}, LayoutAreaType::default_, r); }, { false, true } },
-        { "pin on a guide", [&](LayoutRelation r) { return one(pinBottomToSuperview(*guide, 1, LayoutAreaType::default_, r)); }, { true } },
+        { "pinEdges relation", [&](LayoutRelation r) { return pinEdges(s, p, EdgeInsets {}, Edge::none, r); },
+            { false, false, true, true } },
+        { "pinEdges relations",
+            [&](LayoutRelation r) { return pinEdges(s, p, EdgeInsets {}, Edge::none, RelationsAround(r)); },
+            { false, false, false, false } },
+        { "pinEdges area relation",
+            [&](LayoutRelation r) {
+                return pinEdges(s, p, EdgeInsets {}, LayoutAreaType::safeArea, Edge::none, r);
+            },
+            { false, false, true, true } },
+        { "pinEdges area relations",
+            [&](LayoutRelation r) {
+                return pinEdges(
+                    s, p, EdgeInsets {}, LayoutAreaType::safeArea, Edge::none, RelationsAround(r));
+            },
+            { false, false, false, false } },
+        { "pinEdgesVertical",
+            [&](LayoutRelation r) { return pinEdgesVertical(s, p, 1, LayoutAreaType::default_, r); },
+            { false, true } },
+        { "pinEdgesHorizontal",
+            [&](LayoutRelation r) { return pinEdgesHorizontal(s, p, 1, LayoutAreaType::default_, r); },
+            { false, true } },
+        { "pinLeadingTop",
+            [&](LayoutRelation r) { return pinLeadingTop(s, p, EdgeInsets {}, LayoutAreaType::default_, r); },
+            { false, false } },
+        { "pinTrailingTop",
+            [&](LayoutRelation r) {
+                return pinTrailingTop(s, p, EdgeInsets {}, LayoutAreaType::default_, r);
+            },
+            { false, true } },
+        { "pinAbove", [&](LayoutRelation r) { return one(pinAbove(s, o, 1, LayoutAreaType::default_, r)); },
+            { false } },
+        { "pinBelow", [&](LayoutRelation r) { return one(pinBelow(s, o, 1, LayoutAreaType::default_, r)); },
+            { false } },
+        { "pinNextTo", [&](LayoutRelation r) { return one(pinNextTo(s, o, 1, LayoutAreaType::default_, r)); },
+            { false } },
+        { "pinBefore", [&](LayoutRelation r) { return one(pinBefore(s, o, 1, LayoutAreaType::default_, r)); },
+            { false } },
+        { "pinTopToSuperview",
+            [&](LayoutRelation r) { return one(pinTopToSuperview(s, 1, LayoutAreaType::default_, r)); },
+            { false } },
+        { "pinLeadingToSuperview",
+            [&](LayoutRelation r) { return one(pinLeadingToSuperview(s, 1, LayoutAreaType::default_, r)); },
+            { false } },
+        { "pinTrailingToSuperview",
+            [&](LayoutRelation r) { return one(pinTrailingToSuperview(s, 1, LayoutAreaType::default_, r)); },
+            { true } },
+        { "pinBottomToSuperview",
+            [&](LayoutRelation r) { return one(pinBottomToSuperview(s, 1, LayoutAreaType::default_, r)); },
+            { true } },
+        { "pinWidthToSuperView",
+            [&](LayoutRelation r) { return one(pinWidthToSuperView(s, 1, 0, LayoutAreaType::default_, r)); },
+            { false } },
+        { "pinHeightToSuperView",
+            [&](LayoutRelation r) { return one(pinHeightToSuperView(s, 1, 0, LayoutAreaType::default_, r)); },
+            { false } },
+        { "pinEdgesToSuperview relation",
+            [&](LayoutRelation r) {
+                return pinEdgesToSuperview(s, EdgeInsets {}, LayoutAreaType::default_, Edge::none, r);
+            },
+            { false, false, true, true } },
+        { "pinEdgesToSuperview relations",
+            [&](LayoutRelation r) {
+                return pinEdgesToSuperview(
+                    s, EdgeInsets {}, LayoutAreaType::default_, Edge::none, RelationsAround(r));
+            },
+            { false, false, false, false } },
+        { "pinEdgesVerticalToSuperview",
+            [&](LayoutRelation r) { return pinEdgesVerticalToSuperview(s, 1, LayoutAreaType::default_, r); },
+            { false, true } },
+        { "pinEdgesHorizontalToSuperview",
+            [&](LayoutRelation r) {
+                return pinEdgesHorizontalToSuperview(s, 1, LayoutAreaType::default_, r);
+            },
+            { false, true } },
+        { "pinLeadingTopToSuperview",
+            [&](LayoutRelation r) {
+                return pinLeadingTopToSuperview(s, EdgeInsets {}, LayoutAreaType::default_, r);
+            },
+            { false, false } },
+        { "pinTrailingTopToSuperview",
+            [&](LayoutRelation r) {
+                return pinTrailingTopToSuperview(s, EdgeInsets {}, LayoutAreaType::default_, r);
+            },
+            { false, true } },
+        { "pin on a guide",
+            [&](LayoutRelation r) {
+                return one(pinBottomToSuperview(*guide, 1, LayoutAreaType::default_, r));
+            },
+            { true } },
     };
     struct Value {
         LayoutRelation given, built;
     };
     const Value values[] = { { less, less }, { equal, equal }, { greater, greater }, { outOfRange(3), equal },
-        { outOfRange(5), equal }, { outOfRange(-7), equal } };
+        { outOfRange(5), equal }, { outOfRange(-7), equal },
+        { outOfRange(std::numeric_limits<int>::max()), equal },
+        { outOfRange(std::numeric_limits<int>::min()), equal } };
     for (const auto& c : cases) {
         for (Value value : values) {
             SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(static_cast<int>(value.given)));
@@ -270,15 +361,19 @@ TEST_F(AnchorLayoutTest, EdgeFormulasExcludedEdgesAndTheFlipAsymmetry)
     }
 
     // The core applies each relation as given; the one-relation form flips bottom and trailing.
-    auto core = pinEdges(s, p, insets, Edge::none, relationsAroundWithDictionaryLiteral({ { RelationsAround::Attribute::bottom, less } }), false);
+    auto core = pinEdges(s, p, insets, Edge::none,
+        relationsAroundWithDictionaryLiteral({ { RelationsAround::Attribute::bottom, less } }), false);
     EXPECT_EQ(core[2]->relation(), less);
     auto single = pinEdges(s, p, insets, Edge::none, less, false);
     EXPECT_EQ(single[0]->relation(), less);
     EXPECT_EQ(single[2]->relation(), greater);
     EXPECT_EQ(single[3]->relation(), greater);
-    expectConstraint(pinBottom(s, p, 8, less, false), { s.bottomAnchor().get(), greater, p.bottomAnchor().get(), -8 });
-    expectConstraint(pinTrailing(s, p, 8, outOfRange(3), false), { s.trailingAnchor().get(), equal, p.trailingAnchor().get(), -8 });
-    expectConstraint(pinTop(s, p, 8, outOfRange(3), false), { s.topAnchor().get(), equal, p.topAnchor().get(), 8 });
+    expectConstraint(
+        pinBottom(s, p, 8, less, false), { s.bottomAnchor().get(), greater, p.bottomAnchor().get(), -8 });
+    expectConstraint(pinTrailing(s, p, 8, outOfRange(3), false),
+        { s.trailingAnchor().get(), equal, p.trailingAnchor().get(), -8 });
+    expectConstraint(
+        pinTop(s, p, 8, outOfRange(3), false), { s.topAnchor().get(), equal, p.topAnchor().get(), 8 });
 
     auto vertical = pinEdgesVertical(s, p, 10, LayoutAreaType::default_, equal);
     ASSERT_EQ(vertical.size(), 2u);
@@ -288,17 +383,22 @@ TEST_F(AnchorLayoutTest, EdgeFormulasExcludedEdgesAndTheFlipAsymmetry)
     expectConstraint(horizontal[1], { s.trailingAnchor().get(), equal, p.trailingAnchor().get(), -6 });
 
     View& o = *sibling;
-    expectConstraint(pinBefore(s, o, 12, LayoutAreaType::default_, equal, false), { s.trailingAnchor().get(), equal, o.leadingAnchor().get(), -12 });
-    expectConstraint(pinAbove(s, o, 12, LayoutAreaType::default_, less, false), { s.bottomAnchor().get(), less, o.topAnchor().get(), -12 });
-    expectConstraint(pinBelow(s, o, 12, LayoutAreaType::default_, less, false), { s.topAnchor().get(), less, o.bottomAnchor().get(), 12 });
-    expectConstraint(pinNextTo(s, o, 12, LayoutAreaType::default_, greater, false), { s.leadingAnchor().get(), greater, o.trailingAnchor().get(), 12 });
+    expectConstraint(pinBefore(s, o, 12, LayoutAreaType::default_, equal, false),
+        { s.trailingAnchor().get(), equal, o.leadingAnchor().get(), -12 });
+    expectConstraint(pinAbove(s, o, 12, LayoutAreaType::default_, less, false),
+        { s.bottomAnchor().get(), less, o.topAnchor().get(), -12 });
+    expectConstraint(pinBelow(s, o, 12, LayoutAreaType::default_, less, false),
+        { s.topAnchor().get(), less, o.bottomAnchor().get(), 12 });
+    expectConstraint(pinNextTo(s, o, 12, LayoutAreaType::default_, greater, false),
+        { s.leadingAnchor().get(), greater, o.trailingAnchor().get(), 12 });
 
     auto center = pinCenter(s, p, Point { 3, -4 });
     ASSERT_EQ(center.size(), 2u);
     expectConstraint(center[0], { s.centerXAnchor().get(), equal, p.centerXAnchor().get(), 3 });
     expectConstraint(center[1], { s.centerYAnchor().get(), equal, p.centerYAnchor().get(), -4 });
     auto safe = p.safeAreaLayoutGuide();
-    expectConstraint(pinCenterVertical(s, p, 2, LayoutAreaType::safeArea), { s.centerYAnchor().get(), equal, safe->centerYAnchor().get(), 2 });
+    expectConstraint(pinCenterVertical(s, p, 2, LayoutAreaType::safeArea),
+        { s.centerYAnchor().get(), equal, safe->centerYAnchor().get(), 2 });
 
     auto size = pinSize(s, Size { 30, 40 }, equal, false);
     ASSERT_EQ(size.size(), 2u);
@@ -334,7 +434,8 @@ TEST_F(AnchorLayoutTest, LayoutAreasGuidesAndFindingConstraints)
     auto b = constraint(*sibling->bottomAnchor(), *self->topAnchor(), 0, equal);
     auto c = constraint(*sibling->leadingAnchor(), *parent->leadingAnchor(), 0, equal);
     ConstraintList list { a, b, c };
-    EXPECT_EQ(constraintsContaining(list, *self->topAnchor()), (ConstraintList { a, b })) << "second anchor too";
+    EXPECT_EQ(constraintsContaining(list, *self->topAnchor()), (ConstraintList { a, b }))
+        << "second anchor too";
     EXPECT_EQ(constraintsContaining(list, *parent->leadingAnchor()), ConstraintList { c });
     EXPECT_TRUE(constraintsContaining(list, *self->widthAnchor()).empty());
     EXPECT_TRUE(constraintsContaining(list, static_cast<const LayoutAnchor&>(*self->bottomAnchor())).empty());
@@ -348,7 +449,9 @@ TEST_F(AnchorLayoutTest, SuperviewPinsWithoutAParentMakeNothing)
     EXPECT_EQ(pinWidthToSuperView(*loose), nullptr);
     EXPECT_EQ(pinHeightToSuperView(*guide), nullptr);
     EXPECT_EQ(pinCenterHorizontalToSuperview(*guide), nullptr);
-    EXPECT_TRUE(pinEdgesToSuperview(*loose, EdgeInsets {}, LayoutAreaType::default_, Edge::none, RelationsAround::allEqual).empty());
+    EXPECT_TRUE(pinEdgesToSuperview(
+        *loose, EdgeInsets {}, LayoutAreaType::default_, Edge::none, RelationsAround::allEqual)
+                    .empty());
     EXPECT_TRUE(pinCenterToSuperview(*loose).empty());
     EXPECT_TRUE(pinTrailingTopToSuperview(*guide).empty());
     EXPECT_TRUE(loose->constraints().empty());
@@ -371,7 +474,8 @@ TEST_F(AnchorLayoutTest, SuperviewPinsWithoutAParentMakeNothing)
     ASSERT_EQ(topTrailing.size(), 2u);
     expectConstraint(topTrailing[0], { self->topAnchor().get(), equal, p.topAnchor().get(), 1 });
     expectConstraint(topTrailing[1], { self->trailingAnchor().get(), equal, p.trailingAnchor().get(), -4 });
-    auto leadingTop = pinLeadingTopToSuperview(*self, EdgeInsets { 1, 2, 3, 4 }, LayoutAreaType::default_, equal, false);
+    auto leadingTop
+        = pinLeadingTopToSuperview(*self, EdgeInsets { 1, 2, 3, 4 }, LayoutAreaType::default_, equal, false);
     expectConstraint(leadingTop[1], { self->leadingAnchor().get(), equal, p.leadingAnchor().get(), 2 });
     auto centre = pinCenter(*guide, p, Point { 1, 2 }, LayoutAreaType::safeArea, false);
     expectConstraint(centre[0], { guide->centerXAnchor().get(), equal, safe->centerXAnchor().get(), 1 });
@@ -383,7 +487,8 @@ TEST_F(AnchorLayoutTest, ViewCollectionsAndTheTranslationFlag)
     EXPECT_FALSE(sibling->translatesAutoresizingMaskIntoConstraints());
     ViewList views { View::create(), View::create() };
     EXPECT_EQ(&disableTranslateAutoresizingMask(views), &views);
-    EXPECT_FALSE(views[0]->translatesAutoresizingMaskIntoConstraints() || views[1]->translatesAutoresizingMaskIntoConstraints());
+    EXPECT_FALSE(views[0]->translatesAutoresizingMaskIntoConstraints()
+        || views[1]->translatesAutoresizingMaskIntoConstraints());
     EXPECT_EQ(&add(views, *self), &views);
     EXPECT_EQ(self->subviews(), views);
 }

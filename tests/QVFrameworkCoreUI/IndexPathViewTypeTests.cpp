@@ -77,13 +77,21 @@ public:
     {
         return count(section);
     }
-    std::shared_ptr<UIKit::CollectionViewCell> collectionViewCellForItemAt(UIKit::CollectionView& view, IndexPath indexPath) override
+    std::shared_ptr<UIKit::CollectionViewCell> collectionViewCellForItemAt(
+        UIKit::CollectionView& view, IndexPath indexPath) override
     {
         return dequeReusableCell<ColourCell>(view, indexPath);
     }
-    std::optional<std::int64_t> numberOfSectionsInCollectionView(UIKit::CollectionView&) override { return sections; }
-    std::int64_t tableViewNumberOfRowsInSection(UIKit::TableView&, std::int64_t section) override { return count(section); }
-    std::shared_ptr<UIKit::TableViewCell> tableViewCellForRowAt(UIKit::TableView& view, IndexPath indexPath) override
+    std::optional<std::int64_t> numberOfSectionsInCollectionView(UIKit::CollectionView&) override
+    {
+        return sections;
+    }
+    std::int64_t tableViewNumberOfRowsInSection(UIKit::TableView&, std::int64_t section) override
+    {
+        return count(section);
+    }
+    std::shared_ptr<UIKit::TableViewCell> tableViewCellForRowAt(
+        UIKit::TableView& view, IndexPath indexPath) override
     {
         return dequeueReusableCell<NoteRow>(view, indexPath);
     }
@@ -168,7 +176,8 @@ TYPED_TEST(IndexPathContract, IndexPathsInOrderAndValidity)
 {
     this->show({ 3, 0, 2 }, 3);
     auto& view = *this->view;
-    EXPECT_EQ(allIndexPaths(view), (std::vector<IndexPath> { { 0, 0 }, { 0, 1 }, { 0, 2 }, { 2, 0 }, { 2, 1 } }));
+    EXPECT_EQ(
+        allIndexPaths(view), (std::vector<IndexPath> { { 0, 0 }, { 0, 1 }, { 0, 2 }, { 2, 0 }, { 2, 1 } }));
     struct Case {
         IndexPath indexPath;
         bool valid;
@@ -265,6 +274,20 @@ TEST(IndexPathContract, TypedCellLookupGivesNothingForAnotherClassOrOffScreen)
     EXPECT_EQ(reuseIndentifier<UIKit::TableViewCell>(), "UITableViewCell");
 }
 
+// Classes that inherit their base's name would all register under it; reuseIndentifier, and so
+// every registration and dequeue, requires a name of the class's own, so they do not compile.
+class UnnamedCollectionCell : public UIKit::CollectionViewCell { };
+class UnnamedReusableView : public UIKit::CollectionReusableView { };
+class UnnamedTableCell : public UIKit::TableViewCell { };
+class UnnamedHeaderFooter : public UIKit::TableViewHeaderFooterView { };
+static_assert(!DeclaresOwnClassName<UnnamedCollectionCell>);
+static_assert(!DeclaresOwnClassName<UnnamedReusableView>);
+static_assert(!DeclaresOwnClassName<UnnamedTableCell>);
+static_assert(!DeclaresOwnClassName<UnnamedHeaderFooter>);
+static_assert(DeclaresOwnClassName<ColourCell> && DeclaresOwnClassName<NoteHeader>);
+static_assert(DeclaresOwnClassName<UIKit::CollectionViewCell> && DeclaresOwnClassName<UIKit::TableViewCell>,
+    "the platform classes name themselves");
+
 TEST(CellRegistration, SupplementaryKinds)
 {
     using Kind = UICollectionViewSupplementaryViewKind;
@@ -284,7 +307,9 @@ TEST(CellRegistration, RegisteredClassesComeBackAsThemselves)
     registerCell<ColourCell>(*view);
     registerView<TitleView>(*view, UICollectionViewSupplementaryViewKind::header());
     EXPECT_NE(dequeReusableCell<ColourCell>(*view, { 0, 0 }), nullptr);
-    EXPECT_NE(dequeueReusableSupplementaryView<TitleView>(*view, UICollectionViewSupplementaryViewKind::header(), { 0, 0 }), nullptr);
+    EXPECT_NE(dequeueReusableSupplementaryView<TitleView>(
+                  *view, UICollectionViewSupplementaryViewKind::header(), { 0, 0 }),
+        nullptr);
     EXPECT_FALSE(qvValidIndexPath(*view, std::nullopt));
 
     auto table = UIKit::TableView::create({ 0, 0, 100, 100 });
@@ -307,17 +332,22 @@ TEST(CellRegistrationDeathTest, AViewOfAnotherClassStopsWithItsOwnText)
     view->registerClass<ColourCell>(reuseIndentifier<ShapeCell>());
     view->registerClassForSupplementaryView<ColourCell>("badge", reuseIndentifier<TitleView>());
     EXPECT_DEATH(dequeReusableCell<ShapeCell>(*view, { 0, 0 }), "Fatal error: Failed to dequeue cell\\.");
-    EXPECT_DEATH(dequeueReusableSupplementaryView<TitleView>(*view, "badge", { 0, 0 }), "Fatal error: Failed to dequeue view\\.");
+    EXPECT_DEATH(dequeueReusableSupplementaryView<TitleView>(*view, "badge", { 0, 0 }),
+        "Fatal error: Failed to dequeue view\\.");
 
     auto table = UIKit::TableView::create({ 0, 0, 100, 100 });
     table->registerClassForCellReuseIdentifier<UIKit::TableViewCell>(reuseIndentifier<NoteRow>());
     EXPECT_DEATH(dequeueReusableCell<NoteRow>(*table, { 0, 0 }), "Fatal error: Failed to dequeue cell\\.");
-    EXPECT_DEATH(dequeueReusableHeaderFooterView<NoteHeader>(*table), "Fatal error: Failed to dequeue footer view\\.")
+    EXPECT_DEATH(
+        dequeueReusableHeaderFooterView<NoteHeader>(*table), "Fatal error: Failed to dequeue footer view\\.")
         << "nothing to reuse";
-    table->registerClassForHeaderFooterViewReuseIdentifier<UIKit::TableViewHeaderFooterView>(reuseIndentifier<NoteHeader>());
-    EXPECT_DEATH(dequeueReusableHeaderFooterView<NoteHeader>(*table), "Fatal error: Failed to dequeue footer view\\.")
+    table->registerClassForHeaderFooterViewReuseIdentifier<UIKit::TableViewHeaderFooterView>(
+        reuseIndentifier<NoteHeader>());
+    EXPECT_DEATH(
+        dequeueReusableHeaderFooterView<NoteHeader>(*table), "Fatal error: Failed to dequeue footer view\\.")
         << "a header of another class";
-    EXPECT_DEATH(dequeReusableCell<ColourCell>(*view, { 0, 0 }), "no class is registered") << "the platform's own stop";
+    EXPECT_DEATH(dequeReusableCell<ColourCell>(*view, { 0, 0 }), "no class is registered")
+        << "the platform's own stop";
 }
 
 TEST(IndexPathContract, OffTheMainThreadEachVisitReportsAndGoesOn)
@@ -340,8 +370,10 @@ TEST(IndexPathContract, OffTheMainThreadEachVisitReportsAndGoesOn)
     EXPECT_EQ(paths.size(), 3u) << "it goes on";
     EXPECT_EQ(reports.count("QVFrameworkCoreUI/IndexPathViewType"), 2u) << "once per section";
     EXPECT_EQ(reports.count("QVFrameworkCoreUI/UICollectionView+Tools"), 1u);
-    EXPECT_EQ(reports.count("QVFrameworkCoreUI/UICollectionView+IndexPathViewType"), 3u) << "once per index path";
-    EXPECT_EQ(view->indexPathsForSelectedItems(), (std::vector<IndexPath> { { 1, 0 } })) << "one at a time: the last";
+    EXPECT_EQ(reports.count("QVFrameworkCoreUI/UICollectionView+IndexPathViewType"), 3u)
+        << "once per index path";
+    EXPECT_EQ(view->indexPathsForSelectedItems(), (std::vector<IndexPath> { { 1, 0 } }))
+        << "one at a time: the last";
 }
 
 } // namespace

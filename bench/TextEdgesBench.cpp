@@ -1,0 +1,101 @@
+// Input at the edges, at three sizes each so that the growth shows: measuring long texts wrapped at
+// 300 points (words, one unbroken run, short lines) and a view tree built as one deep chain, then
+// searched with qvFindSubview. The text cases grow with the size, not its square.
+#include "Platform/UIKit/Font.h"
+#include "Platform/UIKit/StringDrawing.h"
+#include "Platform/UIKit/View.h"
+#include "QVFrameworkCoreUI/Views/UIViewTools.h"
+
+#include <benchmark/benchmark.h>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string words(std::size_t bytes)
+{
+    static const std::string word[] = { "calculate ", "the ", "sum ", "of ", "twelve ", "and ", "seven, " };
+    std::string text;
+    for (std::size_t i = 0; text.size() < bytes; ++i)
+        text += word[i % 7];
+    text.resize(bytes);
+    return text;
+}
+
+std::string unbroken(std::size_t bytes)
+{
+    std::string text;
+    for (std::size_t i = 0; i < bytes; ++i)
+        text += static_cast<char>('0' + i % 10);
+    return text;
+}
+
+std::string shortLines(std::size_t bytes)
+{
+    std::string text;
+    while (text.size() < bytes)
+        text += "12 + 7\n";
+    text.resize(bytes);
+    return text;
+}
+
+void measure(benchmark::State& state, const std::string& text)
+{
+    UIKit::Attributes attributes { { UIKit::AttributedStringKey::font(), UIKit::Font::systemFont(17) } };
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
+        benchmark::DoNotOptimize(UIKit::boundingRectWithSize(
+            text, { 300, 1e300 }, UIKit::StringDrawingOptions::usesLineFragmentOrigin, attributes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_MeasureWords(benchmark::State& state)
+{
+    measure(state, words(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_MeasureWords)->Arg(128 << 10)->Arg(512 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+void BM_MeasureUnbrokenRun(benchmark::State& state)
+{
+    measure(state, unbroken(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_MeasureUnbrokenRun)->Arg(128 << 10)->Arg(512 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+void BM_MeasureShortLines(benchmark::State& state)
+{
+    measure(state, shortLines(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_MeasureShortLines)->Arg(128 << 10)->Arg(512 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+class Leaf : public UIKit::View {
+public:
+    Leaf()
+        : UIKit::View(CoreGraphics::Rect::zero())
+    { }
+};
+
+// Builds a chain of that many views (each the only subview of the one before), finds the leaf at
+// its end, and lets the chain go.
+void BM_DeepTree(benchmark::State& state)
+{
+    auto depth = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
+        auto root = UIKit::View::create({ 0, 0, 100, 100 });
+        auto parent = root;
+        for (std::size_t i = 1; i < depth; ++i) {
+            auto child = UIKit::View::create({ 0, 0, 100, 100 });
+            parent->addSubview(child);
+            parent = child;
+        }
+        parent->addSubview(std::make_shared<Leaf>());
+        benchmark::DoNotOptimize(QVFrameworkCoreUI::qvFindSubview<Leaf>(*root));
+    }
+}
+// Building still walks up the chain for each view added (traits, tint, window, layout marks), so
+// it grows faster than the square of the depth: the sizes stay far below the 100,000 deep that
+// the teardown and the search handle.
+BENCHMARK(BM_DeepTree)->Arg(300)->Arg(1'000)->Arg(3'000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
