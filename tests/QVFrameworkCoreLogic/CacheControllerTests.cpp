@@ -596,23 +596,17 @@ TEST_F(CacheControllerTest, AReplacedPayloadLeavesNoFileBehind)
 TEST_F(CacheControllerTest, TheSharedInstanceIsTheOneOfTheRunTimeName)
 {
     auto application = Fakes::FakeApplication::create();
-    application->setState(UIKit::ApplicationState::background);
-    // The shared instance is made once for the process, so every run of this test (repeats too)
-    // gives it the same folder.
-    static const TemporaryDirectory sharedFolder;
-    CachesDirectory::setOverride(sharedFolder.path());
+    const auto& shared = sharedController(application);
     Fakes::withApplication(application, [&] {
-        const auto& shared = CacheController::sharedInstance();
         EXPECT_EQ(CacheController::sharedInstance(), shared);
         auto byName = Foundation::classFromString("QVCacheController");
         ASSERT_TRUE(byName);
         EXPECT_EQ(std::dynamic_pointer_cast<CacheController>(byName->createInstance()), shared);
-        EXPECT_EQ(shared->database()->databasePath(), sharedFolder.path() / "centralcache.db");
-        EXPECT_TRUE(std::filesystem::is_directory(sharedFolder.path() / "QVCentralCacheController"));
-        EXPECT_EQ(shared->maximumCacheSizeInBytes(), 367001600u);
-        EXPECT_EQ(shared->cleanUpInterval(), 900);
     });
-    CachesDirectory::setOverride(std::nullopt);
+    EXPECT_EQ(shared->database()->databasePath(), sharedControllerFolder() / "centralcache.db");
+    EXPECT_TRUE(std::filesystem::is_directory(sharedControllerFolder() / "QVCentralCacheController"));
+    EXPECT_EQ(shared->maximumCacheSizeInBytes(), 367001600u);
+    EXPECT_EQ(shared->cleanUpInterval(), 900);
 }
 
 TEST_F(CacheControllerTest, ADamagedTableIsRebuiltAndThePayloadsOfItsLostRowsGo)

@@ -3,6 +3,7 @@
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Foundation/RuntimeClass.h"
 #include "Platform/Testing/FakeClock.h"
+#include "Platform/Testing/ProcessHooks.h"
 #include "Platform/UIKit/AlertController.h"
 #include "Platform/UIKit/Window.h"
 #include "QVFrameworkCoreLogic/Dates/DateService.h"
@@ -11,11 +12,11 @@
 #include "QVFrameworkCoreUI/Popups/DefaultPopupCoordinator.h"
 #include "QVFrameworkCoreUI/Popups/DefaultPopupCoordinatorServiceProvider.h"
 #include "QVFrameworkCoreUI/Popups/PopupCoordinatorBridge.h"
-
-#include <gtest/gtest.h>
+#include "tests/Support/TestDateService.h"
 
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -28,23 +29,6 @@ using Cancel = OrvaneContracts::PopupCoordinatorCancelResult;
 using Force = OrvaneContracts::PopupCoordinatorForceDismissResult;
 
 namespace {
-
-// The date moves with the fake clock, from a fixed start.
-class ClockDateService final : public QVFrameworkCoreLogic::DateService {
-public:
-    explicit ClockDateService(const Testing::FakeClock& clock)
-        : m_clock(clock)
-        , m_start(clock.now())
-    { }
-    Foundation::Date now() override
-    {
-        return Foundation::Date(1000.0 + Dispatch::Clock::toSeconds(m_clock.now() - m_start));
-    }
-
-private:
-    const Testing::FakeClock& m_clock;
-    Dispatch::TimePoint m_start;
-};
 
 // The host's `Application` service, registered once in the process-wide container: only its
 // window matters here.
@@ -65,7 +49,10 @@ public:
 
     std::shared_ptr<UIKit::Window> applicationWindow() const override { return window; }
     UIKit::ApplicationState applicationState() const override { return UIKit::ApplicationState::active; }
-    UIKit::InterfaceOrientation statusBarOrientation() const override { return UIKit::InterfaceOrientation::portrait; }
+    UIKit::InterfaceOrientation statusBarOrientation() const override
+    {
+        return UIKit::InterfaceOrientation::portrait;
+    }
     CoreGraphics::Rect statusBarFrame() const override { return {}; }
     bool isIdleTimerDisabled() const override { return false; }
     void setIdleTimerDisabled(bool) override { }
@@ -87,7 +74,10 @@ public:
         EXPECT_FALSE(category);
         texts.emplace_back(message);
     }
-    int count(std::string_view text) const { return static_cast<int>(std::count(texts.begin(), texts.end(), text)); }
+    int count(std::string_view text) const
+    {
+        return static_cast<int>(std::count(texts.begin(), texts.end(), text));
+    }
     std::vector<std::string> texts;
 };
 
@@ -131,8 +121,14 @@ public:
     explicit RecordingObserver(Journal& journal)
         : journal(journal)
     { }
-    void didPresentPopup(Source source) override { journal.push_back("didPresent " + std::string(description(source))); }
-    void didDismissPopup(Source source) override { journal.push_back("didDismiss " + std::string(description(source))); }
+    void didPresentPopup(Source source) override
+    {
+        journal.push_back("didPresent " + std::string(description(source)));
+    }
+    void didDismissPopup(Source source) override
+    {
+        journal.push_back("didDismiss " + std::string(description(source)));
+    }
     void didBecomeIdle() override { journal.push_back("idle"); }
     Journal& journal;
 };
@@ -159,18 +155,19 @@ protected:
     void SetUp() override
     {
         TestApplication::shared()->window = nullptr;
-        OrvaneLoggers::setCU(logger);
         observer = std::make_shared<RecordingObserver>(journal);
         coordinator->addObserver(observer);
     }
     void TearDown() override
     {
-        OrvaneLoggers::setCU(nullptr);
         TestApplication::shared()->window = nullptr;
         Dispatch::MainLoop::runUntilIdle();
     }
 
-    std::shared_ptr<FakePopup> popup(std::string name) { return std::make_shared<FakePopup>(std::move(name), journal); }
+    std::shared_ptr<FakePopup> popup(std::string name)
+    {
+        return std::make_shared<FakePopup>(std::move(name), journal);
+    }
 
     // An alert the coordinator did not show, on top of the application's window.
     std::shared_ptr<UIKit::ViewController> showForeignAlert()
@@ -187,8 +184,13 @@ protected:
     Testing::FakeClock clock;
     Journal journal;
     std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
+    // The UI logger is this test's recorder while it runs, and the one it found after.
+    Testing::Restoring<std::shared_ptr<QVFrameworkCoreUI::OrvaneCoreUILogger>> loggerScope {
+        [] { return OrvaneLoggers::CU(); }, [](auto restored) { OrvaneLoggers::setCU(std::move(restored)); },
+        logger
+    };
     std::shared_ptr<DefaultPopupCoordinator> coordinator
-        = DefaultPopupCoordinator::create(std::make_shared<ClockDateService>(clock));
+        = DefaultPopupCoordinator::create(Testing::TestDateService::create(Foundation::Date(1000.0)));
     std::shared_ptr<RecordingObserver> observer;
 };
 
@@ -249,8 +251,9 @@ TEST_F(PopupCoordinatorTest, PriorityOrderFirstInFirstOutAndRequeueBehindItsSour
     coordinator->dismissed(engagement);
     EXPECT_EQ(journal,
         (Journal { "didDismiss Onboarding", "present consent", "didPresent Consent", "didDismiss Consent",
-            "present consent2", "didPresent Consent", "didDismiss Consent", "present consent", "didPresent Consent",
-            "didDismiss Consent", "present engagement", "didPresent Engagement", "didDismiss Engagement", "idle" }));
+            "present consent2", "didPresent Consent", "didDismiss Consent", "present consent",
+            "didPresent Consent", "didDismiss Consent", "present engagement", "didPresent Engagement",
+            "didDismiss Engagement", "idle" }));
     EXPECT_FALSE(coordinator->isShowingPopup());
 }
 
@@ -311,7 +314,8 @@ TEST_F(PopupCoordinatorTest, FailedPresentationsAndDismissalInsidePresentShowThe
     EXPECT_FALSE(coordinator->isShowing(failing));
     EXPECT_FALSE(coordinator->isShowing(selfDismissing));
     EXPECT_EQ(logger->count(PopupCoordinatorLogTexts::dismissedWhilePresenting), 1);
-    EXPECT_EQ(journal, (Journal { "present failing", "present selfDismissing" })) << "no observer hears of them";
+    EXPECT_EQ(journal, (Journal { "present failing", "present selfDismissing" }))
+        << "no observer hears of them";
 
     // A failure while others wait: the next one comes up in the same call, and nobody goes idle.
     auto shown = popup("shown");
@@ -438,7 +442,8 @@ TEST_F(PopupCoordinatorTest, DelegatesHoldTheQueueAndThePollingTimerShowsItWhenT
 
     auto held = popup("held");
     EXPECT_EQ(coordinator->presentQueueable(held, Source::engagement, false), Result::queued);
-    EXPECT_EQ(journal, (Journal { "ask a Engagement", "ask b Engagement" })) << "table order, up to the refusal";
+    EXPECT_EQ(journal, (Journal { "ask a Engagement", "ask b Engagement" }))
+        << "table order, up to the refusal";
     EXPECT_TRUE(coordinator->isAppAllowsPopupsPollingTimerRunning());
     EXPECT_EQ(coordinator->present(popup("other"), Source::onboarding), Result::queued);
     EXPECT_EQ(logger->count(PopupCoordinatorLogTexts::appAllowsTimerStarted), 1) << "started once";
@@ -617,6 +622,7 @@ TEST_F(PopupCoordinatorServiceTest, TheBridgeForwardsRawValuesAndRefusesUnknownS
 
 TEST(PopupCoordinatorBridgeDeathTest, ALookupWithoutARegisteredCoordinatorStops)
 {
-    EXPECT_DEATH(QVFrameworkCoreLogic::withDependencies([](auto&) {}, [] { PopupCoordinatorBridge::queueCount(); }),
+    EXPECT_DEATH(
+        QVFrameworkCoreLogic::withDependencies([](auto&) {}, [] { PopupCoordinatorBridge::queueCount(); }),
         "Fatal error");
 }
