@@ -157,9 +157,10 @@ function(orvane_test_hooks out)
 endfunction()
 
 # One GoogleTest binary per module: tests/<name>/*.cpp.
-#   orvane_test(<name> DEPS <libraries>... [THREADS] [CLOCK] [NO_UNITY] [SHARDS <count>])
+#   orvane_test(<name> DEPS <libraries>... [THREADS] [CLOCK] [CLOCK_FILTER <gtest filter>]
+#               [NO_UNITY] [SHARDS <count>])
 # THREADS marks the binary for the ThreadSanitizer run (ctest label "threads"); CLOCK, for the runs
-# at other times of day (label "clock", below).
+# at other times of day (label "clock", below), of the tests CLOCK_FILTER names (default: all).
 # Every run is shuffled (GTEST_SHUFFLE): the test main prints the seed, and
 # `--gtest_shuffle --gtest_random_seed=<seed>` with the shard's GTEST_TOTAL_SHARDS and
 # GTEST_SHARD_INDEX replays the order.
@@ -171,7 +172,7 @@ find_program(ORVANE_FAKETIME faketime)
 set(ORVANE_TEST_SHARDS 4 CACHE STRING "Processes each test binary is split into under ctest")
 add_custom_target(orvane_threaded_tests)
 function(orvane_test name)
-  cmake_parse_arguments(T "THREADS;CLOCK;NO_UNITY" "SHARDS" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "THREADS;CLOCK;NO_UNITY" "SHARDS;CLOCK_FILTER" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return() # a module whose tests are still to come
@@ -222,7 +223,12 @@ function(orvane_test name)
     foreach(hour IN ITEMS 00:30 03:30 11:30 12:30 23:30)
       string(REPLACE ":" "" tag ${hour})
       set(test ${exe}.at${tag}UTC)
-      add_test(NAME ${test} COMMAND ${ORVANE_FAKETIME} "2026-03-14 ${hour}:00" $<TARGET_FILE:${exe}> --gtest_brief=1)
+      set(filter "*")
+      if(T_CLOCK_FILTER)
+        set(filter "${T_CLOCK_FILTER}")
+      endif()
+      add_test(NAME ${test} COMMAND ${ORVANE_FAKETIME} "2026-03-14 ${hour}:00" $<TARGET_FILE:${exe}> --gtest_brief=1
+        --gtest_filter=${filter})
       set_tests_properties(${test} PROPERTIES LABELS "${labels};clock"
         ENVIRONMENT "TZ=UTC;FAKETIME_DONT_FAKE_MONOTONIC=1;GTEST_SHUFFLE=1")
     endforeach()

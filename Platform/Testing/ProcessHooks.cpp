@@ -19,7 +19,30 @@ std::vector<WatchedHook>& watchedHooks()
     return *hooks;
 }
 
+std::vector<std::function<std::function<void()>()>>& ownedHooks()
+{
+    static auto* hooks = new std::vector<std::function<std::function<void()>()>>();
+    return *hooks;
+}
+
 } // namespace
+
+void ownProcessHook(std::function<std::function<void()>()> save)
+{
+    ownedHooks().push_back(std::move(save));
+}
+
+std::function<void()> saveOwnedProcessHooks()
+{
+    std::vector<std::function<void()>> restores;
+    restores.reserve(ownedHooks().size());
+    for (const auto& save : ownedHooks())
+        restores.push_back(save());
+    return [restores = std::move(restores)] {
+        for (auto restore = restores.rbegin(); restore != restores.rend(); ++restore)
+            (*restore)();
+    };
+}
 
 void watchProcessHook(std::string name, std::function<std::string()> read, std::string unset)
 {

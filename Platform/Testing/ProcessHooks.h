@@ -31,6 +31,22 @@ struct WatchedProcessHook {
     }
 };
 
+// A process-wide hook the test main itself puts back after each test, as it runs what a test left on
+// the main queue: `save` runs as each test starts and gives what puts the value of that moment back
+// when the test has ended (after its fixture is gone). For state that most tests change as a side
+// effect of what they drive (a window made key), where a scope in each test would only repeat this.
+void ownProcessHook(std::function<std::function<void()>()> save);
+
+struct OwnedProcessHook {
+    explicit OwnedProcessHook(std::function<std::function<void()>()> save)
+    {
+        ownProcessHook(std::move(save));
+    }
+};
+
+// Saves every owned hook (ownProcessHook); the result puts them all back, the last saved first.
+std::function<void()> saveOwnedProcessHooks();
+
 struct ProcessHookReading {
     std::string name;
     std::string value;

@@ -4,6 +4,7 @@
 #include "Platform/Testing/ProcessHooks.h"
 
 #include <cstdio>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -52,10 +53,17 @@ public:
             std::fflush(stdout);
         }
     }
-    void OnTestStart(const testing::TestInfo&) override { m_before = Testing::readProcessHooks(); }
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        m_putBack = Testing::saveOwnedProcessHooks();
+        m_before = Testing::readProcessHooks();
+    }
     void OnTestEnd(const testing::TestInfo& test) override
     {
         // What the test left on the main queue runs now, not in the next test.
+        Dispatch::MainLoop::runUntilIdle();
+        m_putBack();
+        m_putBack = nullptr;
         Dispatch::MainLoop::runUntilIdle();
         auto changes = Testing::describeChangedHooks(m_before, Testing::readProcessHooks());
         if (!changes.empty())
@@ -67,6 +75,7 @@ public:
 
 private:
     std::vector<Testing::ProcessHookReading> m_before;
+    std::function<void()> m_putBack;
 };
 
 } // namespace

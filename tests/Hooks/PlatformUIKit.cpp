@@ -34,12 +34,14 @@ const Testing::WatchedProcessHook s_uiKitHooksScreen("UIKit::Screen::main bounds
 const Testing::WatchedProcessHook s_uiKitHooksIdiom("UIKit::Device::current idiom",
     [] { return std::to_string(static_cast<int>(UIKit::Device::current()->userInterfaceIdiom())); });
 
-// The application's windows keep their view trees (and what those views hold) alive.
-const Testing::WatchedProcessHook s_uiKitHooksWindows("UIKit::Application::shared windows", [] {
-    std::string windows;
-    for (const auto& window : UIKit::Application::shared()->windows())
-        windows += Testing::addressText(window.get()) + " ";
-    return windows;
+// The application's windows and key window keep their view trees (and what those views hold)
+// alive: a test that shows a window makes it key, and the test main puts back the ones it found.
+const Testing::OwnedProcessHook s_uiKitHooksWindows([] {
+    const auto& application = UIKit::Application::shared();
+    return [windows = application->windows(), key = application->keyWindow()] {
+        UIKit::Application::shared()->setWindows(windows);
+        UIKit::Application::shared()->setKeyWindow(key);
+    };
 });
 const Testing::WatchedProcessHook s_uiKitHooksApplicationState("UIKit::Application::shared state",
     [] { return std::to_string(static_cast<int>(UIKit::Application::shared()->applicationState())); });
