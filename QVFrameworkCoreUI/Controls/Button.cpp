@@ -33,19 +33,22 @@ Button::Button(CoreGraphics::Rect frame)
     : UIKit::Button(frame)
 {
     // The button's own target: it lives as long as the button, so it may name it directly.
-    addTarget([this](UIKit::Control&, UIKit::ControlEvents) { tapped(); }, UIKit::ControlEvents::touchUpInside);
+    addTarget(
+        [this](UIKit::Control&, UIKit::ControlEvents) { tapped(); }, UIKit::ControlEvents::touchUpInside);
 }
 
 Button::Button(Foundation::KeyedUnarchiver& coder)
     : UIKit::Button(coder)
 {
     Dispatch::MainActor::checkIsolated(fileText);
-    addTarget([this](UIKit::Control&, UIKit::ControlEvents) { tapped(); }, UIKit::ControlEvents::touchUpInside);
+    addTarget(
+        [this](UIKit::Control&, UIKit::ControlEvents) { tapped(); }, UIKit::ControlEvents::touchUpInside);
 }
 
 const Foundation::ArchiveClass& Button::archiveClass()
 {
-    static const Foundation::ArchiveClass archived("QVButton", { "UIButton", "UIControl", "UIView", "UIResponder", "NSObject" });
+    static const Foundation::ArchiveClass archived(
+        "QVButton", { "UIButton", "UIControl", "UIView", "UIResponder", "NSObject" });
     return archived;
 }
 
@@ -62,6 +65,8 @@ std::shared_ptr<Color> Button::derivedColor(const std::shared_ptr<Color>& color,
 std::shared_ptr<Color> Button::backgroundColor() const
 {
     Dispatch::MainActor::checkIsolated(fileText);
+    if (wasSetAsPlainView())
+        return View::backgroundColor();
     auto found = m_backgroundColors.find(ControlState::normalBits);
     return found == m_backgroundColors.end() ? nullptr : found->second;
 }
@@ -71,15 +76,35 @@ void Button::setBackgroundColor(std::shared_ptr<Color> color)
     setBackgroundColor(std::move(color), ControlState::normal());
 }
 
+bool Button::wasSetAsPlainView() const
+{
+    return View::backgroundColor() != m_shownBackgroundColor;
+}
+
+void Button::adoptPlainViewColor()
+{
+    if (!wasSetAsPlainView())
+        return;
+    auto color = View::backgroundColor();
+    m_shownBackgroundColor = color;
+    storeBackgroundColor(std::move(color), ControlState::normal());
+}
+
 void Button::setBackgroundColor(std::shared_ptr<Color> color, ControlState state)
 {
     Dispatch::MainActor::checkIsolated(fileText);
+    adoptPlainViewColor();
+    storeBackgroundColor(std::move(color), state);
+    updateBackgroundColor();
+}
+
+void Button::storeBackgroundColor(std::shared_ptr<Color> color, ControlState state)
+{
     if (color && state == ControlState::normal()) {
         m_backgroundColors[ControlState::highlightedBit] = derivedColor(color, highlightedDefaultBrightness);
         m_backgroundColors[ControlState::disabledBit] = derivedColor(color, disabledDefaultBrightness);
     }
     m_backgroundColors[state.rawValue] = std::move(color);
-    updateBackgroundColor();
 }
 
 void Button::setTitleColor(std::shared_ptr<Color> color, ControlState state)
@@ -115,6 +140,7 @@ void Button::setEnabled(bool enabled)
 
 void Button::updateBackgroundColor()
 {
+    adoptPlainViewColor();
     bool highlighted = isHighlighted();
     bool selected = isSelected();
     bool disabled = !isEnabled();
@@ -132,7 +158,8 @@ void Button::updateBackgroundColor()
         chosen = entry(2);
     else
         chosen = entry(0);
-    View::setBackgroundColor(chosen != m_backgroundColors.end() ? chosen->second : Color::create(0, 0, 0, 0));
+    m_shownBackgroundColor = chosen != m_backgroundColors.end() ? chosen->second : Color::create(0, 0, 0, 0);
+    View::setBackgroundColor(m_shownBackgroundColor);
 }
 
 void Button::addOnTouchUp(OnTouchUp closure)

@@ -15,6 +15,9 @@ namespace QVFrameworkCoreUI {
 // colours derive the same way, and closures run on every touch up inside, in the order added, over
 // the list as it was when the touch ended. Entries are only added or replaced: storing no colour
 // keeps an empty entry, which shows no background (unlike having no entry, which falls through).
+// A colour written through a plain view reference (the view's own, non-virtual setter) counts as
+// the normal colour, as a write through the button does: it is taken in (with its derived colours)
+// at the next state change or colour write, so a press never loses it.
 // Main thread only; every entry reports a call from elsewhere ("QVFrameworkCoreUI/Button").
 class Button : public UIKit::Button, public Foundation::Coding {
 public:
@@ -55,18 +58,25 @@ public:
     }
     // The colour with brightness × factor (same hue, saturation, alpha); the colour itself when it
     // has no such components.
-    static std::shared_ptr<UIKit::Color> derivedColor(const std::shared_ptr<UIKit::Color>& color, double factor);
+    static std::shared_ptr<UIKit::Color> derivedColor(
+        const std::shared_ptr<UIKit::Color>& color, double factor);
 
 protected:
     explicit Button(CoreGraphics::Rect frame);
 
 private:
     void updateBackgroundColor();
+    void storeBackgroundColor(std::shared_ptr<UIKit::Color> color, UIKit::ControlState state);
+    // Whether the view's colour is no longer the one the button last showed: written as a plain view.
+    bool wasSetAsPlainView() const;
+    void adoptPlainViewColor();
     // tappedWithButton:
     void tapped();
 
     std::map<unsigned, std::shared_ptr<UIKit::Color>> m_backgroundColors;
     std::vector<OnTouchUp> m_onTouchUps;
+    // The colour updateBackgroundColor last gave the view.
+    std::shared_ptr<UIKit::Color> m_shownBackgroundColor;
 };
 
 } // namespace QVFrameworkCoreUI

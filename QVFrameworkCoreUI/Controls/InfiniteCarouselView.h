@@ -7,6 +7,7 @@
 #include "QVFrameworkCoreLogic/Dispatch/GlobalFunctions.h"
 #include "QVFrameworkCoreUI/Views/UIViewTools.h"
 
+#include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -29,13 +30,20 @@ inline constexpr std::string_view fileText = "QVFrameworkCoreUI/InfiniteCarousel
 // A cell that shows one item: a collection-view cell class with an item (read and write), made by
 // Cell::create() and registered under Cell::reuseIdentifier.
 template<class Cell>
-concept InfiniteCarouselViewCellType = std::derived_from<Cell, UIKit::CollectionViewCell>
-    && requires(Cell& cell, const Cell& shown, std::optional<typename Cell::ItemType> item) {
-           { shown.item() } -> std::convertible_to<std::optional<typename Cell::ItemType>>;
-           cell.setItem(item);
-           { Cell::reuseIdentifier } -> std::convertible_to<std::string_view>;
-           { Cell::create() } -> std::convertible_to<std::shared_ptr<UIKit::CollectionViewCell>>;
-       };
+concept InfiniteCarouselViewCellType = std::derived_from<Cell, UIKit::CollectionViewCell> && requires(
+    Cell& cell, const Cell& shown, std::optional<typename Cell::ItemType> item)
+{
+    {
+        shown.item()
+        } -> std::convertible_to<std::optional<typename Cell::ItemType>>;
+    cell.setItem(item);
+    {
+        Cell::reuseIdentifier
+        } -> std::convertible_to<std::string_view>;
+    {
+        Cell::create()
+        } -> std::convertible_to<std::shared_ptr<UIKit::CollectionViewCell>>;
+};
 
 // Told of taps and of the page that became current (class instances; held weakly).
 template<class Item> class InfiniteCarouselViewDelegate {
@@ -55,7 +63,8 @@ template<class Item, InfiniteCarouselViewCellType Cell> class InfiniteCarouselVi
 // The carousel's cells: the items padded on both sides with `itemPadding` repeated copies, so cell r
 // shows item positiveModulo(r - padding, count). Made only with its items. The collection view
 // holds it weakly: the host keeps it.
-template<class Item, class Cell> class InfiniteCarouselViewDataSource : public UIKit::CollectionViewDataSource {
+template<class Item, class Cell>
+class InfiniteCarouselViewDataSource : public UIKit::CollectionViewDataSource {
 public:
     explicit InfiniteCarouselViewDataSource(std::vector<Item> items)
         : m_items(std::move(items))
@@ -68,10 +77,14 @@ public:
     const std::vector<Item>& items() const noexcept { return m_items; }
     void setItems(std::vector<Item> items) { m_items = std::move(items); }
     std::int64_t itemPadding() const noexcept { return m_itemPadding; }
-    void setItemPadding(std::int64_t padding) noexcept { m_itemPadding = padding; }
+    // A padding below 0 is 0 (no copies), never a negative cell count.
+    void setItemPadding(std::int64_t padding) noexcept { m_itemPadding = std::max<std::int64_t>(padding, 0); }
     std::int64_t count() const noexcept { return static_cast<std::int64_t>(m_items.size()); }
 
-    std::optional<std::int64_t> numberOfSectionsInCollectionView(UIKit::CollectionView&) override { return 1; }
+    std::optional<std::int64_t> numberOfSectionsInCollectionView(UIKit::CollectionView&) override
+    {
+        return 1;
+    }
     std::int64_t collectionViewNumberOfItemsInSection(UIKit::CollectionView&, std::int64_t) override
     {
         return m_items.empty() ? 0 : count() + 2 * m_itemPadding;
@@ -80,7 +93,8 @@ public:
         UIKit::CollectionView& collectionView, Foundation::IndexPath indexPath) override
     {
         auto dequeued = std::dynamic_pointer_cast<UIKit::CollectionViewCell>(
-            collectionView.dequeueReusableCellWithReuseIdentifier(std::string(Cell::reuseIdentifier), indexPath));
+            collectionView.dequeueReusableCellWithReuseIdentifier(
+                std::string(Cell::reuseIdentifier), indexPath));
         auto cell = std::dynamic_pointer_cast<Cell>(dequeued);
         if (!cell || m_items.empty())
             return dequeued;
@@ -98,7 +112,8 @@ private:
 // wrap-around jump, the page dots following a drag, the snapping of a lifted drag to a page, taps,
 // and the scroll events passed on to the carousel's scroll-view delegate. Holds the carousel and
 // that delegate weakly.
-template<class Item, class Cell> class InfiniteCarouselViewCollectionViewDelegate : public UIKit::CollectionViewDelegate {
+template<class Item, class Cell>
+class InfiniteCarouselViewCollectionViewDelegate : public UIKit::CollectionViewDelegate {
 public:
     using Carousel = InfiniteCarouselView<Item, Cell>;
 
@@ -107,10 +122,19 @@ public:
     { }
 
     std::shared_ptr<Carousel> carouselView() const { return m_carouselView.lock(); }
-    std::shared_ptr<UIKit::ScrollViewDelegate> scrollViewDelegate() const { return m_scrollViewDelegate.lock(); }
-    void setScrollViewDelegate(std::weak_ptr<UIKit::ScrollViewDelegate> delegate) { m_scrollViewDelegate = std::move(delegate); }
+    std::shared_ptr<UIKit::ScrollViewDelegate> scrollViewDelegate() const
+    {
+        return m_scrollViewDelegate.lock();
+    }
+    void setScrollViewDelegate(std::weak_ptr<UIKit::ScrollViewDelegate> delegate)
+    {
+        m_scrollViewDelegate = std::move(delegate);
+    }
 
-    std::int64_t pageIndex(const UIKit::ScrollView& scrollView) const { return pageIndex(scrollView.contentOffset().x); }
+    std::int64_t pageIndex(const UIKit::ScrollView& scrollView) const
+    {
+        return pageIndex(scrollView.contentOffset().x);
+    }
     // 0 without the carousel, its data source or items, or with a step of 0 or less.
     std::int64_t pageIndex(CoreGraphics::Float offset) const
     {
@@ -120,10 +144,12 @@ public:
         if (!source || source->count() == 0 || !(step > 0))
             return 0;
         auto cell = static_cast<std::int64_t>(std::round(offset / step));
-        return QVFrameworkCoreLogic::positiveModulo<std::int64_t>(cell - source->itemPadding(), source->count());
+        return QVFrameworkCoreLogic::positiveModulo<std::int64_t>(
+            cell - source->itemPadding(), source->count());
     }
 
-    void collectionViewDidSelectItemAt(UIKit::CollectionView& collectionView, Foundation::IndexPath indexPath) override
+    void collectionViewDidSelectItemAt(
+        UIKit::CollectionView& collectionView, Foundation::IndexPath indexPath) override
     {
         auto cell = std::dynamic_pointer_cast<Cell>(collectionView.cellForItemAtIndexPath(indexPath));
         if (!cell)
@@ -158,8 +184,8 @@ public:
             forward->scrollViewDidScroll(scrollView);
     }
 
-    void scrollViewWillEndDragging(
-        UIKit::ScrollView& scrollView, CoreGraphics::Point velocity, CoreGraphics::Point& targetContentOffset) override
+    void scrollViewWillEndDragging(UIKit::ScrollView& scrollView, CoreGraphics::Point velocity,
+        CoreGraphics::Point& targetContentOffset) override
     {
         auto carousel = carouselView();
         auto source = carousel ? carousel->dataSource() : nullptr;
@@ -176,7 +202,9 @@ public:
             page += 1;
         targetContentOffset = { step * static_cast<CoreGraphics::Float>(page), 0 };
         if (source)
-            carousel->set(QVFrameworkCoreLogic::positiveModulo<std::int64_t>(page - source->itemPadding(), source->count()), false);
+            carousel->set(QVFrameworkCoreLogic::positiveModulo<std::int64_t>(
+                              page - source->itemPadding(), source->count()),
+                false);
     }
 
     void scrollViewWillBeginDragging(UIKit::ScrollView& scrollView) override
@@ -258,7 +286,10 @@ public:
     CoreGraphics::Float pageIndicatorScale() const noexcept { return m_pageIndicatorScale; }
     void setPageIndicatorScale(CoreGraphics::Float scale) noexcept { m_pageIndicatorScale = scale; }
     CoreGraphics::Float pageIndicatorBottomOffset() const noexcept { return m_pageIndicatorBottomOffset; }
-    void setPageIndicatorBottomOffset(CoreGraphics::Float offset) noexcept { m_pageIndicatorBottomOffset = offset; }
+    void setPageIndicatorBottomOffset(CoreGraphics::Float offset) noexcept
+    {
+        m_pageIndicatorBottomOffset = offset;
+    }
 
     // The collection view's data source when it is one of this carousel's kind.
     std::shared_ptr<DataSource> dataSource() const
@@ -321,30 +352,39 @@ public:
         if (m_collectionViewDelegate)
             m_pageIndicator->setCurrentPage(m_collectionViewDelegate->pageIndex(next));
     }
-    // set(pageIndex:scroll:): nothing when that page is current already; else it becomes current,
-    // the dots follow, the offset moves there when asked, and the delegate is told of its item.
+    // set(pageIndex:scroll:): the index is clamped to the pages (0 to the page count - 1, 0 without
+    // pages); nothing when that page is current already; else it becomes current, the dots follow,
+    // the offset moves there when asked, and the delegate is told of that page's item.
     void set(std::int64_t pageIndex, bool scroll)
     {
         check();
-        if (m_currentPageIndex && *m_currentPageIndex == pageIndex)
+        std::int64_t page = std::clamp<std::int64_t>(
+            pageIndex, 0, std::max<std::int64_t>(m_pageIndicator->numberOfPages() - 1, 0));
+        if (m_currentPageIndex && *m_currentPageIndex == page)
             return;
-        m_currentPageIndex = pageIndex;
-        m_pageIndicator->setCurrentPage(pageIndex);
+        m_currentPageIndex = page;
+        m_pageIndicator->setCurrentPage(page);
         if (scroll)
-            this->scroll(m_pageIndicator->currentPage());
-        if (auto item = this->item(pageIndex)) {
+            this->scroll(page);
+        if (auto item = this->item(page)) {
             if (auto current = delegate())
                 current->infiniteCarouselViewDidShow(*item);
         }
     }
 
-    std::shared_ptr<UIKit::Color> pageIndicatorDefaultColor() const { return m_pageIndicator->pageIndicatorTintColor(); }
+    std::shared_ptr<UIKit::Color> pageIndicatorDefaultColor() const
+    {
+        return m_pageIndicator->pageIndicatorTintColor();
+    }
     void setPageIndicatorDefaultColor(std::shared_ptr<UIKit::Color> color)
     {
         check();
         m_pageIndicator->setPageIndicatorTintColor(std::move(color));
     }
-    std::shared_ptr<UIKit::Color> pageIndicatorCurrentColor() const { return m_pageIndicator->currentPageIndicatorTintColor(); }
+    std::shared_ptr<UIKit::Color> pageIndicatorCurrentColor() const
+    {
+        return m_pageIndicator->currentPageIndicatorTintColor();
+    }
     void setPageIndicatorCurrentColor(std::shared_ptr<UIKit::Color> color)
     {
         check();
@@ -368,12 +408,13 @@ public:
         auto frame = m_collectionView->frame();
         m_collectionView->setFrame({ frame.origin, { bounds().width(), m_itemSize.height } });
         m_pageIndicator->sizeToFit();
-        m_pageIndicator->setTransform(CoreGraphics::AffineTransform::makeScale(m_pageIndicatorScale, m_pageIndicatorScale));
+        m_pageIndicator->setTransform(
+            CoreGraphics::AffineTransform::makeScale(m_pageIndicatorScale, m_pageIndicatorScale));
         CoreGraphics::Float height = bounds().height();
         CoreGraphics::Float indicatorHeight = m_pageIndicator->frame().height();
         m_pageIndicator->setCenter({ m_pageIndicator->center().x,
-            m_itemSize.height + (height - m_itemSize.height) * 0.5 - indicatorHeight - m_pageIndicatorBottomOffset
-                + indicatorHeight * 0.5 });
+            m_itemSize.height + (height - m_itemSize.height) * 0.5 - indicatorHeight
+                - m_pageIndicatorBottomOffset + indicatorHeight * 0.5 });
         setFrameToScreenScaledPoints(*m_pageIndicator);
         m_pageIndicator->setCenter({ m_collectionView->bounds().width() * 0.5, m_pageIndicator->center().y });
         scroll(remembered);
@@ -394,7 +435,8 @@ private:
         m_collectionViewDelegate = std::make_shared<CollectionViewDelegate>(
             std::static_pointer_cast<InfiniteCarouselView>(sharedView()));
         m_collectionView->setFrame(bounds());
-        m_collectionView->setAutoresizingMask(UIKit::AutoresizingMask::flexibleWidth | UIKit::AutoresizingMask::flexibleHeight);
+        m_collectionView->setAutoresizingMask(
+            UIKit::AutoresizingMask::flexibleWidth | UIKit::AutoresizingMask::flexibleHeight);
         m_collectionView->setDecelerationRate(UIKit::ScrollView::decelerationRateFast);
         m_collectionView->setDelegate(m_collectionViewDelegate);
         m_collectionView->setDataSource(dataSource());
@@ -411,7 +453,8 @@ private:
         auto source = dataSource();
         std::int64_t padding = source ? source->itemPadding() : 0;
         auto area = m_collectionView->bounds();
-        m_collectionView->setBounds({ { pageWidth() * static_cast<CoreGraphics::Float>(page + padding), 0 }, area.size });
+        m_collectionView->setBounds(
+            { { pageWidth() * static_cast<CoreGraphics::Float>(page + padding), 0 }, area.size });
     }
 
     std::int64_t itemIndex(std::int64_t page) const
@@ -435,7 +478,8 @@ private:
         layout->minimumInteritemSpacing = m_itemOffset;
         layout->minimumLineSpacing = m_itemOffset;
         CoreGraphics::Float width = m_collectionView->bounds().width();
-        layout->sectionInset = { 0, (width - m_itemSize.width - m_itemOffset) * 0.5 + m_itemOffset * 0.5, 0, 0 };
+        layout->sectionInset
+            = { 0, (width - m_itemSize.width - m_itemOffset) * 0.5 + m_itemOffset * 0.5, 0, 0 };
         m_collectionView->setCollectionViewLayout(std::move(layout));
     }
 

@@ -28,7 +28,8 @@ namespace {
 constexpr std::string_view timePickerFileText = "QVFrameworkCoreUI/TimePicker";
 constexpr std::int64_t amPmComponent = 2;
 
-const Foundation::RuntimeClassRegistration timePickerRegistration("QVTimePicker", [] { return TimePicker::create(); });
+const Foundation::RuntimeClassRegistration timePickerRegistration(
+    "QVTimePicker", [] { return TimePicker::create(); });
 
 [[noreturn]] void unknownComponent()
 {
@@ -51,7 +52,8 @@ std::string twoDigits(std::int64_t value)
 Foundation::Date currentDate()
 {
     try {
-        if (auto service = QVFrameworkCoreLogic::Services::default_()->safeGet<QVFrameworkCoreLogic::DateService>())
+        if (auto service
+            = QVFrameworkCoreLogic::Services::default_()->safeGet<QVFrameworkCoreLogic::DateService>())
             return service->now();
     } catch (...) {
         // No date service registered: the system's date.
@@ -95,7 +97,8 @@ void TimePickerController::updateColumnWidths()
     Float base = 0;
     for (const auto& sample : samples) {
         auto rect = UIKit::boundingRectWithSize(sample, { std::numeric_limits<Float>::max(), rowHeight() },
-            UIKit::StringDrawingOptions::usesLineFragmentOrigin | UIKit::StringDrawingOptions::usesFontLeading,
+            UIKit::StringDrawingOptions::usesLineFragmentOrigin
+                | UIKit::StringDrawingOptions::usesFontLeading,
             attributes());
         base = std::max(base, rect.width());
     }
@@ -110,7 +113,8 @@ std::int64_t TimePickerController::currentValue(const UIKit::PickerView& picker,
     switch (component) {
     case 0:
         if (picker.numberOfComponents() == 3)
-            return picker.selectedRowInComponent(amPmComponent) * 12 + positiveModulo<std::int64_t>(picker.selectedRowInComponent(0), 12);
+            return picker.selectedRowInComponent(amPmComponent) * 12
+                + positiveModulo<std::int64_t>(picker.selectedRowInComponent(0), 12);
         return positiveModulo<std::int64_t>(picker.selectedRowInComponent(0), 24);
     case 1:
         return positiveModulo<std::int64_t>(picker.selectedRowInComponent(1), 60);
@@ -144,7 +148,8 @@ std::int64_t TimePickerController::numberOfComponentsInPickerView(UIKit::PickerV
     return is24HourMode() ? 2 : 3;
 }
 
-std::int64_t TimePickerController::pickerViewNumberOfRowsInComponent(UIKit::PickerView&, std::int64_t component)
+std::int64_t TimePickerController::pickerViewNumberOfRowsInComponent(
+    UIKit::PickerView&, std::int64_t component)
 {
     checkComponent(component);
     switch (component) {
@@ -157,7 +162,8 @@ std::int64_t TimePickerController::pickerViewNumberOfRowsInComponent(UIKit::Pick
     }
 }
 
-std::optional<Float> TimePickerController::pickerViewWidthForComponent(UIKit::PickerView&, std::int64_t component)
+std::optional<Float> TimePickerController::pickerViewWidthForComponent(
+    UIKit::PickerView&, std::int64_t component)
 {
     checkComponent(component);
     switch (component) {
@@ -187,7 +193,8 @@ std::shared_ptr<UIKit::View> TimePickerController::pickerViewViewForRow(
     return label;
 }
 
-void TimePickerController::pickerViewDidSelectRow(UIKit::PickerView& picker, std::int64_t, std::int64_t component)
+void TimePickerController::pickerViewDidSelectRow(
+    UIKit::PickerView& picker, std::int64_t, std::int64_t component)
 {
     checkComponent(component);
     checkValueChange(picker, component);
@@ -221,6 +228,8 @@ void TimePickerController::checkValueChange(UIKit::PickerView& picker, std::int6
         break;
     default:
         setSelectedAmPm((current & 1) != 0 ? AMPMMode::pm : AMPMMode::am);
+        // The hours read the half-day too: their new value is part of this one change.
+        setSelectedHour(currentValue(picker, 0));
         break;
     }
     if (auto observer = delegate())
@@ -362,13 +371,21 @@ void TimePicker::set(std::int64_t hours, std::int64_t minutes, bool animated)
 {
     Dispatch::MainActor::checkIsolated(timePickerFileText);
     constexpr std::int64_t half = TimePickerController::rowsMultiplier / 2;
+    std::int64_t rowBefore = m_pickerView->selectedRowInComponent(0);
     m_pickerView->selectRow(hourRow(hours), 0, animated);
     m_pickerView->selectRow(minutes + 60 * half, 1, animated);
     if (!m_pickerController->is24HourMode()) {
         std::int64_t amPm = hours > 11 ? 1 : 0;
         m_pickerView->selectRow(amPm, amPmComponent, animated);
         m_pickerController->setSelectedAmPm(amPm == 1 ? AMPMMode::pm : AMPMMode::am);
+        // Only the half-day changed: the hour wheel shows no new row, so it is asked for its rows
+        // again and the new hours are noticed at the next layout, not at some later reload.
+        if (m_pickerView->selectedRowInComponent(0) == rowBefore
+            && TimePickerController::currentValue(*m_pickerView, 0) != m_pickerController->selectedHour())
+            m_pickerView->reloadComponent(0);
     }
+    // What the program put on the hour wheel: a change it makes never flips the half-day.
+    m_hourWheelValue = positiveModulo<std::int64_t>(hours, 12);
 }
 
 bool TimePicker::isNearEnd(std::int64_t component) const
@@ -386,18 +403,22 @@ void TimePicker::recentre(std::int64_t component)
     if (component == 0)
         m_pickerView->selectRow(hourRow(hours()), 0, false);
     else if (component == 1)
-        m_pickerView->selectRow(positiveModulo<std::int64_t>(m_pickerView->selectedRowInComponent(1), 60) + 60 * half, 1, false);
+        m_pickerView->selectRow(
+            positiveModulo<std::int64_t>(m_pickerView->selectedRowInComponent(1), 60) + 60 * half, 1, false);
 }
 
 void TimePicker::timePickerControllerDidChangeValueIn(
-    TimePickerController& controller, std::int64_t component, std::int64_t oldValue, std::int64_t newValue)
+    TimePickerController& controller, std::int64_t component, std::int64_t, std::int64_t newValue)
 {
     Dispatch::MainActor::checkIsolated(timePickerFileText);
     if (isNearEnd(component))
         recentre(component);
     if (component == 0 && !controller.is24HourMode()) {
-        std::int64_t before = positiveModulo<std::int64_t>(oldValue, 12);
+        // From the value the wheel last had (set by the program or noticed), not from the stored
+        // hours: a change the program made is never taken for a turn across twelve.
+        std::int64_t before = m_hourWheelValue;
         std::int64_t after = positiveModulo<std::int64_t>(newValue, 12);
+        m_hourWheelValue = after;
         if ((before == 11 && after == 0) || (before == 0 && after == 11)) {
             std::int64_t flipped = m_pickerView->selectedRowInComponent(amPmComponent) == 1 ? 0 : 1;
             m_pickerView->selectRow(flipped, amPmComponent, true);

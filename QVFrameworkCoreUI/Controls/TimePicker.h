@@ -27,11 +27,12 @@ class TimePickerControllerObservable {
 public:
     virtual ~TimePickerControllerObservable() = default;
     // timePickerController(_:didChangeValueIn:from:to:)
-    virtual void timePickerControllerDidChangeValueIn(
-        TimePickerController& controller, std::int64_t component, std::int64_t oldValue, std::int64_t newValue)
+    virtual void timePickerControllerDidChangeValueIn(TimePickerController& controller,
+        std::int64_t component, std::int64_t oldValue, std::int64_t newValue)
         = 0;
     // timePickerController(_:didSelectRowIn:)
-    virtual void timePickerControllerDidSelectRowIn(TimePickerController& controller, std::int64_t component) = 0;
+    virtual void timePickerControllerDidSelectRowIn(TimePickerController& controller, std::int64_t component)
+        = 0;
 
 protected:
     TimePickerControllerObservable() = default;
@@ -78,7 +79,10 @@ public:
     virtual const UIKit::Attributes& attributes() const { return m_attributes; }
     virtual void setAttributes(UIKit::Attributes attributes) { m_attributes = std::move(attributes); }
     virtual std::shared_ptr<TimePickerControllerObservable> delegate() const { return m_delegate.lock(); }
-    virtual void setDelegate(std::weak_ptr<TimePickerControllerObservable> delegate) { m_delegate = std::move(delegate); }
+    virtual void setDelegate(std::weak_ptr<TimePickerControllerObservable> delegate)
+    {
+        m_delegate = std::move(delegate);
+    }
     virtual CoreGraphics::Float hourColumnWidth() const { return m_hourColumnWidth; }
     virtual void setHourColumnWidth(CoreGraphics::Float width) { m_hourColumnWidth = width; }
     virtual CoreGraphics::Float minuteColumnWidth() const { return m_minuteColumnWidth; }
@@ -104,11 +108,13 @@ public:
 
     std::int64_t numberOfComponentsInPickerView(UIKit::PickerView&) override;
     std::int64_t pickerViewNumberOfRowsInComponent(UIKit::PickerView&, std::int64_t component) override;
-    std::optional<CoreGraphics::Float> pickerViewWidthForComponent(UIKit::PickerView&, std::int64_t component) override;
-    std::optional<CoreGraphics::Float> pickerViewRowHeightForComponent(UIKit::PickerView&, std::int64_t component) override;
+    std::optional<CoreGraphics::Float> pickerViewWidthForComponent(
+        UIKit::PickerView&, std::int64_t component) override;
+    std::optional<CoreGraphics::Float> pickerViewRowHeightForComponent(
+        UIKit::PickerView&, std::int64_t component) override;
     // A new label each time (a view offered for reuse is ignored), then the value-change check.
-    std::shared_ptr<UIKit::View> pickerViewViewForRow(
-        UIKit::PickerView& picker, std::int64_t row, std::int64_t component, const std::shared_ptr<UIKit::View>& reusing) override;
+    std::shared_ptr<UIKit::View> pickerViewViewForRow(UIKit::PickerView& picker, std::int64_t row,
+        std::int64_t component, const std::shared_ptr<UIKit::View>& reusing) override;
     void pickerViewDidSelectRow(UIKit::PickerView& picker, std::int64_t row, std::int64_t component) override;
 
 private:
@@ -163,20 +169,30 @@ public:
     std::int64_t minutes() const;
     // setHours:minutes:animated: selects the rows of the middle blocks (and the half-day); values
     // outside 0-23 and 0-59 show modulo the wheel. The stored values are not touched, so the change
-    // is noticed (and sent) when the wheels next show their rows.
+    // is noticed (and sent) when the wheels next show their rows (a set that changes only the
+    // half-day has the hour wheel show its rows again). The hours read back are the hours set: the
+    // AM/PM flip of a turn across twelve follows the user's turns of the hour wheel, never a change
+    // the program makes.
     void set(std::int64_t hours, std::int64_t minutes, bool animated);
 
     // A plain view behind the wheels, a row high and as wide as the control, centred; for styling.
-    const std::shared_ptr<UIKit::View>& selectionIndicatorView() const noexcept { return m_selectionIndicatorView; }
+    const std::shared_ptr<UIKit::View>& selectionIndicatorView() const noexcept
+    {
+        return m_selectionIndicatorView;
+    }
     // The wheels and their controller, for styling and for tests that turn them.
     const std::shared_ptr<UIKit::PickerView>& pickerView() const noexcept { return m_pickerView; }
-    const std::shared_ptr<TimePickerController>& pickerController() const noexcept { return m_pickerController; }
+    const std::shared_ptr<TimePickerController>& pickerController() const noexcept
+    {
+        return m_pickerController;
+    }
 
     void layoutSubviews() override;
 
-    void timePickerControllerDidChangeValueIn(
-        TimePickerController& controller, std::int64_t component, std::int64_t oldValue, std::int64_t newValue) override;
-    void timePickerControllerDidSelectRowIn(TimePickerController& controller, std::int64_t component) override;
+    void timePickerControllerDidChangeValueIn(TimePickerController& controller, std::int64_t component,
+        std::int64_t oldValue, std::int64_t newValue) override;
+    void timePickerControllerDidSelectRowIn(
+        TimePickerController& controller, std::int64_t component) override;
 
 protected:
     explicit TimePicker(CoreGraphics::Rect frame);
@@ -190,6 +206,9 @@ private:
     std::shared_ptr<UIKit::PickerView> m_pickerView;
     std::shared_ptr<TimePickerController> m_pickerController;
     std::shared_ptr<UIKit::View> m_selectionIndicatorView;
+    // The hour wheel's value (0-11) last put there by the program or noticed; the half-day flips
+    // when a noticed change goes from it across twelve (11 to 12 or back).
+    std::int64_t m_hourWheelValue = 0;
 };
 
 } // namespace QVFrameworkCoreUI

@@ -17,7 +17,8 @@ using CoreGraphics::Rect;
 namespace {
 constexpr std::string_view toastFileText = "QVFrameworkCoreUI/Toast";
 
-const Foundation::RuntimeClassRegistration toastRegistration("QVToastSettings", [] { return ToastSettings::create(); });
+const Foundation::RuntimeClassRegistration toastRegistration(
+    "QVToastSettings", [] { return ToastSettings::create(); });
 
 Float clampedPercentage(Float value)
 {
@@ -73,7 +74,8 @@ Point Toast::placement(const ToastSettings& settings, const Rect& containerBound
     if (margin == UIKit::EdgeInsets {})
         return { std::ceil(width * 0.5), std::ceil(y0) };
     // Both insets of an axis are added, as hosts have always had it.
-    return { std::ceil(margin.left + margin.right + width * 0.5), std::ceil(margin.top + margin.bottom + y0) };
+    return { std::ceil(margin.left + margin.right + width * 0.5),
+        std::ceil(margin.top + margin.bottom + y0) };
 }
 
 std::shared_ptr<UIKit::View> Toast::makeToastView(const UIKit::View& container)
@@ -85,8 +87,9 @@ std::shared_ptr<UIKit::View> Toast::makeToastView(const UIKit::View& container)
     auto bubble = UIKit::View::create();
     bubble->setAlpha(0);
     bubble->setBackgroundColor(settings.backgroundColor());
-    bubble->setAutoresizingMask(UIKit::AutoresizingMask::flexibleLeftMargin | UIKit::AutoresizingMask::flexibleRightMargin
-        | UIKit::AutoresizingMask::flexibleTopMargin | UIKit::AutoresizingMask::flexibleBottomMargin);
+    bubble->setAutoresizingMask(UIKit::AutoresizingMask::flexibleLeftMargin
+        | UIKit::AutoresizingMask::flexibleRightMargin | UIKit::AutoresizingMask::flexibleTopMargin
+        | UIKit::AutoresizingMask::flexibleBottomMargin);
     bubble->layer()->setCornerRadius(settings.cornerRadius());
 
     auto& label = *m_messageLabel;
@@ -125,10 +128,12 @@ void Toast::show(const std::shared_ptr<UIKit::View>& view, const UIKit::EdgeInse
     if (!view)
         return;
     m_containerView = view;
-    m_wrapperView = makeToastView(*view);
-    if (!m_wrapperView)
+    auto bubble = makeToastView(*view);
+    retireShownBubble(bubble);
+    m_wrapperView = bubble;
+    if (!bubble)
         return;
-    present(view, m_wrapperView, margin);
+    present(view, bubble, margin);
 }
 
 void Toast::show(const std::shared_ptr<UIKit::View>& view, const std::shared_ptr<UIKit::View>& toastView)
@@ -137,8 +142,21 @@ void Toast::show(const std::shared_ptr<UIKit::View>& view, const std::shared_ptr
     if (!view || !toastView)
         return;
     m_containerView = view;
+    retireShownBubble(toastView);
     m_wrapperView = toastView;
     present(view, toastView, UIKit::EdgeInsets {});
+}
+
+void Toast::retireShownBubble(const std::shared_ptr<UIKit::View>& next)
+{
+    // Whatever the earlier showing still has to do (its fade-in's timer, its timer's hiding, its
+    // fade-out's removal) belongs to it and is dropped.
+    ++m_showing;
+    if (auto timer = m_displayTimer.lock())
+        timer->invalidate();
+    m_displayTimer.reset();
+    if (m_wrapperView && m_wrapperView != next)
+        m_wrapperView->removeFromSuperview();
 }
 
 void Toast::present(const std::shared_ptr<UIKit::View>& view, const std::shared_ptr<UIKit::View>& bubble,
@@ -152,12 +170,19 @@ void Toast::present(const std::shared_ptr<UIKit::View>& view, const std::shared_
     bubble->setUserInteractionEnabled(m_settings->isUserInteractionEnabled());
     bubble->setExclusiveTouch(m_settings->isExclusiveTouch());
     view->addSubview(bubble);
-    UIKit::View::animate(m_settings->fadeDuration(), 0, UIKit::ViewAnimationOptions::allowUserInteraction,
+    const std::uint64_t showing = m_showing;
+    UIKit::View::animate(
+        m_settings->fadeDuration(), 0, UIKit::ViewAnimationOptions::allowUserInteraction,
         [&] { bubble->setAlpha(1); },
-        [self](bool) {
-            // The timer keeps the toast until it fires.
-            Foundation::Timer::scheduledTimer(self->m_settings->displayDuration(), false,
-                [self](Foundation::Timer&) { self->hideToast(); });
+        [self, showing](bool) {
+            if (self->m_showing != showing)
+                return; // shown again meanwhile: the new showing has its own time
+            // The timer keeps the toast until it fires (the run loop holds the timer).
+            self->m_displayTimer = Foundation::Timer::scheduledTimer(
+                self->m_settings->displayDuration(), false, [self, showing](Foundation::Timer&) {
+                    if (self->m_showing == showing)
+                        self->hideToast();
+                });
         });
 }
 
@@ -167,9 +192,18 @@ void Toast::hideToast()
     auto bubble = m_wrapperView;
     if (!bubble)
         return;
-    UIKit::View::animate(m_settings->fadeDuration(), 0,
+    std::weak_ptr<Toast> weak = weak_from_this();
+    const std::uint64_t showing = m_showing;
+    UIKit::View::animate(
+        m_settings->fadeDuration(), 0,
         UIKit::ViewAnimationOptions::beginFromCurrentState | UIKit::ViewAnimationOptions::curveEaseIn,
-        [&] { bubble->setAlpha(0); }, [bubble](bool) { bubble->removeFromSuperview(); });
+        [&] { bubble->setAlpha(0); },
+        [bubble, weak, showing](bool) {
+            // A bubble shown again while it faded out stays: it belongs to the new showing.
+            auto toast = weak.lock();
+            if (!toast || toast->m_showing == showing || toast->m_wrapperView != bubble)
+                bubble->removeFromSuperview();
+        });
 }
 
 } // namespace QVFrameworkCoreUI

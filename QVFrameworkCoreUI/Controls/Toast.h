@@ -6,8 +6,13 @@
 #include "Platform/UIKit/Label.h"
 #include "Platform/UIKit/View.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+
+namespace Foundation {
+class Timer;
+}
 
 namespace QVFrameworkCoreUI {
 
@@ -76,8 +81,11 @@ private:
 // A transient message bubble over a container view (run-time name "QVToast"): it fades in, stays
 // for the display time, fades out and removes itself; a tap hides it at once. A shown toast needs no
 // owner: the fade-in's completion keeps it until the display timer is made, and the timer until it
-// fires. Made only with a message and settings, so it is not registered for parameterless making.
-// Main thread only; every entry reports a call from elsewhere ("QVFrameworkCoreUI/Toast").
+// fires. A toast shown again while it shows restarts its time: the earlier bubble is removed at
+// once (unless it is the view shown again), its timer is cancelled, and no bubble is left on
+// screen without a showing that will hide it. Made only with a message and settings, so it is not registered
+// for parameterless making. Main thread only; every entry reports a call from elsewhere
+// ("QVFrameworkCoreUI/Toast").
 class Toast : public Foundation::Object, public std::enable_shared_from_this<Toast> {
 public:
     // initWithMessage:with:
@@ -107,8 +115,9 @@ public:
     void hideToast();
 
     // The centre of a bubble of that height in the container (also used by show).
-    static CoreGraphics::Point placement(const ToastSettings& settings, const CoreGraphics::Rect& containerBounds,
-        CoreGraphics::Float bubbleHeight, const UIKit::EdgeInsets& margin);
+    static CoreGraphics::Point placement(const ToastSettings& settings,
+        const CoreGraphics::Rect& containerBounds, CoreGraphics::Float bubbleHeight,
+        const UIKit::EdgeInsets& margin);
 
     Toast(std::string message, std::shared_ptr<ToastSettings> settings);
 
@@ -116,12 +125,19 @@ private:
     void present(const std::shared_ptr<UIKit::View>& view, const std::shared_ptr<UIKit::View>& bubble,
         const UIKit::EdgeInsets& margin);
     void hideTapped(UIKit::GestureRecognizer&) { hideToast(); }
+    // Ends the earlier showing before `next` is shown: its pending steps are dropped and its bubble,
+    // when it is not `next`, is removed.
+    void retireShownBubble(const std::shared_ptr<UIKit::View>& next);
 
     std::shared_ptr<ToastSettings> m_settings;
     std::string m_message;
     std::shared_ptr<UIKit::Label> m_messageLabel;
     std::shared_ptr<UIKit::View> m_wrapperView;
     std::shared_ptr<UIKit::View> m_containerView;
+    // Numbers the showings; the steps of an earlier one (fade-in end, timer, fade-out end) do
+    // nothing once a newer one began.
+    std::uint64_t m_showing = 0;
+    std::weak_ptr<Foundation::Timer> m_displayTimer;
 };
 
 } // namespace QVFrameworkCoreUI

@@ -64,9 +64,8 @@ void DefaultPopupCoordinator::Queue::purgeExpired(Foundation::Date now)
 void DefaultPopupCoordinator::Queue::enqueue(PresentablePopupDetails details)
 {
     items.push_back(std::move(details));
-    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
-        return Swift::rawValue(a.source) < Swift::rawValue(b.source);
-    });
+    std::stable_sort(items.begin(), items.end(),
+        [](const auto& a, const auto& b) { return Swift::rawValue(a.source) < Swift::rawValue(b.source); });
 }
 
 bool DefaultPopupCoordinator::Queue::remove(const OrvaneContracts::PresentablePopup* popup)
@@ -76,17 +75,20 @@ bool DefaultPopupCoordinator::Queue::remove(const OrvaneContracts::PresentablePo
 
 int DefaultPopupCoordinator::Queue::remove(Source source)
 {
-    return static_cast<int>(std::erase_if(items, [source](const auto& item) { return item.source == source; }));
+    return static_cast<int>(
+        std::erase_if(items, [source](const auto& item) { return item.source == source; }));
 }
 
 bool DefaultPopupCoordinator::Queue::contains(const OrvaneContracts::PresentablePopup* popup) const
 {
-    return std::any_of(items.begin(), items.end(), [popup](const auto& item) { return item.popup.get() == popup; });
+    return std::any_of(
+        items.begin(), items.end(), [popup](const auto& item) { return item.popup.get() == popup; });
 }
 
 bool DefaultPopupCoordinator::Queue::contains(Source source) const
 {
-    return std::any_of(items.begin(), items.end(), [source](const auto& item) { return item.source == source; });
+    return std::any_of(
+        items.begin(), items.end(), [source](const auto& item) { return item.source == source; });
 }
 
 std::shared_ptr<DefaultPopupCoordinator> DefaultPopupCoordinator::create(
@@ -95,7 +97,8 @@ std::shared_ptr<DefaultPopupCoordinator> DefaultPopupCoordinator::create(
     return std::shared_ptr<DefaultPopupCoordinator>(new DefaultPopupCoordinator(std::move(dateService)));
 }
 
-DefaultPopupCoordinator::DefaultPopupCoordinator(std::shared_ptr<QVFrameworkCoreLogic::DateService> dateService)
+DefaultPopupCoordinator::DefaultPopupCoordinator(
+    std::shared_ptr<QVFrameworkCoreLogic::DateService> dateService)
     : m_dateService(std::move(dateService))
     , m_queue(std::make_shared<Queue>(), Foundation::UUID().uuidString(), Dispatch::WorkItemFlags::barrier)
 { }
@@ -113,14 +116,51 @@ Foundation::Date DefaultPopupCoordinator::now() const
     return m_dateService ? m_dateService->now() : Foundation::Date::now();
 }
 
+std::shared_ptr<const DefaultPopupCoordinator> DefaultPopupCoordinator::enter(std::int64_t line) const
+{
+    Dispatch::MainActor::checkIsolated(defaultPopupCoordinatorFileText, line);
+    return weak_from_this().lock();
+}
+
 std::optional<OrvaneContracts::PopupCoordinatorSource> DefaultPopupCoordinator::currentPopupSource() const
 {
+    auto alive = enter();
     if (!m_currentPopupDetails)
         return std::nullopt;
     return m_currentPopupDetails->source;
 }
 
+bool DefaultPopupCoordinator::blockAdvertisementPopups() const
+{
+    auto alive = enter();
+    return m_blockAdvertisementPopups;
+}
+
+void DefaultPopupCoordinator::setBlockAdvertisementPopups(bool block)
+{
+    auto alive = enter();
+    m_blockAdvertisementPopups = block;
+}
+
+bool DefaultPopupCoordinator::blockInAppMarketingPopups() const
+{
+    auto alive = enter();
+    return m_blockInAppMarketingPopups;
+}
+
+void DefaultPopupCoordinator::setBlockInAppMarketingPopups(bool block)
+{
+    auto alive = enter();
+    m_blockInAppMarketingPopups = block;
+}
+
 int DefaultPopupCoordinator::queueCount()
+{
+    auto alive = enter();
+    return waitingCount();
+}
+
+int DefaultPopupCoordinator::waitingCount()
 {
     auto waiting = queue();
     waiting->purgeExpired(now());
@@ -129,62 +169,87 @@ int DefaultPopupCoordinator::queueCount()
 
 bool DefaultPopupCoordinator::canShowNonUrgentPopups() const
 {
+    auto alive = enter();
     return !m_blockNonUrgentPopupsTillDate || now() >= *m_blockNonUrgentPopupsTillDate;
 }
 
 bool DefaultPopupCoordinator::isShowingPopup()
 {
+    auto alive = enter();
+    return isBusy();
+}
+
+bool DefaultPopupCoordinator::isBusy()
+{
     if (m_currentPopupDetails)
         return true;
     if (isUnknownAlertShowing())
         return true;
-    return queueCount() > 0;
+    return waitingCount() > 0;
 }
 
-void DefaultPopupCoordinator::addDelegate(const std::shared_ptr<OrvaneContracts::PopupCoordinatorDelegate>& delegate)
+void DefaultPopupCoordinator::addDelegate(
+    const std::shared_ptr<OrvaneContracts::PopupCoordinatorDelegate>& delegate)
 {
+    auto alive = enter();
     m_delegates.add(delegate);
 }
 
 void DefaultPopupCoordinator::removeDelegate(
     const std::shared_ptr<OrvaneContracts::PopupCoordinatorDelegate>& delegate)
 {
+    auto alive = enter();
     m_delegates.remove(delegate);
 }
 
-void DefaultPopupCoordinator::addObserver(const std::shared_ptr<OrvaneContracts::PopupCoordinatorObserver>& observer)
+void DefaultPopupCoordinator::addObserver(
+    const std::shared_ptr<OrvaneContracts::PopupCoordinatorObserver>& observer)
 {
+    auto alive = enter();
     m_observers.add(observer);
 }
 
 void DefaultPopupCoordinator::removeObserver(
     const std::shared_ptr<OrvaneContracts::PopupCoordinatorObserver>& observer)
 {
+    auto alive = enter();
     m_observers.remove(observer);
 }
 
 OrvaneContracts::PopupCoordinatorPresentResult DefaultPopupCoordinator::presentQueueable(
     const Popup& popup, Source source, bool queueable)
 {
-    return presentExpirationInterval(popup, source, queueable ? std::nullopt : std::optional<double>(0.0));
+    auto alive = enter();
+    return request(popup, source, queueable ? std::nullopt : std::optional<double>(0.0));
 }
 
 OrvaneContracts::PopupCoordinatorPresentResult DefaultPopupCoordinator::presentExpirationInterval(
+    const Popup& popup, Source source, std::optional<double> expirationInterval)
+{
+    auto alive = enter();
+    return request(popup, source, expirationInterval);
+}
+
+OrvaneContracts::PopupCoordinatorPresentResult DefaultPopupCoordinator::request(
     const Popup& popup, Source source, std::optional<double> expirationInterval)
 {
     if (!popup)
         return PresentResult::rejected;
     if (m_currentPopupDetails && m_currentPopupDetails->popup == popup)
         return PresentResult::rejected;
-    if (queue()->contains(popup.get()))
+    // A request of this popup that has run out but was not purged yet is no longer waiting: it
+    // goes first, so that the new request is answered as any other.
+    auto waiting = queue();
+    waiting->purgeExpired(now());
+    if (waiting->contains(popup.get()))
         return PresentResult::rejected;
     if (isBlocked(*this, source))
         return PresentResult::rejected;
-    if (isShowingPopup() && expirationInterval && *expirationInterval == 0)
+    if (isBusy() && expirationInterval && *expirationInterval == 0)
         return PresentResult::rejected;
 
     // Keeps the popup alive for the result test below, whatever the calls in between do.
-    const Popup requested = popup;
+    const Popup requested = popup; // NOLINT(performance-unnecessary-copy-initialization): owns it
     queue()->enqueue(PresentablePopupDetails { requested, source, now(), expirationInterval });
     preemptCurrentPopup(source);
     showNextPopup();
@@ -195,16 +260,19 @@ OrvaneContracts::PopupCoordinatorPresentResult DefaultPopupCoordinator::presentE
 
 OrvaneContracts::PopupCoordinatorCancelResult DefaultPopupCoordinator::cancel(const Popup& popup)
 {
+    auto alive = enter();
     return queue()->remove(popup.get()) ? CancelResult::cancelled : CancelResult::notFound;
 }
 
 int DefaultPopupCoordinator::cancel(Source source)
 {
+    auto alive = enter();
     return queue()->remove(source);
 }
 
 void DefaultPopupCoordinator::dismissed(const Popup& popup, bool requeue)
 {
+    auto alive = enter();
     if (!popup)
         return;
     auto waiting = queue();
@@ -242,6 +310,7 @@ void DefaultPopupCoordinator::dismissed(const Popup& popup, bool requeue)
 
 bool DefaultPopupCoordinator::isShowingPopup(Source source)
 {
+    auto alive = enter();
     if (queue()->contains(source))
         return true;
     return m_currentPopupDetails && m_currentPopupDetails->source == source;
@@ -249,6 +318,7 @@ bool DefaultPopupCoordinator::isShowingPopup(Source source)
 
 bool DefaultPopupCoordinator::isShowing(const Popup& popup)
 {
+    auto alive = enter();
     if (!popup)
         return false;
     if (queue()->contains(popup.get()))
@@ -258,9 +328,11 @@ bool DefaultPopupCoordinator::isShowing(const Popup& popup)
 
 OrvaneContracts::PopupCoordinatorForceDismissResult DefaultPopupCoordinator::forceDismissCurrentVisiblePopup()
 {
+    auto alive = enter();
     if (!m_currentPopupDetails)
         return ForceDismissResult::nothingShowing;
-    auto dismissable = std::dynamic_pointer_cast<OrvaneContracts::DismissablePopup>(m_currentPopupDetails->popup);
+    auto dismissable
+        = std::dynamic_pointer_cast<OrvaneContracts::DismissablePopup>(m_currentPopupDetails->popup);
     if (!dismissable)
         return ForceDismissResult::notDismissable;
     dismissable->dismissPopup();
@@ -269,7 +341,9 @@ OrvaneContracts::PopupCoordinatorForceDismissResult DefaultPopupCoordinator::for
 
 void DefaultPopupCoordinator::blockNonUrgentPopups(double seconds)
 {
-    m_blockNonUrgentPopupsTillDate = now().addingTimeInterval(seconds);
+    auto alive = enter();
+    // Not a number blocks nothing, as 0 and a negative duration do (which end before now).
+    m_blockNonUrgentPopupsTillDate = now().addingTimeInterval(std::isnan(seconds) ? 0.0 : seconds);
 }
 
 bool DefaultPopupCoordinator::delegatesAllow(Source source)
@@ -315,11 +389,13 @@ bool DefaultPopupCoordinator::showNextPopup()
             startAppAllowsPopupsPollingTimer();
             return false;
         }
-        // A delegate may have called back: shown something itself, or cancelled the head.
+        // A delegate may have called back: shown something itself, or changed the queue. A head
+        // that is no longer the first request is not shown out of order: the new head is asked.
         if (m_currentPopupDetails)
             return false;
-        if (!queue()->remove(head.popup.get()))
+        if (!isHead(head))
             continue;
+        queue()->items.erase(queue()->items.begin());
 
         m_isPresentingCurrentPopup = true;
         m_currentPopupDetails = head;
@@ -346,11 +422,22 @@ bool DefaultPopupCoordinator::showNextPopup()
     }
 }
 
+bool DefaultPopupCoordinator::isHead(const PresentablePopupDetails& details) const
+{
+    auto waiting = queue();
+    if (waiting->items.empty())
+        return false;
+    const auto& front = waiting->items.front();
+    return front.popup == details.popup && front.source == details.source
+        && front.requestDate == details.requestDate;
+}
+
 void DefaultPopupCoordinator::preemptCurrentPopup(Source source)
 {
     if (!m_currentPopupDetails || isUrgent(m_currentPopupDetails->source) || !isUrgent(source))
         return;
-    if (auto dismissable = std::dynamic_pointer_cast<OrvaneContracts::DismissablePopup>(m_currentPopupDetails->popup))
+    if (auto dismissable
+        = std::dynamic_pointer_cast<OrvaneContracts::DismissablePopup>(m_currentPopupDetails->popup))
         dismissable->dismissPopup();
 }
 
@@ -400,11 +487,12 @@ void DefaultPopupCoordinator::startAppAllowsPopupsPollingTimer()
         return;
     logDebug(PopupCoordinatorLogTexts::appAllowsTimerStarted);
     std::weak_ptr<DefaultPopupCoordinator> weak = weak_from_this();
-    m_appAllowsPopupsPollingTimer = Foundation::Timer::scheduledTimer(pollingInterval, true, [weak](Foundation::Timer&) {
-        Dispatch::MainActor::preconditionIsolated();
-        if (auto coordinator = weak.lock())
-            coordinator->appAllowsTick();
-    });
+    m_appAllowsPopupsPollingTimer
+        = Foundation::Timer::scheduledTimer(pollingInterval, true, [weak](Foundation::Timer&) {
+              Dispatch::MainActor::preconditionIsolated();
+              if (auto coordinator = weak.lock())
+                  coordinator->appAllowsTick();
+          });
 }
 
 void DefaultPopupCoordinator::stopAppAllowsPopupsPollingTimer()

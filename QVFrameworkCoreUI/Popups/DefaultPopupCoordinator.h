@@ -18,29 +18,42 @@ namespace QVFrameworkCoreUI {
 
 // What the coordinator writes to the UI module's logger (at debug level, without a category).
 namespace PopupCoordinatorLogTexts {
-inline constexpr std::string_view dismissedWhileQueued = "PopupCoordinator: a popup that is not yet shown is being "
-                                                         "dismissed. it will be removed from the queue instead.";
+inline constexpr std::string_view dismissedWhileQueued
+    = "PopupCoordinator: a popup that is not yet shown is being "
+      "dismissed. it will be removed from the queue instead.";
 inline constexpr std::string_view dismissedWhilePresenting
     = "PopupCoordinator: a popup that is not yet shown is being dismissed. it will be flagged as failed.";
-inline constexpr std::string_view unknownAlertTimerStarted = "PopupCoordinator: an unknown alert is blocking the "
-                                                             "popup conductor queue. will start a polling timer to "
-                                                             "check status.";
+inline constexpr std::string_view unknownAlertTimerStarted
+    = "PopupCoordinator: an unknown alert is blocking the "
+      "popup conductor queue. will start a polling timer to "
+      "check status.";
 inline constexpr std::string_view unknownAlertTimerStopped
     = "PopupCoordinator: unknown alert polling timer has stopped.";
-inline constexpr std::string_view appAllowsTimerStarted = "PopupCoordinator: the app is blocking popups (throught "
-                                                          "the delegate). will start a polling timer to check "
-                                                          "status.";
-inline constexpr std::string_view appAllowsTimerStopped = "PopupCoordinator: app popup blocking polling timer has stopped.";
+inline constexpr std::string_view appAllowsTimerStarted
+    = "PopupCoordinator: the app is blocking popups (throught "
+      "the delegate). will start a polling timer to check "
+      "status.";
+inline constexpr std::string_view appAllowsTimerStopped
+    = "PopupCoordinator: app popup blocking polling timer has stopped.";
 } // namespace PopupCoordinatorLogTexts
 
 // The application's one arbiter of popups: one on screen at a time, the others queued by their
 // source's priority (first in, first out within a source), an alarm pushing a non-urgent popup
 // aside, the queue held while an alert the coordinator did not show is on top or while a delegate
-// refuses, observers told what comes and goes. Main-thread code.
+// refuses, observers told what comes and goes.
+//
+// Main-thread code: each operation called from another thread reports the call (the main-thread
+// report, file text "QVFrameworkCoreUI/PopupCoordinator") and goes on there, popups included. The
+// foreign-alert check (whether an alert it did not show is on top, asked before a popup is shown
+// and by the showing test isShowingPopup()) reads the window synchronously on the main thread:
+// such a call must never come from a thread the main thread is waiting for, or both wait for ever.
 //
 // Every outward call (presentPopup, dismissPopup, delegates, observers) may call back into the
 // coordinator: no iterator or reference into the queue is held across one, and the delegate and
-// observer tables are walked over snapshots.
+// observer tables are walked over snapshots. Each operation keeps the coordinator alive until it
+// returns, so a popup, delegate or observer may drop the coordinator's last owner inside a call.
+// A delegate that changes the queue while it is asked does not get a stale head shown: the head is
+// taken again after its answer.
 class DefaultPopupCoordinator final : public OrvaneContracts::PopupCoordinator,
                                       public std::enable_shared_from_this<DefaultPopupCoordinator> {
 public:
@@ -91,10 +104,10 @@ public:
     DefaultPopupCoordinator& operator=(const DefaultPopupCoordinator&) = delete;
 
     std::optional<Source> currentPopupSource() const override;
-    bool blockAdvertisementPopups() const override { return m_blockAdvertisementPopups; }
-    void setBlockAdvertisementPopups(bool block) override { m_blockAdvertisementPopups = block; }
-    bool blockInAppMarketingPopups() const override { return m_blockInAppMarketingPopups; }
-    void setBlockInAppMarketingPopups(bool block) override { m_blockInAppMarketingPopups = block; }
+    bool blockAdvertisementPopups() const override;
+    void setBlockAdvertisementPopups(bool block) override;
+    bool blockInAppMarketingPopups() const override;
+    void setBlockInAppMarketingPopups(bool block) override;
     int queueCount() override;
     bool canShowNonUrgentPopups() const override;
     bool isShowingPopup() override;
@@ -103,6 +116,8 @@ public:
     void addObserver(const std::shared_ptr<OrvaneContracts::PopupCoordinatorObserver>& observer) override;
     void removeObserver(const std::shared_ptr<OrvaneContracts::PopupCoordinatorObserver>& observer) override;
     PresentResult presentQueueable(const Popup& popup, Source source, bool queueable) override;
+    // A request of the same popup that has run out but was not purged yet does not count: the new
+    // request is answered queued or presented as for a popup not yet seen.
     PresentResult presentExpirationInterval(
         const Popup& popup, Source source, std::optional<double> expirationInterval) override;
     CancelResult cancel(const Popup& popup) override;
@@ -112,15 +127,28 @@ public:
     bool isShowingPopup(Source source) override;
     bool isShowing(const Popup& popup) override;
     ForceDismissResult forceDismissCurrentVisiblePopup() override;
+    // Blocks non-urgent popups until `seconds` from now; 0, a negative duration or not a number
+    // blocks nothing (and ends an earlier block).
     void blockNonUrgentPopups(double seconds) override;
 
     // Whether each polling timer is running (for tests and diagnostics).
-    bool isUnknownAlertDismissedPollingTimerRunning() const { return m_unknownAlertDismissedPollingTimer != nullptr; }
+    bool isUnknownAlertDismissedPollingTimerRunning() const
+    {
+        return m_unknownAlertDismissedPollingTimer != nullptr;
+    }
     bool isAppAllowsPopupsPollingTimerRunning() const { return m_appAllowsPopupsPollingTimer != nullptr; }
 
 private:
     explicit DefaultPopupCoordinator(std::shared_ptr<QVFrameworkCoreLogic::DateService> dateService);
 
+    // The main-thread report of a call from elsewhere (made at the operation's line), and a strong
+    // reference that keeps this object alive until the operation returns.
+    std::shared_ptr<const DefaultPopupCoordinator> enter(std::int64_t line = __builtin_LINE()) const;
+    PresentResult request(const Popup& popup, Source source, std::optional<double> expirationInterval);
+    int waitingCount();
+    bool isBusy();
+    // Whether the request is still the first one waiting.
+    bool isHead(const PresentablePopupDetails& details) const;
     Foundation::Date now() const;
     std::shared_ptr<Queue> queue() const { return m_queue.wrappedValue(); }
     // True when every live delegate allows the source (asked in table order up to the first refusal).

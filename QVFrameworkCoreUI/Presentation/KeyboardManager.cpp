@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::string_view kFile = "QVFrameworkCoreUI/KeyboardManager";
 
-const Foundation::RuntimeClassRegistration s_runtimeClass("KeyboardManager", [] { return KeyboardManager::create(); });
+const Foundation::RuntimeClassRegistration s_runtimeClass(
+    "KeyboardManager", [] { return KeyboardManager::create(); });
 
 const std::any* lookUp(const Foundation::Notification& notification, const char* key)
 {
@@ -53,7 +54,8 @@ KeyboardManagerInfo::KeyboardManagerInfo()
     : KeyboardManagerInfo(hiddenKeyboardNotification(), KeyBoardDisplayAction::didHide)
 { }
 
-KeyboardManagerInfo::KeyboardManagerInfo(Foundation::Notification notification, KeyBoardDisplayAction displayAction)
+KeyboardManagerInfo::KeyboardManagerInfo(
+    Foundation::Notification notification, KeyBoardDisplayAction displayAction)
     : m_notification(std::move(notification))
     , m_displayAction(displayAction)
 { }
@@ -98,8 +100,10 @@ void KeyboardManagerInfo::animateAlongSide(
 
 const std::shared_ptr<KeyboardManager>& KeyboardManager::shared()
 {
-    static const std::shared_ptr<KeyboardManager> manager = create();
-    return manager;
+    // Never destroyed: delegates released while the process exits (a form sheet still held by the
+    // application's window) unregister from it after every function-local static is gone.
+    static const auto* const manager = new std::shared_ptr<KeyboardManager>(create());
+    return *manager;
 }
 
 std::shared_ptr<KeyboardManager> KeyboardManager::create()
@@ -151,27 +155,32 @@ bool KeyboardManager::keyboardIsVisible() const
 
 void KeyboardManager::keyboardWillShow(const Foundation::Notification& notification)
 {
+    Dispatch::MainActor::checkIsolated(kFile);
     handle(notification, KeyBoardDisplayAction::willShow);
 }
 
 void KeyboardManager::keyboardDidShow(const Foundation::Notification& notification)
 {
+    Dispatch::MainActor::checkIsolated(kFile);
     handle(notification, KeyBoardDisplayAction::didShow);
 }
 
 void KeyboardManager::keyboardWillHide(const Foundation::Notification& notification)
 {
+    Dispatch::MainActor::checkIsolated(kFile);
     handle(notification, KeyBoardDisplayAction::willHide);
 }
 
 void KeyboardManager::keyboardDidHide(const Foundation::Notification& notification)
 {
+    Dispatch::MainActor::checkIsolated(kFile);
     handle(notification, KeyBoardDisplayAction::didHide);
 }
 
 void KeyboardManager::handle(const Foundation::Notification& notification, KeyBoardDisplayAction action)
 {
-    m_isKeyboardVisible = action == KeyBoardDisplayAction::willShow || action == KeyBoardDisplayAction::didShow;
+    m_isKeyboardVisible
+        = action == KeyBoardDisplayAction::willShow || action == KeyBoardDisplayAction::didShow;
     m_keyboardInfo = std::make_shared<Info>(notification, action);
     // Read again for each delegate: one that replaces the info hands its replacement on.
     for (const auto& delegate : m_delegates.allObjects())

@@ -53,8 +53,8 @@ private:
 class KeyboardManagerDelegate {
 public:
     virtual ~KeyboardManagerDelegate() = default;
-    virtual void keyboardManager(
-        KeyboardManager& manager, KeyBoardDisplayAction action, const std::shared_ptr<const KeyboardManagerInfo>& info)
+    virtual void keyboardManager(KeyboardManager& manager, KeyBoardDisplayAction action,
+        const std::shared_ptr<const KeyboardManagerInfo>& info)
         = 0;
 
 protected:
@@ -69,8 +69,9 @@ public:
     using Info = KeyboardManagerInfo;
     using KeyBoardDisplayAction = QVFrameworkCoreUI::KeyBoardDisplayAction;
 
-    // The one instance, made on first use (under a once-guard). Making it without a registered
-    // `Application` service stops the program.
+    // The one instance, made on first use (under a once-guard) and kept until the process ends
+    // (never destroyed, so that a delegate released at exit can still unregister). Making it
+    // without a registered `Application` service stops the program.
     static const std::shared_ptr<KeyboardManager>& shared();
     // A manager of its own (what `shared` makes once): resolves `Application` from the default
     // services and registers for the keyboard notifications.
@@ -92,7 +93,8 @@ public:
     void add(const std::shared_ptr<KeyboardManagerDelegate>& delegate) { m_delegates.add(delegate); }
     void remove(const KeyboardManagerDelegate* delegate) { m_delegates.remove(delegate); }
 
-    // The notification handlers.
+    // The notification handlers; each reports a call off the main thread (a notification posted
+    // from another thread) and goes on.
     void keyboardWillShow(const Foundation::Notification& notification);
     void keyboardDidShow(const Foundation::Notification& notification);
     void keyboardWillHide(const Foundation::Notification& notification);

@@ -6,6 +6,7 @@
 #include "Platform/Swift/FatalError.h"
 
 #include <atomic>
+#include <utility>
 
 namespace QVFrameworkCoreUI {
 
@@ -69,11 +70,21 @@ TransitionTask presentFullScreen(
 
 void TransitionTask::promise_type::return_void()
 {
-    state->done = true;
-    if (state->continuation)
-        resumeOnMainLoop(state->continuation);
-    if (auto callback = std::move(state->onDone))
-        callback();
+    std::vector<std::coroutine_handle<>> continuations;
+    std::vector<std::function<void()>> callbacks;
+    {
+        std::lock_guard lock(state->mutex);
+        state->done = true;
+        continuations = std::exchange(state->continuations, {});
+        callbacks = std::exchange(state->onDone, {});
+    }
+    // Outside the lock: a callback may ask the task again.
+    for (auto continuation : continuations)
+        resumeOnMainLoop(continuation);
+    for (auto& callback : callbacks) {
+        if (callback)
+            callback();
+    }
 }
 
 void TransitionTask::promise_type::unhandled_exception() noexcept
@@ -81,14 +92,32 @@ void TransitionTask::promise_type::unhandled_exception() noexcept
     Swift::fatalError("Transition threw an exception");
 }
 
+bool TransitionTask::isDone() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->done;
+}
+
 void TransitionTask::onDone(std::function<void()> callback) const
 {
-    if (m_state->done) {
-        if (callback)
-            callback();
-        return;
+    {
+        std::lock_guard lock(m_state->mutex);
+        if (!m_state->done) {
+            m_state->onDone.push_back(std::move(callback));
+            return;
+        }
     }
-    m_state->onDone = std::move(callback);
+    if (callback)
+        callback();
+}
+
+bool TransitionTask::await_suspend(std::coroutine_handle<> continuation) const
+{
+    std::lock_guard lock(m_state->mutex);
+    if (m_state->done)
+        return false;
+    m_state->continuations.push_back(continuation);
+    return true;
 }
 
 namespace Transition {
@@ -103,7 +132,8 @@ Dismissal Dismissal::animate()
     return animate(Animation { UIKit::ViewAnimationOptions::transitionCrossDissolve, 0.3 });
 }
 
-TransitionTask present(std::shared_ptr<UIKit::ViewController> viewController, std::shared_ptr<UIKit::ViewController> from)
+TransitionTask present(
+    std::shared_ptr<UIKit::ViewController> viewController, std::shared_ptr<UIKit::ViewController> from)
 {
     co_await HopToMain {};
     if (!from)
@@ -112,8 +142,8 @@ TransitionTask present(std::shared_ptr<UIKit::ViewController> viewController, st
     co_await presenting;
 }
 
-TransitionTask present(std::shared_ptr<UIKit::ViewController> viewController, std::shared_ptr<UIKit::ViewController> from,
-    std::shared_ptr<UIKit::ViewController> behind)
+TransitionTask present(std::shared_ptr<UIKit::ViewController> viewController,
+    std::shared_ptr<UIKit::ViewController> from, std::shared_ptr<UIKit::ViewController> behind)
 {
     co_await HopToMain {};
     if (!from)
@@ -121,7 +151,8 @@ TransitionTask present(std::shared_ptr<UIKit::ViewController> viewController, st
     // Already above `from`: present from the top of that chain, which is free to present.
     bool behindInChain = false;
     std::shared_ptr<UIKit::ViewController> last = from;
-    for (auto presented = from->presentedViewController(); presented; presented = presented->presentedViewController()) {
+    for (auto presented = from->presentedViewController(); presented;
+         presented = presented->presentedViewController()) {
         behindInChain = behindInChain || presented == behind;
         last = presented;
     }
@@ -161,8 +192,8 @@ TransitionTask dismiss(std::shared_ptr<UIKit::ViewController> viewController)
     co_await dismissal;
 }
 
-TransitionTask animate(std::shared_ptr<UIKit::ViewController> viewController, std::shared_ptr<UIKit::Window> window,
-    Animation animation, std::function<void()> animations)
+TransitionTask animate(std::shared_ptr<UIKit::ViewController> viewController,
+    std::shared_ptr<UIKit::Window> window, Animation animation, std::function<void()> animations)
 {
     co_await HopToMain {};
     const auto& view = viewController->view();

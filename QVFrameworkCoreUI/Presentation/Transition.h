@@ -7,20 +7,27 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <variant>
+#include <vector>
 
 namespace QVFrameworkCoreUI {
 
 // An awaitable transition: a coroutine that starts at once and runs on the main thread. Awaiting it
 // (co_await) suspends the awaiting coroutine without blocking the thread; it is resumed once, on
 // the main loop, when the transition ended. Code that is no coroutine asks isDone() or passes a
-// callback to onDone. Dropping the task does not stop the transition.
+// callback to onDone. Dropping the task does not stop the transition. The task may be awaited, asked
+// and given callbacks from any thread and by several waiters at once: every awaiting coroutine
+// resumes once (on the main loop) and every callback runs once (on the thread that ends the task,
+// or at once on the caller's when it has ended).
 class TransitionTask {
 public:
+    // Shared by the coroutine and every copy of its task; guarded by its mutex.
     struct State {
+        std::mutex mutex;
         bool done = false;
-        std::coroutine_handle<> continuation;
-        std::function<void()> onDone;
+        std::vector<std::coroutine_handle<>> continuations;
+        std::vector<std::function<void()>> onDone;
     };
 
     struct promise_type {
@@ -33,12 +40,13 @@ public:
         [[noreturn]] void unhandled_exception() noexcept;
     };
 
-    bool isDone() const noexcept { return m_state->done; }
-    // Runs `callback` when the task ends (at once when it has ended).
+    bool isDone() const;
+    // Runs `callback` when the task ends (at once when it has ended); callbacks add up.
     void onDone(std::function<void()> callback) const;
 
-    bool await_ready() const noexcept { return m_state->done; }
-    void await_suspend(std::coroutine_handle<> continuation) const noexcept { m_state->continuation = continuation; }
+    bool await_ready() const { return isDone(); }
+    // False (no suspension) when the task ended meanwhile.
+    bool await_suspend(std::coroutine_handle<> continuation) const;
     void await_resume() const noexcept { }
 
 private:
@@ -88,17 +96,18 @@ struct Dismissal {
 
 // Presents `viewController` full screen from `from`, animated; without `from` nothing happens.
 // A presentation the toolkit refuses is reported by it, and the caller resumes all the same.
-TransitionTask present(std::shared_ptr<UIKit::ViewController> viewController, std::shared_ptr<UIKit::ViewController> from);
+TransitionTask present(
+    std::shared_ptr<UIKit::ViewController> viewController, std::shared_ptr<UIKit::ViewController> from);
 // Presents `behind` (invisibly, over full screen) from `from`, then `viewController` over it, so that
 // dismissing `viewController` later leaves `behind`. When `behind` is already presented above
 // `from`, presents `viewController` from the last controller of that chain instead.
-TransitionTask present(std::shared_ptr<UIKit::ViewController> viewController, std::shared_ptr<UIKit::ViewController> from,
-    std::shared_ptr<UIKit::ViewController> behind);
+TransitionTask present(std::shared_ptr<UIKit::ViewController> viewController,
+    std::shared_ptr<UIKit::ViewController> from, std::shared_ptr<UIKit::ViewController> behind);
 // Dismisses `viewController`, animated.
 TransitionTask dismiss(std::shared_ptr<UIKit::ViewController> viewController);
 // Sizes the controller's view to the window and runs `animations` as a view transition of the window.
-TransitionTask animate(std::shared_ptr<UIKit::ViewController> viewController, std::shared_ptr<UIKit::Window> window,
-    Animation animation, std::function<void()> animations);
+TransitionTask animate(std::shared_ptr<UIKit::ViewController> viewController,
+    std::shared_ptr<UIKit::Window> window, Animation animation, std::function<void()> animations);
 
 } // namespace Transition
 

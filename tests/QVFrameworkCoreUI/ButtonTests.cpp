@@ -3,21 +3,21 @@
 #include "Platform/Foundation/KeyedUnarchiver.h"
 #include "Platform/Foundation/RuntimeClass.h"
 #include "Platform/Testing/FakeClock.h"
+#include "Platform/Testing/MainActorReports.h"
 #include "Platform/UIKit/GestureRecognizer.h"
 #include "Platform/UIKit/Window.h"
-#include "Platform/Testing/MainActorReports.h"
 #include "QVFrameworkCoreUI/Controls/Button.h"
 #include "QVFrameworkCoreUI/Controls/InfiniteCarouselView.h"
 #include "QVFrameworkCoreUI/Controls/TimePicker.h"
 #include "QVFrameworkCoreUI/Controls/Toast.h"
 
-#include <gtest/gtest.h>
 #include <functional>
-#include <string_view>
-#include <thread>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 using QVFrameworkCoreUI::Button;
@@ -56,17 +56,22 @@ TEST(QVButton, TheShownColourFollowsTheStateRulesInOrder)
         { "normal", { { 0, red } }, false, false, true, red, 1 },
         { "pressed: derived 0.6", { { 0, red } }, true, false, true, std::nullopt, 0.6 },
         { "disabled: derived 0.3", { { 0, red } }, false, false, false, std::nullopt, 0.3 },
-        { "disabled and highlighted: rule 3 before 5", { { 0, red } }, true, false, false, std::nullopt, 0.6 },
+        { "disabled and highlighted: rule 3 before 5", { { 0, red } }, true, false, false, std::nullopt,
+            0.6 },
         { "selected without its own: normal", { { 0, red } }, false, true, true, red, 1 },
-        { "selected and disabled, no 6: selected (rule 4 before 5)", { { 0, red }, { 4, blue } }, false, true, false, blue, 1 },
-        { "selected and disabled with 6", { { 0, red }, { 4, blue }, { 6, green } }, false, true, false, green, 1 },
-        { "highlighted and selected, no 5: highlighted", { { 1, blue }, { 4, green } }, true, true, true, blue, 1 },
+        { "selected and disabled, no 6: selected (rule 4 before 5)", { { 0, red }, { 4, blue } }, false, true,
+            false, blue, 1 },
+        { "selected and disabled with 6", { { 0, red }, { 4, blue }, { 6, green } }, false, true, false,
+            green, 1 },
+        { "highlighted and selected, no 5: highlighted", { { 1, blue }, { 4, green } }, true, true, true,
+            blue, 1 },
         { "highlighted and selected with 5", { { 1, blue }, { 5, grey } }, true, true, true, grey, 0.5 },
-        { "an absent normal colour: an empty entry, no colour", { { 0, nullptr } }, false, false, true, nullptr, -1 },
-        { "highlighted set first is replaced by the normal one's derivative", { { 1, blue }, { 0, green } }, true, false,
+        { "an absent normal colour: an empty entry, no colour", { { 0, nullptr } }, false, false, true,
+            nullptr, -1 },
+        { "highlighted set first is replaced by the normal one's derivative", { { 1, blue }, { 0, green } },
+            true, false, true, std::nullopt, 0.6 },
+        { "a later absent normal keeps the derived entries", { { 0, red }, { 0, nullptr } }, true, false,
             true, std::nullopt, 0.6 },
-        { "a later absent normal keeps the derived entries", { { 0, red }, { 0, nullptr } }, true, false, true,
-            std::nullopt, 0.6 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,7 +138,8 @@ TEST_F(QVButtonTouches, ClosuresRunInInsertionOrderOverTheListAsItWasAlsoFromAnA
     auto archived = Foundation::KeyedArchiver::archivedData(Button::create());
     auto fromArchive = Foundation::KeyedUnarchiver::safeUnarchivedObjectOfClass<Button>(archived);
     ASSERT_NE(fromArchive, nullptr);
-    auto fromRegistry = std::dynamic_pointer_cast<Button>(Foundation::classFromString("QVButton")->createInstance());
+    auto fromRegistry
+        = std::dynamic_pointer_cast<Button>(Foundation::classFromString("QVButton")->createInstance());
     ASSERT_NE(fromRegistry, nullptr);
 
     for (const auto& button : { Button::create(), fromArchive, fromRegistry }) {
@@ -149,7 +155,8 @@ TEST_F(QVButtonTouches, ClosuresRunInInsertionOrderOverTheListAsItWasAlsoFromAnA
             sender.removeAllOnTouchUp();
         });
         tap(button);
-        EXPECT_EQ(calls, (std::vector<std::string> { "first", "second", "third" })) << "over the list as it was";
+        EXPECT_EQ(calls, (std::vector<std::string> { "first", "second", "third" }))
+            << "over the list as it was";
         calls.clear();
         tap(button);
         EXPECT_TRUE(calls.empty());
@@ -200,6 +207,49 @@ TEST(QVControls, EntriesOffTheMainThreadReportTheirFileAndGoOn)
         EXPECT_EQ(reports.count(), 1u);
     }
     Dispatch::MainLoop::runUntilIdle();
+}
+
+TEST(QVButton, AColourWrittenThroughAPlainViewIsTheNormalOneAndSurvivesPresses)
+{
+    struct Case {
+        const char* name;
+        std::shared_ptr<Color> earlierNormal; // set through the button first, or none
+        std::function<void(Button&)> before; // what comes between the plain write and the press
+    };
+    const Case cases[] = {
+        { "on a new button", nullptr, [](Button&) {} },
+        { "over a normal colour of the button", blue, [](Button&) {} },
+        { "then a selected colour", blue,
+            [](Button& button) { button.setBackgroundColor(green, ControlState::selected()); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto button = Button::create({ 0, 0, 100, 40 });
+        if (c.earlierNormal)
+            button->setBackgroundColor(c.earlierNormal);
+        UIKit::View& plain = *button;
+        plain.setBackgroundColor(red);
+        EXPECT_EQ(button->backgroundColor(), red) << "read through the button at once";
+        c.before(*button);
+        button->setHighlighted(true);
+        EXPECT_NEAR(shownBrightness(*button), 0.6, 1e-9) << "pressed: derived from it";
+        button->setHighlighted(false);
+        EXPECT_EQ(button->UIKit::View::backgroundColor(), red);
+        button->setEnabled(false);
+        EXPECT_NEAR(shownBrightness(*button), 0.3, 1e-9);
+        button->setEnabled(true);
+        EXPECT_EQ(button->backgroundColor(), red);
+        EXPECT_EQ(button->UIKit::View::backgroundColor(), red);
+    }
+
+    auto button = Button::create({ 0, 0, 100, 40 });
+    button->setBackgroundColor(red);
+    UIKit::View& plain = *button;
+    plain.setBackgroundColor(nullptr);
+    button->setHighlighted(true);
+    button->setHighlighted(false);
+    EXPECT_EQ(button->UIKit::View::backgroundColor(), nullptr) << "no colour, kept as an empty entry";
+    EXPECT_EQ(button->backgroundColor(), nullptr);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "QVFrameworkCoreUI/Controls/InfiniteCarouselView.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -69,7 +70,9 @@ TEST_F(Carousels, CellsShowTheItemsPaddedOnBothSidesAndPagesAreCentred)
     ASSERT_EQ(collection.numberOfItemsInSection(0), 11);
     std::vector<std::optional<int>> items;
     for (std::int64_t r = 0; r < 11; ++r)
-        items.push_back(std::dynamic_pointer_cast<NumberCell>(source->collectionViewCellForItemAt(collection, { 0, r }))->item());
+        items.push_back(
+            std::dynamic_pointer_cast<NumberCell>(source->collectionViewCellForItemAt(collection, { 0, r }))
+                ->item());
     EXPECT_EQ(items, (std::vector<std::optional<int>> { 12, 10, 11, 12, 10, 11, 12, 10, 11, 12, 10 }));
 
     EXPECT_EQ(collection.collectionViewLayout()->sectionInset.left, 125);
@@ -97,7 +100,8 @@ TEST_F(Carousels, ScrollingIntoThePaddingJumpsBackByWholeItems)
         CoreGraphics::Float to;
         CoreGraphics::Float landed;
     };
-    const Case cases[] = { { 1190, 680 }, { 1250, 680 }, { 1189, 1189 }, { 505, 1020 }, { 510, 510 }, { 0, 1020 } };
+    const Case cases[]
+        = { { 1190, 680 }, { 1250, 680 }, { 1189, 1189 }, { 505, 1020 }, { 510, 510 }, { 0, 1020 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.to);
         carousel->setOffset(c.to);
@@ -114,17 +118,15 @@ TEST_F(Carousels, ALiftedDragSnapsToAPageByItsVelocity)
         std::int64_t page;
     };
     const Case cases[] = {
-        { 760, 0, 680, 0 },
-        { 760, 0.5, 850, 1 },
-        { 790, 0, 850, 1 },
-        { 790, -0.5, 680, 0 },
+        { 760, 0, 680, 0 }, { 760, 0.5, 850, 1 }, { 790, 0, 850, 1 }, { 790, -0.5, 680, 0 },
         { 1100, 0.5, 1190, 0 }, // c = 6, one on: the padding copy of page 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.at);
         carousel->setOffset(c.at);
         Point target { c.at, 0 };
-        collectionDelegate().scrollViewWillEndDragging(*carousel->collectionView(), { c.velocity, 0 }, target);
+        collectionDelegate().scrollViewWillEndDragging(
+            *carousel->collectionView(), { c.velocity, 0 }, target);
         EXPECT_EQ(target, (Point { c.target, 0 }));
         EXPECT_EQ(carousel->currentPageIndex(), c.page);
         EXPECT_EQ(carousel->pageIndex(), c.page);
@@ -198,6 +200,47 @@ TEST_F(Carousels, AnEmptyListOrANullStepDoesNothing)
     carousel->goToNextPage(false);
     EXPECT_EQ(offset(), 5000);
     EXPECT_EQ(collectionDelegate().pageIndex(5000.0), 0);
+}
+
+TEST_F(Carousels, APageOutsideThePagesIsClampedAndTheDelegateHearsThePageShown)
+{
+    struct Case {
+        std::int64_t asked;
+        std::int64_t page;
+        int item;
+    };
+    const Case cases[] = { { 7, 2, 12 }, { 3, 2, 12 }, { -1, 0, 10 }, { -5, 0, 10 }, { 1, 1, 11 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        carousel->set(c.page == 1 ? 0 : 1, false); // another page first, so that this one is new
+        shown.clear();
+        carousel->set(c.asked, true);
+        EXPECT_EQ(carousel->currentPageIndex(), c.page);
+        EXPECT_EQ(carousel->pageIndex(), c.page);
+        EXPECT_EQ(offset(), 170.0 * static_cast<double>(c.page + 4)) << "the page shown";
+        EXPECT_EQ(shown, (std::vector<int> { c.item }));
+    }
+    carousel->set(2, false);
+    shown.clear();
+    carousel->set(9, false);
+    EXPECT_TRUE(shown.empty()) << "the same page shown: nothing new";
+}
+
+TEST_F(Carousels, APaddingBelowZeroIsZero)
+{
+    for (std::int64_t padding :
+        { std::int64_t { -1 }, std::int64_t { -4 }, std::numeric_limits<std::int64_t>::min() }) {
+        SCOPED_TRACE(padding);
+        auto padded = CarouselSource::create({ 10, 11, 12 });
+        padded->setItemPadding(padding);
+        EXPECT_EQ(padded->itemPadding(), 0);
+        carousel->setDataSource(padded);
+        carousel->layoutIfNeeded();
+        auto& collection = *carousel->collectionView();
+        EXPECT_EQ(collection.numberOfItemsInSection(0), 3);
+        EXPECT_EQ(offset(), 0) << "page 0 is cell 0";
+        EXPECT_EQ(collectionDelegate().pageIndex(340.0), 2);
+    }
 }
 
 } // namespace

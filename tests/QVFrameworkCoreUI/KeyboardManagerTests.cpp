@@ -1,11 +1,11 @@
 #include "KeyboardTestSupport.h"
-
 #include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Testing/MainActorReports.h"
 #include "Platform/UIKit/Window.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace QVFrameworkCoreUI;
@@ -44,27 +44,30 @@ TEST(KeyboardManagerInfo, DerivedValuesAndTheirFallbacks)
     struct Case {
         const char* name;
         std::map<std::string, std::any> userInfo;
-        unsigned options;
         double duration;
         Rect endFrame;
+        unsigned options;
         bool isLocal;
     };
     const Rect frame { 0, 500, 400, 300 };
     const Case cases[] = {
-        { "complete", KeyboardTesting::userInfo(frame, 0.4, 7), 0x70000, 0.4, frame, true },
-        { "empty", {}, 0x20000, 0.25, Rect::zero(), true },
-        { "partial", { { UIKit::KeyboardFrameEndUserInfoKey, frame }, { UIKit::KeyboardIsLocalUserInfoKey, Foundation::Number(false) } },
-            0x20000, 0.25, frame, false },
+        { "complete", KeyboardTesting::userInfo(frame, 0.4, 7), 0.4, frame, 0x70000, true },
+        { "empty", {}, 0.25, Rect::zero(), 0x20000, true },
+        { "partial",
+            { { UIKit::KeyboardFrameEndUserInfoKey, frame },
+                { UIKit::KeyboardIsLocalUserInfoKey, Foundation::Number(false) } },
+            0.25, frame, 0x20000, false },
         { "other types",
             { { UIKit::KeyboardAnimationCurveUserInfoKey, std::string("7") },
                 { UIKit::KeyboardAnimationDurationUserInfoKey, std::string("1") },
                 { UIKit::KeyboardFrameEndUserInfoKey, Foundation::Number(3) },
                 { UIKit::KeyboardIsLocalUserInfoKey, std::string("no") } },
-            0x20000, 0.25, Rect::zero(), true },
+            0.25, Rect::zero(), 0x20000, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const KeyboardManagerInfo info({ UIKit::KeyboardWillShowNotification, nullptr, c.userInfo }, KeyBoardDisplayAction::willShow);
+        const KeyboardManagerInfo info(
+            { UIKit::KeyboardWillShowNotification, nullptr, c.userInfo }, KeyBoardDisplayAction::willShow);
         EXPECT_EQ(static_cast<unsigned>(info.animationOptions()), c.options);
         EXPECT_EQ(info.animationDuration(), c.duration);
         EXPECT_EQ(info.endFrame(), c.endFrame);
@@ -102,7 +105,8 @@ TEST_F(KeyboardManagerTest, EventsUpdateTheStateAndReachLiveDelegatesInOrder)
     first->replacement = std::make_shared<KeyboardManagerInfo>(
         Foundation::Notification { "replaced", nullptr, {} }, KeyBoardDisplayAction::didShow);
 
-    KeyboardTesting::post(UIKit::KeyboardWillShowNotification, KeyboardTesting::userInfo({ 0, 500, 400, 300 }));
+    KeyboardTesting::post(
+        UIKit::KeyboardWillShowNotification, KeyboardTesting::userInfo({ 0, 500, 400, 300 }));
     EXPECT_TRUE(manager->isKeyboardVisible());
     ASSERT_EQ(first->infos.size(), 1u);
     EXPECT_EQ(first->infos[0]->notification().name, UIKit::KeyboardWillShowNotification);
@@ -110,11 +114,13 @@ TEST_F(KeyboardManagerTest, EventsUpdateTheStateAndReachLiveDelegatesInOrder)
     EXPECT_EQ(second->infos[0], first->replacement);
 
     first->replacement = nullptr;
-    KeyboardTesting::post(UIKit::KeyboardWillHideNotification, KeyboardTesting::userInfo({ 0, 800, 400, 300 }));
+    KeyboardTesting::post(
+        UIKit::KeyboardWillHideNotification, KeyboardTesting::userInfo({ 0, 800, 400, 300 }));
     EXPECT_FALSE(manager->isKeyboardVisible());
     EXPECT_FALSE(manager->keyboardIsVisible());
     EXPECT_EQ(second->actions,
-        (std::vector<KeyBoardDisplayAction> { KeyBoardDisplayAction::willShow, KeyBoardDisplayAction::willHide }));
+        (std::vector<KeyBoardDisplayAction> {
+            KeyBoardDisplayAction::willShow, KeyBoardDisplayAction::willHide }));
     EXPECT_EQ(second->infos[1], manager->keyboardInfo());
     manager->remove(first.get());
     manager->remove(second.get());
@@ -157,10 +163,35 @@ TEST_F(KeyboardManagerTest, TheBottomOverlapInAViewsCoordinates)
 TEST(KeyboardManagerRuntime, TheClassIsReachableByName)
 {
     KeyboardTesting::sharedManager();
-    auto made = Fakes::withApplication(FakeApplication::shared(), [] {
-        return Foundation::classFromString("KeyboardManager")->createInstance();
-    });
+    auto made = Fakes::withApplication(FakeApplication::shared(),
+        [] { return Foundation::classFromString("KeyboardManager")->createInstance(); });
     EXPECT_NE(std::dynamic_pointer_cast<KeyboardManager>(made), nullptr);
+}
+
+TEST_F(KeyboardManagerTest, EachHandlerReportsANotificationPostedOffTheMainThreadAndGoesOn)
+{
+    struct Case {
+        const char* name;
+        bool visible;
+    };
+    const Case cases[] = {
+        { UIKit::KeyboardWillShowNotification, true },
+        { UIKit::KeyboardDidShowNotification, true },
+        { UIKit::KeyboardWillHideNotification, false },
+        { UIKit::KeyboardDidHideNotification, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::MainActorReports reports;
+        std::thread([&] {
+            KeyboardTesting::post(c.name, KeyboardTesting::userInfo({ 0, 500, 400, 300 }));
+        }).join();
+        EXPECT_EQ(reports.count("QVFrameworkCoreUI/KeyboardManager"), 1U);
+        EXPECT_EQ(manager->isKeyboardVisible(), c.visible) << "it goes on";
+        reports.clear();
+        KeyboardTesting::post(c.name, KeyboardTesting::userInfo({ 0, 500, 400, 300 }));
+        EXPECT_EQ(reports.count(), 0U) << "on the main thread nothing is reported";
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Foundation/RuntimeClass.h"
 #include "Platform/Testing/FakeClock.h"
+#include "Platform/Testing/MainActorReports.h"
 #include "Platform/Testing/ProcessHooks.h"
 #include "Platform/UIKit/AlertController.h"
 #include "Platform/UIKit/Window.h"
@@ -14,12 +15,15 @@
 #include "QVFrameworkCoreUI/Popups/PopupCoordinatorBridge.h"
 #include "tests/Support/TestDateService.h"
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 using namespace QVFrameworkCoreUI;
@@ -625,4 +629,248 @@ TEST(PopupCoordinatorBridgeDeathTest, ALookupWithoutARegisteredCoordinatorStops)
     EXPECT_DEATH(
         QVFrameworkCoreLogic::withDependencies([](auto&) {}, [] { PopupCoordinatorBridge::queueCount(); }),
         "Fatal error");
+}
+
+// An observer and a delegate that run a given call from inside their callbacks.
+class CallingObserver final : public OrvaneContracts::PopupCoordinatorObserver {
+public:
+    void didPresentPopup(Source) override
+    {
+        if (onPresent)
+            std::exchange(onPresent, nullptr)();
+    }
+    void didDismissPopup(Source) override
+    {
+        if (onDismiss)
+            std::exchange(onDismiss, nullptr)();
+    }
+    void didBecomeIdle() override { }
+    std::function<void()> onPresent;
+    std::function<void()> onDismiss;
+};
+
+class CallingDelegate final : public OrvaneContracts::PopupCoordinatorDelegate {
+public:
+    bool popupCoordinator(OrvaneContracts::PopupCoordinator&, Source source) override
+    {
+        asked.push_back(source);
+        if (onAsk)
+            std::exchange(onAsk, nullptr)();
+        return allows;
+    }
+    std::function<void()> onAsk;
+    std::vector<Source> asked;
+    bool allows = true;
+};
+
+TEST_F(PopupCoordinatorTest, AnOperationKeepsTheCoordinatorAliveWhenACallbackDropsItsLastOwner)
+{
+    struct Case {
+        const char* name;
+        // Arranges for `drop` to run inside a callback, then makes the call that reaches it.
+        std::function<void(DefaultPopupCoordinator&, const std::function<void()>& drop)> run;
+    };
+    const Case cases[] = {
+        { "a popup in presentPopup",
+            [&](DefaultPopupCoordinator& raw, const std::function<void()>& drop) {
+                auto dropping = popup("dropping");
+                dropping->onPresent = drop;
+                EXPECT_EQ(raw.present(dropping, Source::app), Result::presented);
+            } },
+        { "a popup in dismissPopup, dismissing itself",
+            [&](DefaultPopupCoordinator& raw, const std::function<void()>& drop) {
+                auto dropping = popup("dropping");
+                raw.present(dropping, Source::app);
+                raw.present(popup("next"), Source::app);
+                std::weak_ptr<FakePopup> self = dropping;
+                dropping->onDismiss = [&raw, self, drop] {
+                    drop();
+                    raw.dismissed(self.lock());
+                };
+                EXPECT_EQ(raw.forceDismissCurrentVisiblePopup(), Force::dismissed);
+            } },
+        { "an observer told of a dismissal",
+            [&](DefaultPopupCoordinator& raw, const std::function<void()>& drop) {
+                auto shown = popup("shown");
+                raw.present(shown, Source::app);
+                raw.present(popup("next"), Source::app);
+                auto dropping = std::make_shared<CallingObserver>();
+                dropping->onDismiss = drop;
+                raw.addObserver(dropping);
+                raw.dismissed(shown);
+            } },
+        { "an observer told of a presentation",
+            [&](DefaultPopupCoordinator& raw, const std::function<void()>& drop) {
+                auto dropping = std::make_shared<CallingObserver>();
+                dropping->onPresent = drop;
+                raw.addObserver(dropping);
+                EXPECT_EQ(raw.present(popup("shown"), Source::app), Result::presented);
+            } },
+        { "a delegate asked",
+            [&](DefaultPopupCoordinator& raw, const std::function<void()>& drop) {
+                auto dropping = std::make_shared<CallingDelegate>();
+                dropping->onAsk = drop;
+                raw.addDelegate(dropping);
+                EXPECT_EQ(raw.present(popup("asked"), Source::app), Result::presented);
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owned
+            = DefaultPopupCoordinator::create(Testing::TestDateService::create(Foundation::Date(1000.0)));
+        std::weak_ptr<DefaultPopupCoordinator> weak = owned;
+        DefaultPopupCoordinator& raw = *owned;
+        c.run(raw, [&owned] { owned.reset(); });
+        EXPECT_EQ(owned, nullptr) << "the callback ran";
+        EXPECT_TRUE(weak.expired()) << "gone once the operation returned";
+    }
+}
+
+TEST_F(PopupCoordinatorTest, ACallFromAnotherThreadIsReportedAndGoesOn)
+{
+    Testing::MainActorReports reports;
+    auto worker = popup("worker");
+    Result answer = Result::rejected;
+    int waiting = -1;
+    std::atomic<bool> done { false };
+    // The foreign-alert check asks the main thread: it keeps running its loop meanwhile (waiting for
+    // the worker instead would never end).
+    std::thread thread([&] {
+        answer = coordinator->present(worker, Source::app);
+        waiting = coordinator->queueCount();
+        done = true;
+    });
+    EXPECT_TRUE(Dispatch::MainLoop::runUntil([&] { return done.load(); }));
+    thread.join();
+    EXPECT_EQ(answer, Result::presented) << "it goes on";
+    EXPECT_EQ(waiting, 0);
+    EXPECT_EQ(journal, (Journal { "present worker", "didPresent App" }));
+    EXPECT_GE(reports.count("QVFrameworkCoreUI/PopupCoordinator"), 2U) << "each operation reports";
+    EXPECT_EQ(reports.count(), reports.count("QVFrameworkCoreUI/PopupCoordinator"));
+    reports.clear();
+    coordinator->dismissed(worker);
+    EXPECT_EQ(reports.count(), 0U) << "nothing on the main thread";
+}
+
+TEST_F(PopupCoordinatorTest, ARequestThatRanOutButWasNotPurgedIsNoBarToANewOne)
+{
+    struct Case {
+        const char* name;
+        bool busy; // a popup on screen, else a delegate that refuses until the second request
+        Result second;
+    };
+    const Case cases[] = {
+        { "behind a popup on screen", true, Result::queued },
+        { "held by a delegate", false, Result::presented },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto coordinator
+            = DefaultPopupCoordinator::create(Testing::TestDateService::create(Foundation::Date(1000.0)));
+        auto delegate = std::make_shared<CallingDelegate>();
+        delegate->allows = c.busy;
+        coordinator->addDelegate(delegate);
+        auto current = popup("current");
+        if (c.busy)
+            coordinator->present(current, Source::consent);
+        auto again = popup("again");
+        EXPECT_EQ(coordinator->presentExpirationInterval(again, Source::app, 10.0), Result::queued);
+        clock.advanceSeconds(10); // run out; nothing has purged it yet
+        delegate->allows = true;
+        EXPECT_EQ(coordinator->presentExpirationInterval(again, Source::app, 10.0), c.second);
+        EXPECT_TRUE(coordinator->isShowing(again));
+        if (c.busy) {
+            EXPECT_EQ(coordinator->queueCount(), 1);
+            coordinator->dismissed(current);
+        }
+        EXPECT_EQ(coordinator->currentPopupSource(), Source::app) << "the popup is not lost";
+    }
+}
+
+TEST_F(PopupCoordinatorTest, TheHeadIsTakenAgainAfterADelegateChangedTheQueue)
+{
+    auto late = popup("late");
+    auto urgent = popup("urgent");
+    bool asking = false;
+    // While it is asked about the first head, it queues a popup of a higher priority (and refuses
+    // the nested question about it, as it is busy).
+    struct Reentrant final : OrvaneContracts::PopupCoordinatorDelegate {
+        std::function<bool(Source)> answer;
+        bool popupCoordinator(OrvaneContracts::PopupCoordinator&, Source source) override
+        {
+            return answer(source);
+        }
+    };
+    auto reentrant = std::make_shared<Reentrant>();
+    bool queuedUrgent = false;
+    reentrant->answer = [&](Source source) {
+        journal.push_back("ask " + std::string(description(source)));
+        if (asking)
+            return false;
+        if (!queuedUrgent) {
+            queuedUrgent = true;
+            asking = true;
+            EXPECT_EQ(coordinator->present(urgent, Source::consent), Result::queued);
+            asking = false;
+        }
+        return true;
+    };
+    coordinator->addDelegate(reentrant);
+    EXPECT_EQ(coordinator->present(late, Source::engagement), Result::queued);
+    EXPECT_EQ(journal,
+        (Journal { "ask Engagement", "ask Consent", "ask Consent", "present urgent", "didPresent Consent" }));
+    EXPECT_EQ(coordinator->currentPopupSource(), Source::consent) << "the higher priority first";
+    EXPECT_TRUE(coordinator->isShowing(late));
+    EXPECT_EQ(coordinator->queueCount(), 1);
+    journal.clear();
+    coordinator->dismissed(urgent);
+    EXPECT_EQ(journal,
+        (Journal { "didDismiss Consent", "ask Engagement", "present late", "didPresent Engagement" }));
+}
+
+TEST_F(PopupCoordinatorTest, ANonUrgentBlockOfNotANumberOrANegativeDurationBlocksNothing)
+{
+    for (double seconds :
+        { std::numeric_limits<double>::quiet_NaN(), -1.0, -std::numeric_limits<double>::infinity() }) {
+        SCOPED_TRACE(seconds);
+        coordinator->blockNonUrgentPopups(60);
+        ASSERT_FALSE(coordinator->canShowNonUrgentPopups());
+        coordinator->blockNonUrgentPopups(seconds);
+        EXPECT_TRUE(coordinator->canShowNonUrgentPopups()) << "and the earlier block ends";
+        clock.advanceSeconds(3600);
+        EXPECT_TRUE(coordinator->canShowNonUrgentPopups());
+    }
+}
+
+TEST_F(PopupCoordinatorTest, APreemptedPopupWithAnIntervalIsShownAgainAnHourLater)
+{
+    struct Case {
+        bool preempted; // requeued by its own dismissal, else queued behind the alarm from the start
+        bool shownAgain;
+    };
+    for (const auto& c : { Case { true, true }, Case { false, false } }) {
+        SCOPED_TRACE(c.preempted ? "preempted and requeued" : "only waiting");
+        auto consent = popup("consent");
+        auto alarm = popup("alarm");
+        if (c.preempted) {
+            consent->onDismiss = [&] { coordinator->dismissed(consent, true); };
+            EXPECT_EQ(
+                coordinator->presentExpirationInterval(consent, Source::consent, 5.0), Result::presented);
+            EXPECT_EQ(coordinator->present(alarm, Source::alarm), Result::presented);
+        } else {
+            EXPECT_EQ(coordinator->present(alarm, Source::alarm), Result::presented);
+            EXPECT_EQ(coordinator->presentExpirationInterval(consent, Source::consent, 5.0), Result::queued);
+        }
+        EXPECT_EQ(coordinator->currentPopupSource(), Source::alarm);
+        clock.advanceSeconds(3600);
+        journal.clear();
+        coordinator->dismissed(alarm);
+        if (c.shownAgain) {
+            EXPECT_EQ(journal, (Journal { "didDismiss Alarm", "present consent", "didPresent Consent" }));
+            coordinator->dismissed(consent);
+        } else {
+            EXPECT_EQ(journal, (Journal { "didDismiss Alarm", "idle" })) << "its 5 s ran out";
+        }
+        EXPECT_FALSE(coordinator->isShowingPopup());
+    }
 }

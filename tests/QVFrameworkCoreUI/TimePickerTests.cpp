@@ -278,4 +278,118 @@ TEST(TimePickerDeathTest, AComponentAboveTwoStops)
     EXPECT_EQ(controller.pickerViewRowHeightForComponent(*picker, 9), 44) << "the height does not look";
 }
 
+// A 12-hour picker made on 2001-01-01 at the given time of day (UTC), laid out once, counting
+// value-changed events in `changes`.
+std::shared_ptr<TimePicker> makeTwelveHourAt(int hours, int minutes, int& changes)
+{
+    auto made = Testing::withDates(
+        Testing::TestDateService::create(Foundation::Date(hours * 3600 + minutes * 60)), [] {
+            return TimePicker::create({ 0, 0, 320, 216 });
+        });
+    made->setIs24HourMode(false);
+    made->addTarget(
+        [&changes](UIKit::Control&, UIKit::ControlEvents) { ++changes; }, UIKit::ControlEvents::valueChanged);
+    made->layoutIfNeeded();
+    return made;
+}
+
+TEST_F(TimePickers, APickerMadeAtAnyHourShowsThatHourAfterItsFirstLayout)
+{
+    struct Case {
+        int hours;
+        std::int64_t amPmRow;
+    };
+    const Case cases[] = { { 0, 0 }, { 11, 0 }, { 12, 1 }, { 23, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("made at " + std::to_string(c.hours) + ":29");
+        auto picker = makeTwelveHourAt(c.hours, 29, changes);
+        picker->layoutIfNeeded();
+        EXPECT_EQ(picker->hours(), c.hours) << "a minute later is still the same hour";
+        EXPECT_EQ(picker->minutes(), 30);
+        EXPECT_EQ(row(*picker, 2), c.amPmRow);
+        EXPECT_EQ(picker->pickerController()->selectedAmPm(), c.amPmRow == 1 ? AMPMMode::pm : AMPMMode::am);
+    }
+}
+
+TEST_F(TimePickers, SetSequencesReadBackTheTimeSetAndAUserTurnStillFlipsOnce)
+{
+    struct Case {
+        int from, to;
+    };
+    const Case cases[] = { { 11, 0 }, { 11, 12 }, { 0, 23 }, { 23, 12 }, { 12, 11 }, { 11, 23 }, { 0, 11 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " then " + std::to_string(c.to));
+        auto picker = makeTwelveHourAt(8, 0, changes);
+        picker->set(c.from, 15, false);
+        picker->layoutIfNeeded();
+        EXPECT_EQ(picker->hours(), c.from);
+        changes = 0;
+        picker->set(c.to, 15, false);
+        picker->layoutIfNeeded();
+        EXPECT_EQ(picker->hours(), c.to);
+        EXPECT_EQ(picker->minutes(), 15);
+        EXPECT_EQ(changes, 1) << "the hours changed once";
+        EXPECT_EQ(picker->pickerController()->selectedHour(), c.to);
+        picker->pickerView()->reloadAllComponents();
+        picker->layoutIfNeeded();
+        EXPECT_EQ(picker->hours(), c.to) << "showing the rows again changes nothing";
+        EXPECT_EQ(changes, 1);
+    }
+
+    // After the program's changes, the user's turn from "11" to "12" flips AM to PM once.
+    auto picker = makeTwelveHourAt(23, 29, changes);
+    picker->set(0, 15, false);
+    picker->layoutIfNeeded();
+    picker->set(11, 15, false);
+    picker->layoutIfNeeded();
+    ASSERT_EQ(picker->hours(), 11);
+    changes = 0;
+    spin(*picker, row(*picker, 0) + 1, 0);
+    EXPECT_EQ(picker->hours(), 12);
+    EXPECT_EQ(row(*picker, 2), 1);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(TimePickers, AfterASetThatOnlyFlipsTheHalfDayTheNextSwitchSendsNoEvent)
+{
+    struct Case {
+        int from, to;
+    };
+    const Case cases[] = { { 11, 23 }, { 23, 11 }, { 0, 12 }, { 12, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " then " + std::to_string(c.to));
+        auto picker = makeTwelveHourAt(8, 0, changes);
+        picker->set(c.from, 40, false);
+        picker->layoutIfNeeded();
+        changes = 0;
+        picker->set(c.to, 40, false);
+        picker->layoutIfNeeded();
+        EXPECT_EQ(changes, 1) << "the new hours are noticed at once";
+        EXPECT_EQ(picker->pickerController()->selectedHour(), c.to);
+        picker->setIs24HourMode(true);
+        picker->layoutIfNeeded();
+        EXPECT_EQ(picker->hours(), c.to);
+        picker->setIs24HourMode(false);
+        picker->layoutIfNeeded();
+        EXPECT_EQ(picker->hours(), c.to);
+        EXPECT_EQ(changes, 1) << "switching the rule is no change";
+    }
+}
+
+TEST_F(TimePickers, AUserTurnOfTheHalfDayIsOneChangeAndTheNextSwitchSendsNoEvent)
+{
+    auto picker = makeTwelveHourAt(8, 0, changes);
+    picker->set(9, 5, false);
+    picker->layoutIfNeeded();
+    changes = 0;
+    spin(*picker, 1, 2);
+    EXPECT_EQ(picker->hours(), 21);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(picker->pickerController()->selectedHour(), 21);
+    picker->setIs24HourMode(true);
+    picker->layoutIfNeeded();
+    EXPECT_EQ(picker->hours(), 21);
+    EXPECT_EQ(changes, 1);
+}
+
 } // namespace

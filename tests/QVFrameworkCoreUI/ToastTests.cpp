@@ -5,8 +5,8 @@
 #include "Platform/UIKit/Window.h"
 #include "QVFrameworkCoreUI/Controls/Toast.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <memory>
 
@@ -46,12 +46,15 @@ TEST(ToastPlacement, EveryPositionAndMarginAddsBothInsetsOfAnAxis)
 
 TEST(ToastSettings, PercentagesAreClampedToZeroToOne)
 {
-    EXPECT_NE(std::dynamic_pointer_cast<ToastSettings>(Foundation::classFromString("QVToastSettings")->createInstance()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<ToastSettings>(
+                  Foundation::classFromString("QVToastSettings")->createInstance()),
+        nullptr);
     struct Case {
         CoreGraphics::Float written;
         CoreGraphics::Float read;
     };
-    const Case cases[] = { { 1.5, 1 }, { -0.2, 0 }, { 0.5, 0.5 }, { 0, 0 }, { std::numeric_limits<double>::quiet_NaN(), 0 } };
+    const Case cases[] = { { 1.5, 1 }, { -0.2, 0 }, { 0.5, 0.5 }, { 0, 0 },
+        { std::numeric_limits<double>::quiet_NaN(), 0 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.written);
         ToastSettings settings;
@@ -159,6 +162,60 @@ TEST_F(Toasts, AnEmptyMessageShowsNothingAndACallersViewShowsAsItIs)
     EXPECT_EQ(custom->layer()->presentation().opacity, 1) << "an opaque view is seen at once";
     clock.advanceSeconds(1.61);
     EXPECT_EQ(custom->superview(), nullptr);
+}
+
+TEST_F(Toasts, ShownAgainWhileItShowsItRestartsItsTimeAndLeavesNoBubbleBehind)
+{
+    struct Case {
+        const char* name;
+        double againAt; // seconds after the first show
+        bool callersView; // the same caller's view both times, else the message bubble
+    };
+    const Case cases[] = {
+        { "during the fade-in", 0.1, false }, { "while it stays", 1.0, false },
+        { "during the fade-out", 1.45, false }, { "a caller's view while it stays", 1.0, true },
+        { "a caller's view during the fade-out", 1.15, true }, // opaque: its fade-out begins at 1.0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::weak_ptr<Toast> weak;
+        std::shared_ptr<UIKit::View> first;
+        std::shared_ptr<UIKit::View> second;
+        {
+            auto toast = Toast::create("Saved", ToastSettings::create());
+            weak = toast;
+            auto custom = UIKit::View::create({ 0, 0, 100, 50 });
+            if (c.callersView)
+                toast->show(container, custom);
+            else
+                toast->show(container);
+            first = toast->wrapperView();
+            clock.advanceSeconds(c.againAt);
+            if (c.callersView)
+                toast->show(container, custom);
+            else
+                toast->show(container);
+            second = toast->wrapperView();
+        }
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->superview(), container);
+        if (c.callersView) {
+            EXPECT_EQ(second, first);
+        } else {
+            EXPECT_EQ(first->superview(), nullptr) << "the first bubble goes at once";
+        }
+        EXPECT_EQ(container->subviews().size(), 1U);
+        clock.advanceSeconds(0.99); // past the first showing's fade-out
+        EXPECT_EQ(second->alpha(), 1) << "its time began again";
+        EXPECT_EQ(second->superview(), container);
+        clock.advanceSeconds(0.62); // 1.61 after the second show
+        EXPECT_EQ(second->superview(), nullptr);
+        EXPECT_TRUE(container->subviews().empty()) << "no bubble is left behind";
+        clock.advanceSeconds(5);
+        EXPECT_TRUE(container->subviews().empty());
+        Dispatch::MainLoop::runUntilIdle();
+        EXPECT_TRUE(weak.expired());
+    }
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "Platform/UIKit/Window.h"
 #include "QVFrameworkCoreUI/Presentation/Transition.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
-
+#include <latch>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace QVFrameworkCoreUI;
@@ -140,11 +142,74 @@ TEST_F(TransitionTest, AnimateSizesTheViewToTheWindowAndRunsTheBlock)
 {
     auto controller = std::make_shared<ViewController>();
     int ran = 0;
-    auto task = Transition::animate(controller, window, { UIKit::ViewAnimationOptions::transitionCrossDissolve, 0.3 },
-        [&] { ++ran; });
+    auto task = Transition::animate(
+        controller, window, { UIKit::ViewAnimationOptions::transitionCrossDissolve, 0.3 }, [&] { ++ran; });
     EXPECT_EQ(controller->view()->frame(), window->bounds());
     EXPECT_EQ(ran, 1);
     finish(task);
+}
+
+// Awaits `task` and counts its resumption, from any thread.
+TransitionTask awaitAndCountShared(TransitionTask task, std::atomic<int>* resumed)
+{
+    co_await task;
+    ++*resumed;
+}
+
+TEST_F(TransitionTest, SeveralWaitersAndCallbacksAllResumeOnce)
+{
+    auto shown = std::make_shared<ViewController>();
+    auto task = Transition::present(shown, root);
+    int resumed = 0;
+    int called = 0;
+    std::vector<TransitionTask> waiters;
+    for (int waiter = 0; waiter < 3; ++waiter) {
+        waiters.push_back(awaitAndCount(task, &resumed));
+        task.onDone([&called] { ++called; });
+    }
+    EXPECT_EQ(resumed, 0);
+    finish(task);
+    Dispatch::MainLoop::runUntilIdle();
+    EXPECT_EQ(resumed, 3) << "every waiter, not only the last";
+    EXPECT_EQ(called, 3);
+    for (const auto& waiter : waiters)
+        EXPECT_TRUE(waiter.isDone());
+
+    auto late = awaitAndCount(task, &resumed);
+    task.onDone([&called] { ++called; });
+    EXPECT_EQ(resumed, 4) << "an ended task is not waited for";
+    EXPECT_EQ(called, 4);
+    EXPECT_TRUE(late.isDone());
+}
+
+TEST_F(TransitionTest, WaitersFromOtherThreadsWhileItEndsAllResumeOnce)
+{
+    constexpr int threads = 4;
+    constexpr int perThread = 25;
+    auto shown = std::make_shared<ViewController>();
+    auto task = Transition::present(shown, root);
+    std::atomic<int> resumed { 0 };
+    std::atomic<int> called { 0 };
+    std::latch start(threads + 1);
+    std::vector<std::thread> workers;
+    workers.reserve(threads);
+    for (int thread = 0; thread < threads; ++thread) {
+        workers.emplace_back([&] {
+            start.arrive_and_wait();
+            for (int waiter = 0; waiter < perThread; ++waiter) {
+                (void)awaitAndCountShared(task, &resumed);
+                task.onDone([&called] { ++called; });
+                (void)task.isDone();
+            }
+        });
+    }
+    start.arrive_and_wait();
+    finish(task); // ends on the main thread while the workers add waiters
+    for (auto& worker : workers)
+        worker.join();
+    Dispatch::MainLoop::runUntilIdle();
+    EXPECT_EQ(resumed.load(), threads * perThread);
+    EXPECT_EQ(called.load(), threads * perThread);
 }
 
 } // namespace
