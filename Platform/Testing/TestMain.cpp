@@ -14,6 +14,7 @@
 // the whole process, but fontconfig keeps parts of it where LeakSanitizer cannot follow the pointers,
 // so they show as leaked at exit (a program that only makes a configuration with two fonts shows the
 // same).
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name LeakSanitizer looks up
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n";
@@ -23,6 +24,7 @@ extern "C" __attribute__((visibility("default"))) const char* __lsan_default_sup
 // result over through glib's locks, which are not instrumented, so fontconfig's and glib's memory
 // shows as raced. libstdc++'s exception_ptr counts its references in uninstrumented code, so an
 // exception made on a worker and freed on the caller's thread shows as raced too.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name ThreadSanitizer looks up
 extern "C" __attribute__((visibility("default"))) const char* __tsan_default_suppressions()
 {
     return "race:libfontconfig.so\n"

@@ -18,7 +18,6 @@
 #include <thread>
 
 using namespace Abacor;
-using AbacorTesting::FakeApplication;
 using AbacorTesting::sharedApplication;
 using UIKit::InterfaceOrientation;
 using UIKit::UserInterfaceIdiom;
@@ -117,18 +116,18 @@ TEST_F(AbacorIdiomToolsTest, SplitScreenModeWithTheSameThresholds)
     using M = IdiomToolsSplitViewMode;
     struct Case {
         const char* name;
-        InterfaceOrientation orientation;
         double screenWidth;
         double windowWidth;
+        InterfaceOrientation orientation;
         M expected;
     };
     const Case cases[] = {
-        { "landscape 546", InterfaceOrientation::landscapeRight, 1366, 546, M::oneThird },
-        { "landscape 560", InterfaceOrientation::landscapeLeft, 1366, 560, M::half },
-        { "landscape 1000", InterfaceOrientation::landscapeRight, 1366, 1000, M::twoThird },
-        { "landscape 1366", InterfaceOrientation::landscapeRight, 1366, 1366, M::full },
-        { "portrait 450", InterfaceOrientation::portrait, 1024, 450, M::oneThird },
-        { "portrait 500", InterfaceOrientation::portrait, 1024, 500, M::twoThird },
+        { "landscape 546", 1366, 546, InterfaceOrientation::landscapeRight, M::oneThird },
+        { "landscape 560", 1366, 560, InterfaceOrientation::landscapeLeft, M::half },
+        { "landscape 1000", 1366, 1000, InterfaceOrientation::landscapeRight, M::twoThird },
+        { "landscape 1366", 1366, 1366, InterfaceOrientation::landscapeRight, M::full },
+        { "portrait 450", 1024, 450, InterfaceOrientation::portrait, M::oneThird },
+        { "portrait 500", 1024, 500, InterfaceOrientation::portrait, M::twoThird },
     };
     UIKit::Device::current()->setUserInterfaceIdiom(UserInterfaceIdiom::pad);
     for (const auto& c : cases) {
