@@ -58,12 +58,12 @@ run: build
 	$(BUILD_DIR)/CalculatorHost/abacor $(ARGS)
 
 # The whole suite (shuffled, and the clock-dependent binaries again at other times of day), then
-# the same suite under AddressSanitizer + UBSan, then the threaded code under TSan, then the fuzz
-# targets over their seed corpora, then the installed package built into an outside program (after
-# the others: it moves the main build tree aside while it runs). Each suite runs with $TMPDIR and
-# $HOME of its own and fails when it leaves anything in them (scripts/run-isolated).
+# the same suite under AddressSanitizer + UBSan, then the threaded code under TSan, then the
+# installed package built into an outside program (after the others: it moves the main build tree
+# aside while it runs). Each suite runs with $TMPDIR and $HOME of its own and fails when it leaves
+# anything in them (scripts/run-isolated). CI runs test-fuzz as well (.ci/run).
 ISOLATED = scripts/run-isolated
-test: test-main test-asan test-tsan test-fuzz
+test: test-main test-asan test-tsan
 	$(MAKE) --no-print-directory test-consumer
 
 test-main: build
@@ -97,7 +97,8 @@ fuzz: deps
 	$(CONFIGURE) -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DORVANE_FUZZ=ON -DORVANE_BENCHMARKS=OFF
 	cmake --build build-fuzz -j $(JOBS) --target orvane_fuzzers
 
-# Every fuzz target built, and its seed corpus (fuzz/corpus/<target>/) replayed through it.
+# Every fuzz target built, and its seed corpus (fuzz/corpus/<target>/) replayed through it (CI
+# runs it after `make test`: a fuzz build of its own is about half an hour on two cores).
 test-fuzz: fuzz
 	$(ISOLATED) ctest --test-dir build-fuzz --output-on-failure -j $(JOBS) -L fuzz
 
