@@ -293,6 +293,7 @@ TEST_F(CacheControllerTest, ConcurrentUseNeverGivesAnOlderValueOrARemovedOne)
     constexpr int rounds = 40;
     std::atomic<bool> done { false };
     std::vector<std::thread> threads;
+    threads.reserve(writers);
     for (int writer = 0; writer < writers; ++writer) {
         threads.emplace_back([&, writer] {
             std::string key = "key" + std::to_string(writer);
