@@ -18,7 +18,7 @@ export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_f
 CONFIGURE = cmake -S . -G Ninja -Wno-dev -DORVANE_WERROR=ON $(CMAKE_FLAGS)
 CONSUMER_DIR ?= build-consumer
 
-.PHONY: all deps build run test test-main test-asan test-tsan test-consumer test-repeat bench fuzz \
+.PHONY: all deps build run test test-main test-asan test-tsan test-consumer test-repeat test-fuzz bench fuzz \
 	format tidy check dev clean
 
 all: build
@@ -57,34 +57,38 @@ build: deps $(BUILD_DIR)/build.ninja
 run: build
 	$(BUILD_DIR)/CalculatorHost/abacor $(ARGS)
 
-# The whole suite, then the same suite under AddressSanitizer + UBSan, then the threaded code under
-# TSan, then the installed package built into an outside program (after the others: it moves the
-# main build tree aside while it runs).
+# The whole suite (shuffled, and the clock-dependent binaries again at other times of day), then
+# the same suite under AddressSanitizer + UBSan, then the threaded code under TSan, then the
+# installed package built into an outside program (after the others: it moves the main build tree
+# aside while it runs). Each suite runs with $TMPDIR and $HOME of its own and fails when it leaves
+# anything in them (scripts/run-isolated). CI runs test-fuzz as well (.ci/run).
+ISOLATED = scripts/run-isolated
 test: test-main test-asan test-tsan
 	$(MAKE) --no-print-directory test-consumer
 
 test-main: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 900
+	$(ISOLATED) ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 900
 
 test-asan: deps $(ASAN_DIR)/build.ninja
 	cmake --build $(ASAN_DIR) -j $(JOBS)
-	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) --timeout 1800
+	$(ISOLATED) ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) --timeout 1800
 
 # Only the binaries that exercise threads: they carry the ctest label "threads".
 test-tsan: deps $(TSAN_DIR)/build.ninja
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target orvane_threaded_tests
-	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) --timeout 1800 -L threads
+	$(ISOLATED) ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) --timeout 1800 -L threads
 
 # `cmake --install` of the main build and a program that uses it through find_package(Abacor), built
 # while the build tree is out of reach.
 test-consumer: build
 	scripts/test-consumer $(BUILD_DIR) $(CONSUMER_DIR)
 
-# Every test binary of the main build three times over in one process: no test may lean on what an
-# earlier run left (by hand; not part of `make test`).
+# Every test binary of the main build three times over in one process, each time in another order
+# (the binary prints each seed): no test may lean on what an earlier one left (by hand; not part of
+# `make test`).
 test-repeat: build
-	@status=0; for t in $$(find $(BUILD_DIR)/tests -name '*Tests' -type f -executable | sort); do \
-	  echo "== $$t"; $$t --gtest_repeat=3 --gtest_brief=1 || status=1; done; exit $$status
+	@$(ISOLATED) sh -c 'status=0; for t in $$(find $(BUILD_DIR)/tests -name "*Tests" -type f -executable | sort); do \
+	  echo "== $$t"; $$t --gtest_repeat=3 --gtest_shuffle --gtest_brief=1 || status=1; done; exit $$status'
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*Bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
@@ -97,6 +101,11 @@ bench-smoke: build
 fuzz: deps
 	$(CONFIGURE) -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DORVANE_FUZZ=ON -DORVANE_BENCHMARKS=OFF
 	cmake --build build-fuzz -j $(JOBS) --target orvane_fuzzers
+
+# Every fuzz target built, and its seed corpus (fuzz/corpus/<target>/) replayed through it (CI
+# runs it after `make test`: a fuzz build of its own is about half an hour on two cores).
+test-fuzz: fuzz
+	$(ISOLATED) ctest --test-dir build-fuzz --output-on-failure -j $(JOBS) -L fuzz
 
 # Every C++ file of the tree in the house style (.clang-format).
 format: deps

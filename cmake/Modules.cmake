@@ -125,23 +125,61 @@ function(orvane_resources target bundle folder)
   set_property(TARGET ${target} APPEND PROPERTY ORVANE_RESOURCE_BUNDLES ${bundle})
 endfunction()
 
+# The watches of process-wide hooks (Platform/Testing/ProcessHooks.h) a test binary compiles:
+# tests/Hooks/<module>.cpp for every module it links, directly or through others.
+function(orvane_test_hooks out)
+  set(pending ${ARGN})
+  set(seen "")
+  set(files "")
+  while(pending)
+    list(POP_FRONT pending target)
+    string(REGEX REPLACE "^\\$<(LINK_ONLY|BUILD_INTERFACE|LINK_LIBRARY:[A-Z_]+,)(.*)>$" "\\2" target "${target}")
+    if(target IN_LIST seen OR NOT TARGET ${target})
+      continue()
+    endif()
+    list(APPEND seen ${target})
+    if(EXISTS ${PROJECT_SOURCE_DIR}/tests/Hooks/${target}.cpp)
+      list(APPEND files ${PROJECT_SOURCE_DIR}/tests/Hooks/${target}.cpp)
+    endif()
+    get_target_property(imported ${target} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    get_target_property(links ${target} LINK_LIBRARIES)
+    get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+    foreach(link IN LISTS links interface)
+      if(link)
+        list(APPEND pending ${link})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
 # One GoogleTest binary per module: tests/<name>/*.cpp.
-#   orvane_test(<name> DEPS <libraries>... [THREADS] [NO_UNITY] [SHARDS <count>])
-# THREADS marks the binary for the ThreadSanitizer run (ctest label "threads").
+#   orvane_test(<name> DEPS <libraries>... [THREADS] [CLOCK] [CLOCK_FILTER <gtest filter>]
+#               [NO_UNITY] [SHARDS <count>])
+# THREADS marks the binary for the ThreadSanitizer run (ctest label "threads"); CLOCK, for the runs
+# at other times of day (label "clock", below), of the tests CLOCK_FILTER names (default: all).
+# Every run is shuffled (GTEST_SHUFFLE): the test main prints the seed, and
+# `--gtest_shuffle --gtest_random_seed=<seed>` with the shard's GTEST_TOTAL_SHARDS and
+# GTEST_SHARD_INDEX replays the order.
 # ctest runs each binary whole, split by GoogleTest's own sharding into SHARDS processes (default
 # ORVANE_TEST_SHARDS) that run side by side: a process per test would cost more in start-ups than
 # most tests take (a sanitized start-up alone is about half a second). To run one test, run the
 # binary with --gtest_filter.
+find_program(ORVANE_FAKETIME faketime)
 set(ORVANE_TEST_SHARDS 4 CACHE STRING "Processes each test binary is split into under ctest")
 add_custom_target(orvane_threaded_tests)
 function(orvane_test name)
-  cmake_parse_arguments(T "THREADS;NO_UNITY" "SHARDS" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "THREADS;CLOCK;NO_UNITY" "SHARDS;CLOCK_FILTER" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return() # a module whose tests are still to come
   endif()
   set(exe ${name}Tests)
-  add_executable(${exe} ${sources})
+  orvane_test_hooks(hooks PlatformTesting ${T_DEPS})
+  add_executable(${exe} ${sources} ${hooks})
   target_link_libraries(${exe} PRIVATE ${T_DEPS} PlatformTesting GTest::gmock orvane_warnings)
   if(NOT T_NO_UNITY)
     orvane_unity(${exe})
@@ -176,6 +214,23 @@ function(orvane_test name)
     set(test ${exe}.${number}of${shards})
     add_test(NAME ${test} COMMAND ${exe} --gtest_brief=1)
     set_tests_properties(${test} PROPERTIES LABELS "${labels}"
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};GTEST_SHUFFLE=1")
   endforeach()
+  # The binaries with code that reads the time of day run again, whole, with the process's wall
+  # clock set to the hours around the changes of day and of AM/PM (libfaketime; the monotonic clock
+  # is left alone). Not in sanitized builds: the preloaded library must not come before theirs.
+  if(T_CLOCK AND NOT ORVANE_SANITIZE AND ORVANE_FAKETIME)
+    foreach(hour IN ITEMS 00:30 03:30 11:30 12:30 23:30)
+      string(REPLACE ":" "" tag ${hour})
+      set(test ${exe}.at${tag}UTC)
+      set(filter "*")
+      if(T_CLOCK_FILTER)
+        set(filter "${T_CLOCK_FILTER}")
+      endif()
+      add_test(NAME ${test} COMMAND ${ORVANE_FAKETIME} "2026-03-14 ${hour}:00" $<TARGET_FILE:${exe}> --gtest_brief=1
+        --gtest_filter=${filter})
+      set_tests_properties(${test} PROPERTIES LABELS "${labels};clock"
+        ENVIRONMENT "TZ=UTC;FAKETIME_DONT_FAKE_MONOTONIC=1;GTEST_SHUFFLE=1")
+    endforeach()
+  endif()
 endfunction()

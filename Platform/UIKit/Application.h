@@ -58,6 +58,8 @@ public:
     // Whether the window is the key window.
     bool isKeyWindow(const std::shared_ptr<Window>& window) const { return window && window == m_keyWindow; }
     void setKeyWindow(std::shared_ptr<Window> window) { m_keyWindow = std::move(window); }
+    // The key window; null when there is none.
+    const std::shared_ptr<Window>& keyWindow() const { return m_keyWindow; }
 
     // In the order they were connected.
     const std::vector<std::shared_ptr<Scene>>& connectedScenes() const { return m_connectedScenes; }

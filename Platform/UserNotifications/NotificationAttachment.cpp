@@ -124,6 +124,13 @@ void NotificationAttachment::setDataStoreDirectory(std::optional<std::filesystem
     state.override = std::move(directory);
 }
 
+std::optional<std::filesystem::path> NotificationAttachment::dataStoreDirectoryOverride()
+{
+    auto& state = storeState();
+    std::lock_guard lock(state.mutex);
+    return state.override;
+}
+
 std::shared_ptr<NotificationAttachment> NotificationAttachment::attachmentWithIdentifier(
     std::string identifier, const Foundation::URL& url)
 {

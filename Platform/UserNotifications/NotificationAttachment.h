@@ -47,6 +47,8 @@ public:
     // Replaces the data store for the process (tests, hosts with their own layout); none goes back
     // to the default. The folder is created (0700) when needed.
     static void setDataStoreDirectory(std::optional<std::filesystem::path> directory);
+    // The folder setDataStoreDirectory set; none when the default is in use. Makes nothing.
+    static std::optional<std::filesystem::path> dataStoreDirectoryOverride();
 
 private:
     NotificationAttachment(std::string identifier, Foundation::URL url, std::string type)

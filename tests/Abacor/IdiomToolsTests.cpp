@@ -4,6 +4,7 @@
 #include "FakeApplication.h"
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Foundation/ProcessInfo.h"
+#include "Platform/Testing/ScopedScreen.h"
 #include "Platform/UIKit/Device.h"
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/ViewController.h"
@@ -17,7 +18,6 @@
 #include <thread>
 
 using namespace Abacor;
-using AbacorTesting::FakeApplication;
 using AbacorTesting::sharedApplication;
 using UIKit::InterfaceOrientation;
 using UIKit::UserInterfaceIdiom;
@@ -31,17 +31,16 @@ protected:
     {
         sharedApplication()->reset(nullptr, InterfaceOrientation::portrait);
         setApplicationServiceProvider([] { return sharedApplication(); });
-        UIKit::Screen::main()->setBounds({ 0, 0, 390, 844 });
-        UIKit::Screen::main()->setScale(3);
-        UIKit::Device::current()->setUserInterfaceIdiom(UserInterfaceIdiom::phone);
     }
     void TearDown() override
     {
         setApplicationServiceProvider(nullptr);
         sharedApplication()->reset(nullptr, InterfaceOrientation::portrait);
-        UIKit::Screen::main()->setBounds({ 0, 0, 390, 844 });
-        UIKit::Device::current()->setUserInterfaceIdiom(UserInterfaceIdiom::phone);
     }
+
+    // A 390 x 844 phone screen at scale 3 while the test runs (tests change it), and the screen
+    // and device the test found after it.
+    Testing::ScopedScreen m_screen;
 
     static std::shared_ptr<UIKit::Window> window(double width, UIKit::TraitCollection traits = {})
     {
@@ -76,6 +75,7 @@ TEST_F(AbacorIdiomToolsTest, ReadsRunOnTheCallersThreadWithoutHoppingToMain)
     bool isPad = false;
     std::thread::id workerThread;
     std::thread::id readThread;
+    auto waitingBefore = Dispatch::MainLoop::pendingCount();
     // Nothing pumps the main loop meanwhile: a read that hopped to main would never finish.
     std::thread worker([&] {
         workerThread = std::this_thread::get_id();
@@ -87,7 +87,7 @@ TEST_F(AbacorIdiomToolsTest, ReadsRunOnTheCallersThreadWithoutHoppingToMain)
         isPad = IdiomTools::isPad();
     });
     worker.join();
-    EXPECT_EQ(Dispatch::MainLoop::pendingCount(), 0u);
+    EXPECT_EQ(Dispatch::MainLoop::pendingCount(), waitingBefore) << "a read queued work on the main thread";
     EXPECT_EQ(scale, 2);
     EXPECT_TRUE(isLandscape);
     EXPECT_EQ(sizeClass, UserInterfaceSizeClass::compact);
@@ -116,18 +116,18 @@ TEST_F(AbacorIdiomToolsTest, SplitScreenModeWithTheSameThresholds)
     using M = IdiomToolsSplitViewMode;
     struct Case {
         const char* name;
-        InterfaceOrientation orientation;
         double screenWidth;
         double windowWidth;
+        InterfaceOrientation orientation;
         M expected;
     };
     const Case cases[] = {
-        { "landscape 546", InterfaceOrientation::landscapeRight, 1366, 546, M::oneThird },
-        { "landscape 560", InterfaceOrientation::landscapeLeft, 1366, 560, M::half },
-        { "landscape 1000", InterfaceOrientation::landscapeRight, 1366, 1000, M::twoThird },
-        { "landscape 1366", InterfaceOrientation::landscapeRight, 1366, 1366, M::full },
-        { "portrait 450", InterfaceOrientation::portrait, 1024, 450, M::oneThird },
-        { "portrait 500", InterfaceOrientation::portrait, 1024, 500, M::twoThird },
+        { "landscape 546", 1366, 546, InterfaceOrientation::landscapeRight, M::oneThird },
+        { "landscape 560", 1366, 560, InterfaceOrientation::landscapeLeft, M::half },
+        { "landscape 1000", 1366, 1000, InterfaceOrientation::landscapeRight, M::twoThird },
+        { "landscape 1366", 1366, 1366, InterfaceOrientation::landscapeRight, M::full },
+        { "portrait 450", 1024, 450, InterfaceOrientation::portrait, M::oneThird },
+        { "portrait 500", 1024, 500, InterfaceOrientation::portrait, M::twoThird },
     };
     UIKit::Device::current()->setUserInterfaceIdiom(UserInterfaceIdiom::pad);
     for (const auto& c : cases) {

@@ -3,8 +3,10 @@
 #include "Abacor/Views/EquationViewCell.h"
 #include "CalculatorHost/StandardSession.h"
 #include "Platform/Testing/FakeClock.h"
+#include "Platform/Testing/ProcessHooks.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 #include "Platform/UIKit/ImagePNG.h"
+#include "Platform/UIKit/Screen.h"
 #include "tests/Abacor/EngineTestSupport.h"
 
 #include <fstream>
@@ -94,6 +96,10 @@ CalculatorHost::RenderSize verticalSize()
 
 class EquationRenderTest : public testing::Test {
 protected:
+    // A render sets the screen's scale to its own: the test puts back the one it found.
+    Testing::Restoring<double> m_screenScale
+        = Testing::Restoring<double>::keeping([] { return UIKit::Screen::main()->scale(); },
+            [](double scale) { UIKit::Screen::main()->setScale(scale); });
     EquationRenderTest()
     {
         // As the host does at start-up (a second call keeps the first registration).

@@ -1,8 +1,10 @@
 #include "Abacor/Views/FractionEquationCells.h"
 #include "CalculatorHost/FractionEquationRender.h"
 #include "CalculatorHost/FractionSession.h"
+#include "Platform/Testing/ProcessHooks.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 #include "Platform/UIKit/ImagePNG.h"
+#include "Platform/UIKit/Screen.h"
 #include "tests/Abacor/EngineTestSupport.h"
 
 #include <cmath>
@@ -51,6 +53,10 @@ Pixels pixelsOf(const std::filesystem::path& file)
 
 class FractionEquationRenderTest : public testing::Test {
 protected:
+    // A render sets the screen's scale to its own: the test puts back the one it found.
+    Testing::Restoring<double> m_screenScale
+        = Testing::Restoring<double>::keeping([] { return UIKit::Screen::main()->scale(); },
+            [](double scale) { UIKit::Screen::main()->setScale(scale); });
     EngineTesting::EngineEnvironment m_environment;
     Testing::TemporaryDirectory folder;
     std::ostringstream out;

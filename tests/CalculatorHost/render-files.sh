@@ -34,7 +34,8 @@ expectError() {
 # The message is one short line (a bad size is not answered with the range of all numbers).
 expectShortError() {
     expectError "$1"
-    [ "$(printf '%s\n' "$errors" | head -n 1 | wc -c)" -le 100 ] || fail "a long message"
+    # Short apart from the test's folder, whose length depends on $TMPDIR.
+    [ "$(printf '%s\n' "$errors" | head -n 1 | sed "s|$work|W|g" | wc -c)" -le 100 ] || fail "a long message"
 }
 noTemporaryFiles() {
     if ls -A "$1" | grep -q '^\.'; then

@@ -9,14 +9,43 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "QVFrameworkCoreLogic/Cache/CacheClock.h"
 #include "QVFrameworkCoreLogic/Cache/CacheController.h"
+#include "QVFrameworkCoreLogic/Cache/CachesDirectory.h"
 #include "QVFrameworkCoreLogic/Extensions/DataExtensions.h"
 
 #include <condition_variable>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
 
 namespace CacheTesting {
+
+// The folder of the process's shared controller: made with the process's first test that needs it
+// and removed when the process ends.
+inline const std::filesystem::path& sharedControllerFolder()
+{
+    static const TemporaryDirectory folder;
+    return folder.path();
+}
+
+// The process's shared controller. It is made once, in the caches directory of that moment, so
+// every test that reaches it comes here first: whichever test runs first, it lives in
+// sharedControllerFolder() (never in the user's caches), made while `application` is in the
+// background. The caches directory goes back to the user's after.
+inline const std::shared_ptr<QVFrameworkCoreLogic::CacheController>& sharedController(
+    const std::shared_ptr<Fakes::FakeApplication>& application)
+{
+    QVFrameworkCoreLogic::CachesDirectory::setOverride(sharedControllerFolder());
+    auto state = application->applicationState();
+    application->setState(UIKit::ApplicationState::background);
+    const auto& shared = Fakes::withApplication(
+        application, []() -> const std::shared_ptr<QVFrameworkCoreLogic::CacheController>& {
+            return QVFrameworkCoreLogic::CacheController::sharedInstance();
+        });
+    application->setState(state);
+    QVFrameworkCoreLogic::CachesDirectory::setOverride(std::nullopt);
+    return shared;
+}
 
 // The cache clock's date, set by the test.
 class TestCacheClock {

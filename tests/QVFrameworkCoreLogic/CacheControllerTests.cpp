@@ -293,6 +293,7 @@ TEST_F(CacheControllerTest, ConcurrentUseNeverGivesAnOlderValueOrARemovedOne)
     constexpr int rounds = 40;
     std::atomic<bool> done { false };
     std::vector<std::thread> threads;
+    threads.reserve(writers);
     for (int writer = 0; writer < writers; ++writer) {
         threads.emplace_back([&, writer] {
             std::string key = "key" + std::to_string(writer);
@@ -596,23 +597,17 @@ TEST_F(CacheControllerTest, AReplacedPayloadLeavesNoFileBehind)
 TEST_F(CacheControllerTest, TheSharedInstanceIsTheOneOfTheRunTimeName)
 {
     auto application = Fakes::FakeApplication::create();
-    application->setState(UIKit::ApplicationState::background);
-    // The shared instance is made once for the process, so every run of this test (repeats too)
-    // gives it the same folder.
-    static const TemporaryDirectory sharedFolder;
-    CachesDirectory::setOverride(sharedFolder.path());
+    const auto& shared = sharedController(application);
     Fakes::withApplication(application, [&] {
-        const auto& shared = CacheController::sharedInstance();
         EXPECT_EQ(CacheController::sharedInstance(), shared);
         auto byName = Foundation::classFromString("QVCacheController");
         ASSERT_TRUE(byName);
         EXPECT_EQ(std::dynamic_pointer_cast<CacheController>(byName->createInstance()), shared);
-        EXPECT_EQ(shared->database()->databasePath(), sharedFolder.path() / "centralcache.db");
-        EXPECT_TRUE(std::filesystem::is_directory(sharedFolder.path() / "QVCentralCacheController"));
-        EXPECT_EQ(shared->maximumCacheSizeInBytes(), 367001600u);
-        EXPECT_EQ(shared->cleanUpInterval(), 900);
     });
-    CachesDirectory::setOverride(std::nullopt);
+    EXPECT_EQ(shared->database()->databasePath(), sharedControllerFolder() / "centralcache.db");
+    EXPECT_TRUE(std::filesystem::is_directory(sharedControllerFolder() / "QVCentralCacheController"));
+    EXPECT_EQ(shared->maximumCacheSizeInBytes(), 367001600u);
+    EXPECT_EQ(shared->cleanUpInterval(), 900);
 }
 
 TEST_F(CacheControllerTest, ADamagedTableIsRebuiltAndThePayloadsOfItsLostRowsGo)

@@ -1,3 +1,4 @@
+#include "CacheControllerTestSupport.h"
 #include "FakeApplication.h"
 #include "QVFrameworkCoreLogic/Cache/CacheController.h"
 #include "QVFrameworkCoreLogic/Cache/CachesDirectory.h"
@@ -77,6 +78,8 @@ protected:
     void SetUp() override
     {
         StorageTesting::UserDefaultsFolderTest::SetUp();
+        // The shared controller is the process's, in a folder that outlives this test.
+        CacheTesting::sharedController(m_application);
         QVFrameworkCoreLogic::CachesDirectory::setOverride(m_folder / "Caches");
         m_application->setState(UIKit::ApplicationState::background);
     }
@@ -207,14 +210,23 @@ public:
     Foundation::Date now() override { return Foundation::Date(42); }
 
     using KeyedStorageService::set;
-    void set(std::optional<Foundation::AnyValue> value, const std::string& key) override { m_storage->set(value, key); }
+    void set(std::optional<Foundation::AnyValue> value, const std::string& key) override
+    {
+        m_storage->set(value, key);
+    }
     void set(std::int64_t value, const std::string& key) override { m_storage->set(value, key); }
     void set(float value, const std::string& key) override { m_storage->set(value, key); }
     void set(double value, const std::string& key) override { m_storage->set(value, key); }
     void set(bool value, const std::string& key) override { m_storage->set(value, key); }
     void removeObject(const std::string& key) override { m_storage->removeObject(key); }
-    std::optional<Foundation::AnyValue> object(const std::string& key) const override { return m_storage->object(key); }
-    std::optional<std::string> string(const std::string& key) const override { return m_storage->string(key); }
+    std::optional<Foundation::AnyValue> object(const std::string& key) const override
+    {
+        return m_storage->object(key);
+    }
+    std::optional<std::string> string(const std::string& key) const override
+    {
+        return m_storage->string(key);
+    }
     std::int64_t integer(const std::string& key) const override { return m_storage->integer(key); }
     float float_(const std::string& key) const override { return m_storage->float_(key); }
     double double_(const std::string& key) const override { return m_storage->double_(key); }
@@ -222,7 +234,8 @@ public:
     bool synchronize() override { return true; }
 
 private:
-    std::shared_ptr<QVFrameworkCoreLogic::DictionaryStorage> m_storage = QVFrameworkCoreLogic::DictionaryStorage::create();
+    std::shared_ptr<QVFrameworkCoreLogic::DictionaryStorage> m_storage
+        = QVFrameworkCoreLogic::DictionaryStorage::create();
 };
 
 } // namespace
@@ -231,7 +244,8 @@ TEST(CoreLogicServiceProviderTests, OneObjectServesTheDateAndStorageContractsAsO
 {
     auto container = DefaultServiceContainer::create();
     auto instance = std::make_shared<DatedStorage>();
-    container->register_(instance, std::vector { ServiceType::of<DateService>(), ServiceType::of<KeyedStorageService>() });
+    container->register_(
+        instance, std::vector { ServiceType::of<DateService>(), ServiceType::of<KeyedStorageService>() });
 
     auto dates = container->safeGet<DateService>();
     auto storage = container->safeGet<KeyedStorageService>();

@@ -1,4 +1,5 @@
 #include "Platform/Foundation/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 #include "QVFrameworkCoreLogic/Dates/DateClassExtensions.h"
 #include "QVFrameworkCoreLogic/Dates/DateExtensions.h"
 #include "QVFrameworkCoreLogic/Dates/DefaultDateService.h"
@@ -17,11 +18,9 @@ namespace {
 
 class DateExtensionsTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        TimeZone::setCurrent(*TimeZone::named("America/New_York"));
-        Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
-    }
+    // New York and en_US while the test runs (tests change them), the ones it found after.
+    Testing::ScopedTimeZone m_zone { *TimeZone::named("America/New_York") };
+    Testing::ScopedLocale m_locale { "en_US" };
 
     // A wall-clock time in Berlin, the zone the tests pass explicitly.
     static Date berlin(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)

@@ -1,5 +1,6 @@
 #include "Platform/Foundation/Calendar.h"
 #include "Platform/Foundation/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 #include "QVFrameworkCoreLogic/Dates/DateParser.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,9 @@ namespace {
 
 class DateParserTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        Foundation::TimeZone::setCurrent(*Foundation::TimeZone::named("Europe/Berlin"));
-        Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
-    }
+    // Berlin and en_US while the test runs (tests change them), the ones it found after.
+    Testing::ScopedTimeZone m_zone { *Foundation::TimeZone::named("Europe/Berlin") };
+    Testing::ScopedLocale m_locale { "en_US" };
 
     static Date utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
     {

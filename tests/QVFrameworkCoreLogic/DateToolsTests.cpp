@@ -1,5 +1,6 @@
 #include "Platform/Foundation/Calendar.h"
 #include "Platform/Foundation/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 #include "QVFrameworkCoreLogic/Dates/DateTools.h"
 
 #include <cmath>
@@ -45,9 +46,10 @@ TEST(DateTools, TwentyFourHourDisplayFollowsTheLocale)
         { "ko_KR", false },
         { "en_GB", true },
     };
+    Testing::ScopedLocale locale("en_US");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
-        Foundation::Locale::setCurrent(Foundation::Locale(c.locale));
+        Testing::ScopedLocale::set(c.locale);
         EXPECT_EQ(DateTools::getTimeIsBeingDisplayedIn24HourFormat(), c.twentyFourHour);
     }
     Foundation::DateFormatter formatter;

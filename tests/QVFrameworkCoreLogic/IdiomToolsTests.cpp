@@ -2,6 +2,7 @@
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Foundation/ProcessInfo.h"
 #include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Testing/ScopedScreen.h"
 #include "Platform/UIKit/Device.h"
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/ViewController.h"
@@ -33,18 +34,16 @@ protected:
     void SetUp() override
     {
         application->reset();
-        UIKit::Screen::main()->setBounds({ 0, 0, 390, 844 });
-        UIKit::Screen::main()->setScale(3);
-        UIKit::Device::current()->setUserInterfaceIdiom(UserInterfaceIdiom::phone);
         Foundation::ProcessInfo::processInfo().setOperatingSystemVersion({ { 16, 4, 1 } });
     }
     void TearDown() override
     {
         application->reset();
-        UIKit::Screen::main()->setBounds({ 0, 0, 390, 844 });
-        UIKit::Device::current()->setUserInterfaceIdiom(UserInterfaceIdiom::phone);
         Foundation::ProcessInfo::processInfo().setOperatingSystemVersion(std::nullopt);
     }
+
+    // A phone screen while the test runs (tests change it), the screen and device it found after.
+    Testing::ScopedScreen m_screen;
 
     template<class Operation> decltype(auto) run(Operation&& operation)
     {

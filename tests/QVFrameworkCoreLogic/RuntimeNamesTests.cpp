@@ -1,6 +1,7 @@
 // The classes host code reaches by run-time name, made through the name and found to be the class.
 
 #include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Testing/TemporaryDirectory.h"
 #include "QVFrameworkCoreLogic/Cache/CacheItem.h"
 #include "QVFrameworkCoreLogic/Cache/CacheItemConfiguration.h"
 #include "QVFrameworkCoreLogic/Connectivity/Connectivity.h"
@@ -66,23 +67,23 @@ TEST(RuntimeNames, EachClassIsMadeByItsName)
 }
 
 // The keychain made by name opens the user's keychain store, so it is made in a child process whose
-// data folder is a temporary one.
+// data folder is a temporary one. The child (a fresh run of this test) makes its own folder and
+// removes it before it exits, as exit runs no destructors.
 TEST(RuntimeNames, TheKeychainIsMadeByItsNameOverTheUsersStore)
 {
-    auto folder = std::filesystem::temp_directory_path() / ("RuntimeNamesTests-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    Testing::TemporaryDirectory folder("RuntimeNamesTests");
     EXPECT_EXIT(
         {
-            setenv("XDG_DATA_HOME", folder.c_str(), 1);
+            setenv("XDG_DATA_HOME", folder.path().c_str(), 1);
             auto keychain = std::dynamic_pointer_cast<Keychain>(
                 Foundation::classFromString("QVFrameworkCoreLogic.Keychain")->createInstance());
             bool made = keychain && keychain->bundleIdentifier() == Keychain::unknownAppService
-                && std::filesystem::exists(folder / "orvane-keychain");
+                && std::filesystem::exists(folder.path() / "orvane-keychain");
+            std::error_code ignored;
+            std::filesystem::remove_all(folder.path(), ignored);
             std::exit(made ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
-    std::filesystem::remove_all(folder);
 }
 
 TEST(RuntimeNames, MadeByNameIsMadeAsTheParameterlessConstructorMakesIt)
@@ -95,7 +96,8 @@ TEST(RuntimeNames, MadeByNameIsMadeAsTheParameterlessConstructorMakesIt)
         Foundation::classFromString("QVCacheItemConfiguration")->createInstance());
     ASSERT_TRUE(configuration);
     EXPECT_EQ(*configuration, *CacheItemConfiguration::create());
-    auto item = std::dynamic_pointer_cast<CacheItem>(Foundation::classFromString("QVCacheItem")->createInstance());
+    auto item
+        = std::dynamic_pointer_cast<CacheItem>(Foundation::classFromString("QVCacheItem")->createInstance());
     ASSERT_TRUE(item);
     EXPECT_EQ(item->cacheType(), CacheItemType::serialized);
 }

@@ -2,8 +2,9 @@
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/KeyedUnarchiver.h"
 #include "Platform/Foundation/RuntimeClass.h"
-#include "Platform/Testing/MainActorReports.h"
 #include "Platform/Testing/ImagePixels.h"
+#include "Platform/Testing/MainActorReports.h"
+#include "Platform/Testing/RenderFolder.h"
 #include "Platform/UIKit/ImageContext.h"
 #include "Platform/UIKit/ImageView.h"
 #include "Platform/UIKit/Label.h"
@@ -377,9 +378,8 @@ TEST(ViewTreeRender, RowWithImageLabelBorderAndPixelLine)
 
     auto context = ImageContext::create(row->bounds().size, 3);
     UIKit::renderLayer(*row->layer(), *context);
-    auto folder = std::filesystem::temp_directory_path() / "orvane-renders";
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(context->writePNG(folder / "row.png"));
+    Testing::RenderFolder folder;
+    EXPECT_TRUE(context->writePNG(folder.path() / "row.png"));
     auto image = context->makeImage();
     const Pixel white { 255, 255, 255, 255 };
     EXPECT_EQ(pixelAt(*image, 66, 66), (Pixel { 51, 128, 255, 255 })); // the icon's middle

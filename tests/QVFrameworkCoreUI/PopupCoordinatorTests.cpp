@@ -4,6 +4,7 @@
 #include "Platform/Foundation/RuntimeClass.h"
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/Testing/MainActorReports.h"
+#include "Platform/Testing/ProcessHooks.h"
 #include "Platform/UIKit/AlertController.h"
 #include "Platform/UIKit/Window.h"
 #include "QVFrameworkCoreLogic/Dates/DateService.h"
@@ -12,6 +13,7 @@
 #include "QVFrameworkCoreUI/Popups/DefaultPopupCoordinator.h"
 #include "QVFrameworkCoreUI/Popups/DefaultPopupCoordinatorServiceProvider.h"
 #include "QVFrameworkCoreUI/Popups/PopupCoordinatorBridge.h"
+#include "tests/Support/TestDateService.h"
 
 #include <atomic>
 #include <cmath>
@@ -31,23 +33,6 @@ using Cancel = OrvaneContracts::PopupCoordinatorCancelResult;
 using Force = OrvaneContracts::PopupCoordinatorForceDismissResult;
 
 namespace {
-
-// The date moves with the fake clock, from a fixed start.
-class ClockDateService final : public QVFrameworkCoreLogic::DateService {
-public:
-    explicit ClockDateService(const Testing::FakeClock& clock)
-        : m_clock(clock)
-        , m_start(clock.now())
-    { }
-    Foundation::Date now() override
-    {
-        return Foundation::Date(1000.0 + Dispatch::Clock::toSeconds(m_clock.now() - m_start));
-    }
-
-private:
-    const Testing::FakeClock& m_clock;
-    Dispatch::TimePoint m_start;
-};
 
 // The host's `Application` service, registered once in the process-wide container: only its
 // window matters here.
@@ -174,15 +159,11 @@ protected:
     void SetUp() override
     {
         TestApplication::shared()->window = nullptr;
-        previousLogger = OrvaneLoggers::CU();
-        OrvaneLoggers::setCU(logger);
         observer = std::make_shared<RecordingObserver>(journal);
         coordinator->addObserver(observer);
     }
     void TearDown() override
     {
-        // The logger it replaced comes back: code run by later tests logs through it.
-        OrvaneLoggers::setCU(previousLogger);
         TestApplication::shared()->window = nullptr;
         Dispatch::MainLoop::runUntilIdle();
     }
@@ -207,9 +188,13 @@ protected:
     Testing::FakeClock clock;
     Journal journal;
     std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
-    std::shared_ptr<OrvaneCoreUILogger> previousLogger;
+    // The UI logger is this test's recorder while it runs, and the one it found after.
+    Testing::Restoring<std::shared_ptr<QVFrameworkCoreUI::OrvaneCoreUILogger>> loggerScope {
+        [] { return OrvaneLoggers::CU(); }, [](auto restored) { OrvaneLoggers::setCU(std::move(restored)); },
+        logger
+    };
     std::shared_ptr<DefaultPopupCoordinator> coordinator
-        = DefaultPopupCoordinator::create(std::make_shared<ClockDateService>(clock));
+        = DefaultPopupCoordinator::create(Testing::TestDateService::create(Foundation::Date(1000.0)));
     std::shared_ptr<RecordingObserver> observer;
 };
 
@@ -731,7 +716,8 @@ TEST_F(PopupCoordinatorTest, AnOperationKeepsTheCoordinatorAliveWhenACallbackDro
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto owned = DefaultPopupCoordinator::create(std::make_shared<ClockDateService>(clock));
+        auto owned
+            = DefaultPopupCoordinator::create(Testing::TestDateService::create(Foundation::Date(1000.0)));
         std::weak_ptr<DefaultPopupCoordinator> weak = owned;
         DefaultPopupCoordinator& raw = *owned;
         c.run(raw, [&owned] { owned.reset(); });
@@ -779,7 +765,8 @@ TEST_F(PopupCoordinatorTest, ARequestThatRanOutButWasNotPurgedIsNoBarToANewOne)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto coordinator = DefaultPopupCoordinator::create(std::make_shared<ClockDateService>(clock));
+        auto coordinator
+            = DefaultPopupCoordinator::create(Testing::TestDateService::create(Foundation::Date(1000.0)));
         auto delegate = std::make_shared<CallingDelegate>();
         delegate->allows = c.busy;
         coordinator->addDelegate(delegate);

@@ -4,9 +4,8 @@
 #include "Platform/Foundation/TimeZone.h"
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/UIKit/Label.h"
-#include "QVFrameworkCoreLogic/Dates/DateService.h"
-#include "QVFrameworkCoreLogic/Services/Services.h"
 #include "QVFrameworkCoreUI/Controls/TimePicker.h"
+#include "tests/Support/TestDateService.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,17 +17,6 @@ using QVFrameworkCoreUI::TimePicker;
 using QVFrameworkCoreUI::TimePickerController;
 
 namespace {
-
-class FixedDateService final : public QVFrameworkCoreLogic::DateService {
-public:
-    explicit FixedDateService(Foundation::Date date)
-        : m_date(date)
-    { }
-    Foundation::Date now() override { return m_date; }
-
-private:
-    Foundation::Date m_date;
-};
 
 // A 320 x 216 picker in en_US and UTC, in the mode a test asks for, counting value-changed events.
 class TimePickers : public ::testing::Test {
@@ -44,18 +32,13 @@ protected:
         Foundation::Locale::setCurrent(previousLocale);
         Foundation::TimeZone::setCurrent(previousZone);
     }
-    // Made on a fixed date (2001-01-01 08:00 UTC), never from the system clock: what a picker shows
-    // first must not depend on the time of day the suite runs at.
+    // Made on the tests' date (2001-01-01 08:00 UTC on the test clock), never from the system clock:
+    // what a picker shows first must not depend on the time of day the suite runs at.
     std::shared_ptr<TimePicker> make(bool is24)
     {
-        auto made = QVFrameworkCoreLogic::withDependencies(
-            [](auto& container) {
-                container->register_(std::make_shared<FixedDateService>(Foundation::Date(8 * 3600)),
-                    OrvaneContracts::ServiceType::of<QVFrameworkCoreLogic::DateService>());
-            },
-            [] {
-                return TimePicker::create({ 0, 0, 320, 216 });
-            });
+        auto made = Testing::withDates(Testing::TestDateService::create(), [] {
+            return TimePicker::create({ 0, 0, 320, 216 });
+        });
         made->setIs24HourMode(is24);
         made->addTarget(
             [this](UIKit::Control&, UIKit::ControlEvents) { ++changes; }, UIKit::ControlEvents::valueChanged);
@@ -237,13 +220,8 @@ TEST_F(TimePickers, SwitchingTheRuleKeepsTheTimeShownWithoutAnEvent)
 TEST_F(TimePickers, ItStartsAMinuteFromNowAndLaysOutItsWheelsInTheMiddle)
 {
     // 2001-01-01 10:59:30 UTC: a minute later is 11:00.
-    auto picker = QVFrameworkCoreLogic::withDependencies(
-        [](auto& container) {
-            container->register_(
-                std::make_shared<FixedDateService>(Foundation::Date(10 * 3600 + 59 * 60 + 30)),
-                OrvaneContracts::ServiceType::of<QVFrameworkCoreLogic::DateService>());
-        },
-        [] {
+    auto picker = Testing::withDates(
+        Testing::TestDateService::create(Foundation::Date(10 * 3600 + 59 * 60 + 30)), [] {
             return TimePicker::create({ 0, 0, 320, 216 });
         });
     picker->setIs24HourMode(true);
@@ -304,13 +282,8 @@ TEST(TimePickerDeathTest, AComponentAboveTwoStops)
 // value-changed events in `changes`.
 std::shared_ptr<TimePicker> makeTwelveHourAt(int hours, int minutes, int& changes)
 {
-    auto made = QVFrameworkCoreLogic::withDependencies(
-        [hours, minutes](auto& container) {
-            container->register_(
-                std::make_shared<FixedDateService>(Foundation::Date(hours * 3600 + minutes * 60)),
-                OrvaneContracts::ServiceType::of<QVFrameworkCoreLogic::DateService>());
-        },
-        [] {
+    auto made = Testing::withDates(
+        Testing::TestDateService::create(Foundation::Date(hours * 3600 + minutes * 60)), [] {
             return TimePicker::create({ 0, 0, 320, 216 });
         });
     made->setIs24HourMode(false);

@@ -1,5 +1,6 @@
 #include "Platform/Foundation/FileDescriptor.h"
 #include "Platform/OSLog/Sink.h"
+#include "Platform/Testing/ProcessHooks.h"
 #include "Platform/Testing/RecordingLogSink.h"
 #include "tests/RichMediaNotificationService/MediaTestSupport.h"
 
@@ -29,11 +30,6 @@ protected:
     {
         m_trusted.writeCertificate(m_folder.path() / "trusted.pem");
         m_other.writeCertificate(m_folder.path() / "other.pem");
-        UserNotifications::NotificationAttachment::setDataStoreDirectory(m_folder.path() / "store");
-    }
-    void TearDown() override
-    {
-        UserNotifications::NotificationAttachment::setDataStoreDirectory(std::nullopt);
     }
 
     // The test servers are on loopback: without the switch nothing reaches them.
@@ -72,6 +68,11 @@ protected:
     }
 
     Testing::TemporaryDirectory m_folder { "orvane-media" };
+    // The attachments' data store is the test's while it runs, and the one it found after.
+    Testing::Restoring<std::optional<std::filesystem::path>> m_storeScope {
+        &UserNotifications::NotificationAttachment::dataStoreDirectoryOverride,
+        &UserNotifications::NotificationAttachment::setDataStoreDirectory, m_folder.path() / "store"
+    };
     Testing::TestCertificate m_trusted;
     Testing::TestCertificate m_other;
     LoopbackServer m_https { LoopbackServer::Scheme::https, &m_trusted };

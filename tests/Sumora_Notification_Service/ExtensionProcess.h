@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -9,6 +10,7 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -45,10 +47,17 @@ public:
         for (auto& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
-        std::vector<std::string> environment;
-        for (char** variable = environ; *variable; ++variable)
-            environment.emplace_back(*variable);
-        environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+        // The extra variables replace the inherited ones of their names (the first of a name wins
+        // in a program's lookups, so an inherited TMPDIR would otherwise win over the test's).
+        std::vector<std::string> environment = extraEnvironment;
+        for (char** variable = environ; *variable; ++variable) {
+            std::string_view inherited(*variable);
+            auto name = inherited.substr(0, inherited.find('=') + 1);
+            bool replaced = std::any_of(extraEnvironment.begin(), extraEnvironment.end(),
+                [name](const std::string& extra) { return extra.starts_with(name); });
+            if (!replaced)
+                environment.emplace_back(inherited);
+        }
         std::vector<char*> envp;
         envp.reserve(environment.size() + 1);
         for (auto& variable : environment)

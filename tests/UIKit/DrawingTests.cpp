@@ -2,6 +2,7 @@
 #include "Platform/QuartzCore/ShapeLayer.h"
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/Testing/ImagePixels.h"
+#include "Platform/Testing/RenderFolder.h"
 #include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/ImageContext.h"
 #include "Platform/UIKit/ImagePNG.h"
@@ -283,9 +284,8 @@ struct RenderedTree : testing::Test {
     {
         auto context = ImageContext::create(root->bounds().size, 2);
         UIKit::renderLayer(*root->layer(), *context);
-        auto folder = std::filesystem::temp_directory_path() / "orvane-renders";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(context->writePNG(folder / file));
+        Testing::RenderFolder folder;
+        EXPECT_TRUE(context->writePNG(folder.path() / file));
         return context->makeImage();
     }
 };

@@ -1,4 +1,5 @@
 #include "Platform/Foundation/Error.h"
+#include "Platform/Testing/ProcessHooks.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 #include "Platform/UserNotifications/NotificationAttachment.h"
 #include "Platform/UserNotifications/UserNotificationsError.h"
@@ -47,9 +48,6 @@ std::span<const std::uint8_t> bytes(const std::string& text)
 
 class NotificationAttachmentTest : public testing::Test {
 public:
-    void SetUp() override { NotificationAttachment::setDataStoreDirectory(m_store.path() / "store"); }
-    void TearDown() override { NotificationAttachment::setDataStoreDirectory(std::nullopt); }
-
     // A file of `size` bytes (sparse beyond its first bytes) that starts with `head`.
     std::filesystem::path makeFile(const std::string& name, const std::string& head, std::uint64_t size)
     {
@@ -66,6 +64,11 @@ public:
 
     Testing::TemporaryDirectory m_sources { "orvane-attachment-sources" };
     Testing::TemporaryDirectory m_store { "orvane-attachment-store" };
+    // The data store is the test's while it runs, and the one it found after.
+    Testing::Restoring<std::optional<std::filesystem::path>> m_storeScope {
+        &NotificationAttachment::dataStoreDirectoryOverride, &NotificationAttachment::setDataStoreDirectory,
+        m_store.path() / "store"
+    };
 };
 
 } // namespace
