@@ -3,9 +3,12 @@
 // Running a peer program from a benchmark: its output, wall time and CPU time, and its cost beyond
 // its start-up by paired medians.
 
+#include "Platform/Testing/TemporaryDirectory.h"
+
 #include <algorithm>
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -71,10 +74,19 @@ inline ChildTimes runChild(
 }
 
 // A new temporary file holding `text`; its path, or empty on failure.
+// The benchmark process's own scratch folder in $TMPDIR, removed with everything in it when the
+// process ends: what a benchmark writes for a peer to read leaves nothing behind.
+inline const std::filesystem::path& scratchFolder()
+{
+    static const Testing::TemporaryDirectory folder { "abacor-bench" };
+    return folder.path();
+}
+
+// A file of the scratch folder holding `text`; empty when it could not be written.
 inline std::string writeTemporary(const std::string& text)
 {
-    char path[] = "/tmp/abacor-bench-XXXXXX";
-    int descriptor = mkstemp(path);
+    std::string path = (scratchFolder() / "input-XXXXXX").string();
+    int descriptor = mkstemp(path.data());
     if (descriptor < 0)
         return {};
     auto written = write(descriptor, text.data(), text.size());

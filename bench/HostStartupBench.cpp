@@ -17,7 +17,10 @@ using BenchSupport::ChildTimes;
 
 ChildTimes runHost()
 {
-    return BenchSupport::runChild({ ORVANE_HOST_PROGRAM, "--keys", "1+1=" }, "/dev/null");
+    // Its state goes to the scratch folder, not the user's.
+    static const std::string stateFolder = (BenchSupport::scratchFolder() / "state").string();
+    return BenchSupport::runChild(
+        { ORVANE_HOST_PROGRAM, "--state-dir", stateFolder, "--keys", "1+1=" }, "/dev/null");
 }
 
 const std::string& bcInput()

@@ -17,7 +17,9 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <curl/curl.h>
+#include <filesystem>
 #include <future>
 #include <nlohmann/json.hpp>
 #include <sched.h>
@@ -84,7 +86,13 @@ struct Fixture {
 
 Fixture& fixture()
 {
+    // Never destroyed (its server's threads run until the process ends); its folder goes at exit.
     static auto* shared = new Fixture;
+    static const int removedAtExit = std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(shared->folder.path(), ignored);
+    });
+    (void)removedAtExit;
     return *shared;
 }
 
