@@ -57,6 +57,8 @@ public:
     }
     void OnTestStart(const testing::TestInfo&) override
     {
+        // A block that an earlier test's worker posted after that test ended runs before this one.
+        Dispatch::MainLoop::runUntilIdle();
         m_putBack = Testing::saveOwnedProcessHooks();
         m_before = Testing::readProcessHooks();
     }
@@ -66,7 +68,10 @@ public:
         Dispatch::MainLoop::runUntilIdle();
         m_putBack();
         m_putBack = nullptr;
-        Dispatch::MainLoop::runUntilIdle();
+        // A worker of the test may post its last block just as the queue empties: a few rounds
+        // take it.
+        for (int round = 0; round < 3; ++round)
+            Dispatch::MainLoop::runUntilIdle();
         auto changes = Testing::describeChangedHooks(m_before, Testing::readProcessHooks());
         if (!changes.empty())
             ADD_FAILURE() << test.test_suite_name() << "." << test.name()
