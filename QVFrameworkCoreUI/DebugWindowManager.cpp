@@ -13,13 +13,21 @@ DebugWindowManager& DebugWindowManager::shared()
     return *instance;
 }
 
-void DebugWindowManager::show() { }
-void DebugWindowManager::show(const std::shared_ptr<UIKit::WindowScene>&) { }
-void DebugWindowManager::hide() { }
-void DebugWindowManager::showOnShake(bool, bool) { }
-void DebugWindowManager::add(const std::shared_ptr<DebugItemType>&) { }
-void DebugWindowManager::addConnectivity() { }
-void DebugWindowManager::addLanguageItem() { }
-void DebugWindowManager::addPopupCoordinatorItem() { }
+void DebugWindowManager::show()
+{ }
+void DebugWindowManager::show(const std::shared_ptr<UIKit::WindowScene>&)
+{ }
+void DebugWindowManager::hide()
+{ }
+void DebugWindowManager::showOnShake(bool, bool)
+{ }
+void DebugWindowManager::add(const std::shared_ptr<DebugItemType>&)
+{ }
+void DebugWindowManager::addConnectivity()
+{ }
+void DebugWindowManager::addLanguageItem()
+{ }
+void DebugWindowManager::addPopupCoordinatorItem()
+{ }
 
 } // namespace QVFrameworkCoreUI

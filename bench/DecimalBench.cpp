@@ -1,8 +1,9 @@
 // Decimal arithmetic, parsing and printing: Foundation::DecimalNumber side by side with GCC's
 // built-in decimal128 (BID, in libgcc) on short operands (a few digits) and long ones (30 to 34
 // digits, as many as decimal128 holds), each over 256 varied operand pairs taken in turn (random
-// digits, signs and decimal places, the same for both sides), so that no one fast path decides. Run with --benchmark_repetitions=10 for medians. decimal128
-// is GCC's own (clang cannot compile <decimal/decimal>): built with clang, only our side runs.
+// digits, signs and decimal places, the same for both sides), so that no one fast path decides. Run with
+// --benchmark_repetitions=10 for medians. decimal128 is GCC's own (clang cannot compile <decimal/decimal>):
+// built with clang, only our side runs.
 #include "Platform/Foundation/DecimalNumber.h"
 
 #include <benchmark/benchmark.h>

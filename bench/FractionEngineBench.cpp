@@ -53,9 +53,8 @@ using Foundation::DecimalNumber;
 // exact and every step is recorded.
 std::shared_ptr<FractionEquation> longEquation(int terms)
 {
-    const FractionOperatorInput operators[]
-        = { FractionOperatorInput::add, FractionOperatorInput::multiply, FractionOperatorInput::subtract,
-              FractionOperatorInput::divide };
+    const FractionOperatorInput operators[] = { FractionOperatorInput::add, FractionOperatorInput::multiply,
+        FractionOperatorInput::subtract, FractionOperatorInput::divide };
     FractionEquation::Components components;
     for (int index = 0; index < terms; ++index) {
         if (index > 0)

@@ -43,8 +43,8 @@ public:
         std::invoke_result_t<Operation&>> catch_(Operation&& operation)
     {
         using T = std::remove_cvref_t<std::invoke_result_t<Operation&>>;
-        if constexpr (!IsOptional<T>::value && !IsSharedPointer<T>::value && !std::is_pointer_v<T>
-            && !std::is_base_of_v<Foundation::Exception, T>) {
+        if constexpr (!IsOptional<T>::value && !IsSharedPointer<T>::value
+            && !std::is_pointer_v<T> && !std::is_base_of_v<Foundation::Exception, T>) {
             // A plain result is never nothing: the trap comes down to giving the result back and a
             // raised exception on as the Foundation::Exception it is caught as, without the
             // std::function and std::any of the boxed path (the arithmetic runs through here).

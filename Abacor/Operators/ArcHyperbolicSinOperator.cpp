@@ -11,7 +11,8 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_arcHyperbolicSinOperatorRegistered = registerOperatorClass<ArcHyperbolicSinOperator>();
+[[maybe_unused]] const bool s_arcHyperbolicSinOperatorRegistered
+    = registerOperatorClass<ArcHyperbolicSinOperator>();
 
 } // namespace
 

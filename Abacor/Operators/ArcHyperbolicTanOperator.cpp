@@ -11,7 +11,8 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_arcHyperbolicTanOperatorRegistered = registerOperatorClass<ArcHyperbolicTanOperator>();
+[[maybe_unused]] const bool s_arcHyperbolicTanOperatorRegistered
+    = registerOperatorClass<ArcHyperbolicTanOperator>();
 
 } // namespace
 

@@ -11,7 +11,8 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_binaryLogarithmOperatorRegistered = registerOperatorClass<BinaryLogarithmOperator>();
+[[maybe_unused]] const bool s_binaryLogarithmOperatorRegistered
+    = registerOperatorClass<BinaryLogarithmOperator>();
 
 } // namespace
 

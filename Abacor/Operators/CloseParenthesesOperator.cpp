@@ -4,7 +4,8 @@ namespace Abacor {
 
 namespace {
 
-[[maybe_unused]] const bool s_closeParenthesesOperatorRegistered = registerOperatorClass<CloseParenthesesOperator>();
+[[maybe_unused]] const bool s_closeParenthesesOperatorRegistered
+    = registerOperatorClass<CloseParenthesesOperator>();
 
 } // namespace
 

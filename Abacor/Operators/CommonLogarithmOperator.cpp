@@ -11,7 +11,8 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_commonLogarithmOperatorRegistered = registerOperatorClass<CommonLogarithmOperator>();
+[[maybe_unused]] const bool s_commonLogarithmOperatorRegistered
+    = registerOperatorClass<CommonLogarithmOperator>();
 
 } // namespace
 

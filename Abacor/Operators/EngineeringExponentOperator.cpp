@@ -12,7 +12,8 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_engineeringExponentOperatorRegistered = registerOperatorClass<EngineeringExponentOperator>();
+[[maybe_unused]] const bool s_engineeringExponentOperatorRegistered
+    = registerOperatorClass<EngineeringExponentOperator>();
 
 // Any shift this long takes every non-zero decimal out of range (38 digits, exponents -128 to
 // 127), so clamping to it changes no result and keeps the shift in a short.

@@ -11,7 +11,8 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_hyperbolicCosOperatorRegistered = registerOperatorClass<HyperbolicCosOperator>();
+[[maybe_unused]] const bool s_hyperbolicCosOperatorRegistered
+    = registerOperatorClass<HyperbolicCosOperator>();
 
 } // namespace
 

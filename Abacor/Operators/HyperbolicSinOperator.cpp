@@ -11,7 +11,8 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_hyperbolicSinOperatorRegistered = registerOperatorClass<HyperbolicSinOperator>();
+[[maybe_unused]] const bool s_hyperbolicSinOperatorRegistered
+    = registerOperatorClass<HyperbolicSinOperator>();
 
 } // namespace
 

@@ -9,7 +9,8 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_multiplicationOperatorRegistered = registerOperatorClass<MultiplicationOperator>();
+[[maybe_unused]] const bool s_multiplicationOperatorRegistered
+    = registerOperatorClass<MultiplicationOperator>();
 
 } // namespace
 

@@ -9,7 +9,8 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_multiplicativeInverseOperatorRegistered = registerOperatorClass<MultiplicativeInverseOperator>();
+[[maybe_unused]] const bool s_multiplicativeInverseOperatorRegistered
+    = registerOperatorClass<MultiplicativeInverseOperator>();
 
 } // namespace
 

@@ -11,7 +11,8 @@ using namespace OperatorArithmetic;
 
 namespace {
 
-[[maybe_unused]] const bool s_naturalLogarithmOperatorRegistered = registerOperatorClass<NaturalLogarithmOperator>();
+[[maybe_unused]] const bool s_naturalLogarithmOperatorRegistered
+    = registerOperatorClass<NaturalLogarithmOperator>();
 
 } // namespace
 

@@ -4,7 +4,8 @@ namespace Abacor {
 
 namespace {
 
-[[maybe_unused]] const bool s_openParenthesesOperatorRegistered = registerOperatorClass<OpenParenthesesOperator>();
+[[maybe_unused]] const bool s_openParenthesesOperatorRegistered
+    = registerOperatorClass<OpenParenthesesOperator>();
 
 } // namespace
 

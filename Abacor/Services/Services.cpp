@@ -11,8 +11,8 @@ void layOver(DefaultServiceContainer::Table<Value>& base, const DefaultServiceCo
 {
     // Not a structured binding: clang 14 cannot capture one in the lambda.
     for (const auto& row : top) {
-        auto entry
-            = std::find_if(base.begin(), base.end(), [&](const auto& each) { return each.first == row.first; });
+        auto entry = std::find_if(
+            base.begin(), base.end(), [&](const auto& each) { return each.first == row.first; });
         if (entry == base.end())
             base.emplace_back(row.first, row.second);
         else

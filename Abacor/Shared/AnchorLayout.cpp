@@ -5,7 +5,7 @@ namespace Abacor {
 RelationsAround relationsAroundWithDictionaryLiteral(
     std::initializer_list<std::pair<RelationsAround::Attribute, UIKit::LayoutRelation>> elements)
 {
-    return QVFrameworkCoreUI::RelationsAroundLiteral::build(elements, [] { });
+    return QVFrameworkCoreUI::RelationsAroundLiteral::build(elements, [] {});
 }
 
 } // namespace Abacor

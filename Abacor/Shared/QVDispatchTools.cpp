@@ -1,6 +1,6 @@
-#include "Abacor/Shared/QVCancelledFlag.h"
 #include "Abacor/Shared/QVDispatchTools.h"
 
+#include "Abacor/Shared/QVCancelledFlag.h"
 #include "Platform/Foundation/RuntimeClass.h"
 
 namespace Abacor {

@@ -103,7 +103,8 @@ bool InfixOperatorReducer::reducePass(EquationItems& operators, std::size_t from
     }
     firstChanged = at;
     operators.resize(keepUpTo);
-    operators.insert(operators.end(), std::make_move_iterator(kept.rbegin()), std::make_move_iterator(kept.rend()));
+    operators.insert(
+        operators.end(), std::make_move_iterator(kept.rbegin()), std::make_move_iterator(kept.rend()));
     return true;
 }
 

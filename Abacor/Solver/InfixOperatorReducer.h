@@ -31,7 +31,8 @@ public:
     // over them alone would change nothing, as after an earlier reduction): a pass then walks only
     // the items after that prefix, since those before it can only lose their last item to the
     // first item after it. Answers the index of the first item that changed (the size when none).
-    std::size_t reduce(EquationItems& items, const QVAbacorState* engineState, std::size_t reducedPrefix) const;
+    std::size_t reduce(
+        EquationItems& items, const QVAbacorState* engineState, std::size_t reducedPrefix) const;
 
 private:
     // One pass over the items from `from` on (the item before `from` may be dropped); true when it

@@ -28,7 +28,8 @@ public:
     struct Conversion {
         EquationItems stack;
     };
-    static void step(Conversion& conversion, const std::shared_ptr<EquationItem>& item, EquationItems& output);
+    static void step(
+        Conversion& conversion, const std::shared_ptr<EquationItem>& item, EquationItems& output);
     static void finish(Conversion& conversion, EquationItems& output);
 };
 

@@ -31,8 +31,8 @@ struct ComputedFlags {
 
 // Applies one postfix item to the stack; gives the not-a-number that ends the evaluation, if any.
 template<class Flags>
-std::shared_ptr<Operand> apply(Stack& stack, Flags flags, const std::shared_ptr<EquationItem>& item, bool closing,
-    const QVAbacorState* engineState)
+std::shared_ptr<Operand> apply(Stack& stack, Flags flags, const std::shared_ptr<EquationItem>& item,
+    bool closing, const QVAbacorState* engineState)
 {
     auto pop = [&] {
         auto operand = std::move(stack.back());

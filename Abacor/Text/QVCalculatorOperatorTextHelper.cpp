@@ -11,7 +11,8 @@ namespace Abacor {
 
 namespace {
 
-const Foundation::RuntimeClassRegistration s_qvCalculatorOperatorTextHelperRuntimeClass("QVCalculatorOperatorTextHelper",
+const Foundation::RuntimeClassRegistration s_qvCalculatorOperatorTextHelperRuntimeClass(
+    "QVCalculatorOperatorTextHelper",
     [] { return QVCalculatorOperatorTextHelper::create(CalculatorTextHelperConfiguration::create()); });
 
 // One text of the table: where it comes from.

@@ -122,9 +122,8 @@ std::string QVCalculatorTextHelper::formatNumberInput(const EquationItem* item, 
     std::string text = typedNumberText({ number, position, measured, input->showMinusSign() },
         maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting, false);
     // A slot of another revision or context, else the one used longest ago.
-    auto slot = std::find_if(kept.begin(), kept.end(), [&](const auto& each) {
-        return each.revision != input->revision() || each.context != context;
-    });
+    auto slot = std::find_if(kept.begin(), kept.end(),
+        [&](const auto& each) { return each.revision != input->revision() || each.context != context; });
     if (slot == kept.end()) {
         std::rotate(kept.begin(), kept.end() - 1, kept.end());
         slot = kept.begin();

@@ -23,8 +23,8 @@ void EquationCursorView::startBlinking(const std::shared_ptr<UIKit::View>& view)
     view->layer()->removeAllAnimations();
     view->setAlpha(1);
     std::weak_ptr<UIKit::View> weak = view;
-    UIKit::View::animate(0.7, 0.3, UIKit::ViewAnimationOptions::repeat | UIKit::ViewAnimationOptions::autoreverse,
-        [weak] {
+    UIKit::View::animate(
+        0.7, 0.3, UIKit::ViewAnimationOptions::repeat | UIKit::ViewAnimationOptions::autoreverse, [weak] {
             if (auto cursor = weak.lock())
                 cursor->setAlpha(0);
         });

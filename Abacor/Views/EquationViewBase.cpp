@@ -42,8 +42,8 @@ void EquationViewBase::registerClass(EquationViewCellClass cellClass, QVCalculat
 
 std::shared_ptr<EquationViewCellType> EquationViewBase::dequeCell(QVCalculatorOperatorType type)
 {
-    if (auto cell = EquationViewCellPool::take(
-            m_reusableCells, [type](const EquationViewCellType& pooled) { return pooled.operatorType() == type; }))
+    if (auto cell = EquationViewCellPool::take(m_reusableCells,
+            [type](const EquationViewCellType& pooled) { return pooled.operatorType() == type; }))
         return cell;
 
     auto registered = m_registeredCellClasses.find(type);
@@ -51,7 +51,8 @@ std::shared_ptr<EquationViewCellType> EquationViewBase::dequeCell(QVCalculatorOp
         = registered != m_registeredCellClasses.end() ? registered->second : m_defaultCellClass;
     auto cell = cellClass(type, fontForNewCell());
     if (!cell)
-        Swift::fatalError("The cell class made no cell for type " + std::to_string(static_cast<std::int64_t>(type)));
+        Swift::fatalError(
+            "The cell class made no cell for type " + std::to_string(static_cast<std::int64_t>(type)));
     UIKit::View& cellView = viewOf(*cell);
     auto tap = UIKit::TapGestureRecognizer::create();
     tap->addTarget(weakSelf().lock(), &EquationViewBase::didSelectCell);
@@ -116,10 +117,11 @@ void EquationViewBase::attachCells()
             break;
         }
         willAttach(*cell);
-        EquationViewCellPool::show(cell, index, m_visibleCells, *m_scrollView, [&](EquationViewCellType& shown) {
-            if (delegate)
-                delegate->equationWillDisplay(*this, shown, index);
-        });
+        EquationViewCellPool::show(
+            cell, index, m_visibleCells, *m_scrollView, [&](EquationViewCellType& shown) {
+                if (delegate)
+                    delegate->equationWillDisplay(*this, shown, index);
+            });
     }
 }
 
@@ -152,7 +154,8 @@ void EquationViewBase::didSelectCell(UIKit::GestureRecognizer& recognizer)
         item = m_dataSource->numberOfItems() - m_dataSource->extraNonEquationCellsAddedAtTheEnd() - 1;
         if (item < 0 || item >= static_cast<std::int64_t>(m_visibleCells.size()))
             return;
-        offset = std::max<std::int64_t>(m_visibleCells[static_cast<std::size_t>(item)]->selectableIndices() - 1, 0);
+        offset = std::max<std::int64_t>(
+            m_visibleCells[static_cast<std::size_t>(item)]->selectableIndices() - 1, 0);
     } else {
         item = std::max<std::int64_t>(cellIndex, 0);
         offset = std::max<std::int64_t>(cell->cursorIndex(recognizer.location(view.get())), 0);

@@ -48,9 +48,15 @@ public:
     const std::optional<AbacorIndex>& selectedIndex() const noexcept { return m_selectedIndex; }
     // The hiding rule, then a layout pass is asked for.
     void setSelectedIndex(std::optional<AbacorIndex> index);
-    const std::vector<std::shared_ptr<EquationViewCellType>>& visibleCells() const noexcept { return m_visibleCells; }
+    const std::vector<std::shared_ptr<EquationViewCellType>>& visibleCells() const noexcept
+    {
+        return m_visibleCells;
+    }
     // The detached cells, in the order they were pooled.
-    const std::deque<std::shared_ptr<EquationViewCellType>>& reusableCells() const noexcept { return m_reusableCells; }
+    const std::deque<std::shared_ptr<EquationViewCellType>>& reusableCells() const noexcept
+    {
+        return m_reusableCells;
+    }
     const std::shared_ptr<EquationViewDataSourceType>& dataSource() const noexcept { return m_dataSource; }
     // Reloads.
     void setDataSource(std::shared_ptr<EquationViewDataSourceType> dataSource);

@@ -20,7 +20,8 @@ std::shared_ptr<EquationViewCell> EquationViewCell::initWithCoder(Foundation::Ke
     UIKit::initWithCoderNotImplemented();
 }
 
-EquationViewCell::EquationViewCell(QVCalculatorOperatorType operatorType, std::shared_ptr<UIKit::Font> labelFont)
+EquationViewCell::EquationViewCell(
+    QVCalculatorOperatorType operatorType, std::shared_ptr<UIKit::Font> labelFont)
     : UIKit::View(CoreGraphics::Rect::zero())
     , m_operatorType(operatorType)
     , m_labelFont(std::move(labelFont))

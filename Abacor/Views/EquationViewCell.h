@@ -18,8 +18,8 @@ namespace Abacor {
 // offset 0 for any tap and the zero point for any offset. Built only in code.
 class ABACOR_EXPORT EquationViewCell : public UIKit::View, public EquationViewCellType {
 public:
-    static std::shared_ptr<EquationViewCell> create(QVCalculatorOperatorType operatorType,
-        std::shared_ptr<UIKit::Font> labelFont);
+    static std::shared_ptr<EquationViewCell> create(
+        QVCalculatorOperatorType operatorType, std::shared_ptr<UIKit::Font> labelFont);
     // Stops: "init(coder:) has not been implemented".
     [[noreturn]] static std::shared_ptr<EquationViewCell> initWithCoder(Foundation::KeyedUnarchiver& coder);
 

@@ -51,20 +51,25 @@ public:
 
 // A cell class: makes a cell for an item type with the font the view chose (the platform's
 // init(operatorType:labelFont:) on the registered class).
-using EquationViewCellClass
-    = std::function<std::shared_ptr<EquationViewCellType>(QVCalculatorOperatorType, std::shared_ptr<UIKit::Font>)>;
+using EquationViewCellClass = std::function<std::shared_ptr<EquationViewCellType>(
+    QVCalculatorOperatorType, std::shared_ptr<UIKit::Font>)>;
 
 template<class Cell>
-concept EquationViewCellView = std::derived_from<Cell, UIKit::View> && std::derived_from<Cell, EquationViewCellType>
-    && requires(QVCalculatorOperatorType type, std::shared_ptr<UIKit::Font> font) {
-           { Cell::create(type, font) } -> std::convertible_to<std::shared_ptr<Cell>>;
-       };
+concept EquationViewCellView
+    = std::derived_from<Cell, UIKit::View> && std::derived_from<Cell, EquationViewCellType> && requires(
+        QVCalculatorOperatorType type, std::shared_ptr<UIKit::Font> font)
+{
+    {
+        Cell::create(type, font)
+        } -> std::convertible_to<std::shared_ptr<Cell>>;
+};
 
 // The class of a view type that fulfils the cell contract and is made with
 // `Cell::create(operatorType, labelFont)`.
 template<EquationViewCellView Cell> EquationViewCellClass equationViewCellClass()
 {
-    return [](QVCalculatorOperatorType type, std::shared_ptr<UIKit::Font> font) -> std::shared_ptr<EquationViewCellType> {
+    return [](QVCalculatorOperatorType type,
+               std::shared_ptr<UIKit::Font> font) -> std::shared_ptr<EquationViewCellType> {
         return Cell::create(type, std::move(font));
     };
 }
@@ -97,7 +102,8 @@ public:
 
 // The rule of both kinds of data source: with `extraCells` at the end of `numberOfItems` cells, a
 // position is outside the equation when there are extra cells and it is one of them.
-ABACOR_EXPORT bool isIndexOutsideEquation(std::int64_t index, std::int64_t numberOfItems, std::int64_t extraCells);
+ABACOR_EXPORT bool isIndexOutsideEquation(
+    std::int64_t index, std::int64_t numberOfItems, std::int64_t extraCells);
 
 // The host's delegate (held weakly by the views).
 class ABACOR_EXPORT EquationViewDelegate {
@@ -106,9 +112,9 @@ public:
     // After a tap on a cell: the position the tap chose. The view does not move its cursor itself.
     virtual void equationDidSelect(EquationViewType& view, const AbacorIndex& index) = 0;
     // For each cell as it is attached.
-    virtual void equationWillDisplay(EquationViewType& /*view*/, EquationViewCellType& /*cell*/, std::int64_t /*index*/)
-    {
-    }
+    virtual void equationWillDisplay(
+        EquationViewType& /*view*/, EquationViewCellType& /*cell*/, std::int64_t /*index*/)
+    { }
     // On a long press on the view: every action message of the press (began, changed, ended).
     virtual void equationDidLongPress(UIKit::LongPressGestureRecognizer& recognizer) = 0;
 };

@@ -18,7 +18,10 @@ public:
     // 2 for a closed equation, else 0 (also without an equation).
     std::int64_t extraNonEquationCellsAddedAtTheEnd() const override;
     virtual std::shared_ptr<QVCalculatorEquation> equation() const { return m_equation; }
-    virtual void setEquation(std::shared_ptr<QVCalculatorEquation> equation) { m_equation = std::move(equation); }
+    virtual void setEquation(std::shared_ptr<QVCalculatorEquation> equation)
+    {
+        m_equation = std::move(equation);
+    }
     virtual void modifyEquation(const std::function<void(std::shared_ptr<QVCalculatorEquation>&)>& change)
     {
         change(m_equation);

@@ -25,15 +25,15 @@ bool breaksAfter(QVCalculatorOperatorType type)
 std::shared_ptr<VerticalEquationView> VerticalEquationView::create(
     EquationViewCellClass defaultCellClass, bool isStandardMode)
 {
-    auto view
-        = std::shared_ptr<VerticalEquationView>(new VerticalEquationView(std::move(defaultCellClass), isStandardMode));
+    auto view = std::shared_ptr<VerticalEquationView>(
+        new VerticalEquationView(std::move(defaultCellClass), isStandardMode));
     setUp(view);
     const auto& scroll = view->scrollView();
     scroll->setTranslatesAutoresizingMaskIntoConstraints(false);
     scroll->setDelegate(std::static_pointer_cast<UIKit::ScrollViewDelegate>(view));
     scroll->setBounces(false);
-    pinEdgesToSuperview(*scroll, UIKit::EdgeInsets {}, LayoutAreaType::default_, Edge::none, RelationsAround::allEqual,
-        true);
+    pinEdgesToSuperview(
+        *scroll, UIKit::EdgeInsets {}, LayoutAreaType::default_, Edge::none, RelationsAround::allEqual, true);
     return view;
 }
 
@@ -57,9 +57,10 @@ double VerticalEquationView::adaptiveFontSize(
     const VerticalEquationViewScalingHelper& helper, const FontFacts& facts, bool isStandardMode)
 {
     using Category = UIKit::ContentSizeCategory;
-    VerticalEquationBaseFontSize base = !facts.isPhone && facts.isFullScreen ? VerticalEquationBaseFontSize::pt44
-        : facts.screenDiagonal > 47                                          ? VerticalEquationBaseFontSize::pt36
-                                                                             : VerticalEquationBaseFontSize::pt30;
+    VerticalEquationBaseFontSize base = !facts.isPhone && facts.isFullScreen
+        ? VerticalEquationBaseFontSize::pt44
+        : facts.screenDiagonal > 47 ? VerticalEquationBaseFontSize::pt36
+                                    : VerticalEquationBaseFontSize::pt30;
     const bool uncapped = facts.screenDiagonal > 64 || isStandardMode;
     Category category = facts.category;
     if (category.isAccessibilityCategory())
@@ -85,8 +86,8 @@ VerticalEquationView::FontFacts VerticalEquationView::currentFontFacts() const
 
 std::shared_ptr<UIKit::Font> VerticalEquationView::adaptiveFont() const
 {
-    return UIKit::Font::systemFont(
-        adaptiveFontSize(m_scalingHelper, currentFontFacts(), m_isStandardMode), UIKit::Font::Weight::regular);
+    return UIKit::Font::systemFont(adaptiveFontSize(m_scalingHelper, currentFontFacts(), m_isStandardMode),
+        UIKit::Font::Weight::regular);
 }
 
 void VerticalEquationView::resetRowLayout()
@@ -240,8 +241,8 @@ void VerticalEquationView::layoutCursor()
             cursor.setFrame(cellView.frame());
         } else {
             const CoreGraphics::Point origin = cell->cursorOrigin(selectedIndex()->offset());
-            cursor.setFrame({ cellView.frame().minX() + origin.x, cellView.frame().minY() + origin.y, size.width,
-                size.height });
+            cursor.setFrame({ cellView.frame().minX() + origin.x, cellView.frame().minY() + origin.y,
+                size.width, size.height });
         }
         return;
     }

@@ -39,9 +39,11 @@ public:
     };
 
     // `isStandardMode` lifts the cap on the text-size category.
-    static std::shared_ptr<VerticalEquationView> create(EquationViewCellClass defaultCellClass, bool isStandardMode);
+    static std::shared_ptr<VerticalEquationView> create(
+        EquationViewCellClass defaultCellClass, bool isStandardMode);
     // Stops: "init(coder:) has not been implemented".
-    [[noreturn]] static std::shared_ptr<VerticalEquationView> initWithCoder(Foundation::KeyedUnarchiver& coder);
+    [[noreturn]] static std::shared_ptr<VerticalEquationView> initWithCoder(
+        Foundation::KeyedUnarchiver& coder);
 
     // Detaches every cell, forgets the last row layout, then attaches, sizes and places the cells and
     // lays out the cursor.
@@ -59,7 +61,10 @@ public:
     double cachedCellHeight() const noexcept { return m_cachedCellHeight; }
     std::int64_t lastPositionedCellCount() const noexcept { return m_lastPositionedCellCount; }
     // Receives the vertical content offset at every scroll movement; never fails.
-    const std::shared_ptr<ScrollOffsetSubject>& scrollViewDidScroll() const noexcept { return m_scrollViewDidScroll; }
+    const std::shared_ptr<ScrollOffsetSubject>& scrollViewDidScroll() const noexcept
+    {
+        return m_scrollViewDidScroll;
+    }
     void setScrollViewDidScroll(std::shared_ptr<ScrollOffsetSubject> subject);
 
     // The system font of the table's size for this device and the view's text-size category.

@@ -17,7 +17,8 @@ VerticalEquationViewScalingHelper::VerticalEquationViewScalingHelper()
 {
     using Category = UIKit::ContentSizeCategory;
     const std::array<Category, 7> categories { Category::extraSmall(), Category::small(), Category::medium(),
-        Category::large(), Category::extraLarge(), Category::extraExtraLarge(), Category::extraExtraExtraLarge() };
+        Category::large(), Category::extraLarge(), Category::extraExtraLarge(),
+        Category::extraExtraExtraLarge() };
     struct Row {
         VerticalEquationBaseFontSize base;
         std::array<double, 7> sizes;

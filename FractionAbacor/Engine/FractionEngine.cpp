@@ -44,7 +44,8 @@ FractionOperand perform(
 FractionEngineResult FractionEngine::solve(const FractionEquation& equation) const
 {
     // The engine's own immutable copy: steps share its items, and nobody else can change them.
-    Components components = std::make_shared<const Items>(FractionEngineStep::frozenCopies(equation.components()));
+    Components components
+        = std::make_shared<const Items>(FractionEngineStep::frozenCopies(equation.components()));
     Steps steps;
     if (components->empty())
         return FractionEngineResult(FractionOperand::notANumber(), std::move(steps));
@@ -126,7 +127,8 @@ void FractionEngine::makeResultProperIfNeeded(Components& components, Steps& ste
         return;
     steps.push_back(FractionEngineStep(FractionEngineStep::Frozen {}, Layout::whole(components), { 0, 0 },
         FractionEngineStepAction::rectifyImproperFraction(), *rectified, std::nullopt));
-    components = std::make_shared<const Items>(Items { std::make_shared<const FractionOperand>(std::move(*rectified)) });
+    components = std::make_shared<const Items>(
+        Items { std::make_shared<const FractionOperand>(std::move(*rectified)) });
 }
 
 FractionEngineResult FractionEngine::validate(const Components& components, Steps steps)

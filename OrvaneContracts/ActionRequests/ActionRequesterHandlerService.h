@@ -33,8 +33,8 @@ public:
     // Returns at once: a background task runs handle(action, origin), then calls `completion`, when
     // there is one. A handler that throws reaches the completion as a failure instead of ending the
     // program on the background queue.
-    void handle(const std::string& action, const std::optional<std::string>& origin,
-        HandleCompletion completion);
+    void handle(
+        const std::string& action, const std::optional<std::string>& origin, HandleCompletion completion);
 
     bool handle(const std::string& action) { return handle(action, std::nullopt); }
 

@@ -37,8 +37,8 @@ public:
         // that key, never an escaping cast error.
         if (auto* typed = std::any_cast<T>(&value))
             return std::move(*typed);
-        throw KeyedRemoteConfigError::decodingFailed(key.key(), std::move(typeName),
-            std::make_exception_ptr(std::bad_any_cast()));
+        throw KeyedRemoteConfigError::decodingFailed(
+            key.key(), std::move(typeName), std::make_exception_ptr(std::bad_any_cast()));
     }
 
     // The typed lookup's value, or none when it fails (the error is dropped).

@@ -38,9 +38,9 @@ namespace OrvaneEngagement {
 // source's popup suspends the SDK's messages until the coordinator is idle again.
 //
 // Set-up runs on the caller's thread (the host's main thread); the SDK's callbacks and the
-// coordinator's come on the main thread. Events, profiles and the validator may be given on any thread: the validator sits
-// under a lock of its own; the observer tables lock themselves. The coordinator and the logger hold
-// the service weakly, the service container keeps it.
+// coordinator's come on the main thread. Events, profiles and the validator may be given on any thread: the
+// validator sits under a lock of its own; the observer tables lock themselves. The coordinator and the logger
+// hold the service weakly, the service container keeps it.
 class CleverTapEngagementService final : public Foundation::Object,
                                          public OrvaneEngagementService,
                                          public OrvaneContracts::PopupCoordinatorObserver,

@@ -4,8 +4,8 @@
 #include "Platform/Foundation/Locale.h"
 #include "Platform/Foundation/PropertyListSerialization.h"
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fstream>
@@ -123,7 +123,8 @@ struct Bundle::Tables {
             if (found == tables.end()) {
                 std::optional<Table> loaded;
                 if (!resourcePath.empty())
-                    loaded = readTable(resourcePath / (localization + ".lproj") / (std::string(table) + ".json"));
+                    loaded = readTable(
+                        resourcePath / (localization + ".lproj") / (std::string(table) + ".json"));
                 found = tables.emplace(std::string(table), std::move(loaded)).first;
             }
             if (found->second)

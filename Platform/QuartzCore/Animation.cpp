@@ -33,7 +33,10 @@ Float solveBezier(const Bezier& curve, Float x)
     return cubic(curve.y1, curve.y2, (low + high) / 2);
 }
 
-Float mix(Float a, Float b, Float p) { return a + (b - a) * p; }
+Float mix(Float a, Float b, Float p)
+{
+    return a + (b - a) * p;
+}
 
 } // namespace
 
@@ -69,10 +72,11 @@ AnimatableValue interpolate(const AnimatableValue& from, const AnimatableValue& 
                 return CoreGraphics::Rect { mix(a.origin.x, b.origin.x, p), mix(a.origin.y, b.origin.y, p),
                     mix(a.size.width, b.size.width, p), mix(a.size.height, b.size.height, p) };
             } else if constexpr (std::is_same_v<T, Transform3D>) {
-                static constexpr Float Transform3D::*entries[] = { &Transform3D::m11, &Transform3D::m12,
-                    &Transform3D::m13, &Transform3D::m14, &Transform3D::m21, &Transform3D::m22, &Transform3D::m23,
-                    &Transform3D::m24, &Transform3D::m31, &Transform3D::m32, &Transform3D::m33, &Transform3D::m34,
-                    &Transform3D::m41, &Transform3D::m42, &Transform3D::m43, &Transform3D::m44 };
+                static constexpr Float Transform3D::*entries[]
+                    = { &Transform3D::m11, &Transform3D::m12, &Transform3D::m13, &Transform3D::m14,
+                          &Transform3D::m21, &Transform3D::m22, &Transform3D::m23, &Transform3D::m24,
+                          &Transform3D::m31, &Transform3D::m32, &Transform3D::m33, &Transform3D::m34,
+                          &Transform3D::m41, &Transform3D::m42, &Transform3D::m43, &Transform3D::m44 };
                 Transform3D r;
                 for (auto entry : entries)
                     r.*entry = mix(a.*entry, b.*entry, p);

@@ -17,8 +17,8 @@ using CoreGraphics::Float;
 
 // The value of an animatable layer property: opacity (Float), position (Point), bounds (Rect),
 // transform (Transform3D) or background colour (an optional Color).
-using AnimatableValue
-    = std::variant<Float, CoreGraphics::Point, CoreGraphics::Rect, Transform3D, std::optional<CoreGraphics::Color>>;
+using AnimatableValue = std::variant<Float, CoreGraphics::Point, CoreGraphics::Rect, Transform3D,
+    std::optional<CoreGraphics::Color>>;
 
 // The platform's key paths of the animatable properties.
 namespace KeyPath {

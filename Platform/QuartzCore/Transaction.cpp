@@ -160,7 +160,8 @@ bool Transaction::isAnimating()
     return frame && frame->duration > 0 && !frame->disableActions;
 }
 
-void Transaction::addImplicitAnimation(Layer& layer, const char* keyPath, AnimatableValue from, AnimatableValue to)
+void Transaction::addImplicitAnimation(
+    Layer& layer, const char* keyPath, AnimatableValue from, AnimatableValue to)
 {
     const Frame& frame = *innermost();
     auto animation = Animation::create(keyPath, std::move(from), std::move(to));

@@ -43,7 +43,8 @@ public:
 private:
     friend class Layer;
     static bool isAnimating();
-    static void addImplicitAnimation(Layer& layer, const char* keyPath, AnimatableValue from, AnimatableValue to);
+    static void addImplicitAnimation(
+        Layer& layer, const char* keyPath, AnimatableValue from, AnimatableValue to);
     static void layerNeedsCommit(const Layer& root);
     static void addContextRoot(Layer& root);
     static void removeContextRoot(const Layer& root);

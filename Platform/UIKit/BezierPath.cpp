@@ -7,7 +7,8 @@ namespace UIKit {
 using CoreGraphics::Float;
 using CoreGraphics::Point;
 
-CoreGraphics::Path roundedRectPath(const CoreGraphics::Rect& input, RectCorner corners, CoreGraphics::Size radii)
+CoreGraphics::Path roundedRectPath(
+    const CoreGraphics::Rect& input, RectCorner corners, CoreGraphics::Size radii)
 {
     auto rect = input.standardized();
     Float rx = std::clamp<Float>(radii.width, 0, rect.size.width / 2);
@@ -21,7 +22,8 @@ CoreGraphics::Path roundedRectPath(const CoreGraphics::Rect& input, RectCorner c
     path.move({ round(RectCorner::topLeft) ? left + rx : left, top });
     if (round(RectCorner::topRight)) {
         path.addLine({ right - rx, top });
-        path.addCurve({ right, top + ry }, { right - rx + rx * kappa, top }, { right, top + ry - ry * kappa });
+        path.addCurve(
+            { right, top + ry }, { right - rx + rx * kappa, top }, { right, top + ry - ry * kappa });
     } else {
         path.addLine({ right, top });
     }
@@ -34,7 +36,8 @@ CoreGraphics::Path roundedRectPath(const CoreGraphics::Rect& input, RectCorner c
     }
     if (round(RectCorner::bottomLeft)) {
         path.addLine({ left + rx, bottom });
-        path.addCurve({ left, bottom - ry }, { left + rx - rx * kappa, bottom }, { left, bottom - ry + ry * kappa });
+        path.addCurve(
+            { left, bottom - ry }, { left + rx - rx * kappa, bottom }, { left, bottom - ry + ry * kappa });
     } else {
         path.addLine({ left, bottom });
     }

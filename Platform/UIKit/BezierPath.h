@@ -24,6 +24,7 @@ constexpr bool contains(RectCorner set, RectCorner corner) noexcept
 
 // The platform's rounded-rectangle path: clockwise from the top edge, each named corner a quarter
 // ellipse of the radii (each at most half the rectangle's side), the other corners square.
-CoreGraphics::Path roundedRectPath(const CoreGraphics::Rect& rect, RectCorner corners, CoreGraphics::Size radii);
+CoreGraphics::Path roundedRectPath(
+    const CoreGraphics::Rect& rect, RectCorner corners, CoreGraphics::Size radii);
 
 } // namespace UIKit

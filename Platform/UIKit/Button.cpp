@@ -104,8 +104,8 @@ void Button::layoutSubviews()
     setUpTitleLabel();
     Size fitting = m_titleLabel->sizeThatFits(bounds().size);
     Size shown { std::min(fitting.width, bounds().width()), std::min(fitting.height, bounds().height()) };
-    m_titleLabel->setFrame({ bounds().midX() - shown.width / 2, bounds().midY() - shown.height / 2, shown.width,
-        shown.height });
+    m_titleLabel->setFrame(
+        { bounds().midX() - shown.width / 2, bounds().midY() - shown.height / 2, shown.width, shown.height });
 }
 
 Size Button::sizeThatFits(Size size) const

@@ -37,7 +37,8 @@ void CollectionViewCell::layoutSubviews()
     m_contentView->setFrame(bounds().offsetBy(-bounds().origin.x, -bounds().origin.y));
 }
 
-std::shared_ptr<CollectionView> CollectionView::create(Rect frame, std::shared_ptr<CollectionViewFlowLayout> layout)
+std::shared_ptr<CollectionView> CollectionView::create(
+    Rect frame, std::shared_ptr<CollectionViewFlowLayout> layout)
 {
     auto view = std::shared_ptr<CollectionView>(new CollectionView(frame, std::move(layout)));
     ScrollView::setUp(view);
@@ -112,8 +113,8 @@ namespace {
 // One section's items in lines across the scroll direction, in (along, across) coordinates: `along`
 // is where the section's items start, `across` the room across; gives the extent along the lines.
 template<class Place>
-Float placeLines(std::int64_t items, Float along, Float acrossStart, Float across, Size item, Float itemSpacing,
-    Float lineSpacing, const Place& place)
+Float placeLines(std::int64_t items, Float along, Float acrossStart, Float across, Size item,
+    Float itemSpacing, Float lineSpacing, const Place& place)
 {
     // item.width is the extent across, item.height along.
     Float step = item.width + itemSpacing;
@@ -149,8 +150,10 @@ std::vector<std::pair<ElementKey, Rect>> CollectionView::computeLayout(CoreGraph
         y += layout.sectionInset.top;
         y += placeLines(numberOfItemsInSection(section), y, layout.sectionInset.left,
             width - layout.sectionInset.left - layout.sectionInset.right, layout.itemSize,
-            layout.minimumInteritemSpacing, layout.minimumLineSpacing, [&](std::int64_t item, Float along, Float across) {
-                frames.push_back({ { "", { section, item } }, { across, along, layout.itemSize.width, layout.itemSize.height } });
+            layout.minimumInteritemSpacing, layout.minimumLineSpacing,
+            [&](std::int64_t item, Float along, Float across) {
+                frames.push_back({ { "", { section, item } },
+                    { across, along, layout.itemSize.width, layout.itemSize.height } });
             });
         y += layout.sectionInset.bottom;
         if (layout.footerReferenceSize.height > 0) {
@@ -163,7 +166,8 @@ std::vector<std::pair<ElementKey, Rect>> CollectionView::computeLayout(CoreGraph
     return frames;
 }
 
-std::vector<std::pair<ElementKey, Rect>> CollectionView::computeHorizontalLayout(CoreGraphics::Size& contentSize) const
+std::vector<std::pair<ElementKey, Rect>> CollectionView::computeHorizontalLayout(
+    CoreGraphics::Size& contentSize) const
 {
     std::vector<std::pair<ElementKey, Rect>> frames;
     const auto& layout = *m_layout;
@@ -173,9 +177,10 @@ std::vector<std::pair<ElementKey, Rect>> CollectionView::computeHorizontalLayout
         x += layout.sectionInset.left;
         x += placeLines(numberOfItemsInSection(section), x, layout.sectionInset.top,
             height - layout.sectionInset.top - layout.sectionInset.bottom,
-            { layout.itemSize.height, layout.itemSize.width }, layout.minimumInteritemSpacing, layout.minimumLineSpacing,
-            [&](std::int64_t item, Float along, Float across) {
-                frames.push_back({ { "", { section, item } }, { along, across, layout.itemSize.width, layout.itemSize.height } });
+            { layout.itemSize.height, layout.itemSize.width }, layout.minimumInteritemSpacing,
+            layout.minimumLineSpacing, [&](std::int64_t item, Float along, Float across) {
+                frames.push_back({ { "", { section, item } },
+                    { along, across, layout.itemSize.width, layout.itemSize.height } });
             });
         x += layout.sectionInset.right;
     }
@@ -223,7 +228,8 @@ std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() const
 std::shared_ptr<CollectionReusableView> CollectionView::supplementaryViewForElementKind(
     const std::string& kind, IndexPath indexPath) const
 {
-    return kind.empty() ? nullptr : std::dynamic_pointer_cast<CollectionReusableView>(visible().find(kind, indexPath));
+    return kind.empty() ? nullptr
+                        : std::dynamic_pointer_cast<CollectionReusableView>(visible().find(kind, indexPath));
 }
 
 std::vector<std::shared_ptr<CollectionReusableView>> CollectionView::visibleSupplementaryViewsOfKind(

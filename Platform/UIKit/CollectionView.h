@@ -20,7 +20,8 @@ class CollectionView;
 class CollectionReusableView : public View, public ReusableView {
 public:
     static constexpr std::string_view className = "UICollectionReusableView";
-    static std::shared_ptr<CollectionReusableView> create(CoreGraphics::Rect frame = CoreGraphics::Rect::zero());
+    static std::shared_ptr<CollectionReusableView> create(
+        CoreGraphics::Rect frame = CoreGraphics::Rect::zero());
 
 protected:
     explicit CollectionReusableView(CoreGraphics::Rect frame);
@@ -57,9 +58,14 @@ class CollectionViewDataSource {
 public:
     virtual ~CollectionViewDataSource() = default;
     virtual std::int64_t collectionViewNumberOfItemsInSection(CollectionView&, std::int64_t section) = 0;
-    virtual std::shared_ptr<CollectionViewCell> collectionViewCellForItemAt(CollectionView&, Foundation::IndexPath) = 0;
+    virtual std::shared_ptr<CollectionViewCell> collectionViewCellForItemAt(
+        CollectionView&, Foundation::IndexPath)
+        = 0;
     // Not implemented: one section.
-    virtual std::optional<std::int64_t> numberOfSectionsInCollectionView(CollectionView&) { return std::nullopt; }
+    virtual std::optional<std::int64_t> numberOfSectionsInCollectionView(CollectionView&)
+    {
+        return std::nullopt;
+    }
     virtual std::shared_ptr<CollectionReusableView> collectionViewViewForSupplementaryElement(
         CollectionView&, const std::string& /*kind*/, Foundation::IndexPath)
     {
@@ -70,7 +76,10 @@ public:
 class CollectionViewDelegate : public ScrollViewDelegate {
 public:
     // Not implemented: the item may be selected (highlighted).
-    virtual std::optional<bool> collectionViewShouldSelectItemAt(CollectionView&, Foundation::IndexPath) { return std::nullopt; }
+    virtual std::optional<bool> collectionViewShouldSelectItemAt(CollectionView&, Foundation::IndexPath)
+    {
+        return std::nullopt;
+    }
     virtual std::optional<bool> collectionViewShouldHighlightItemAt(CollectionView&, Foundation::IndexPath)
     {
         return std::nullopt;
@@ -106,7 +115,10 @@ public:
     static std::shared_ptr<CollectionView> create(
         CoreGraphics::Rect frame, std::shared_ptr<CollectionViewFlowLayout> layout = nullptr);
 
-    const std::shared_ptr<CollectionViewFlowLayout>& collectionViewLayout() const noexcept { return m_layout; }
+    const std::shared_ptr<CollectionViewFlowLayout>& collectionViewLayout() const noexcept
+    {
+        return m_layout;
+    }
     // Re-lays the items out.
     void setCollectionViewLayout(std::shared_ptr<CollectionViewFlowLayout> layout);
 
@@ -125,8 +137,10 @@ public:
     {
         registerClass([] { return Cell::create(); }, identifier);
     }
-    void registerClassForSupplementaryView(ReuseQueue::Factory factory, const std::string& kind, const std::string& identifier);
-    template<class Supplementary> void registerClassForSupplementaryView(const std::string& kind, const std::string& identifier)
+    void registerClassForSupplementaryView(
+        ReuseQueue::Factory factory, const std::string& kind, const std::string& identifier);
+    template<class Supplementary>
+    void registerClassForSupplementaryView(const std::string& kind, const std::string& identifier)
     {
         registerClassForSupplementaryView([] { return Supplementary::create(); }, kind, identifier);
     }
@@ -148,9 +162,13 @@ public:
     }
     std::shared_ptr<CollectionReusableView> supplementaryViewForElementKind(
         const std::string& kind, Foundation::IndexPath indexPath) const;
-    std::vector<std::shared_ptr<CollectionReusableView>> visibleSupplementaryViewsOfKind(const std::string& kind) const;
+    std::vector<std::shared_ptr<CollectionReusableView>> visibleSupplementaryViewsOfKind(
+        const std::string& kind) const;
     // Where the layout puts the item (zero for one the view does not have).
-    CoreGraphics::Rect frameForItemAtIndexPath(Foundation::IndexPath indexPath) const { return frameOfElement("", indexPath); }
+    CoreGraphics::Rect frameForItemAtIndexPath(Foundation::IndexPath indexPath) const
+    {
+        return frameOfElement("", indexPath);
+    }
 
     // Ascending.
     std::vector<Foundation::IndexPath> indexPathsForSelectedItems() const { return selectedIndexPaths(); }
@@ -166,12 +184,14 @@ public:
 protected:
     CollectionView(CoreGraphics::Rect frame, std::shared_ptr<CollectionViewFlowLayout> layout);
     std::vector<std::int64_t> countsFromDataSource() override;
-    std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeLayout(CoreGraphics::Size& contentSize) const override;
+    std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeLayout(
+        CoreGraphics::Size& contentSize) const override;
     std::shared_ptr<View> makeElement(const ElementKey& key) override;
     void showSelected(View& cell, bool selected) override;
 
 private:
-    std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeHorizontalLayout(CoreGraphics::Size& contentSize) const;
+    std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeHorizontalLayout(
+        CoreGraphics::Size& contentSize) const;
 
     std::shared_ptr<CollectionViewFlowLayout> m_layout;
     std::weak_ptr<CollectionViewDataSource> m_dataSource;

@@ -23,7 +23,10 @@ struct ControlState {
     static constexpr ControlState highlighted() { return { highlightedBit }; }
     static constexpr ControlState disabled() { return { disabledBit }; }
     static constexpr ControlState selected() { return { selectedBit }; }
-    constexpr bool contains(ControlState other) const { return (rawValue & other.rawValue) == other.rawValue; }
+    constexpr bool contains(ControlState other) const
+    {
+        return (rawValue & other.rawValue) == other.rawValue;
+    }
     constexpr ControlState operator|(ControlState other) const { return { rawValue | other.rawValue }; }
     constexpr bool operator==(const ControlState&) const = default;
 };
@@ -83,10 +86,12 @@ public:
     TargetID addTarget(const std::shared_ptr<T>& target, void (T::*action)(Control&), ControlEvents events)
     {
         std::weak_ptr<T> weak = target;
-        return addTarget([weak, action](Control& sender, ControlEvents) {
-            if (auto alive = weak.lock())
-                (alive.get()->*action)(sender);
-        }, events);
+        return addTarget(
+            [weak, action](Control& sender, ControlEvents) {
+                if (auto alive = weak.lock())
+                    (alive.get()->*action)(sender);
+            },
+            events);
     }
     // Removes the target from those events; once it listens to none, it is gone.
     void removeTarget(TargetID target, ControlEvents events = ControlEvents::allEvents);

@@ -225,7 +225,8 @@ void LongPressGestureRecognizer::touchesBegan(const std::vector<Touch>& touches)
     std::weak_ptr<GestureRecognizer> weak = weak_from_this();
     m_timer = Dispatch::WorkItem::create([weak] {
         auto recognizer = weak.lock();
-        if (recognizer && recognizer->state() == GestureRecognizerState::possible && recognizer->numberOfTouches() > 0)
+        if (recognizer && recognizer->state() == GestureRecognizerState::possible
+            && recognizer->numberOfTouches() > 0)
             recognizer->setState(GestureRecognizerState::began);
     });
     Dispatch::Queue::main()->asyncAfter(
@@ -368,7 +369,8 @@ void TouchSequence::began(Point inWindow, int tapCount)
         for (const auto& recognizer : view->gestureRecognizers()) {
             if (!recognizer->isEnabled())
                 continue;
-            if (auto delegate = recognizer->delegate(); delegate && !delegate->gestureRecognizerShouldReceiveTouch(*recognizer, m_touch))
+            if (auto delegate = recognizer->delegate();
+                delegate && !delegate->gestureRecognizerShouldReceiveTouch(*recognizer, m_touch))
                 continue;
             m_recognizers.push_back(recognizer);
             m_arena->push_back(recognizer);
@@ -491,7 +493,8 @@ void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recogn
         return;
     if (auto owner = recognizer->view(); owner && owner.get() != this)
         owner->removeGestureRecognizer(recognizer.get());
-    if (std::find(m_gestureRecognizers.begin(), m_gestureRecognizers.end(), recognizer) != m_gestureRecognizers.end())
+    if (std::find(m_gestureRecognizers.begin(), m_gestureRecognizers.end(), recognizer)
+        != m_gestureRecognizers.end())
         return;
     m_gestureRecognizers.push_back(recognizer);
     recognizer->m_view = std::static_pointer_cast<View>(sharedView());

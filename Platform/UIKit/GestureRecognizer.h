@@ -18,7 +18,14 @@ class View;
 class Window;
 
 // Raw values as the platform's (recognized is ended).
-enum class GestureRecognizerState { possible = 0, began = 1, changed = 2, ended = 3, cancelled = 4, failed = 5 };
+enum class GestureRecognizerState {
+    possible = 0,
+    began = 1,
+    changed = 2,
+    ended = 3,
+    cancelled = 4,
+    failed = 5
+};
 enum class TouchPhase { began = 0, moved = 1, stationary = 2, ended = 3, cancelled = 4 };
 
 // One finger's state at one moment, in window coordinates.
@@ -43,7 +50,8 @@ public:
     virtual bool gestureRecognizerShouldBegin(GestureRecognizer&) { return true; }
     // Whether the two may recognise at the same time; asked of both recognizers' delegates, one yes
     // is enough.
-    virtual bool gestureRecognizerShouldRecognizeSimultaneously(GestureRecognizer&, GestureRecognizer& /*other*/)
+    virtual bool gestureRecognizerShouldRecognizeSimultaneously(
+        GestureRecognizer&, GestureRecognizer& /*other*/)
     {
         return false;
     }
@@ -76,7 +84,8 @@ public:
 
     TargetID addTarget(Action action);
     // The target is held weakly; its action is skipped once it is gone.
-    template<class T> TargetID addTarget(const std::shared_ptr<T>& target, void (T::*action)(GestureRecognizer&))
+    template<class T>
+    TargetID addTarget(const std::shared_ptr<T>& target, void (T::*action)(GestureRecognizer&))
     {
         std::weak_ptr<T> weak = target;
         return addTarget([weak, action](GestureRecognizer& recognizer) {

@@ -21,8 +21,16 @@ using Bitmap = CoreGraphics::Bitmap;
 class Image {
 public:
     // The platform's raw values: how the bitmap is turned to be upright.
-    enum class Orientation { up = 0, down = 1, left = 2, right = 3, upMirrored = 4, downMirrored = 5,
-        leftMirrored = 6, rightMirrored = 7 };
+    enum class Orientation {
+        up = 0,
+        down = 1,
+        left = 2,
+        right = 3,
+        upMirrored = 4,
+        downMirrored = 5,
+        leftMirrored = 6,
+        rightMirrored = 7
+    };
     // The platform's raw values: alwaysOriginal images are never recoloured by a tint.
     enum class RenderingMode { automatic = 0, alwaysOriginal = 1, alwaysTemplate = 2 };
 

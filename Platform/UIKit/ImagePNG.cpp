@@ -3,14 +3,13 @@
 #include "Platform/UIKit/Screen.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <vector>
-
-#include <cstring>
 #include <limits>
 #include <png.h>
+#include <vector>
 
 namespace UIKit {
 

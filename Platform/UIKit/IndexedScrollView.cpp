@@ -59,7 +59,8 @@ void IndexedScrollView::layoutSubviews()
     });
 }
 
-std::shared_ptr<View> IndexedScrollView::dequeue(const std::string& kind, const std::string& identifier, bool required)
+std::shared_ptr<View> IndexedScrollView::dequeue(
+    const std::string& kind, const std::string& identifier, bool required)
 {
     auto view = m_reuseQueue.dequeue(kind, identifier);
     if (!view && required)
@@ -98,8 +99,8 @@ std::optional<IndexPath> IndexedScrollView::indexPathOfVisibleCell(const View& c
 
 void IndexedScrollView::select(IndexPath indexPath, bool animated, ScrollPosition position)
 {
-    if (!m_allowsSelection || indexPath.section < 0 || indexPath.item < 0 || indexPath.section >= numberOfSections()
-        || indexPath.item >= itemCount(indexPath.section))
+    if (!m_allowsSelection || indexPath.section < 0 || indexPath.item < 0
+        || indexPath.section >= numberOfSections() || indexPath.item >= itemCount(indexPath.section))
         return;
     if (!m_allowsMultipleSelection) {
         for (auto selected : selectedIndexPaths()) {
@@ -118,7 +119,8 @@ void IndexedScrollView::select(IndexPath indexPath, bool animated, ScrollPositio
         y = frame.midY() - bounds().height() / 2;
     else if (position == ScrollPosition::bottom)
         y = frame.maxY() - bounds().height();
-    setContentOffset({ contentOffset().x, std::clamp(y, minimumContentOffset().y, maximumContentOffset().y) }, animated);
+    setContentOffset(
+        { contentOffset().x, std::clamp(y, minimumContentOffset().y, maximumContentOffset().y) }, animated);
 }
 
 void IndexedScrollView::deselect(IndexPath indexPath)

@@ -41,7 +41,8 @@ protected:
     // The data source's counts, one a section (none without a data source).
     virtual std::vector<std::int64_t> countsFromDataSource() = 0;
     // Every element's frame and the content size.
-    virtual std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeLayout(CoreGraphics::Size& contentSize) const = 0;
+    virtual std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeLayout(
+        CoreGraphics::Size& contentSize) const = 0;
     // A newly shown element's view, from the data source or delegate (none: it stays empty).
     virtual std::shared_ptr<View> makeElement(const ElementKey& key) = 0;
     virtual void showSelected(View& cell, bool selected) = 0;
@@ -55,7 +56,10 @@ protected:
     std::vector<std::pair<Foundation::IndexPath, std::shared_ptr<View>>> visibleCellViews() const;
     std::optional<Foundation::IndexPath> indexPathOfVisibleCell(const View& cell) const;
 
-    std::vector<Foundation::IndexPath> selectedIndexPaths() const { return { m_selected.begin(), m_selected.end() }; }
+    std::vector<Foundation::IndexPath> selectedIndexPaths() const
+    {
+        return { m_selected.begin(), m_selected.end() };
+    }
     // As the program selects: one item replaces the selection unless several are allowed; an index
     // path the view does not have is ignored.
     void select(Foundation::IndexPath indexPath, bool animated, ScrollPosition position);

@@ -73,7 +73,8 @@ std::shared_ptr<LayoutDimension> LayoutItem::heightAnchor() const
 
 std::string LayoutAnchor::description() const
 {
-    return (m_item ? m_item->layoutDescription() : std::string("(gone)")) + "." + UIKit::description(m_attribute);
+    return (m_item ? m_item->layoutDescription() : std::string("(gone)")) + "."
+        + UIKit::description(m_attribute);
 }
 
 template<class Self>
@@ -124,7 +125,8 @@ std::shared_ptr<LayoutConstraint> LayoutDimension::constraintGreaterThanOrEqualT
 {
     return make(LayoutRelation::greaterThanOrEqual, &other, multiplier, constant);
 }
-std::shared_ptr<LayoutConstraint> LayoutDimension::constraintEqualToConstant(CoreGraphics::Float constant) const
+std::shared_ptr<LayoutConstraint> LayoutDimension::constraintEqualToConstant(
+    CoreGraphics::Float constant) const
 {
     return make(LayoutRelation::equal, nullptr, 1, constant);
 }

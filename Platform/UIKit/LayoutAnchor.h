@@ -126,7 +126,8 @@ private:
 // self relation other + constant.
 template<class Self> class LayoutTypedAnchor : public LayoutAnchor {
 public:
-    std::shared_ptr<LayoutConstraint> constraintEqualTo(const Self& other, CoreGraphics::Float constant = 0) const;
+    std::shared_ptr<LayoutConstraint> constraintEqualTo(
+        const Self& other, CoreGraphics::Float constant = 0) const;
     std::shared_ptr<LayoutConstraint> constraintLessThanOrEqualTo(
         const Self& other, CoreGraphics::Float constant = 0) const;
     std::shared_ptr<LayoutConstraint> constraintGreaterThanOrEqualTo(
@@ -134,8 +135,8 @@ public:
 
 protected:
     using LayoutAnchor::LayoutAnchor;
-    std::shared_ptr<LayoutConstraint> make(
-        LayoutRelation relation, const LayoutAnchor* other, double multiplier, CoreGraphics::Float constant) const;
+    std::shared_ptr<LayoutConstraint> make(LayoutRelation relation, const LayoutAnchor* other,
+        double multiplier, CoreGraphics::Float constant) const;
 };
 
 class LayoutXAxisAnchor final : public LayoutTypedAnchor<LayoutXAxisAnchor> {
@@ -161,7 +162,8 @@ public:
     // self relation constant
     std::shared_ptr<LayoutConstraint> constraintEqualToConstant(CoreGraphics::Float constant) const;
     std::shared_ptr<LayoutConstraint> constraintLessThanOrEqualToConstant(CoreGraphics::Float constant) const;
-    std::shared_ptr<LayoutConstraint> constraintGreaterThanOrEqualToConstant(CoreGraphics::Float constant) const;
+    std::shared_ptr<LayoutConstraint> constraintGreaterThanOrEqualToConstant(
+        CoreGraphics::Float constant) const;
 
 private:
     friend class LayoutItem;

@@ -4,8 +4,8 @@
 #include "Platform/UIKit/EdgeInsets.h"
 #include "Platform/UIKit/LayoutAnchor.h"
 
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace UIKit {

@@ -22,7 +22,8 @@ MapPoint mapPointForCoordinate(LocationCoordinate2D coordinate) noexcept
 LocationCoordinate2D coordinateForMapPoint(MapPoint point) noexcept
 {
     double longitude = point.x / MapSizeWorld * 360 - 180;
-    double latitude = std::atan(std::sinh(std::numbers::pi * (1 - 2 * point.y / MapSizeWorld))) * 180 / std::numbers::pi;
+    double latitude
+        = std::atan(std::sinh(std::numbers::pi * (1 - 2 * point.y / MapSizeWorld))) * 180 / std::numbers::pi;
     return { latitude, longitude };
 }
 
@@ -55,7 +56,8 @@ CoordinateRegion MapView::fitted(CoordinateRegion region) const noexcept
     MapPoint centre = mapPointForCoordinate(region.center);
     double top = std::max(centre.y - shownHeight / 2, 0.0);
     double bottom = std::min(centre.y + shownHeight / 2, MapSizeWorld);
-    region.span.latitudeDelta = coordinateForMapPoint({ centre.x, top }).latitude - coordinateForMapPoint({ centre.x, bottom }).latitude;
+    region.span.latitudeDelta = coordinateForMapPoint({ centre.x, top }).latitude
+        - coordinateForMapPoint({ centre.x, bottom }).latitude;
     return region;
 }
 

@@ -58,7 +58,8 @@ std::shared_ptr<ViewController> NavigationController::visibleViewController() co
     return topViewController();
 }
 
-void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated)
+void NavigationController::setViewControllers(
+    std::vector<std::shared_ptr<ViewController>> controllers, bool animated)
 {
     auto outgoing = topViewController();
     for (const auto& old : m_stack) {
@@ -86,7 +87,8 @@ void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewCo
     }
 }
 
-void NavigationController::pushViewController(const std::shared_ptr<ViewController>& controller, bool animated)
+void NavigationController::pushViewController(
+    const std::shared_ptr<ViewController>& controller, bool animated)
 {
     if (!controller || std::find(m_stack.begin(), m_stack.end(), controller) != m_stack.end())
         return;
@@ -122,8 +124,8 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool)
         view()->setNeedsLayout();
 }
 
-void NavigationController::show(
-    const std::shared_ptr<ViewController>& incoming, const std::shared_ptr<ViewController>& outgoing, bool animated)
+void NavigationController::show(const std::shared_ptr<ViewController>& incoming,
+    const std::shared_ptr<ViewController>& outgoing, bool animated)
 {
     if (!isViewLoaded())
         return;
@@ -157,8 +159,8 @@ void NavigationController::layoutContent()
         return;
     auto bounds = view()->bounds();
     auto insets = view()->safeAreaInsets();
-    m_navigationBar->setFrame({ bounds.origin.x, bounds.origin.y + insets.top, bounds.size.width,
-        NavigationBar::defaultHeight });
+    m_navigationBar->setFrame(
+        { bounds.origin.x, bounds.origin.y + insets.top, bounds.size.width, NavigationBar::defaultHeight });
     if (auto top = topViewController(); top && top->isViewLoaded())
         top->viewIfLoaded()->setFrame(bounds);
 }

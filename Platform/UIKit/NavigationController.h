@@ -14,9 +14,15 @@ namespace UIKit {
 // object). Main thread only.
 class NavigationBarAppearance : public Foundation::Object {
 public:
-    static std::shared_ptr<NavigationBarAppearance> create() { return std::make_shared<NavigationBarAppearance>(); }
+    static std::shared_ptr<NavigationBarAppearance> create()
+    {
+        return std::make_shared<NavigationBarAppearance>();
+    }
     // A copy that changes apart from this one.
-    std::shared_ptr<NavigationBarAppearance> copy() const { return std::make_shared<NavigationBarAppearance>(*this); }
+    std::shared_ptr<NavigationBarAppearance> copy() const
+    {
+        return std::make_shared<NavigationBarAppearance>(*this);
+    }
 
     const std::shared_ptr<Color>& backgroundColor() const noexcept { return m_backgroundColor; }
     void setBackgroundColor(std::shared_ptr<Color> color) { m_backgroundColor = std::move(color); }
@@ -51,13 +57,19 @@ public:
     {
         m_standard = appearance ? std::move(appearance) : NavigationBarAppearance::create();
     }
-    const std::shared_ptr<NavigationBarAppearance>& scrollEdgeAppearance() const noexcept { return m_scrollEdge; }
+    const std::shared_ptr<NavigationBarAppearance>& scrollEdgeAppearance() const noexcept
+    {
+        return m_scrollEdge;
+    }
     void setScrollEdgeAppearance(std::shared_ptr<NavigationBarAppearance> appearance)
     {
         m_scrollEdge = std::move(appearance);
     }
     const std::shared_ptr<NavigationBarAppearance>& compactAppearance() const noexcept { return m_compact; }
-    void setCompactAppearance(std::shared_ptr<NavigationBarAppearance> appearance) { m_compact = std::move(appearance); }
+    void setCompactAppearance(std::shared_ptr<NavigationBarAppearance> appearance)
+    {
+        m_compact = std::move(appearance);
+    }
     bool isTranslucent() const noexcept { return m_isTranslucent; }
     void setTranslucent(bool translucent) noexcept { m_isTranslucent = translucent; }
 
@@ -95,7 +107,10 @@ public:
 
     const std::vector<std::shared_ptr<ViewController>>& viewControllers() const noexcept { return m_stack; }
     void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated);
-    std::shared_ptr<ViewController> topViewController() const { return m_stack.empty() ? nullptr : m_stack.back(); }
+    std::shared_ptr<ViewController> topViewController() const
+    {
+        return m_stack.empty() ? nullptr : m_stack.back();
+    }
     // What it presents on top, else the top controller.
     std::shared_ptr<ViewController> visibleViewController() const;
 
@@ -118,8 +133,8 @@ protected:
     explicit NavigationController(Foundation::KeyedUnarchiver& coder);
 
 private:
-    void show(const std::shared_ptr<ViewController>& incoming, const std::shared_ptr<ViewController>& outgoing,
-        bool animated);
+    void show(const std::shared_ptr<ViewController>& incoming,
+        const std::shared_ptr<ViewController>& outgoing, bool animated);
     void layoutContent();
 
     std::vector<std::shared_ptr<ViewController>> m_stack;

@@ -100,7 +100,8 @@ void PageControl::touchesEnded(const std::vector<Touch>& touches)
     if (!wasTracking || touches.empty() || !bounds().contains(touches.front().location(this)))
         return;
     std::int64_t before = m_currentPage;
-    setCurrentPage(touches.front().location(this).x >= bounds().midX() ? m_currentPage + 1 : m_currentPage - 1);
+    setCurrentPage(
+        touches.front().location(this).x >= bounds().midX() ? m_currentPage + 1 : m_currentPage - 1);
     if (m_currentPage != before)
         sendActions(ControlEvents::valueChanged);
 }

@@ -48,7 +48,8 @@ void PickerView::reloadIfNeeded() const
     m_needsReload = false;
     auto& self = const_cast<PickerView&>(*this); // asking the data source is not part of the value
     auto source = dataSource();
-    std::int64_t components = source ? std::max<std::int64_t>(source->numberOfComponentsInPickerView(self), 0) : 0;
+    std::int64_t components
+        = source ? std::max<std::int64_t>(source->numberOfComponentsInPickerView(self), 0) : 0;
     while (static_cast<std::int64_t>(m_wheels.size()) > components) {
         self.dropViews(m_wheels.back());
         m_wheels.pop_back();
@@ -126,7 +127,8 @@ void PickerView::reloadComponent(std::int64_t component)
     if (component >= static_cast<std::int64_t>(m_wheels.size()))
         return;
     auto& current = m_wheels[static_cast<std::size_t>(component)];
-    current.selected = std::clamp<std::int64_t>(current.selected, 0, std::max<std::int64_t>(current.rows - 1, 0));
+    current.selected
+        = std::clamp<std::int64_t>(current.selected, 0, std::max<std::int64_t>(current.rows - 1, 0));
     current.shownCentre = current.selected;
     current.needsViews = true;
     setNeedsLayout();
@@ -183,7 +185,8 @@ void PickerView::select(std::int64_t row, std::int64_t component, bool animated,
         if (auto current = picker->delegate())
             current->pickerViewDidSelectRow(*picker, picker->selectedRowInComponent(component), component);
     });
-    Dispatch::Queue::main()->asyncAfter(Dispatch::Clock::now() + Dispatch::Clock::fromSeconds(turnSeconds), wheel.turn);
+    Dispatch::Queue::main()->asyncAfter(
+        Dispatch::Clock::now() + Dispatch::Clock::fromSeconds(turnSeconds), wheel.turn);
 }
 
 std::shared_ptr<View> PickerView::viewForRow(std::int64_t row, std::int64_t component) const
@@ -251,7 +254,8 @@ void PickerView::updateWheel(std::int64_t component, Float x)
         bool moved = false;
         for (auto row : rows) {
             wheel = &m_wheels[static_cast<std::size_t>(component)];
-            Rect frame { x, bounds().midY() - height / 2 + static_cast<Float>(row - centre) * height, width, height };
+            Rect frame { x, bounds().midY() - height / 2 + static_cast<Float>(row - centre) * height, width,
+                height };
             if (auto found = wheel->views.find(row); found != wheel->views.end()) {
                 if (found->second)
                     found->second->setFrame(frame);

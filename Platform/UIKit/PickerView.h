@@ -30,23 +30,26 @@ class PickerViewDelegate {
 public:
     virtual ~PickerViewDelegate() = default;
     // Not implemented: the components share the width equally.
-    virtual std::optional<CoreGraphics::Float> pickerViewWidthForComponent(PickerView&, std::int64_t /*component*/)
+    virtual std::optional<CoreGraphics::Float> pickerViewWidthForComponent(
+        PickerView&, std::int64_t /*component*/)
     {
         return std::nullopt;
     }
     // Not implemented: 32 points.
-    virtual std::optional<CoreGraphics::Float> pickerViewRowHeightForComponent(PickerView&, std::int64_t /*component*/)
+    virtual std::optional<CoreGraphics::Float> pickerViewRowHeightForComponent(
+        PickerView&, std::int64_t /*component*/)
     {
         return std::nullopt;
     }
     // The view of a row that comes into sight; `reusing` is a view that left it (or null).
-    virtual std::shared_ptr<View> pickerViewViewForRow(
-        PickerView&, std::int64_t /*row*/, std::int64_t /*component*/, const std::shared_ptr<View>& /*reusing*/)
+    virtual std::shared_ptr<View> pickerViewViewForRow(PickerView&, std::int64_t /*row*/,
+        std::int64_t /*component*/, const std::shared_ptr<View>& /*reusing*/)
     {
         return nullptr;
     }
     // Asked when there is no view for the row: the text of a plain label.
-    virtual std::optional<std::string> pickerViewTitleForRow(PickerView&, std::int64_t /*row*/, std::int64_t /*component*/)
+    virtual std::optional<std::string> pickerViewTitleForRow(
+        PickerView&, std::int64_t /*row*/, std::int64_t /*component*/)
     {
         return std::nullopt;
     }

@@ -4,7 +4,8 @@
 
 namespace UIKit {
 
-TransitionCoordinator::TransitionCoordinator(bool animated, double duration, std::shared_ptr<View> containerView)
+TransitionCoordinator::TransitionCoordinator(
+    bool animated, double duration, std::shared_ptr<View> containerView)
     : m_animated(animated)
     , m_duration(animated ? duration : 0)
     , m_containerView(std::move(containerView))

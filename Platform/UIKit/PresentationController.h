@@ -50,7 +50,8 @@ private:
 // window, at frameOfPresentedViewInContainerView. Subclasses make custom presentations (set the
 // presented controller's style to custom and its transitioning delegate to one that makes them).
 // Holds both controllers weakly (the presented controller holds it). Main thread only.
-class PresentationController : public Foundation::Object, public std::enable_shared_from_this<PresentationController> {
+class PresentationController : public Foundation::Object,
+                               public std::enable_shared_from_this<PresentationController> {
 public:
     PresentationController(
         const std::shared_ptr<ViewController>& presented, const std::shared_ptr<ViewController>& presenting);

@@ -27,7 +27,8 @@ bool ReuseQueue::isRegistered(const std::string& kind, const std::string& identi
 
 std::shared_ptr<View> ReuseQueue::dequeue(const std::string& kind, const std::string& identifier)
 {
-    if (auto queued = m_queued.find({ kind, identifier }); queued != m_queued.end() && !queued->second.empty()) {
+    if (auto queued = m_queued.find({ kind, identifier });
+        queued != m_queued.end() && !queued->second.empty()) {
         auto view = std::move(queued->second.back());
         queued->second.pop_back();
         if (auto* reusable = dynamic_cast<ReusableView*>(view.get()))
@@ -51,8 +52,9 @@ void ReuseQueue::enqueue(const std::string& kind, const std::shared_ptr<View>& v
     m_queued[{ kind, reusable->reuseIdentifier() }].push_back(view);
 }
 
-void VisibleElements::update(View& container, const std::vector<std::pair<ElementKey, CoreGraphics::Rect>>& layout,
-    CoreGraphics::Rect visibleRect, ReuseQueue& queue, const Maker& make)
+void VisibleElements::update(View& container,
+    const std::vector<std::pair<ElementKey, CoreGraphics::Rect>>& layout, CoreGraphics::Rect visibleRect,
+    ReuseQueue& queue, const Maker& make)
 {
     std::map<ElementKey, CoreGraphics::Rect> wanted;
     for (const auto& [key, frame] : layout) {

@@ -85,13 +85,14 @@ bool ScrollView::canScrollVertically() const noexcept
 
 void ScrollView::scrollRectToVisible(Rect rect, bool animated)
 {
-    auto shown = [](double offset, double visible, double start, double length, double minimum, double maximum) {
-        if (length > visible || start < offset)
-            offset = start;
-        else if (start + length > offset + visible)
-            offset = start + length - visible;
-        return std::clamp(offset, minimum, maximum);
-    };
+    auto shown
+        = [](double offset, double visible, double start, double length, double minimum, double maximum) {
+              if (length > visible || start < offset)
+                  offset = start;
+              else if (start + length > offset + visible)
+                  offset = start + length - visible;
+              return std::clamp(offset, minimum, maximum);
+          };
     const Point minimum = minimumContentOffset();
     const Point maximum = maximumContentOffset();
     const Point current = contentOffset();

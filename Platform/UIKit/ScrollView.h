@@ -75,7 +75,10 @@ public:
 
     // Where the indicators run, inset from the view's edges; setScrollIndicatorInsets sets both.
     const EdgeInsets& horizontalScrollIndicatorInsets() const noexcept { return m_horizontalIndicatorInsets; }
-    void setHorizontalScrollIndicatorInsets(const EdgeInsets& insets) { m_horizontalIndicatorInsets = insets; }
+    void setHorizontalScrollIndicatorInsets(const EdgeInsets& insets)
+    {
+        m_horizontalIndicatorInsets = insets;
+    }
     const EdgeInsets& verticalScrollIndicatorInsets() const noexcept { return m_verticalIndicatorInsets; }
     void setVerticalScrollIndicatorInsets(const EdgeInsets& insets) { m_verticalIndicatorInsets = insets; }
     void setScrollIndicatorInsets(const EdgeInsets& insets)

@@ -50,7 +50,10 @@ public:
     const std::string& text() const noexcept { return m_searchTextField->text(); }
     void setText(std::string text) { m_searchTextField->setText(std::move(text)); }
     const std::string& placeholder() const noexcept { return m_searchTextField->placeholder(); }
-    void setPlaceholder(std::string placeholder) { m_searchTextField->setPlaceholder(std::move(placeholder)); }
+    void setPlaceholder(std::string placeholder)
+    {
+        m_searchTextField->setPlaceholder(std::move(placeholder));
+    }
 
     // The field fills the bar, inset by 8 points on each side.
     void layoutSubviews() override;

@@ -23,7 +23,8 @@ Size wantedSize(const View& view)
 
 } // namespace
 
-std::shared_ptr<StackView> StackView::create(std::vector<std::shared_ptr<View>> arrangedSubviews, CoreGraphics::Rect frame)
+std::shared_ptr<StackView> StackView::create(
+    std::vector<std::shared_ptr<View>> arrangedSubviews, CoreGraphics::Rect frame)
 {
     auto stack = std::shared_ptr<StackView>(new StackView(frame));
     for (const auto& view : arrangedSubviews)
@@ -135,7 +136,8 @@ void StackView::layoutSubviews()
     if (count > 0) {
         switch (m_distribution) {
         case StackViewDistribution::fillEqually:
-            std::fill(lengths.begin(), lengths.end(), std::max<Float>(0, (length - gaps) / static_cast<Float>(count)));
+            std::fill(lengths.begin(), lengths.end(),
+                std::max<Float>(0, (length - gaps) / static_cast<Float>(count)));
             break;
         case StackViewDistribution::equalSpacing:
         case StackViewDistribution::equalCentering:
@@ -153,11 +155,13 @@ void StackView::layoutSubviews()
     Float position = horizontal ? bounds.origin.x : bounds.origin.y;
     Float start = horizontal ? bounds.origin.y : bounds.origin.x;
     for (std::size_t i = 0; i < count; ++i) {
-        Float size = m_alignment == StackViewAlignment::fill ? thickness : std::min(thicknesses[i], thickness);
+        Float size
+            = m_alignment == StackViewAlignment::fill ? thickness : std::min(thicknesses[i], thickness);
         Float offset = 0;
         if (m_alignment == StackViewAlignment::center)
             offset = (thickness - size) / 2;
-        else if (m_alignment == StackViewAlignment::trailing || m_alignment == StackViewAlignment::lastBaseline)
+        else if (m_alignment == StackViewAlignment::trailing
+            || m_alignment == StackViewAlignment::lastBaseline)
             offset = thickness - size;
         if (horizontal)
             shown[i]->setFrame({ position, start + offset, lengths[i], size });

@@ -8,8 +8,21 @@
 namespace UIKit {
 
 // Raw values as the platform's.
-enum class StackViewDistribution { fill = 0, fillEqually = 1, fillProportionally = 2, equalSpacing = 3, equalCentering = 4 };
-enum class StackViewAlignment { fill = 0, leading = 1, firstBaseline = 2, center = 3, trailing = 4, lastBaseline = 5 };
+enum class StackViewDistribution {
+    fill = 0,
+    fillEqually = 1,
+    fillProportionally = 2,
+    equalSpacing = 3,
+    equalCentering = 4
+};
+enum class StackViewAlignment {
+    fill = 0,
+    leading = 1,
+    firstBaseline = 2,
+    center = 3,
+    trailing = 4,
+    lastBaseline = 5
+};
 
 // Lines up its arranged subviews along an axis. Arranged subviews are also subviews (adding one adds
 // it as a subview); removing one from the arrangement leaves it a subview, removing it from its
@@ -22,8 +35,8 @@ enum class StackViewAlignment { fill = 0, leading = 1, firstBaseline = 2, center
 // centre or trailing edge (the baseline alignments are leading and trailing).
 class StackView : public View {
 public:
-    static std::shared_ptr<StackView> create(
-        std::vector<std::shared_ptr<View>> arrangedSubviews = {}, CoreGraphics::Rect frame = CoreGraphics::Rect::zero());
+    static std::shared_ptr<StackView> create(std::vector<std::shared_ptr<View>> arrangedSubviews = {},
+        CoreGraphics::Rect frame = CoreGraphics::Rect::zero());
 
     const std::vector<std::shared_ptr<View>>& arrangedSubviews() const noexcept { return m_arranged; }
     // At the end; a view already arranged moves there.

@@ -52,7 +52,9 @@ std::shared_ptr<TableView> TableView::create(Rect frame)
 }
 
 TableView::TableView(Rect frame)
-    : IndexedScrollView(frame, VisibleElements([](const std::string& kind) { return kind.empty() ? kind : std::string(headerFooterQueue); }))
+    : IndexedScrollView(frame, VisibleElements([](const std::string& kind) {
+        return kind.empty() ? kind : std::string(headerFooterQueue);
+    }))
 { }
 
 void TableView::setDataSource(std::weak_ptr<TableViewDataSource> dataSource)
@@ -96,17 +98,20 @@ std::vector<std::int64_t> TableView::countsFromDataSource()
     return counts;
 }
 
-void TableView::registerClassForCellReuseIdentifier(ReuseQueue::Factory factory, const std::string& identifier)
+void TableView::registerClassForCellReuseIdentifier(
+    ReuseQueue::Factory factory, const std::string& identifier)
 {
     reuseQueue().registerFactory("", identifier, std::move(factory));
 }
 
-void TableView::registerClassForHeaderFooterViewReuseIdentifier(ReuseQueue::Factory factory, const std::string& identifier)
+void TableView::registerClassForHeaderFooterViewReuseIdentifier(
+    ReuseQueue::Factory factory, const std::string& identifier)
 {
     reuseQueue().registerFactory(headerFooterQueue, identifier, std::move(factory));
 }
 
-std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier, IndexPath indexPath)
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(
+    const std::string& identifier, IndexPath indexPath)
 {
     auto cell = std::dynamic_pointer_cast<TableViewCell>(dequeue("", identifier, true));
     if (cell) {
@@ -116,9 +121,11 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(cons
     return cell;
 }
 
-std::shared_ptr<TableViewHeaderFooterView> TableView::dequeueReusableHeaderFooterViewWithIdentifier(const std::string& identifier)
+std::shared_ptr<TableViewHeaderFooterView> TableView::dequeueReusableHeaderFooterViewWithIdentifier(
+    const std::string& identifier)
 {
-    return std::dynamic_pointer_cast<TableViewHeaderFooterView>(dequeue(headerFooterQueue, identifier, false));
+    return std::dynamic_pointer_cast<TableViewHeaderFooterView>(
+        dequeue(headerFooterQueue, identifier, false));
 }
 
 std::vector<std::pair<ElementKey, Rect>> TableView::computeLayout(CoreGraphics::Size& contentSize) const

@@ -38,7 +38,8 @@ private:
 class TableViewHeaderFooterView : public View, public ReusableView {
 public:
     static constexpr std::string_view className = "UITableViewHeaderFooterView";
-    static std::shared_ptr<TableViewHeaderFooterView> create(CoreGraphics::Rect frame = CoreGraphics::Rect::zero());
+    static std::shared_ptr<TableViewHeaderFooterView> create(
+        CoreGraphics::Rect frame = CoreGraphics::Rect::zero());
 
 protected:
     explicit TableViewHeaderFooterView(CoreGraphics::Rect frame);
@@ -57,12 +58,21 @@ public:
 class TableViewDelegate : public ScrollViewDelegate {
 public:
     // Not implemented: the row may be highlighted (and so selected by a tap).
-    virtual std::optional<bool> tableViewShouldHighlightRowAt(TableView&, Foundation::IndexPath) { return std::nullopt; }
+    virtual std::optional<bool> tableViewShouldHighlightRowAt(TableView&, Foundation::IndexPath)
+    {
+        return std::nullopt;
+    }
     virtual void tableViewDidSelectRowAt(TableView&, Foundation::IndexPath) { }
     virtual void tableViewDidDeselectRowAt(TableView&, Foundation::IndexPath) { }
     // None: the section has no header (footer) view.
-    virtual std::shared_ptr<View> tableViewViewForHeaderInSection(TableView&, std::int64_t /*section*/) { return nullptr; }
-    virtual std::shared_ptr<View> tableViewViewForFooterInSection(TableView&, std::int64_t /*section*/) { return nullptr; }
+    virtual std::shared_ptr<View> tableViewViewForHeaderInSection(TableView&, std::int64_t /*section*/)
+    {
+        return nullptr;
+    }
+    virtual std::shared_ptr<View> tableViewViewForFooterInSection(TableView&, std::int64_t /*section*/)
+    {
+        return nullptr;
+    }
 };
 
 // Sections of rows, one under the other, each row `rowHeight` high and a section's header and footer
@@ -94,24 +104,34 @@ public:
     {
         registerClassForCellReuseIdentifier([] { return Cell::create(); }, identifier);
     }
-    void registerClassForHeaderFooterViewReuseIdentifier(ReuseQueue::Factory factory, const std::string& identifier);
-    template<class HeaderFooter> void registerClassForHeaderFooterViewReuseIdentifier(const std::string& identifier)
+    void registerClassForHeaderFooterViewReuseIdentifier(
+        ReuseQueue::Factory factory, const std::string& identifier);
+    template<class HeaderFooter>
+    void registerClassForHeaderFooterViewReuseIdentifier(const std::string& identifier)
     {
         registerClassForHeaderFooterViewReuseIdentifier([] { return HeaderFooter::create(); }, identifier);
     }
     // A queued or new cell with its row's frame; an identifier nothing is registered for stops the program.
-    std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier, Foundation::IndexPath indexPath);
+    std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(
+        const std::string& identifier, Foundation::IndexPath indexPath);
     // A queued or new view; none for an identifier nothing is registered for.
-    std::shared_ptr<TableViewHeaderFooterView> dequeueReusableHeaderFooterViewWithIdentifier(const std::string& identifier);
+    std::shared_ptr<TableViewHeaderFooterView> dequeueReusableHeaderFooterViewWithIdentifier(
+        const std::string& identifier);
 
     // Shown (visible) rows only.
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(Foundation::IndexPath indexPath) const;
     std::vector<std::shared_ptr<TableViewCell>> visibleCells() const;
     std::vector<Foundation::IndexPath> indexPathsForVisibleRows() const;
-    std::optional<Foundation::IndexPath> indexPathForCell(const TableViewCell& cell) const { return indexPathOfVisibleCell(cell); }
+    std::optional<Foundation::IndexPath> indexPathForCell(const TableViewCell& cell) const
+    {
+        return indexPathOfVisibleCell(cell);
+    }
     std::shared_ptr<View> headerViewForSection(std::int64_t section) const;
     std::shared_ptr<View> footerViewForSection(std::int64_t section) const;
-    CoreGraphics::Rect rectForRowAtIndexPath(Foundation::IndexPath indexPath) const { return frameOfElement("", indexPath); }
+    CoreGraphics::Rect rectForRowAtIndexPath(Foundation::IndexPath indexPath) const
+    {
+        return frameOfElement("", indexPath);
+    }
 
     std::optional<Foundation::IndexPath> indexPathForSelectedRow() const;
     std::vector<Foundation::IndexPath> indexPathsForSelectedRows() const { return selectedIndexPaths(); }
@@ -127,7 +147,8 @@ public:
 protected:
     explicit TableView(CoreGraphics::Rect frame);
     std::vector<std::int64_t> countsFromDataSource() override;
-    std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeLayout(CoreGraphics::Size& contentSize) const override;
+    std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeLayout(
+        CoreGraphics::Size& contentSize) const override;
     std::shared_ptr<View> makeElement(const ElementKey& key) override;
     void showSelected(View& cell, bool selected) override;
 

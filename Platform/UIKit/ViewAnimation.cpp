@@ -35,7 +35,8 @@ void View::animate(double duration, double delay, ViewAnimationOptions options,
     Transaction::setAnimationDuration(duration);
     Transaction::setAnimationDelay(delay);
     Transaction::setAnimationTimingFunction(curve(options));
-    Transaction::setAnimationRepeats(has(options, ViewAnimationOptions::repeat), has(options, ViewAnimationOptions::autoreverse));
+    Transaction::setAnimationRepeats(
+        has(options, ViewAnimationOptions::repeat), has(options, ViewAnimationOptions::autoreverse));
     if (completion)
         Transaction::setCompletionBlock(std::move(completion));
     if (animations)

@@ -55,7 +55,8 @@ private:
 void afterTransition(bool animated, std::function<void()> block)
 {
     if (animated)
-        Dispatch::Queue::main()->asyncAfter(Dispatch::Clock::fromSeconds(transitionSeconds), std::move(block));
+        Dispatch::Queue::main()->asyncAfter(
+            Dispatch::Clock::fromSeconds(transitionSeconds), std::move(block));
     else
         Dispatch::Queue::main()->async(std::move(block));
 }
@@ -85,7 +86,8 @@ void ViewController::setView(std::shared_ptr<View> view)
 
 std::shared_ptr<ViewController> ViewController::sharedController() const
 {
-    return std::static_pointer_cast<ViewController>(std::const_pointer_cast<Responder>(weak_from_this().lock()));
+    return std::static_pointer_cast<ViewController>(
+        std::const_pointer_cast<Responder>(weak_from_this().lock()));
 }
 
 TraitCollection ViewController::traitCollection() const
@@ -174,12 +176,17 @@ void ViewController::present(
     if (controller == self)
         return refuse(controller, "Application tried to present modally a view controller on itself.");
     if (m_presented)
-        return refuse(controller, "Attempt to present a view controller on a view controller which is already presenting another.");
+        return refuse(controller,
+            "Attempt to present a view controller on a view controller which is already presenting another.");
     if (controller->presentingViewController() || controller->parent())
-        return refuse(controller, "Application tried to present modally a view controller that is already being presented or is a child.");
+        return refuse(controller,
+            "Application tried to present modally a view controller that is already being presented or is a "
+            "child.");
     auto window = m_view ? m_view->window() : nullptr;
     if (!window)
-        return refuse(controller, "Attempt to present a view controller on a view controller whose view is not in the window hierarchy.");
+        return refuse(controller,
+            "Attempt to present a view controller on a view controller whose view is not in the window "
+            "hierarchy.");
 
     std::shared_ptr<PresentationController> presentation;
     if (controller->modalPresentationStyle() == ModalPresentationStyle::custom) {
@@ -210,19 +217,20 @@ void ViewController::present(
     if (coversPresenter)
         viewWillDisappear(animated);
     coordinator->start();
-    afterTransition(animated, [self, controller, animated, coversPresenter, completion = std::move(completion)] {
-        auto transition = std::exchange(controller->m_transitionCoordinator, nullptr);
-        controller->m_isBeingPresented = false;
-        if (transition)
-            transition->finish();
-        if (auto presentationController = controller->m_presentationController)
-            presentationController->presentationTransitionDidEnd(true);
-        controller->viewDidAppear(animated);
-        if (coversPresenter)
-            self->viewDidDisappear(animated);
-        if (completion)
-            completion();
-    });
+    afterTransition(
+        animated, [self, controller, animated, coversPresenter, completion = std::move(completion)] {
+            auto transition = std::exchange(controller->m_transitionCoordinator, nullptr);
+            controller->m_isBeingPresented = false;
+            if (transition)
+                transition->finish();
+            if (auto presentationController = controller->m_presentationController)
+                presentationController->presentationTransitionDidEnd(true);
+            controller->viewDidAppear(animated);
+            if (coversPresenter)
+                self->viewDidDisappear(animated);
+            if (completion)
+                completion();
+        });
 }
 
 void ViewController::dismiss(bool animated, std::function<void()> completion)
@@ -238,14 +246,16 @@ void ViewController::dismiss(bool animated, std::function<void()> completion)
     for (auto controller = presenter->m_presented; controller; controller = controller->m_presented)
         chain.push_back(controller);
     if (chain.front()->m_isBeingDismissed || chain.front()->m_isBeingPresented) {
-        presenter->refuse(chain.front(), "Attempt to dismiss a view controller while a presentation or dismiss is in progress.");
+        presenter->refuse(chain.front(),
+            "Attempt to dismiss a view controller while a presentation or dismiss is in progress.");
         return;
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         auto& controller = *it;
         controller->m_isBeingDismissed = true;
-        auto container = controller->m_presentationController ? controller->m_presentationController->containerView()
-                                                               : nullptr;
+        auto container = controller->m_presentationController
+            ? controller->m_presentationController->containerView()
+            : nullptr;
         controller->m_transitionCoordinator
             = std::make_shared<TransitionCoordinator>(animated, transitionSeconds, container);
         if (controller->m_presentationController)
@@ -256,8 +266,8 @@ void ViewController::dismiss(bool animated, std::function<void()> completion)
     presenter->finishDismissal(chain, animated, std::move(completion));
 }
 
-void ViewController::finishDismissal(
-    const std::vector<std::shared_ptr<ViewController>>& chain, bool animated, std::function<void()> completion)
+void ViewController::finishDismissal(const std::vector<std::shared_ptr<ViewController>>& chain, bool animated,
+    std::function<void()> completion)
 {
     auto self = sharedController();
     bool coveredPresenter = chain.front()->modalPresentationStyle() == ModalPresentationStyle::fullScreen;
@@ -267,7 +277,8 @@ void ViewController::finishDismissal(
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             const auto& controller = *it;
             auto presentation = std::exchange(controller->m_presentationController, nullptr);
-            if (controller->m_view && presentation && controller->m_view->superview() == presentation->containerView())
+            if (controller->m_view && presentation
+                && controller->m_view->superview() == presentation->containerView())
                 controller->m_view->removeFromSuperview();
             if (presentation && presentation->containerView())
                 presentation->containerView()->removeFromSuperview();

@@ -13,9 +13,14 @@ namespace QVFrameworkCoreLogic {
 // bundle, Foundation::Bundle, conforms through its own two members of these names; other types
 // conform the same way or by deriving the class BundleInfoDictonary below.
 template<class B>
-concept BundleInfoDictonaryType = requires(const B& bundle) {
-    { bundle.infoDictionary() } -> std::convertible_to<std::optional<Foundation::AnyValue::Dictionary>>;
-    { bundle.localizedInfoDictionary() } -> std::convertible_to<std::optional<Foundation::AnyValue::Dictionary>>;
+concept BundleInfoDictonaryType = requires(const B& bundle)
+{
+    {
+        bundle.infoDictionary()
+        } -> std::convertible_to<std::optional<Foundation::AnyValue::Dictionary>>;
+    {
+        bundle.localizedInfoDictionary()
+        } -> std::convertible_to<std::optional<Foundation::AnyValue::Dictionary>>;
 };
 
 namespace Detail {

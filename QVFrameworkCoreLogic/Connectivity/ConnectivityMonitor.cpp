@@ -10,9 +10,11 @@ namespace QVFrameworkCoreLogic {
 namespace {
 
 // The platform's `init`: over the shared connectivity and the default notification center.
-const Foundation::RuntimeClassRegistration s_connectivityMonitorRuntimeClass("QVFrameworkCoreLogic.ConnectivityMonitor", [] {
-    return ConnectivityMonitor::create(Connectivity::default_(), Foundation::NotificationCenter::defaultCenter());
-});
+const Foundation::RuntimeClassRegistration s_connectivityMonitorRuntimeClass(
+    "QVFrameworkCoreLogic.ConnectivityMonitor", [] {
+        return ConnectivityMonitor::create(
+            Connectivity::default_(), Foundation::NotificationCenter::defaultCenter());
+    });
 
 } // namespace
 

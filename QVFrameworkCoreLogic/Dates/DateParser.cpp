@@ -9,7 +9,8 @@ namespace QVFrameworkCoreLogic {
 
 namespace {
 
-const Foundation::RuntimeClassRegistration s_dateParserRuntimeClass("QVDateParser", [] { return DateParser::create(); });
+const Foundation::RuntimeClassRegistration s_dateParserRuntimeClass(
+    "QVDateParser", [] { return DateParser::create(); });
 
 } // namespace
 

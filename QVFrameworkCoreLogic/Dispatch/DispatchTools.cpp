@@ -7,7 +7,8 @@ namespace QVFrameworkCoreLogic {
 
 namespace {
 
-const Foundation::RuntimeClassRegistration s_runtimeClass("QVDispatchTools", [] { return DispatchTools::create(); });
+const Foundation::RuntimeClassRegistration s_runtimeClass(
+    "QVDispatchTools", [] { return DispatchTools::create(); });
 
 const std::shared_ptr<Dispatch::Queue>& background()
 {

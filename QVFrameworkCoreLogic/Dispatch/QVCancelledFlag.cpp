@@ -6,7 +6,8 @@ namespace QVFrameworkCoreLogic {
 
 namespace {
 
-const Foundation::RuntimeClassRegistration s_qvCancelledFlagRuntimeClass("QVCancelledFlag", [] { return QVCancelledFlag::create(); });
+const Foundation::RuntimeClassRegistration s_qvCancelledFlagRuntimeClass(
+    "QVCancelledFlag", [] { return QVCancelledFlag::create(); });
 
 } // namespace
 

@@ -19,8 +19,8 @@ Foundation::ArchiveValue safeUnarchiveObject(
     }
 }
 
-std::string decodeString(Foundation::KeyedUnarchiver& coder, std::string_view key, std::string defaultValue,
-    bool allowEmptyString)
+std::string decodeString(
+    Foundation::KeyedUnarchiver& coder, std::string_view key, std::string defaultValue, bool allowEmptyString)
 {
     std::optional<std::string> text;
     try {

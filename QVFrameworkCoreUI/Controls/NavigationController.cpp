@@ -22,7 +22,8 @@ const Foundation::RuntimeClassRegistration s_runtimeClass(
 
 } // namespace
 
-std::shared_ptr<NavigationController> NavigationController::create(std::shared_ptr<UIKit::ViewController> root)
+std::shared_ptr<NavigationController> NavigationController::create(
+    std::shared_ptr<UIKit::ViewController> root)
 {
     auto controller = std::make_shared<NavigationController>();
     if (root)
@@ -32,8 +33,8 @@ std::shared_ptr<NavigationController> NavigationController::create(std::shared_p
 
 const Foundation::ArchiveClass& NavigationController::archiveClass()
 {
-    static const Foundation::ArchiveClass archiveClass(
-        std::string(kRuntimeName), { "UINavigationController", "UIViewController", "UIResponder", "NSObject" });
+    static const Foundation::ArchiveClass archiveClass(std::string(kRuntimeName),
+        { "UINavigationController", "UIViewController", "UIResponder", "NSObject" });
     return archiveClass;
 }
 

@@ -11,7 +11,8 @@ namespace QVFrameworkCoreUI {
 // archive class registry). Main thread.
 class NavigationController : public UIKit::NavigationController {
 public:
-    static std::shared_ptr<NavigationController> create(std::shared_ptr<UIKit::ViewController> root = nullptr);
+    static std::shared_ptr<NavigationController> create(
+        std::shared_ptr<UIKit::ViewController> root = nullptr);
     NavigationController() = default;
 
     // Archived with the platform's keys and none of its own.

@@ -56,7 +56,10 @@ struct Edge {
 
     static const Edge none, top, leading, bottom, trailing, vertical, horizontal, all;
 
-    constexpr bool contains(Edge other) const noexcept { return (rawValue & other.rawValue) == other.rawValue; }
+    constexpr bool contains(Edge other) const noexcept
+    {
+        return (rawValue & other.rawValue) == other.rawValue;
+    }
     constexpr Edge operator|(Edge other) const noexcept { return Edge(rawValue | other.rawValue); }
     constexpr bool operator==(const Edge&) const = default;
 };
@@ -98,7 +101,9 @@ private:
 };
 inline constexpr RelationsAround RelationsAround::allLessThanOrEqual { LayoutRelation::lessThanOrEqual };
 inline constexpr RelationsAround RelationsAround::allEqual { LayoutRelation::equal };
-inline constexpr RelationsAround RelationsAround::allGreaterThanOrEqual { LayoutRelation::greaterThanOrEqual };
+inline constexpr RelationsAround RelationsAround::allGreaterThanOrEqual {
+    LayoutRelation::greaterThanOrEqual
+};
 
 namespace RelationsAroundLiteral {
 // All equal, then each entry in written order; `beforeEntry` runs before each entry is stored.
@@ -167,9 +172,12 @@ concept UILayoutAreaSuperViewProvider = UILayoutAreaType<T> && UIParentViewProvi
 class LayoutArea {
 public:
     LayoutArea(std::shared_ptr<UIKit::LayoutYAxisAnchor> topAnchor,
-        std::shared_ptr<UIKit::LayoutXAxisAnchor> leadingAnchor, std::shared_ptr<UIKit::LayoutYAxisAnchor> bottomAnchor,
-        std::shared_ptr<UIKit::LayoutXAxisAnchor> trailingAnchor, std::shared_ptr<UIKit::LayoutDimension> widthAnchor,
-        std::shared_ptr<UIKit::LayoutDimension> heightAnchor, std::shared_ptr<UIKit::LayoutXAxisAnchor> centerXAnchor,
+        std::shared_ptr<UIKit::LayoutXAxisAnchor> leadingAnchor,
+        std::shared_ptr<UIKit::LayoutYAxisAnchor> bottomAnchor,
+        std::shared_ptr<UIKit::LayoutXAxisAnchor> trailingAnchor,
+        std::shared_ptr<UIKit::LayoutDimension> widthAnchor,
+        std::shared_ptr<UIKit::LayoutDimension> heightAnchor,
+        std::shared_ptr<UIKit::LayoutXAxisAnchor> centerXAnchor,
         std::shared_ptr<UIKit::LayoutYAxisAnchor> centerYAnchor)
         : m_top(std::move(topAnchor))
         , m_leading(std::move(leadingAnchor))
@@ -237,10 +245,10 @@ const UIKit::LayoutItem& contentGuide(const UIKit::View& view, LayoutAreaType ty
 
 // Builders (inactive): self relation other + constant, the builder picked by relation + 1 (any value
 // outside -1...1 builds the equal form).
-Constraint constraint(const UIKit::LayoutXAxisAnchor& self, const UIKit::LayoutXAxisAnchor& to, Float constant,
-    LayoutRelation relation);
-Constraint constraint(const UIKit::LayoutYAxisAnchor& self, const UIKit::LayoutYAxisAnchor& to, Float constant,
-    LayoutRelation relation);
+Constraint constraint(const UIKit::LayoutXAxisAnchor& self, const UIKit::LayoutXAxisAnchor& to,
+    Float constant, LayoutRelation relation);
+Constraint constraint(const UIKit::LayoutYAxisAnchor& self, const UIKit::LayoutYAxisAnchor& to,
+    Float constant, LayoutRelation relation);
 // self relation other x multiplier + constant
 Constraint constraint(const UIKit::LayoutDimension& self, const UIKit::LayoutDimension& to, Float multiplier,
     Float constant, LayoutRelation relation);
@@ -261,13 +269,17 @@ const Constraint& setPriority(const Constraint& constraint, float priority);
 const ConstraintList& activateConstraints(const ConstraintList& constraints);
 const ConstraintList& deactivateConstraints(const ConstraintList& constraints);
 const ConstraintList& setActive(const ConstraintList& constraints, bool active);
-const ConstraintList& setAutoLayoutIdentifiers(const ConstraintList& constraints, const std::string& identifier);
-const ConstraintList& setAutoLayoutPriority(const ConstraintList& constraints, UIKit::LayoutPriority priority);
+const ConstraintList& setAutoLayoutIdentifiers(
+    const ConstraintList& constraints, const std::string& identifier);
+const ConstraintList& setAutoLayoutPriority(
+    const ConstraintList& constraints, UIKit::LayoutPriority priority);
 const ConstraintList& setAutoLayoutPriority(const ConstraintList& constraints, float priority);
 // In list order, every constraint whose first anchor is `anchor`, or else whose second anchor is.
 ConstraintList constraintsContaining(const ConstraintList& constraints, const UIKit::LayoutAnchor& anchor);
-ConstraintList constraintsContaining(const ConstraintList& constraints, const UIKit::LayoutXAxisAnchor& anchor);
-ConstraintList constraintsContaining(const ConstraintList& constraints, const UIKit::LayoutYAxisAnchor& anchor);
+ConstraintList constraintsContaining(
+    const ConstraintList& constraints, const UIKit::LayoutXAxisAnchor& anchor);
+ConstraintList constraintsContaining(
+    const ConstraintList& constraints, const UIKit::LayoutYAxisAnchor& anchor);
 ConstraintList constraintsContaining(const ConstraintList& constraints, const UIKit::LayoutDimension& anchor);
 
 // Views. The collection forms check the main thread once per view

@@ -29,13 +29,15 @@ template<UILayoutAreaType Self, UILayoutAreaType Target>
 Constraint pinBottom(const Self& self, const Target& to, Float padding = 0,
     LayoutRelation relation = LayoutRelation::equal, bool active = true)
 {
-    return setActive(constraint(*self.bottomAnchor(), *to.bottomAnchor(), -padding, flipped(relation)), active);
+    return setActive(
+        constraint(*self.bottomAnchor(), *to.bottomAnchor(), -padding, flipped(relation)), active);
 }
 template<UILayoutAreaType Self, UILayoutAreaType Target>
 Constraint pinTrailing(const Self& self, const Target& to, Float padding = 0,
     LayoutRelation relation = LayoutRelation::equal, bool active = true)
 {
-    return setActive(constraint(*self.trailingAnchor(), *to.trailingAnchor(), -padding, flipped(relation)), active);
+    return setActive(
+        constraint(*self.trailingAnchor(), *to.trailingAnchor(), -padding, flipped(relation)), active);
 }
 
 template<UILayoutAreaType Self>
@@ -65,27 +67,31 @@ Constraint pinTrailing(const Self& self, const UIKit::View& to, Float padding, L
 
 // Centres (always equal).
 template<UILayoutAreaType Self, UILayoutAreaType Target>
-ConstraintList pinCenter(const Self& self, const Target& in, CoreGraphics::Point offset = {}, bool active = true)
+ConstraintList pinCenter(
+    const Self& self, const Target& in, CoreGraphics::Point offset = {}, bool active = true)
 {
-    ConstraintList constraints { constraint(*self.centerXAnchor(), *in.centerXAnchor(), offset.x, LayoutRelation::equal),
+    ConstraintList constraints { constraint(*self.centerXAnchor(), *in.centerXAnchor(), offset.x,
+                                     LayoutRelation::equal),
         constraint(*self.centerYAnchor(), *in.centerYAnchor(), offset.y, LayoutRelation::equal) };
     return setActive(constraints, active);
 }
 template<UILayoutAreaType Self>
-ConstraintList pinCenter(
-    const Self& self, const UIKit::View& in, CoreGraphics::Point offset, LayoutAreaType area, bool active = true)
+ConstraintList pinCenter(const Self& self, const UIKit::View& in, CoreGraphics::Point offset,
+    LayoutAreaType area, bool active = true)
 {
     return pinCenter(self, layoutArea(in, area), offset, active);
 }
 template<UILayoutAreaType Self, UILayoutAreaType Target>
 Constraint pinCenterHorizontal(const Self& self, const Target& in, Float offset = 0, bool active = true)
 {
-    return setActive(constraint(*self.centerXAnchor(), *in.centerXAnchor(), offset, LayoutRelation::equal), active);
+    return setActive(
+        constraint(*self.centerXAnchor(), *in.centerXAnchor(), offset, LayoutRelation::equal), active);
 }
 template<UILayoutAreaType Self, UILayoutAreaType Target>
 Constraint pinCenterVertical(const Self& self, const Target& in, Float offset = 0, bool active = true)
 {
-    return setActive(constraint(*self.centerYAnchor(), *in.centerYAnchor(), offset, LayoutRelation::equal), active);
+    return setActive(
+        constraint(*self.centerYAnchor(), *in.centerYAnchor(), offset, LayoutRelation::equal), active);
 }
 template<UILayoutAreaType Self>
 Constraint pinCenterHorizontal(
@@ -94,7 +100,8 @@ Constraint pinCenterHorizontal(
     return pinCenterHorizontal(self, layoutArea(in, area), offset, active);
 }
 template<UILayoutAreaType Self>
-Constraint pinCenterVertical(const Self& self, const UIKit::View& in, Float offset, LayoutAreaType area, bool active = true)
+Constraint pinCenterVertical(
+    const Self& self, const UIKit::View& in, Float offset, LayoutAreaType area, bool active = true)
 {
     return pinCenterVertical(self, layoutArea(in, area), offset, active);
 }
@@ -104,7 +111,8 @@ template<UILayoutAreaType Self, UILayoutAreaType Target>
 Constraint pinWidth(const Self& self, const Target& with, Float multiplier = 1, Float extraWidth = 0,
     LayoutRelation relation = LayoutRelation::equal, bool active = true)
 {
-    return setActive(constraint(*self.widthAnchor(), *with.widthAnchor(), multiplier, extraWidth, relation), active);
+    return setActive(
+        constraint(*self.widthAnchor(), *with.widthAnchor(), multiplier, extraWidth, relation), active);
 }
 template<UILayoutAreaType Self, UILayoutAreaType Target>
 Constraint pinHeight(const Self& self, const Target& with, Float multiplier = 1, Float extraHeight = 0,
@@ -139,8 +147,8 @@ Constraint pinHeight(
 }
 // Width first, then height.
 template<UILayoutAreaType Self>
-ConstraintList pinSize(const Self& self, CoreGraphics::Size size, LayoutRelation relation = LayoutRelation::equal,
-    bool active = true)
+ConstraintList pinSize(const Self& self, CoreGraphics::Size size,
+    LayoutRelation relation = LayoutRelation::equal, bool active = true)
 {
     ConstraintList constraints { constraintToConstant(*self.widthAnchor(), size.width, relation),
         constraintToConstant(*self.heightAnchor(), size.height, relation) };
@@ -156,8 +164,8 @@ ConstraintList pinSingleSize(
 // Several edges. The core: top, leading, bottom, trailing, each unless excluded, each with its own
 // relation unchanged; always switched as a group, an empty one too.
 template<UILayoutAreaType Self, UILayoutAreaType Target>
-ConstraintList pinEdges(const Self& self, const Target& to, const UIKit::EdgeInsets& padding, Edge excludeEdges,
-    const RelationsAround& relations, bool active = true)
+ConstraintList pinEdges(const Self& self, const Target& to, const UIKit::EdgeInsets& padding,
+    Edge excludeEdges, const RelationsAround& relations, bool active = true)
 {
     ConstraintList constraints;
     if (!excludeEdges.contains(Edge::top))
@@ -200,7 +208,8 @@ ConstraintList pinEdgesVertical(const Self& self, const UIKit::View& to, Float p
     LayoutAreaType area = LayoutAreaType::default_, LayoutRelation relation = LayoutRelation::equal,
     bool active = true)
 {
-    return pinEdges(self, to, UIKit::EdgeInsets { padding, 0, padding, 0 }, area, Edge::horizontal, relation, active);
+    return pinEdges(
+        self, to, UIKit::EdgeInsets { padding, 0, padding, 0 }, area, Edge::horizontal, relation, active);
 }
 // Leading and trailing.
 template<UILayoutAreaType Self>
@@ -208,7 +217,8 @@ ConstraintList pinEdgesHorizontal(const Self& self, const UIKit::View& to, Float
     LayoutAreaType area = LayoutAreaType::default_, LayoutRelation relation = LayoutRelation::equal,
     bool active = true)
 {
-    return pinEdges(self, to, UIKit::EdgeInsets { 0, padding, 0, padding }, area, Edge::vertical, relation, active);
+    return pinEdges(
+        self, to, UIKit::EdgeInsets { 0, padding, 0, padding }, area, Edge::vertical, relation, active);
 }
 // Top and leading.
 template<UILayoutAreaType Self>
@@ -233,14 +243,16 @@ Constraint pinAbove(const Self& self, const UIKit::View& other, Float padding = 
     LayoutAreaType area = LayoutAreaType::default_, LayoutRelation relation = LayoutRelation::equal,
     bool active = true)
 {
-    return setActive(constraint(*self.bottomAnchor(), *layoutArea(other, area).topAnchor(), -padding, relation), active);
+    return setActive(
+        constraint(*self.bottomAnchor(), *layoutArea(other, area).topAnchor(), -padding, relation), active);
 }
 template<UILayoutAreaType Self>
 Constraint pinBelow(const Self& self, const UIKit::View& other, Float padding = 0,
     LayoutAreaType area = LayoutAreaType::default_, LayoutRelation relation = LayoutRelation::equal,
     bool active = true)
 {
-    return setActive(constraint(*self.topAnchor(), *layoutArea(other, area).bottomAnchor(), padding, relation), active);
+    return setActive(
+        constraint(*self.topAnchor(), *layoutArea(other, area).bottomAnchor(), padding, relation), active);
 }
 template<UILayoutAreaType Self>
 Constraint pinNextTo(const Self& self, const UIKit::View& other, Float padding = 0,
@@ -248,7 +260,8 @@ Constraint pinNextTo(const Self& self, const UIKit::View& other, Float padding =
     bool active = true)
 {
     return setActive(
-        constraint(*self.leadingAnchor(), *layoutArea(other, area).trailingAnchor(), padding, relation), active);
+        constraint(*self.leadingAnchor(), *layoutArea(other, area).trailingAnchor(), padding, relation),
+        active);
 }
 template<UILayoutAreaType Self>
 Constraint pinBefore(const Self& self, const UIKit::View& other, Float padding = 0,
@@ -256,21 +269,24 @@ Constraint pinBefore(const Self& self, const UIKit::View& other, Float padding =
     bool active = true)
 {
     return setActive(
-        constraint(*self.trailingAnchor(), *layoutArea(other, area).leadingAnchor(), -padding, relation), active);
+        constraint(*self.trailingAnchor(), *layoutArea(other, area).leadingAnchor(), -padding, relation),
+        active);
 }
 
 // Against the item's parent (a view's superview, a guide's owning view): the pins above with the
 // parent's area as target. Without a parent nothing is made: null, or an empty list.
 template<UILayoutAreaSuperViewProvider Self>
-Constraint pinTopToSuperview(const Self& self, Float padding = 0, LayoutAreaType area = LayoutAreaType::default_,
-    LayoutRelation relation = LayoutRelation::equal, bool active = true)
+Constraint pinTopToSuperview(const Self& self, Float padding = 0,
+    LayoutAreaType area = LayoutAreaType::default_, LayoutRelation relation = LayoutRelation::equal,
+    bool active = true)
 {
     auto parent = superview(self);
     return parent ? pinTop(self, *parent, padding, area, relation, active) : nullptr;
 }
 template<UILayoutAreaSuperViewProvider Self>
-Constraint pinLeadingToSuperview(const Self& self, Float padding = 0, LayoutAreaType area = LayoutAreaType::default_,
-    LayoutRelation relation = LayoutRelation::equal, bool active = true)
+Constraint pinLeadingToSuperview(const Self& self, Float padding = 0,
+    LayoutAreaType area = LayoutAreaType::default_, LayoutRelation relation = LayoutRelation::equal,
+    bool active = true)
 {
     auto parent = superview(self);
     return parent ? pinLeading(self, *parent, padding, area, relation, active) : nullptr;
@@ -284,8 +300,9 @@ Constraint pinTrailingToSuperview(const Self& self, Float padding = 0,
     return parent ? pinTrailing(self, *parent, padding, area, relation, active) : nullptr;
 }
 template<UILayoutAreaSuperViewProvider Self>
-Constraint pinBottomToSuperview(const Self& self, Float padding = 0, LayoutAreaType area = LayoutAreaType::default_,
-    LayoutRelation relation = LayoutRelation::equal, bool active = true)
+Constraint pinBottomToSuperview(const Self& self, Float padding = 0,
+    LayoutAreaType area = LayoutAreaType::default_, LayoutRelation relation = LayoutRelation::equal,
+    bool active = true)
 {
     auto parent = superview(self);
     return parent ? pinBottom(self, *parent, padding, area, relation, active) : nullptr;
@@ -333,7 +350,8 @@ ConstraintList pinEdgesToSuperview(const Self& self, const UIKit::EdgeInsets& pa
     Edge excludeEdges, const RelationsAround& relations, bool active = true)
 {
     auto parent = superview(self);
-    return parent ? pinEdges(self, *parent, padding, area, excludeEdges, relations, active) : ConstraintList {};
+    return parent ? pinEdges(self, *parent, padding, area, excludeEdges, relations, active)
+                  : ConstraintList {};
 }
 template<UILayoutAreaSuperViewProvider Self>
 ConstraintList pinEdgesToSuperview(const Self& self, const UIKit::EdgeInsets& padding = {},

@@ -17,7 +17,8 @@ constexpr std::string_view kFile = "QVFrameworkCoreUI/FormSheetPresentationContr
 
 } // namespace
 
-FormSheetPresentationController::FormSheetPresentationController(const std::shared_ptr<UIKit::ViewController>& presented,
+FormSheetPresentationController::FormSheetPresentationController(
+    const std::shared_ptr<UIKit::ViewController>& presented,
     const std::shared_ptr<UIKit::ViewController>& presenting, std::shared_ptr<UIKit::View> background)
     : UIKit::PresentationController(presented, presenting)
     , m_backgroundView(std::move(background))
@@ -72,7 +73,8 @@ void FormSheetPresentationController::layoutPresentedView()
     view->setFrame(frameOfPresentedViewInContainerView());
 }
 
-UIKit::ModalPresentationStyle FormSheetPresentationController::presentationStyle(const UIKit::TraitCollection& traits) const
+UIKit::ModalPresentationStyle FormSheetPresentationController::presentationStyle(
+    const UIKit::TraitCollection& traits) const
 {
     return traits.horizontalSizeClass == UIKit::UserInterfaceSizeClass::regular
         ? UIKit::ModalPresentationStyle::overCurrentContext
@@ -120,8 +122,8 @@ CoreGraphics::Rect FormSheetPresentationController::frameOfPresentedViewInContai
     const auto& keyboard = *KeyboardManager::shared();
     if (keyboard.isKeyboardVisible()) {
         // The stored frame, screen coordinates; a keyboard taller than the room leaves no sheet.
-        const double height
-            = std::max(0.0, containerHeight - keyboard.keyboardInfo()->endFrame().size.height - keyboardFreeSpace);
+        const double height = std::max(
+            0.0, containerHeight - keyboard.keyboardInfo()->endFrame().size.height - keyboardFreeSpace);
         return { x, keyboardSheetTop, width, height };
     }
     const double height = std::min(containerHeight, preferred.height);
@@ -135,8 +137,8 @@ void FormSheetPresentationController::containerViewWillLayoutSubviews()
     layoutPresentedView();
 }
 
-void FormSheetPresentationController::keyboardManager(
-    KeyboardManager& /*manager*/, KeyBoardDisplayAction /*action*/, const std::shared_ptr<const KeyboardManagerInfo>& info)
+void FormSheetPresentationController::keyboardManager(KeyboardManager& /*manager*/,
+    KeyBoardDisplayAction /*action*/, const std::shared_ptr<const KeyboardManagerInfo>& info)
 {
     Dispatch::MainActor::checkIsolated(kFile);
     // One turn later, outside the keyboard manager's call.

@@ -14,7 +14,8 @@ class FormSheetPresentationController;
 class FormSheetPresentationControllerBackgroundDelegate {
 public:
     virtual ~FormSheetPresentationControllerBackgroundDelegate() = default;
-    virtual void formSheetPresentationControllerDidTapBackground(FormSheetPresentationController& controller) = 0;
+    virtual void formSheetPresentationControllerDidTapBackground(FormSheetPresentationController& controller)
+        = 0;
 
 protected:
     FormSheetPresentationControllerBackgroundDelegate() = default;
@@ -43,14 +44,15 @@ public:
         const std::shared_ptr<UIKit::ViewController>& presenting, std::shared_ptr<UIKit::View> background,
         Args&&... args)
     {
-        auto controller = std::make_shared<T>(presented, presenting, std::move(background), std::forward<Args>(args)...);
+        auto controller
+            = std::make_shared<T>(presented, presenting, std::move(background), std::forward<Args>(args)...);
         controller->setUp();
         return controller;
     }
     // The short form: a plain background view, dimmed to black at alpha 0.3.
     template<class T = FormSheetPresentationController>
-    static std::shared_ptr<T> create(
-        const std::shared_ptr<UIKit::ViewController>& presented, const std::shared_ptr<UIKit::ViewController>& presenting)
+    static std::shared_ptr<T> create(const std::shared_ptr<UIKit::ViewController>& presented,
+        const std::shared_ptr<UIKit::ViewController>& presenting)
     {
         auto controller = create<T>(presented, presenting, UIKit::View::create());
         controller->dimBackground();
@@ -70,7 +72,8 @@ public:
         return m_backgroundDelegate.lock();
     }
     // Held weakly.
-    virtual void setBackgroundDelegate(std::weak_ptr<FormSheetPresentationControllerBackgroundDelegate> delegate)
+    virtual void setBackgroundDelegate(
+        std::weak_ptr<FormSheetPresentationControllerBackgroundDelegate> delegate)
     {
         m_backgroundDelegate = std::move(delegate);
     }
@@ -86,7 +89,8 @@ public:
 
     UIKit::ModalPresentationStyle presentationStyle() const override;
     UIKit::ModalPresentationStyle adaptivePresentationStyle() const override;
-    UIKit::ModalPresentationStyle adaptivePresentationStyle(const UIKit::TraitCollection& traits) const override;
+    UIKit::ModalPresentationStyle adaptivePresentationStyle(
+        const UIKit::TraitCollection& traits) const override;
     CoreGraphics::Size preferredContentSize() const override;
     CoreGraphics::Rect frameOfPresentedViewInContainerView() const override;
     void containerViewWillLayoutSubviews() override;

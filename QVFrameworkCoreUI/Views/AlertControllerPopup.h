@@ -26,7 +26,8 @@ public:
     // Run-time name initWithTitle:message:.
     static std::shared_ptr<AlertControllerPopupLocalizationConfig> initWithTitle(
         std::optional<std::string> title, std::optional<std::string> message);
-    AlertControllerPopupLocalizationConfig(std::optional<std::string> title, std::optional<std::string> message);
+    AlertControllerPopupLocalizationConfig(
+        std::optional<std::string> title, std::optional<std::string> message);
 
     const std::optional<std::string>& title() const noexcept { return m_title; }
     const std::optional<std::string>& message() const noexcept { return m_message; }
@@ -48,15 +49,16 @@ std::shared_ptr<UIKit::AlertController> alertControllerWithPreferredStyle(UIKit:
 // Run-time entry initWithAlertPopup:confirmation:cancel: an alert with the configuration's title and
 // message, then a confirm button (default style, the preferred action) calling `confirmation`, then
 // a cancel button calling `cancel`, each only when its title is set. Titles are read now.
-std::shared_ptr<UIKit::AlertController> initWithAlertPopup(const AlertControllerPopupLocalizationConfig& config,
-    UIKit::AlertAction::Handler confirmation = nullptr, UIKit::AlertAction::Handler cancel = nullptr);
+std::shared_ptr<UIKit::AlertController> initWithAlertPopup(
+    const AlertControllerPopupLocalizationConfig& config, UIKit::AlertAction::Handler confirmation = nullptr,
+    UIKit::AlertAction::Handler cancel = nullptr);
 
 // Adds an action of the style (no title: an empty one), preferred when asked, and gives it.
 std::shared_ptr<UIKit::AlertAction> addAction(UIKit::AlertController& alert, std::optional<std::string> title,
     UIKit::AlertActionStyle style, bool isPreferredAction, UIKit::AlertAction::Handler handler = nullptr);
 std::shared_ptr<UIKit::AlertAction> addDestructiveAction(UIKit::AlertController& alert,
     std::optional<std::string> title, bool isPreferredAction, UIKit::AlertAction::Handler handler = nullptr);
-std::shared_ptr<UIKit::AlertAction> addCancelAction(
-    UIKit::AlertController& alert, std::string title, bool isPreferredAction, UIKit::AlertAction::Handler handler = nullptr);
+std::shared_ptr<UIKit::AlertAction> addCancelAction(UIKit::AlertController& alert, std::string title,
+    bool isPreferredAction, UIKit::AlertAction::Handler handler = nullptr);
 
 } // namespace QVFrameworkCoreUI

@@ -33,7 +33,10 @@ public:
     };
     using Value = std::variant<Custom, Header, Footer>;
 
-    static UICollectionViewSupplementaryViewKind custom(std::string value) { return { Custom { std::move(value) } }; }
+    static UICollectionViewSupplementaryViewKind custom(std::string value)
+    {
+        return { Custom { std::move(value) } };
+    }
     static UICollectionViewSupplementaryViewKind header() { return { Header {} }; }
     static UICollectionViewSupplementaryViewKind footer() { return { Footer {} }; }
     // The platform's header and footer kinds are header and footer; every other text is custom.
@@ -62,22 +65,26 @@ template<class Cell> void registerCell(UIKit::CollectionView& view)
     view.registerClass<Cell>(reuseIndentifier<Cell>());
 }
 
-template<class Supplementary> void registerView(UIKit::CollectionView& view, const UICollectionViewSupplementaryViewKind& kind)
+template<class Supplementary>
+void registerView(UIKit::CollectionView& view, const UICollectionViewSupplementaryViewKind& kind)
 {
-    view.registerClassForSupplementaryView<Supplementary>(kind.supplementaryKind(), reuseIndentifier<Supplementary>());
+    view.registerClassForSupplementaryView<Supplementary>(
+        kind.supplementaryKind(), reuseIndentifier<Supplementary>());
 }
 
 // A dequeued cell that is not a Cell stops the program.
 template<class Cell> std::shared_ptr<Cell> dequeReusableCell(UIKit::CollectionView& view, IndexPath indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<Cell>(view.dequeueReusableCellWithReuseIdentifier(reuseIndentifier<Cell>(), indexPath));
+    auto cell = std::dynamic_pointer_cast<Cell>(
+        view.dequeueReusableCellWithReuseIdentifier(reuseIndentifier<Cell>(), indexPath));
     if (!cell)
         Swift::fatalError("Failed to dequeue cell.");
     return cell;
 }
 
 template<class Supplementary>
-std::shared_ptr<Supplementary> dequeueReusableSupplementaryView(UIKit::CollectionView& view, const std::string& kind, IndexPath indexPath)
+std::shared_ptr<Supplementary> dequeueReusableSupplementaryView(
+    UIKit::CollectionView& view, const std::string& kind, IndexPath indexPath)
 {
     auto supplementary = std::dynamic_pointer_cast<Supplementary>(
         view.dequeueReusableSupplementaryViewOfKind(kind, reuseIndentifier<Supplementary>(), indexPath));
@@ -109,14 +116,16 @@ template<class HeaderFooter> void registerHeaderFooterView(UIKit::TableView& vie
 
 template<class Cell> std::shared_ptr<Cell> dequeueReusableCell(UIKit::TableView& view, IndexPath indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<Cell>(view.dequeueReusableCellWithIdentifier(reuseIndentifier<Cell>(), indexPath));
+    auto cell = std::dynamic_pointer_cast<Cell>(
+        view.dequeueReusableCellWithIdentifier(reuseIndentifier<Cell>(), indexPath));
     if (!cell)
         Swift::fatalError("Failed to dequeue cell.");
     return cell;
 }
 
 // Also for a header: the one text covers both.
-template<class HeaderFooter> std::shared_ptr<HeaderFooter> dequeueReusableHeaderFooterView(UIKit::TableView& view)
+template<class HeaderFooter>
+std::shared_ptr<HeaderFooter> dequeueReusableHeaderFooterView(UIKit::TableView& view)
 {
     auto headerFooter = std::dynamic_pointer_cast<HeaderFooter>(
         view.dequeueReusableHeaderFooterViewWithIdentifier(reuseIndentifier<HeaderFooter>()));

@@ -7,7 +7,8 @@ namespace QVFrameworkCoreUI {
 
 using Dispatch::MainActor::checkIsolated;
 
-void setOpaqueBackgroundColorForStandardAppearanceWithColor(UIKit::NavigationBar& bar, std::shared_ptr<UIKit::Color> color)
+void setOpaqueBackgroundColorForStandardAppearanceWithColor(
+    UIKit::NavigationBar& bar, std::shared_ptr<UIKit::Color> color)
 {
     checkIsolated(ControlToolsFile::navigationBar);
     bar.standardAppearance()->setBackgroundColor(std::move(color));

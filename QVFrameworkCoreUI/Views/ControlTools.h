@@ -19,7 +19,8 @@ inline constexpr std::string_view stackView = "QVFrameworkCoreUI/UIStackView+Too
 
 // Run-time entry setOpaqueBackgroundColorForStandardAppearanceWithColor: the standard appearance's
 // background colour becomes `color`; nothing else of the appearance changes.
-void setOpaqueBackgroundColorForStandardAppearanceWithColor(UIKit::NavigationBar& bar, std::shared_ptr<UIKit::Color> color);
+void setOpaqueBackgroundColorForStandardAppearanceWithColor(
+    UIKit::NavigationBar& bar, std::shared_ptr<UIKit::Color> color);
 // Run-time entry setScrollEdgeAppearanceToStandard: the scroll-edge appearance becomes the standard
 // appearance object itself.
 void setScrollEdgeAppearanceToStandard(UIKit::NavigationBar& bar);

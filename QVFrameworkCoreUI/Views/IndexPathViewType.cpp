@@ -55,8 +55,11 @@ bool isSelectable(UIKit::CollectionView& view, IndexPath indexPath)
 void selectAllItems(UIKit::CollectionView& view, bool animated)
 {
     selectTaken(
-        view, IndexPathViewFile::collectionView, [&](IndexPath indexPath) { return isSelectable(view, indexPath); },
-        [&](IndexPath indexPath) { view.selectItemAtIndexPath(indexPath, animated, UIKit::ScrollPosition::none); });
+        view, IndexPathViewFile::collectionView,
+        [&](IndexPath indexPath) { return isSelectable(view, indexPath); },
+        [&](IndexPath indexPath) {
+            view.selectItemAtIndexPath(indexPath, animated, UIKit::ScrollPosition::none);
+        });
 }
 
 void deselectItem(UIKit::CollectionView& view, IndexPath indexPath, bool animated)
@@ -100,8 +103,11 @@ bool isSelectable(UIKit::TableView& view, IndexPath indexPath)
 void selectAllItems(UIKit::TableView& view, bool animated)
 {
     selectTaken(
-        view, IndexPathViewFile::tableView, [&](IndexPath indexPath) { return isSelectable(view, indexPath); },
-        [&](IndexPath indexPath) { view.selectRowAtIndexPath(indexPath, animated, UIKit::ScrollPosition::none); });
+        view, IndexPathViewFile::tableView,
+        [&](IndexPath indexPath) { return isSelectable(view, indexPath); },
+        [&](IndexPath indexPath) {
+            view.selectRowAtIndexPath(indexPath, animated, UIKit::ScrollPosition::none);
+        });
 }
 
 void deselectItem(UIKit::TableView& view, IndexPath indexPath, bool animated)

@@ -14,8 +14,10 @@ using Dispatch::MainActor::checkIsolated;
 MapKit::MapRect mapRectForCoordinateRegion(const MapKit::CoordinateRegion& region)
 {
     const auto& [centre, span] = region;
-    auto a = MapKit::mapPointForCoordinate({ centre.latitude + span.latitudeDelta / 2, centre.longitude - span.longitudeDelta / 2 });
-    auto b = MapKit::mapPointForCoordinate({ centre.latitude - span.latitudeDelta / 2, centre.longitude + span.longitudeDelta / 2 });
+    auto a = MapKit::mapPointForCoordinate(
+        { centre.latitude + span.latitudeDelta / 2, centre.longitude - span.longitudeDelta / 2 });
+    auto b = MapKit::mapPointForCoordinate(
+        { centre.latitude - span.latitudeDelta / 2, centre.longitude + span.longitudeDelta / 2 });
     return { a, { std::abs(b.x - a.x), std::abs(b.y - a.y) } };
 }
 
@@ -62,7 +64,8 @@ MapViewTools& MapViewTools::of(MapKit::MapView& map)
     return shared;
 }
 
-void MapViewTools::qvSetCenterCoordinate(MapKit::MapView& self, LocationCoordinate2D coordinate, Float zoomLevel, bool animated)
+void MapViewTools::qvSetCenterCoordinate(
+    MapKit::MapView& self, LocationCoordinate2D coordinate, Float zoomLevel, bool animated)
 {
     auto current = self.centerCoordinate();
     if (std::isnan(current.latitude) || std::isnan(current.longitude))
@@ -72,7 +75,8 @@ void MapViewTools::qvSetCenterCoordinate(MapKit::MapView& self, LocationCoordina
     self.setRegion({ coordinate, { 0, longitudeDelta } }, animated);
 }
 
-void qvSetCenterCoordinate(MapKit::MapView& map, LocationCoordinate2D coordinate, Float zoomLevel, bool animated)
+void qvSetCenterCoordinate(
+    MapKit::MapView& map, LocationCoordinate2D coordinate, Float zoomLevel, bool animated)
 {
     checkIsolated(MapKitMathFile::mapKitMath);
     MapViewTools::of(map).qvSetCenterCoordinate(map, coordinate, zoomLevel, animated);

@@ -18,7 +18,8 @@ MapKit::MapRect qvMapRect(CoreLocation::LocationCoordinate2D coordinate, double 
 
 // Run-time entries qvMapRectForCoordinateRegion: and qvMapRectForCoordinate:radiusInMeters:.
 MapKit::MapRect qvMapRectForCoordinateRegion(const MapKit::CoordinateRegion& region);
-MapKit::MapRect qvMapRectForCoordinateRadiusInMeters(CoreLocation::LocationCoordinate2D coordinate, double radiusInMeters);
+MapKit::MapRect qvMapRectForCoordinateRadiusInMeters(
+    CoreLocation::LocationCoordinate2D coordinate, double radiusInMeters);
 
 // The map's zoom level in 256-point tiles: log2(360 × width / 256 / longitude span) − 2, unrounded.
 // A zero (or not-a-number) span or width gives 0.

@@ -29,42 +29,48 @@ TraitValue<Chosen, Otherwise> choose(bool pick, Chosen&& chosen, Otherwise&& oth
 } // namespace Detail
 
 template<class Compact, class Otherwise>
-Detail::TraitValue<Compact, Otherwise> valueCompact(const UIKit::TraitCollection& traits, Compact&& compact, Otherwise&& default_)
+Detail::TraitValue<Compact, Otherwise> valueCompact(
+    const UIKit::TraitCollection& traits, Compact&& compact, Otherwise&& default_)
 {
     return Detail::choose(traits.horizontalSizeClass == UIKit::UserInterfaceSizeClass::compact,
         std::forward<Compact>(compact), std::forward<Otherwise>(default_));
 }
 
 template<class Regular, class Otherwise>
-Detail::TraitValue<Regular, Otherwise> valueRegular(const UIKit::TraitCollection& traits, Regular&& regular, Otherwise&& default_)
+Detail::TraitValue<Regular, Otherwise> valueRegular(
+    const UIKit::TraitCollection& traits, Regular&& regular, Otherwise&& default_)
 {
     return Detail::choose(traits.horizontalSizeClass == UIKit::UserInterfaceSizeClass::regular,
         std::forward<Regular>(regular), std::forward<Otherwise>(default_));
 }
 
 template<class Light, class Otherwise>
-Detail::TraitValue<Light, Otherwise> valueLight(const UIKit::TraitCollection& traits, Light&& light, Otherwise&& default_)
+Detail::TraitValue<Light, Otherwise> valueLight(
+    const UIKit::TraitCollection& traits, Light&& light, Otherwise&& default_)
 {
-    return Detail::choose(traits.userInterfaceStyle == UIKit::UserInterfaceStyle::light, std::forward<Light>(light),
-        std::forward<Otherwise>(default_));
+    return Detail::choose(traits.userInterfaceStyle == UIKit::UserInterfaceStyle::light,
+        std::forward<Light>(light), std::forward<Otherwise>(default_));
 }
 
 template<class Dark, class Otherwise>
-Detail::TraitValue<Dark, Otherwise> valueDark(const UIKit::TraitCollection& traits, Dark&& dark, Otherwise&& default_)
+Detail::TraitValue<Dark, Otherwise> valueDark(
+    const UIKit::TraitCollection& traits, Dark&& dark, Otherwise&& default_)
 {
-    return Detail::choose(traits.userInterfaceStyle == UIKit::UserInterfaceStyle::dark, std::forward<Dark>(dark),
-        std::forward<Otherwise>(default_));
+    return Detail::choose(traits.userInterfaceStyle == UIKit::UserInterfaceStyle::dark,
+        std::forward<Dark>(dark), std::forward<Otherwise>(default_));
 }
 
 template<class Phone, class Otherwise>
-Detail::TraitValue<Phone, Otherwise> valuePhone(const UIKit::TraitCollection& traits, Phone&& phone, Otherwise&& default_)
+Detail::TraitValue<Phone, Otherwise> valuePhone(
+    const UIKit::TraitCollection& traits, Phone&& phone, Otherwise&& default_)
 {
-    return Detail::choose(traits.userInterfaceIdiom == UIKit::UserInterfaceIdiom::phone, std::forward<Phone>(phone),
-        std::forward<Otherwise>(default_));
+    return Detail::choose(traits.userInterfaceIdiom == UIKit::UserInterfaceIdiom::phone,
+        std::forward<Phone>(phone), std::forward<Otherwise>(default_));
 }
 
 template<class Pad, class Otherwise>
-Detail::TraitValue<Pad, Otherwise> valuePad(const UIKit::TraitCollection& traits, Pad&& pad, Otherwise&& default_)
+Detail::TraitValue<Pad, Otherwise> valuePad(
+    const UIKit::TraitCollection& traits, Pad&& pad, Otherwise&& default_)
 {
     return Detail::choose(traits.userInterfaceIdiom == UIKit::UserInterfaceIdiom::pad, std::forward<Pad>(pad),
         std::forward<Otherwise>(default_));

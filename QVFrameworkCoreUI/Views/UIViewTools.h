@@ -29,7 +29,8 @@ std::shared_ptr<UIKit::View> findSubview(
 // without a hit. Main thread.
 template<class T> std::shared_ptr<UIKit::View> qvFindSubview(const UIKit::View& view)
 {
-    return Detail::findSubview(view, [](const UIKit::View& candidate) { return dynamic_cast<const T*>(&candidate) != nullptr; });
+    return Detail::findSubview(
+        view, [](const UIKit::View& candidate) { return dynamic_cast<const T*>(&candidate) != nullptr; });
 }
 
 // The nearest superview (starting with the receiver's own) of type T; none at the top. Main thread.
@@ -73,6 +74,7 @@ void setFrameToScreenScaledPoints(UIKit::View& view);
 
 // Run-time entry `topPresentedViewController`: the end of the chain of presented controllers from
 // the receiver (the receiver itself when it presents nothing).
-std::shared_ptr<UIKit::ViewController> topPresentedViewController(const std::shared_ptr<UIKit::ViewController>& controller);
+std::shared_ptr<UIKit::ViewController> topPresentedViewController(
+    const std::shared_ptr<UIKit::ViewController>& controller);
 
 } // namespace QVFrameworkCoreUI

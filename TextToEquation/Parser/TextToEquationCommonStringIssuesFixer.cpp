@@ -18,9 +18,9 @@ bool isAsciiLetter(char character)
 template<std::size_t N> bool isOneOf(const std::array<std::string_view, N>& list, std::string_view word)
 {
     return std::any_of(list.begin(), list.end(), [&](std::string_view entry) {
-        return entry.size() == word.size() && std::equal(entry.begin(), entry.end(), word.begin(), [](char a, char b) {
-            return a == std::tolower(static_cast<unsigned char>(b));
-        });
+        return entry.size() == word.size()
+            && std::equal(entry.begin(), entry.end(), word.begin(),
+                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
     });
 }
 
@@ -45,7 +45,8 @@ std::string replacingPerCent(std::string_view string)
 // minus sign and the word would be lost.
 void unhyphenatingCompoundNumbers(std::string& text)
 {
-    for (std::size_t hyphen = text.find('-'); hyphen != std::string::npos; hyphen = text.find('-', hyphen + 1)) {
+    for (std::size_t hyphen = text.find('-'); hyphen != std::string::npos;
+         hyphen = text.find('-', hyphen + 1)) {
         std::size_t start = hyphen;
         while (start > 0 && isAsciiLetter(text[start - 1]))
             --start;
@@ -56,7 +57,8 @@ void unhyphenatingCompoundNumbers(std::string& text)
         // word begin one ("twenty-fifth" stays).
         bool wholeBefore = start == 0 || static_cast<unsigned char>(text[start - 1]) < 0x80;
         bool wholeAfter = end == text.size() || static_cast<unsigned char>(text[end]) < 0x80;
-        if (wholeBefore && wholeAfter && isOneOf(NumberWords::tens, std::string_view(text).substr(start, hyphen - start))
+        if (wholeBefore && wholeAfter
+            && isOneOf(NumberWords::tens, std::string_view(text).substr(start, hyphen - start))
             && isOneOf(NumberWords::units, std::string_view(text).substr(hyphen + 1, end - hyphen - 1)))
             text[hyphen] = ' ';
     }

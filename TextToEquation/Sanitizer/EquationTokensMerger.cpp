@@ -17,7 +17,6 @@ using TextToEquationLog::Level;
 
 namespace {
 
-
 // The index of the word in the list, compared without case; -1 when it is not there.
 template<std::size_t N> int indexOf(const std::array<std::string_view, N>& list, std::string_view word)
 {
@@ -87,7 +86,8 @@ bool isSpokenFraction(const EquationToken& token)
 // 1.5 x 1000000, "two hundred" then "0.5" is 200.5), the groups add up, and the thousand-scales
 // must fall from one group to the next. None for anything else ("1.5 2 million", "thousand
 // million", two "hundred"s in a row), which stays as it was.
-std::optional<DecimalNumber> composedValue(EquationTokens::const_iterator begin, EquationTokens::const_iterator end)
+std::optional<DecimalNumber> composedValue(
+    EquationTokens::const_iterator begin, EquationTokens::const_iterator end)
 {
     const DecimalNumber hundred(100);
     try {
@@ -128,7 +128,8 @@ std::optional<DecimalNumber> composedValue(EquationTokens::const_iterator begin,
                 if (previousScale && !(value < *previousScale))
                     return std::nullopt;
                 DecimalNumber base = group.value_or(DecimalNumber::one());
-                DecimalNumber amount = NSExceptionCatcher::catch_([&] { return base.multiplying(value, exactly); });
+                DecimalNumber amount
+                    = NSExceptionCatcher::catch_([&] { return base.multiplying(value, exactly); });
                 total = NSExceptionCatcher::catch_([&] { return total.adding(amount, exactly); });
                 group.reset();
                 previousScale = value;
@@ -205,7 +206,8 @@ EquationTokens EquationTokensMerger::mergeSpokenDecimalPoints(const EquationToke
     return result;
 }
 
-EquationTokens EquationTokensMerger::attachSpokenFractions(const EquationTokens& tokens, std::size_t from) const
+EquationTokens EquationTokensMerger::attachSpokenFractions(
+    const EquationTokens& tokens, std::size_t from) const
 {
     EquationTokens result(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(from));
     result.reserve(tokens.size());
@@ -220,11 +222,13 @@ EquationTokens EquationTokensMerger::attachSpokenFractions(const EquationTokens&
                 std::optional<DecimalNumber> joined;
                 try {
                     joined = NSExceptionCatcher::catch_([&] {
-                        return isNegative(value) ? value.subtracting(fraction, exactly) : value.adding(fraction, exactly);
+                        return isNegative(value) ? value.subtracting(fraction, exactly)
+                                                 : value.adding(fraction, exactly);
                     });
                 } catch (const std::exception&) { }
                 if (joined) {
-                    result.back() = EquationToken(Item::number(), whole.input() + " " + token.input(), *joined);
+                    result.back()
+                        = EquationToken(Item::number(), whole.input() + " " + token.input(), *joined);
                     continue;
                 }
             }

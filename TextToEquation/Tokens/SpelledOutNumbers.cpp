@@ -17,31 +17,32 @@ namespace {
 
 // The letter runs of ICU's English spell-out rules (lower-cased), as its rules stand in the ICU
 // this project builds with; a test compares them with the rules themselves.
-constexpr std::string_view kRuleWords[] = { "a", "and", "billion", "cardinal", "commas",
-    "d", "eigh", "eight", "eighteen", "eighth", "eighty", "eleven", "eleventh", "fif", "fifteen", "fifth",
-    "fifty", "first", "five", "for", "forty", "four", "fourteen", "fourth", "hundred", "inf", "infinite",
-    "infinitieth", "infinity", "million", "minus", "nan", "nine", "nineteen", "ninety", "ninth", "not",
-    "number", "numbering", "o", "oh", "one", "ordinal", "point", "quadrillion", "second", "seven",
-    "seventeen", "seventh", "seventy", "six", "sixteen", "sixth", "sixty", "spellout", "ten", "tenth", "th",
-    "thir", "third", "thirteen", "thirty", "thousand", "three", "tieth", "trillion", "twelfth", "twelve",
-    "twen", "twenty", "two", "ty", "verbose", "x", "year", "zero", "zeroth" };
+constexpr std::string_view kRuleWords[] = { "a", "and", "billion", "cardinal", "commas", "d", "eigh", "eight",
+    "eighteen", "eighth", "eighty", "eleven", "eleventh", "fif", "fifteen", "fifth", "fifty", "first", "five",
+    "for", "forty", "four", "fourteen", "fourth", "hundred", "inf", "infinite", "infinitieth", "infinity",
+    "million", "minus", "nan", "nine", "nineteen", "ninety", "ninth", "not", "number", "numbering", "o", "oh",
+    "one", "ordinal", "point", "quadrillion", "second", "seven", "seventeen", "seventh", "seventy", "six",
+    "sixteen", "sixth", "sixty", "spellout", "ten", "tenth", "th", "thir", "third", "thirteen", "thirty",
+    "thousand", "three", "tieth", "trillion", "twelfth", "twelve", "twen", "twenty", "two", "ty", "verbose",
+    "x", "year", "zero", "zeroth" };
 
 // Lone words of the rules that neither reader reads as a number.
-constexpr std::string_view kLoneNonNumbers[] = { "a", "and", "billion", "cardinal", "commas",
-    "d", "eigh", "fif", "for", "hundred", "inf", "million", "minus", "not", "number", "numbering", "o", "oh",
-    "ordinal", "point", "quadrillion", "spellout", "th", "thir", "thousand", "tieth", "trillion", "twen",
-    "ty", "verbose", "x", "year" };
+constexpr std::string_view kLoneNonNumbers[]
+    = { "a", "and", "billion", "cardinal", "commas", "d", "eigh", "fif", "for", "hundred", "inf", "million",
+          "minus", "not", "number", "numbering", "o", "oh", "ordinal", "point", "quadrillion", "spellout",
+          "th", "thir", "thousand", "tieth", "trillion", "twen", "ty", "verbose", "x", "year" };
 
 constexpr std::array<std::string_view, 10> kBelowTwenty
     = { "zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine" };
-constexpr std::array<std::string_view, 10> kTeens
-    = { "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen" };
+constexpr std::array<std::string_view, 10> kTeens = { "ten", "eleven", "twelve", "thirteen", "fourteen",
+    "fifteen", "sixteen", "seventeen", "eighteen", "nineteen" };
 // Longer fractions said digit by digit are left to ICU.
 constexpr std::size_t maximumFractionDigits = 17;
 // The scales below a quadrillion, largest first, and their values. Quadrillions are left to ICU:
 // its reader gives a quadrillion's words back rounded to what a double holds.
 constexpr std::array<std::pair<std::string_view, std::int64_t>, 4> kScales
-    = { { { "trillion", 1000000000000LL }, { "billion", 1000000000LL }, { "million", 1000000LL }, { "thousand", 1000LL } } };
+    = { { { "trillion", 1000000000000LL }, { "billion", 1000000000LL }, { "million", 1000000LL },
+        { "thousand", 1000LL } } };
 
 template<class Words> int indexIn(const Words& words, std::string_view word)
 {
@@ -148,7 +149,8 @@ std::optional<std::vector<Word>> splitWords(std::string_view text, bool lettersA
             auto end = std::min(text.find(' ', position), text.size());
             std::string_view word = text.substr(position, end - position);
             position = end;
-            if (!words.empty() && words.back().unit.empty() && indexIn(NumberWords::tens, words.back().text) >= 0
+            if (!words.empty() && words.back().unit.empty()
+                && indexIn(NumberWords::tens, words.back().text) >= 0
                 && indexIn(NumberWords::units, word) >= 0)
                 words.back().unit = word;
             else
@@ -188,8 +190,9 @@ bool isScale(std::string_view word)
 // A word of the whole numbers or of "and", "point" and "minus".
 bool isCardinalWord(std::string_view word)
 {
-    return indexIn(kBelowTwenty, word) >= 0 || indexIn(kTeens, word) >= 0 || indexIn(NumberWords::tens, word) >= 0
-        || isScale(word) || word == "and" || word == "point" || word == "minus";
+    return indexIn(kBelowTwenty, word) >= 0 || indexIn(kTeens, word) >= 0
+        || indexIn(NumberWords::tens, word) >= 0 || isScale(word) || word == "and" || word == "point"
+        || word == "minus";
 }
 
 bool isWord(const Word& word, std::string_view text)

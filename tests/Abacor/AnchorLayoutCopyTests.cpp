@@ -14,9 +14,11 @@ TEST(AnchorLayoutCopy, TheFrameworksLiteralMakesNoThreadCheck)
 {
     Testing::MainActorReports reports;
     Abacor::RelationsAround made = Abacor::RelationsAround::allEqual;
-    std::thread([&] { made = Abacor::relationsAroundWithDictionaryLiteral({ { A::top, less }, { A::bottom, less } }); })
-        .join();
-    EXPECT_EQ(made, Abacor::RelationsAround(less, UIKit::LayoutRelation::equal, UIKit::LayoutRelation::equal, less));
+    std::thread([&] {
+        made = Abacor::relationsAroundWithDictionaryLiteral({ { A::top, less }, { A::bottom, less } });
+    }).join();
+    EXPECT_EQ(made,
+        Abacor::RelationsAround(less, UIKit::LayoutRelation::equal, UIKit::LayoutRelation::equal, less));
     EXPECT_EQ(reports.count(), 0u);
 
     auto parent = UIKit::View::create({ 0, 0, 100, 100 });

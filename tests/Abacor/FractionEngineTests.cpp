@@ -165,7 +165,8 @@ TEST(FractionEngineTest, EveryStepsInputIsTheListTheRestartingScanHadBeforeIt)
                 bool multiplyDivide = list[first + 1] == "×" || list[first + 1] == "÷";
                 for (std::size_t position = 0; position <= first; ++position) {
                     const auto& item = list[position];
-                    bool sameLevel = multiplyDivide ? (item == "×" || item == "÷") : (item == "+" || item == "−");
+                    bool sameLevel
+                        = multiplyDivide ? (item == "×" || item == "÷") : (item == "+" || item == "−");
                     ASSERT_FALSE(sameLevel) << "an earlier operator of the level at " << position;
                 }
                 list.erase(list.begin() + static_cast<std::ptrdiff_t>(first) + 1,

@@ -140,9 +140,11 @@ TEST(FractionEquationCodingTest, DecodingFailsOnWhatCannotBeRead)
     EXPECT_THROW(decodedEquation(Json::object()), DecodingError);
     EXPECT_THROW(decodedEquation({ { "components", 3 } }), DecodingError);
     EXPECT_THROW(decodedEquation({ { "components", { 3 } } }), DecodingError);
-    EXPECT_THROW(decodedEquation({ { "components", { { { "operatorType", { { "operatorInput", "-" } } } } } } }),
+    EXPECT_THROW(
+        decodedEquation({ { "components", { { { "operatorType", { { "operatorInput", "-" } } } } } } }),
         DecodingError);
-    EXPECT_THROW(decodedEquation({ { "components", { { { "mutableOperand", { { "isNegative", false } } } } } } }),
+    EXPECT_THROW(
+        decodedEquation({ { "components", { { { "mutableOperand", { { "isNegative", false } } } } } } }),
         DecodingError);
 }
 

@@ -39,7 +39,8 @@ std::optional<mpq_class> exactValue(const Abacor::FractionEquation& equation)
             terms.push_back(exactOf(*operand));
             continue;
         }
-        signs.emplace_back(dynamic_cast<const Abacor::FractionOperator*>(item.get())->operatorInput().rawValue());
+        signs.emplace_back(
+            dynamic_cast<const Abacor::FractionOperator*>(item.get())->operatorInput().rawValue());
     }
     // Multiplications and divisions first, left to right.
     std::vector<mpq_class> sums { terms[0] };
@@ -59,7 +60,8 @@ std::optional<mpq_class> exactValue(const Abacor::FractionEquation& equation)
     }
     mpq_class total = sums[0];
     for (std::size_t index = 0; index < additive.size(); ++index)
-        total = additive[index] == "+" ? mpq_class(total + sums[index + 1]) : mpq_class(total - sums[index + 1]);
+        total = additive[index] == "+" ? mpq_class(total + sums[index + 1])
+                                       : mpq_class(total - sums[index + 1]);
     return total;
 }
 
@@ -85,8 +87,8 @@ std::string resultText(const FractionOperand& result)
     if (result.integer() && !(result.integer()->isZero() && result.numerator()))
         text += result.integer()->description();
     if (result.numerator() && result.denominator())
-        text += (result.integer() && !result.integer()->isZero() ? " " : "") + result.numerator()->description()
-            + "/" + result.denominator()->description();
+        text += (result.integer() && !result.integer()->isZero() ? " " : "")
+            + result.numerator()->description() + "/" + result.denominator()->description();
     return text;
 }
 
@@ -132,7 +134,8 @@ TEST(FractionExactnessTest, ResultsAtAndBeyondThirtyEightDigitsAreExactOrNotANum
             true },
         { "38-digit whole part and a third", "(" + nines37 + "|7|3)", true },
         { "whole part of 39 digits and a third", "(" + nines38 + "|7|3)", false },
-        { "38-digit parts cancel", "(|" + big38 + "|" + nines38 + ") ÷ (|" + big38 + "|" + nines38 + ")", false },
+        { "38-digit parts cancel", "(|" + big38 + "|" + nines38 + ") ÷ (|" + big38 + "|" + nines38 + ")",
+            false },
         { "38-digit difference", "(" + nines38 + "||) − (" + nines38 + "||) − (|1|3)", true },
         { "negative 37 digits and a half", "-(" + nines37 + "||) + (|1|2)", true },
         // The mixed result has 38 digits, but the improper sum on the way needs 39.

@@ -68,7 +68,9 @@ TEST_F(ImproperFractionsRectifierTest, AMixedNumberThatCannotBeWrittenExactlyIsN
         bool logged; // the remainder failed
     } cases[] = {
         { "whole part overflows", FractionOperand(max, max, dec("1"), false), false },
-        { "whole part beyond 38 digits", FractionOperand(dec("99999999999999999999999999999999999999"), dec("7"), dec("3"), false), false },
+        { "whole part beyond 38 digits",
+            FractionOperand(dec("99999999999999999999999999999999999999"), dec("7"), dec("3"), false),
+            false },
         { "quotient beyond 38 digits", FractionOperand(std::nullopt, dec("1e50"), dec("7"), true), false },
         { "product beyond 38 digits",
             FractionOperand(std::nullopt, dec("1e50"), dec("12345678901234567890123"), false), true },
@@ -83,7 +85,8 @@ TEST_F(ImproperFractionsRectifierTest, AMixedNumberThatCannotBeWrittenExactlyIsN
         if (c.logged) {
             EXPECT_EQ(writer->records[0].type, Abacor::Log::LogType::error);
             EXPECT_EQ(
-                writer->records[0].message.rfind("Failed to rectify improper fraction with exception: ", 0), 0u);
+                writer->records[0].message.rfind("Failed to rectify improper fraction with exception: ", 0),
+                0u);
         }
     }
     // Up to 38 digits of whole part it is exact: 99...9 (37 nines) 7/3 is 10^37 + 1 1/3.

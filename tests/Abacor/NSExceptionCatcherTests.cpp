@@ -90,7 +90,8 @@ TEST(NSExceptionCatcherTest, GenericFormGivesTheResultOrThrows)
     }
     EXPECT_THROW((void)NSExceptionCatcher::catch_([]() -> int { throw std::runtime_error("other"); }),
         std::runtime_error);
-    EXPECT_EQ(NSExceptionCatcher::catch_([] { return overflow(); }).name(), "NSDecimalNumberOverflowException");
+    EXPECT_EQ(
+        NSExceptionCatcher::catch_([] { return overflow(); }).name(), "NSDecimalNumberOverflowException");
 }
 
 TEST(NSExceptionCatcherTest, TrapsOwnErrorsForNothingAndForAWrongType)

@@ -44,14 +44,16 @@ constexpr auto openParenthesis = QVCalculatorOperatorTypeParenthesesOpen;
 
 class VerticalEquationViewTest : public EquationViewEnvironment {
 protected:
-    static std::shared_ptr<VerticalEquationView> makeView(Rect frame = { 0, 0, 375, 300 }, bool standard = true)
+    static std::shared_ptr<VerticalEquationView> makeView(
+        Rect frame = { 0, 0, 375, 300 }, bool standard = true)
     {
         auto view = VerticalEquationView::create(equationViewCellClass<ProbeCell>(), standard);
         view->setFrame(frame);
         return view;
     }
     // The cells' widths as the view sizes them (at a width where each fits).
-    static std::vector<double> widthsOf(const std::vector<std::pair<QVCalculatorOperatorType, std::string>>& cells)
+    static std::vector<double> widthsOf(
+        const std::vector<std::pair<QVCalculatorOperatorType, std::string>>& cells)
     {
         auto view = makeView({ 0, 0, 2000, 300 });
         view->setDataSource(std::make_shared<ScriptedDataSource>(cells));
@@ -90,13 +92,18 @@ TEST_F(VerticalEquationViewTest, RowsBreakAfterASignAndStandRightAlignedFromTheB
         std::vector<std::vector<std::int64_t>> rows; // top first
     };
     const Case cases[] = {
-        { "7 + 8 × 9: the 9 goes below", { { digit, "7" }, { plus, "+" }, { digit, "8" }, { times, "×" }, { digit, "9" } },
-            [](const std::vector<double>& w) { return w[0] + w[1] + w[2] + w[3] + w[4] / 2; }, { { 0, 1, 2, 3 }, { 4 } } },
+        { "7 + 8 × 9: the 9 goes below",
+            { { digit, "7" }, { plus, "+" }, { digit, "8" }, { times, "×" }, { digit, "9" } },
+            [](const std::vector<double>& w) { return w[0] + w[1] + w[2] + w[3] + w[4] / 2; },
+            { { 0, 1, 2, 3 }, { 4 } } },
         { "the tail after the sign carries on with the new cell",
             { { digit, "7" }, { plus, "+" }, { digit, "88" }, { openParenthesis, "(" }, { digit, "99" } },
-            [](const std::vector<double>& w) { return w[0] + w[1] + w[2] + w[3] + w[4] / 2; }, { { 0, 1 }, { 2, 3, 4 } } },
-        { "no sign to break at", { { digit, "12" }, { openParenthesis, "(" }, { digit, "34" }, { digit, "56" } },
-            [](const std::vector<double>& w) { return w[0] + w[1] + w[2] + w[3] / 2; }, { { 0, 1, 2 }, { 3 } } },
+            [](const std::vector<double>& w) { return w[0] + w[1] + w[2] + w[3] + w[4] / 2; },
+            { { 0, 1 }, { 2, 3, 4 } } },
+        { "no sign to break at",
+            { { digit, "12" }, { openParenthesis, "(" }, { digit, "34" }, { digit, "56" } },
+            [](const std::vector<double>& w) { return w[0] + w[1] + w[2] + w[3] / 2; },
+            { { 0, 1, 2 }, { 3 } } },
         { "a cell as wide as the view has a row of its own",
             { { digit, "1" }, { digit, "234567890123" }, { digit, "4" } },
             [](const std::vector<double>& w) { return w[1] - 10; }, { { 0 }, { 1 }, { 2 } } },
@@ -117,7 +124,8 @@ TEST_F(VerticalEquationViewTest, RowsBreakAfterASignAndStandRightAlignedFromTheB
         const auto& scroll = *view->scrollView();
         const double rowHeight = viewOf(view->cell(0)).frame().height();
         ASSERT_GT(rowHeight, 0);
-        EXPECT_EQ(scroll.contentSize(), (CoreGraphics::Size { width, 300 })) << "fewer rows than the height holds";
+        EXPECT_EQ(scroll.contentSize(), (CoreGraphics::Size { width, 300 }))
+            << "fewer rows than the height holds";
         // Each row ends at the right edge, its cells side by side, none past the left edge; the last
         // row's bottom is the scroll view's bottom.
         const auto& rows = rowsOf(*view);
@@ -137,8 +145,9 @@ TEST_F(VerticalEquationViewTest, RowsBreakAfterASignAndStandRightAlignedFromTheB
 TEST_F(VerticalEquationViewTest, CellsTakeTheAdaptiveFontAndTheirLabelsIntrinsicSizeCappedAtTheView)
 {
     auto view = makeView({ 0, 0, 120, 300 });
-    view->setDataSource(std::make_shared<ScriptedDataSource>(
-        std::vector<std::pair<QVCalculatorOperatorType, std::string>> { { digit, "7" }, { digit, "12345678901234" } }));
+    view->setDataSource(
+        std::make_shared<ScriptedDataSource>(std::vector<std::pair<QVCalculatorOperatorType, std::string>> {
+            { digit, "7" }, { digit, "12345678901234" } }));
     view->layoutIfNeeded();
     const double expected = VerticalEquationView::adaptiveFontSize(
         view->verticalEquationViewScalingHelper(), view->currentFontFacts(), true);
@@ -148,13 +157,15 @@ TEST_F(VerticalEquationViewTest, CellsTakeTheAdaptiveFontAndTheirLabelsIntrinsic
         EXPECT_FALSE(label.adjustsFontSizeToFitWidth()) << "no label flag at attach";
         CoreGraphics::Size intrinsic = label.intrinsicContentSize();
         EXPECT_EQ(viewOf(cell).frame().size,
-            (CoreGraphics::Size { std::ceil(std::min(120.0, intrinsic.width)), std::ceil(intrinsic.height) }));
+            (CoreGraphics::Size {
+                std::ceil(std::min(120.0, intrinsic.width)), std::ceil(intrinsic.height) }));
     }
     EXPECT_EQ(viewOf(view->cell(1)).frame().width(), 120) << "capped at the scroll view";
     EXPECT_EQ(probe(view->cell(0)).labelFont()->pointSize(), expected) << "new cells are made with it";
 
     // A smaller text size gives smaller labels at the next reload.
-    view->setTraitCollection(UIKit::TraitCollection::withPreferredContentSizeCategory(ContentSizeCategory::extraSmall()));
+    view->setTraitCollection(
+        UIKit::TraitCollection::withPreferredContentSizeCategory(ContentSizeCategory::extraSmall()));
     view->reloadData();
     EXPECT_LT(view->cell(0)->label()->font()->pointSize(), expected);
 }
@@ -186,7 +197,8 @@ TEST_F(VerticalEquationViewTest, WithoutCellsTheContentIsTheViewsSize)
 {
     auto view = makeView({ 0, 0, 200, 150 });
     view->layoutIfNeeded();
-    view->setDataSource(std::make_shared<ScriptedDataSource>(std::vector<std::pair<QVCalculatorOperatorType, std::string>> {}));
+    view->setDataSource(std::make_shared<ScriptedDataSource>(
+        std::vector<std::pair<QVCalculatorOperatorType, std::string>> {}));
     EXPECT_TRUE(view->visibleCells().empty());
     EXPECT_EQ(view->scrollView()->contentSize(), (CoreGraphics::Size { 200, 150 }));
     view->setDataSource(nullptr);
@@ -251,7 +263,8 @@ TEST_F(VerticalEquationViewTest, EachScrollMovementPublishesTheVerticalOffsetOnc
     view->setSelectedIndex(AbacorIndex(0, 0));
     view->layoutIfNeeded();
     std::vector<double> published;
-    auto subscription = Combine::sink(*view->scrollViewDidScroll(), [&](const double& offset) { published.push_back(offset); });
+    auto subscription = Combine::sink(
+        *view->scrollViewDidScroll(), [&](const double& offset) { published.push_back(offset); });
     auto& scroll = *view->scrollView();
     scroll.setContentOffset({ 0, 30 });
     scroll.setContentOffset({ 0, 30 });
@@ -291,7 +304,8 @@ TEST_F(VerticalEquationViewTest, TheCursorStandsAtTheSelectedCellOrAtTheBottomRi
         if (test.fills)
             EXPECT_EQ(cursor, cell);
         else if (test.selected && test.selected->itemIndex() == 2)
-            EXPECT_EQ(cursor, (Rect { cell.minX() + 20, cell.minY() + 6, 2, 40 })) << "both coordinates of the origin";
+            EXPECT_EQ(cursor, (Rect { cell.minX() + 20, cell.minY() + 6, 2, 40 }))
+                << "both coordinates of the origin";
         else
             EXPECT_EQ(cursor, (Rect { 375 - 2, 300 - 40, 2, 40 }));
     }
@@ -377,7 +391,8 @@ TEST_F(VerticalEquationViewTest, TheBaseSizeAndTheCategoryCapFollowTheDeviceAndT
         { "6.5 inches, XXXL uncapped", true, true, 65, false, xxxl, 48 },
         { "6.5 inches, accessibility uncapped", true, true, 65, false, accessibility, 48 },
         { "6.5 inches, extra small", true, true, 65, false, ContentSizeCategory::extraSmall(), 29 },
-        { "unspecified category: the Large entry", true, true, 65, false, ContentSizeCategory::unspecified(), 36 },
+        { "unspecified category: the Large entry", true, true, 65, false, ContentSizeCategory::unspecified(),
+            36 },
         { "unknown category: the Large entry", true, true, 47, false, ContentSizeCategory("newer"), 30 },
     };
     VerticalEquationViewScalingHelper helper;

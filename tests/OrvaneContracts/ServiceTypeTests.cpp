@@ -83,11 +83,13 @@ TEST(ServiceIdentifier, OnePropertyMadeApartIsOneIdentifier)
 {
     const ServiceIdentifier::Property copied = ServiceIdentifier::default_;
     const ServiceIdentifier::KeyPath defaultIdentifier = ServiceIdentifier::default_;
-    for (ServiceIdentifier::KeyPath same : { ServiceIdentifier::KeyPath(defaultAgain), ServiceIdentifier::KeyPath(copied) }) {
+    for (ServiceIdentifier::KeyPath same :
+        { ServiceIdentifier::KeyPath(defaultAgain), ServiceIdentifier::KeyPath(copied) }) {
         EXPECT_EQ(same, defaultIdentifier);
         EXPECT_EQ(same.hash(), defaultIdentifier.hash());
     }
     EXPECT_NE(ServiceIdentifier::KeyPath(alsoDefault), defaultIdentifier);
-    std::unordered_set<ServiceIdentifier::KeyPath> identifiers { defaultIdentifier, defaultAgain, copied, alsoDefault };
+    std::unordered_set<ServiceIdentifier::KeyPath> identifiers { defaultIdentifier, defaultAgain, copied,
+        alsoDefault };
     EXPECT_EQ(identifiers.size(), 2u);
 }

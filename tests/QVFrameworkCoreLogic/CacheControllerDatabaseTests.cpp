@@ -276,8 +276,8 @@ TEST_F(CacheControllerDatabaseTest, SecondsAreTruncatedAndClampedToThe32BitColum
     auto database = open();
     database->insert(
         entry(databaseConfiguration(infinity), Date::fromTimeIntervalSince1970(3e9)), bytes("x"), "late");
-    database->insert(
-        entry(databaseConfiguration(std::nan("")), Date::fromTimeIntervalSince1970(-3e9)), bytes("x"), "early");
+    database->insert(entry(databaseConfiguration(std::nan("")), Date::fromTimeIntervalSince1970(-3e9)),
+        bytes("x"), "early");
     RawDatabase raw(file());
     EXPECT_EQ(raw.column("SELECT timestamp || ' ' || maximum_age FROM cache ORDER BY id"),
         (std::vector<std::string> { "-2147483648 0", "2147483647 2147483647" }));
@@ -382,7 +382,8 @@ TEST_F(CacheControllerDatabaseTest, ExpiryListingAndExpiryDelete)
         { "other type", CacheItemType::image, 10, now - 11, true },
     };
     for (const Row& row : rows)
-        database->insert(*item(row.type, databaseConfiguration(row.maximumAge, "g", row.autoExpiration), row.created),
+        database->insert(
+            *item(row.type, databaseConfiguration(row.maximumAge, "g", row.autoExpiration), row.created),
             bytes("x"), row.key);
 
     auto expired = database->getExpiredCacheItems(CacheItemType::rawDataToFile);
@@ -401,9 +402,12 @@ TEST_F(CacheControllerDatabaseTest, FileBackedRowsComeOldestFirst)
 {
     auto database = open();
     database->insert(*item(CacheItemType::image, databaseConfiguration(0, "g"), 300), bytes("x"), "newest");
-    database->insert(*item(CacheItemType::serialized, databaseConfiguration(0), 50), bytes("x"), "serialized");
-    database->insert(*item(CacheItemType::rawDataToFile, databaseConfiguration(0), 100), bytes("x"), "oldest");
-    database->insert(*item(CacheItemType::rawDataToFile, databaseConfiguration(0, ""), 200), bytes("x"), "middle");
+    database->insert(
+        *item(CacheItemType::serialized, databaseConfiguration(0), 50), bytes("x"), "serialized");
+    database->insert(
+        *item(CacheItemType::rawDataToFile, databaseConfiguration(0), 100), bytes("x"), "oldest");
+    database->insert(
+        *item(CacheItemType::rawDataToFile, databaseConfiguration(0, ""), 200), bytes("x"), "middle");
     EXPECT_EQ(database->getFileCacheItemsOldestFirst(),
         (std::vector<Key> { { "oldest", std::nullopt }, { "middle", "" }, { "newest", "g" } }));
 }

@@ -259,7 +259,8 @@ TEST(DefaultServiceContainer, IdentifiersAreComparedByThePropertyTheyName)
     EXPECT_EQ(container->safeGet<P>(other)->number(), 2);
     EXPECT_EQ(container->safeGet<P>(defaultMadeApart)->number(), 1);
     EXPECT_THROW(container->register_(std::make_shared<Both>(4), defaultMadeApart, ServiceType::of<P>()),
-        DefaultServiceContainer::Error) << "the default pair is taken";
+        DefaultServiceContainer::Error)
+        << "the default pair is taken";
     // Same text "default", different property: not registered.
     EXPECT_EQ(
         containerError([&] { container->safeGet<P>(alsoDefault); }).reason(), "Unable to get P service.");

@@ -113,7 +113,8 @@ TEST(DecodeStringForKey, GivesTextOrTheDefault)
     ASSERT_TRUE(decoded);
     ASSERT_EQ(Labels::withFlag.size(), std::size(cases));
     for (std::size_t index = 0; index < std::size(cases); ++index) {
-        SCOPED_TRACE(std::string(cases[index].lookup.key) + (cases[index].lookup.allowEmptyString ? ", empty allowed" : ""));
+        SCOPED_TRACE(std::string(cases[index].lookup.key)
+            + (cases[index].lookup.allowEmptyString ? ", empty allowed" : ""));
         EXPECT_EQ(Labels::withFlag[index], cases[index].withFlag);
         EXPECT_EQ(Labels::allowingEmpty[index], cases[index].allowingEmpty);
     }

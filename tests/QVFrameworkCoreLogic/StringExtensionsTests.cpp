@@ -2,8 +2,8 @@
 #include "Platform/Testing/Sanitizers.h"
 #include "QVFrameworkCoreLogic/Extensions/StringExtensions.h"
 
-#include <gtest/gtest.h>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>

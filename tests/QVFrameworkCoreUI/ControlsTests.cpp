@@ -6,7 +6,6 @@
 #include "QVFrameworkCoreUI/Controls/TapRecognizer.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -63,7 +62,10 @@ TEST(TapRecognizer, AddingTwiceToAViewGivesTwoRecognizersThatATouchFires)
 
 class StatusBarController : public UIKit::ViewController {
 public:
-    UIKit::StatusBarAnimation preferredStatusBarUpdateAnimation() const override { return UIKit::StatusBarAnimation::none; }
+    UIKit::StatusBarAnimation preferredStatusBarUpdateAnimation() const override
+    {
+        return UIKit::StatusBarAnimation::none;
+    }
 };
 
 TEST(NavigationController, TheTopControllerDecidesTheStatusBar)
@@ -105,7 +107,8 @@ TEST(NavigationController, MadeFromAnArchive)
         EXPECT_EQ(c.original->classForCoder().name, c.archivedName);
 
         auto data = Foundation::KeyedArchiver::archivedData(c.original);
-        auto copy = Foundation::KeyedUnarchiver::safeUnarchivedObjectOfClass<UIKit::NavigationController>(data);
+        auto copy
+            = Foundation::KeyedUnarchiver::safeUnarchivedObjectOfClass<UIKit::NavigationController>(data);
         ASSERT_NE(copy, nullptr);
         const UIKit::NavigationController& read = *copy;
         const UIKit::NavigationController& written = *c.original;

@@ -1,5 +1,4 @@
 #include "KeyboardTestSupport.h"
-
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/UIKit/Device.h"
@@ -8,7 +7,6 @@
 #include "QVFrameworkCoreUI/Presentation/FormSheetPresentationController.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 using namespace QVFrameworkCoreUI;
@@ -22,15 +20,20 @@ namespace {
 class SheetDelegate : public UIKit::ViewControllerTransitioningDelegate,
                       public FormSheetPresentationControllerBackgroundDelegate {
 public:
-    std::shared_ptr<UIKit::PresentationController> presentationController(const std::shared_ptr<ViewController>& presented,
-        const std::shared_ptr<ViewController>& presenting, const std::shared_ptr<ViewController>&) override
+    std::shared_ptr<UIKit::PresentationController> presentationController(
+        const std::shared_ptr<ViewController>& presented, const std::shared_ptr<ViewController>& presenting,
+        const std::shared_ptr<ViewController>&) override
     {
         made = FormSheetPresentationController::create(presented, presenting);
-        made->setBackgroundDelegate(std::static_pointer_cast<FormSheetPresentationControllerBackgroundDelegate>(
-            std::static_pointer_cast<SheetDelegate>(self.lock())));
+        made->setBackgroundDelegate(
+            std::static_pointer_cast<FormSheetPresentationControllerBackgroundDelegate>(
+                std::static_pointer_cast<SheetDelegate>(self.lock())));
         return made;
     }
-    void formSheetPresentationControllerDidTapBackground(FormSheetPresentationController&) override { ++taps; }
+    void formSheetPresentationControllerDidTapBackground(FormSheetPresentationController&) override
+    {
+        ++taps;
+    }
 
     std::weak_ptr<SheetDelegate> self;
     std::shared_ptr<FormSheetPresentationController> made;
@@ -87,12 +90,15 @@ TEST_F(FormSheetTest, FramesForDevicesSizesAndTheKeyboard)
     const auto phone = UIKit::UserInterfaceIdiom::phone;
     const auto regular = UserInterfaceSizeClass::regular;
     const Case cases[] = {
-        { "tablet, wide, default size", pad, regular, { 0, 0, 1024, 768 }, { 0, 0 }, 0, { 242, 74, 540, 620 }, 13 },
+        { "tablet, wide, default size", pad, regular, { 0, 0, 1024, 768 }, { 0, 0 }, 0, { 242, 74, 540, 620 },
+            13 },
         { "tablet, narrow", pad, regular, { 0, 0, 500, 700 }, { 0, 0 }, 0, { 0, 40, 500, 620 }, 13 },
         { "only one zero stays", pad, regular, { 0, 0, 1024, 768 }, { 300, 0 }, 0, { 362, 384, 300, 0 }, 13 },
         { "keyboard", pad, regular, { 0, 0, 1024, 768 }, { 400, 700 }, 300, { 312, 25, 400, 428 }, 13 },
-        { "keyboard taller than the room", pad, regular, { 0, 0, 1024, 768 }, { 0, 0 }, 750, { 242, 25, 540, 0 }, 13 },
-        { "tablet, compact", pad, UserInterfaceSizeClass::compact, { 0, 0, 1024, 768 }, { 0, 0 }, 0, { 0, 0, 1024, 768 }, 0 },
+        { "keyboard taller than the room", pad, regular, { 0, 0, 1024, 768 }, { 0, 0 }, 750,
+            { 242, 25, 540, 0 }, 13 },
+        { "tablet, compact", pad, UserInterfaceSizeClass::compact, { 0, 0, 1024, 768 }, { 0, 0 }, 0,
+            { 0, 0, 1024, 768 }, 0 },
         { "phone", phone, regular, { 0, 0, 390, 844 }, { 0, 0 }, 300, { 0, 0, 390, 844 }, 0 },
     };
     for (const auto& c : cases) {
@@ -101,7 +107,8 @@ TEST_F(FormSheetTest, FramesForDevicesSizesAndTheKeyboard)
         sheet->setPreferredContentSize(c.preferred);
         if (c.keyboardHeight > 0)
             KeyboardTesting::post(UIKit::KeyboardWillShowNotification,
-                KeyboardTesting::userInfo({ 0, c.container.size.height - c.keyboardHeight, c.container.size.width, c.keyboardHeight }));
+                KeyboardTesting::userInfo({ 0, c.container.size.height - c.keyboardHeight,
+                    c.container.size.width, c.keyboardHeight }));
         show(c.container, c.horizontal);
         ASSERT_NE(delegate->made, nullptr);
         EXPECT_EQ(delegate->made->frameOfPresentedViewInContainerView(), c.frame);
@@ -121,9 +128,10 @@ TEST_F(FormSheetTest, StylesAreCustomAndAdaptToTheSizeClass)
     auto& controller = *delegate->made;
     EXPECT_EQ(controller.presentationStyle(), ModalPresentationStyle::custom);
     UIKit::TraitCollection traits;
-    for (auto [sizeClass, style] : { std::pair { UserInterfaceSizeClass::regular, ModalPresentationStyle::overCurrentContext },
-             std::pair { UserInterfaceSizeClass::compact, ModalPresentationStyle::fullScreen },
-             std::pair { UserInterfaceSizeClass::unspecified, ModalPresentationStyle::fullScreen } }) {
+    for (auto [sizeClass, style] :
+        { std::pair { UserInterfaceSizeClass::regular, ModalPresentationStyle::overCurrentContext },
+            std::pair { UserInterfaceSizeClass::compact, ModalPresentationStyle::fullScreen },
+            std::pair { UserInterfaceSizeClass::unspecified, ModalPresentationStyle::fullScreen } }) {
         traits.horizontalSizeClass = sizeClass;
         EXPECT_EQ(controller.adaptivePresentationStyle(traits), style);
     }
@@ -136,7 +144,8 @@ TEST_F(FormSheetTest, AKeyboardChangeRelaysTheSheetOutOneTurnLater)
     show({ 0, 0, 1024, 768 }, UserInterfaceSizeClass::regular);
     window->layoutIfNeeded();
     EXPECT_EQ(sheet->view()->frame(), (Rect { 242, 74, 540, 620 }));
-    KeyboardTesting::post(UIKit::KeyboardWillShowNotification, KeyboardTesting::userInfo({ 0, 468, 1024, 300 }, 0));
+    KeyboardTesting::post(
+        UIKit::KeyboardWillShowNotification, KeyboardTesting::userInfo({ 0, 468, 1024, 300 }, 0));
     EXPECT_EQ(sheet->view()->frame(), (Rect { 242, 74, 540, 620 })); // not inside the manager's call
     Dispatch::MainLoop::runUntilIdle();
     EXPECT_EQ(sheet->view()->frame(), (Rect { 242, 25, 540, 428 }));

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "tests/QVFrameworkCoreLogic/FakeApplication.h"
-
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Number.h"
 #include "Platform/UIKit/KeyboardNotifications.h"
 #include "QVFrameworkCoreUI/Presentation/KeyboardManager.h"
+#include "tests/QVFrameworkCoreLogic/FakeApplication.h"
 
 #include <any>
 #include <map>
@@ -26,10 +25,12 @@ inline const std::shared_ptr<QVFrameworkCoreUI::KeyboardManager>& sharedManager(
 }
 
 // A complete user info as the platform posts it.
-inline std::map<std::string, std::any> userInfo(CoreGraphics::Rect endFrame, double duration = 0.25, unsigned curve = 7)
+inline std::map<std::string, std::any> userInfo(
+    CoreGraphics::Rect endFrame, double duration = 0.25, unsigned curve = 7)
 {
     return {
-        { UIKit::KeyboardFrameBeginUserInfoKey, CoreGraphics::Rect { endFrame.origin.x, 900, endFrame.size.width, endFrame.size.height } },
+        { UIKit::KeyboardFrameBeginUserInfoKey,
+            CoreGraphics::Rect { endFrame.origin.x, 900, endFrame.size.width, endFrame.size.height } },
         { UIKit::KeyboardFrameEndUserInfoKey, endFrame },
         { UIKit::KeyboardAnimationDurationUserInfoKey, Foundation::Number(duration) },
         { UIKit::KeyboardAnimationCurveUserInfoKey, Foundation::Number(curve) },

@@ -1,8 +1,8 @@
 #include "Platform/Testing/MainActorReports.h"
 #include "QVFrameworkCoreUI/Views/MapKitMath.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -39,7 +39,12 @@ TEST(MapZoom, LevelsAreClampedAndANotANumberLevelIsZero)
         double longitudeDelta;
     };
     const Case cases[] = {
-        { 0, 90 }, { 2, 22.5 }, { -3, 90 }, { nan, 90 }, { 16, 360 / std::exp2(18) }, { 20, 360 / std::exp2(18) },
+        { 0, 90 },
+        { 2, 22.5 },
+        { -3, 90 },
+        { nan, 90 },
+        { 16, 360 / std::exp2(18) },
+        { 20, 360 / std::exp2(18) },
         { std::numeric_limits<double>::infinity(), 360 / std::exp2(18) },
     };
     for (const auto& c : cases) {
@@ -57,7 +62,8 @@ TEST(MapZoom, ANotANumberCentreIgnoresTheSetters)
         qvSetZoomLevel(*map, 5, false);
         qvSetCenterCoordinate(*map, { 10, 10 }, 5, false);
         EXPECT_EQ(map->region().span.longitudeDelta, 2);
-        EXPECT_TRUE(std::isnan(map->centerCoordinate().latitude) || std::isnan(map->centerCoordinate().longitude));
+        EXPECT_TRUE(
+            std::isnan(map->centerCoordinate().latitude) || std::isnan(map->centerCoordinate().longitude));
     }
 }
 
@@ -93,7 +99,8 @@ TEST(MapRects, ASquareOfTheDistanceAndARegionsCorners)
     EXPECT_EQ(mapRectForCoordinateRegion({ { 30, 40 }, { 0, 0 } }), (MapKit::MapRect { point, { 0, 0 } }));
 
     // The northern hemisphere's western half: from the top left corner to the world's middle.
-    auto half = mapRectForCoordinateRegion({ { MapKit::MaximumLatitude / 2, -90 }, { MapKit::MaximumLatitude, 180 } });
+    auto half = mapRectForCoordinateRegion(
+        { { MapKit::MaximumLatitude / 2, -90 }, { MapKit::MaximumLatitude, 180 } });
     EXPECT_NEAR(half.origin.x, 0, 1e-6);
     EXPECT_NEAR(half.origin.y, 0, 1e-6);
     EXPECT_NEAR(half.size.width, MapKit::MapSizeWorld / 2, 1e-6);
@@ -119,7 +126,8 @@ TEST(MapZoom, OffTheMainThreadEveryEntryReportsAndGoesOn)
 class CountingMap final : public MapKit::MapView, public MapViewTools {
 public:
     static std::shared_ptr<CountingMap> create() { return std::shared_ptr<CountingMap>(new CountingMap()); }
-    void qvSetCenterCoordinate(MapKit::MapView& self, LocationCoordinate2D coordinate, CoreGraphics::Float zoomLevel, bool animated) override
+    void qvSetCenterCoordinate(MapKit::MapView& self, LocationCoordinate2D coordinate,
+        CoreGraphics::Float zoomLevel, bool animated) override
     {
         ++calls;
         MapViewTools::qvSetCenterCoordinate(self, coordinate, zoomLevel, animated);

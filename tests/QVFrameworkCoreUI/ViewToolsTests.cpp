@@ -48,36 +48,146 @@ TEST(TraitTools, OnlyTheChosenValueIsEvaluated)
     };
     // Each pick counts the evaluations of its first ("chosen") and second ("default") argument.
     const Case cases[] = {
-        { "compact, unspecified", {}, [](const TraitCollection& t, int& a, int& b) {
-             return valueCompact(t, [&] { ++a; return std::string("a"); }, [&] { ++b; return std::string("b"); });
-         }, false },
-        { "compact", { .horizontalSizeClass = UserInterfaceSizeClass::compact }, [](const TraitCollection& t, int& a, int& b) {
-             return valueCompact(t, [&] { ++a; return std::string("a"); }, [&] { ++b; return std::string("b"); });
-         }, true },
-        { "regular on compact", { .horizontalSizeClass = UserInterfaceSizeClass::compact }, [](const TraitCollection& t, int& a, int& b) {
-             return valueRegular(t, [&] { ++a; return std::string("a"); }, [&] { ++b; return std::string("b"); });
-         }, false },
-        { "regular", { .horizontalSizeClass = UserInterfaceSizeClass::regular }, [](const TraitCollection& t, int& a, int& b) {
-             return valueRegular(t, [&] { ++a; return std::string("a"); }, [&] { ++b; return std::string("b"); });
-         }, true },
-        { "light", { .userInterfaceStyle = UserInterfaceStyle::light }, [](const TraitCollection& t, int& a, int& b) {
-             return valueLight(t, [&] { ++a; return std::string("a"); }, [&] { ++b; return std::string("b"); });
-         }, true },
-        { "dark on light", { .userInterfaceStyle = UserInterfaceStyle::light }, [](const TraitCollection& t, int& a, int& b) {
-             return valueDark(t, [&] { ++a; return std::string("a"); }, [&] { ++b; return std::string("b"); });
-         }, false },
-        { "dark", { .userInterfaceStyle = UserInterfaceStyle::dark }, [](const TraitCollection& t, int& a, int& b) {
-             return valueDark(t, [&] { ++a; return std::string("a"); }, [&] { ++b; return std::string("b"); });
-         }, true },
-        { "phone", { .userInterfaceIdiom = UserInterfaceIdiom::phone }, [](const TraitCollection& t, int& a, int& b) {
-             return valuePhone(t, [&] { ++a; return std::string("a"); }, [&] { ++b; return std::string("b"); });
-         }, true },
-        { "pad on a phone", { .userInterfaceIdiom = UserInterfaceIdiom::phone }, [](const TraitCollection& t, int& a, int& b) {
-             return valuePad(t, [&] { ++a; return std::string("a"); }, [&] { ++b; return std::string("b"); });
-         }, false },
-        { "pad", { .userInterfaceIdiom = UserInterfaceIdiom::pad }, [](const TraitCollection& t, int& a, int& b) {
-             return valuePad(t, [&] { ++a; return std::string("a"); }, [&] { ++b; return std::string("b"); });
-         }, true },
+        { "compact, unspecified", {},
+            [](const TraitCollection& t, int& a, int& b) {
+                return valueCompact(
+                    t,
+                    [&] {
+                        ++a;
+                        return std::string("a");
+                    },
+                    [&] {
+                        ++b;
+                        return std::string("b");
+                    });
+            },
+            false },
+        { "compact", { .horizontalSizeClass = UserInterfaceSizeClass::compact },
+            [](const TraitCollection& t, int& a, int& b) {
+                return valueCompact(
+                    t,
+                    [&] {
+                        ++a;
+                        return std::string("a");
+                    },
+                    [&] {
+                        ++b;
+                        return std::string("b");
+                    });
+            },
+            true },
+        { "regular on compact", { .horizontalSizeClass = UserInterfaceSizeClass::compact },
+            [](const TraitCollection& t, int& a, int& b) {
+                return valueRegular(
+                    t,
+                    [&] {
+                        ++a;
+                        return std::string("a");
+                    },
+                    [&] {
+                        ++b;
+                        return std::string("b");
+                    });
+            },
+            false },
+        { "regular", { .horizontalSizeClass = UserInterfaceSizeClass::regular },
+            [](const TraitCollection& t, int& a, int& b) {
+                return valueRegular(
+                    t,
+                    [&] {
+                        ++a;
+                        return std::string("a");
+                    },
+                    [&] {
+                        ++b;
+                        return std::string("b");
+                    });
+            },
+            true },
+        { "light", { .userInterfaceStyle = UserInterfaceStyle::light },
+            [](const TraitCollection& t, int& a, int& b) {
+                return valueLight(
+                    t,
+                    [&] {
+                        ++a;
+                        return std::string("a");
+                    },
+                    [&] {
+                        ++b;
+                        return std::string("b");
+                    });
+            },
+            true },
+        { "dark on light", { .userInterfaceStyle = UserInterfaceStyle::light },
+            [](const TraitCollection& t, int& a, int& b) {
+                return valueDark(
+                    t,
+                    [&] {
+                        ++a;
+                        return std::string("a");
+                    },
+                    [&] {
+                        ++b;
+                        return std::string("b");
+                    });
+            },
+            false },
+        { "dark", { .userInterfaceStyle = UserInterfaceStyle::dark },
+            [](const TraitCollection& t, int& a, int& b) {
+                return valueDark(
+                    t,
+                    [&] {
+                        ++a;
+                        return std::string("a");
+                    },
+                    [&] {
+                        ++b;
+                        return std::string("b");
+                    });
+            },
+            true },
+        { "phone", { .userInterfaceIdiom = UserInterfaceIdiom::phone },
+            [](const TraitCollection& t, int& a, int& b) {
+                return valuePhone(
+                    t,
+                    [&] {
+                        ++a;
+                        return std::string("a");
+                    },
+                    [&] {
+                        ++b;
+                        return std::string("b");
+                    });
+            },
+            true },
+        { "pad on a phone", { .userInterfaceIdiom = UserInterfaceIdiom::phone },
+            [](const TraitCollection& t, int& a, int& b) {
+                return valuePad(
+                    t,
+                    [&] {
+                        ++a;
+                        return std::string("a");
+                    },
+                    [&] {
+                        ++b;
+                        return std::string("b");
+                    });
+            },
+            false },
+        { "pad", { .userInterfaceIdiom = UserInterfaceIdiom::pad },
+            [](const TraitCollection& t, int& a, int& b) {
+                return valuePad(
+                    t,
+                    [&] {
+                        ++a;
+                        return std::string("a");
+                    },
+                    [&] {
+                        ++b;
+                        return std::string("b");
+                    });
+            },
+            true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,7 +333,6 @@ TEST(ViewTools, BarsAndStacks)
     EXPECT_EQ(views[0]->superview(), nullptr);
 }
 
-
 TEST(ViewTools, OffTheMainThreadEveryEntryReportsAndGoesOn)
 {
     Testing::MainActorReports reports;
@@ -233,7 +342,8 @@ TEST(ViewTools, OffTheMainThreadEveryEntryReportsAndGoesOn)
     auto search = UIKit::SearchBar::create();
     auto stack = UIKit::StackView::create();
     auto guided = UIKit::View::create();
-    std::vector<std::shared_ptr<UIKit::LayoutGuide>> guides { UIKit::LayoutGuide::create(), UIKit::LayoutGuide::create() };
+    std::vector<std::shared_ptr<UIKit::LayoutGuide>> guides { UIKit::LayoutGuide::create(),
+        UIKit::LayoutGuide::create() };
     std::thread([&] {
         addSubviews(*root, { UIKit::View::create(), UIKit::View::create(), UIKit::View::create() });
     }).join();
@@ -254,7 +364,8 @@ TEST(ViewTools, OffTheMainThreadEveryEntryReportsAndGoesOn)
         removeAllArrangedSubviews(*stack);
         // The trait operations belong to no thread.
         safeDisplayScale({});
-        valuePad(TraitCollection {}, [] { return 1; }, [] { return 2; });
+        valuePad(
+            TraitCollection {}, [] { return 1; }, [] { return 2; });
     });
     worker.join();
     EXPECT_EQ(guided->layoutGuides(), guides) << "it goes on";

@@ -35,8 +35,8 @@ TEST(EquationTokenSplitterTests, SplitsAtSpacesAndWhereTheKindOfCharacterChanges
         { "per cent", "per | cent" }, { "what's 2", "what | ' | s | 2" },
         // Other characters of no kind are words of their own; a repeated one stays one word.
         { "(5+3)*2", "( | 5 | + | 3 | ) | * | 2" }, { "6/3", "6 | / | 3" }, { "((1))", "( | ( | 1 | ) | )" },
-        { "5**2", "5 | ** | 2" }, { "5 * * 2", "5 | * | * | 2" }, { "5&3", "5 | & | 3" }, { "10%+5", "10 | % | + | 5" },
-        { "5--3", "5 | - | -3" }, { "5-(3)", "5 | - | ( | 3 | )" },
+        { "5**2", "5 | ** | 2" }, { "5 * * 2", "5 | * | * | 2" }, { "5&3", "5 | & | 3" },
+        { "10%+5", "10 | % | + | 5" }, { "5--3", "5 | - | -3" }, { "5-(3)", "5 | - | ( | 3 | )" },
         { "  twelve   times  2  ", "twelve | times | 2" }, { "x²", "x | ²" }, // a superscript two is a number
         { "", "" }, { "   ", "" }, { "\n\n", "" }, { "5 \n 3", "5 | 3" },
         { "10 Per cent", "10 | Per | cent" },

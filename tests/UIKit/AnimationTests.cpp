@@ -27,10 +27,13 @@ protected:
 
 TEST_F(Animations, ModelValuesAtOncePresentationOverTimeCompletionAtTheEnd)
 {
-    UIKit::View::animate(1.0, 0, UIKit::ViewAnimationOptions::curveLinear, [&] {
-        view->setCenter({ 150, 50 });
-        view->setAlpha(0);
-    }, complete());
+    UIKit::View::animate(
+        1.0, 0, UIKit::ViewAnimationOptions::curveLinear,
+        [&] {
+            view->setCenter({ 150, 50 });
+            view->setAlpha(0);
+        },
+        complete());
     EXPECT_EQ(view->center(), (Point { 150, 50 }));
     EXPECT_EQ(view->alpha(), 0);
     auto keys = view->layer()->animationKeys();
@@ -51,7 +54,12 @@ TEST_F(Animations, ModelValuesAtOncePresentationOverTimeCompletionAtTheEnd)
 
 TEST_F(Animations, RemovalEndsThemUnfinishedAndRepeatingOnesNeverComplete)
 {
-    UIKit::View::animate(1.0, [&] { view->setFrame({ 0, 0, 200, 100 }); }, complete());
+    UIKit::View::animate(
+        1.0,
+        [&] {
+            view->setFrame({ 0, 0, 200, 100 });
+        },
+        complete());
     clock.advanceSeconds(0.2);
     view->layer()->removeAllAnimations();
     EXPECT_TRUE(completions.empty()) << "told later, as on the platform";
@@ -62,7 +70,8 @@ TEST_F(Animations, RemovalEndsThemUnfinishedAndRepeatingOnesNeverComplete)
     EXPECT_EQ(view->frame(), (Rect { 0, 0, 200, 100 }));
 
     completions.clear();
-    UIKit::View::animate(0.5, 0, UIKit::ViewAnimationOptions::repeat | UIKit::ViewAnimationOptions::autoreverse,
+    UIKit::View::animate(
+        0.5, 0, UIKit::ViewAnimationOptions::repeat | UIKit::ViewAnimationOptions::autoreverse,
         [&] { view->setAlpha(0.2); }, complete());
     clock.advanceSeconds(10);
     EXPECT_TRUE(completions.empty());
@@ -83,10 +92,13 @@ TEST_F(Animations, NoChangeNoDurationAndReplacedAnimations)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         completions.clear();
-        UIKit::View::animate(c.duration, [&] {
-            if (c.changes)
-                view->setAlpha(view->alpha() / 2);
-        }, complete());
+        UIKit::View::animate(
+            c.duration,
+            [&] {
+                if (c.changes)
+                    view->setAlpha(view->alpha() / 2);
+            },
+            complete());
         EXPECT_TRUE(view->layer()->animationKeys().empty());
         EXPECT_TRUE(completions.empty()) << "never inside animate";
         Dispatch::MainLoop::runUntilIdle();
@@ -95,10 +107,18 @@ TEST_F(Animations, NoChangeNoDurationAndReplacedAnimations)
 
     // A second animation of a property takes over from where the first shows it, which stops unfinished.
     completions.clear();
-    UIKit::View::animate(1, 0, UIKit::ViewAnimationOptions::curveLinear, [&] { view->setCenter({ 150, 50 }); },
+    UIKit::View::animate(
+        1, 0, UIKit::ViewAnimationOptions::curveLinear,
+        [&] {
+            view->setCenter({ 150, 50 });
+        },
         complete());
     clock.advanceSeconds(0.5);
-    UIKit::View::animate(1, 0, UIKit::ViewAnimationOptions::curveLinear, [&] { view->setCenter({ 50, 50 }); },
+    UIKit::View::animate(
+        1, 0, UIKit::ViewAnimationOptions::curveLinear,
+        [&] {
+            view->setCenter({ 50, 50 });
+        },
         complete());
     EXPECT_EQ(view->layer()->presentation().position, (Point { 100, 50 }));
     clock.advanceSeconds(1.01);
@@ -106,7 +126,11 @@ TEST_F(Animations, NoChangeNoDurationAndReplacedAnimations)
 
     // Delay: the from-value shows until it starts.
     completions.clear();
-    UIKit::View::animate(1, 1, UIKit::ViewAnimationOptions::curveLinear, [&] { view->setCenter({ 150, 50 }); },
+    UIKit::View::animate(
+        1, 1, UIKit::ViewAnimationOptions::curveLinear,
+        [&] {
+            view->setCenter({ 150, 50 });
+        },
         complete());
     clock.advanceSeconds(0.9);
     EXPECT_EQ(view->layer()->presentation().position, (Point { 50, 50 }));
@@ -120,7 +144,8 @@ TEST_F(Animations, NoChangeNoDurationAndReplacedAnimations)
 TEST(TimingFunctions, EaseCurvesStartAndEndLikeLinearAndBendBetween)
 {
     using QuartzCore::TimingFunction;
-    for (auto function : { TimingFunction::linear, TimingFunction::easeIn, TimingFunction::easeOut, TimingFunction::easeInOut }) {
+    for (auto function : { TimingFunction::linear, TimingFunction::easeIn, TimingFunction::easeOut,
+             TimingFunction::easeInOut }) {
         EXPECT_NEAR(QuartzCore::timingProgress(function, 0), 0, 1e-9);
         EXPECT_NEAR(QuartzCore::timingProgress(function, 1), 1, 1e-9);
     }

@@ -26,10 +26,12 @@ protected:
     {
         window->addSubview(control);
         window->makeKeyAndVisible();
-        control->addTarget([this](UIKit::Control& sender, ControlEvents event) {
-            events.push_back(static_cast<unsigned>(event));
-            highlightedWhenSent.push_back(sender.isHighlighted());
-        }, ControlEvents::allEvents);
+        control->addTarget(
+            [this](UIKit::Control& sender, ControlEvents event) {
+                events.push_back(static_cast<unsigned>(event));
+                highlightedWhenSent.push_back(sender.isHighlighted());
+            },
+            ControlEvents::allEvents);
     }
     void TearDown() override { Dispatch::MainLoop::runUntilIdle(); }
     static unsigned bits(ControlEvents events) { return static_cast<unsigned>(events); }
@@ -55,7 +57,8 @@ TEST_F(Controls, TouchesBecomeEventsAndTheHighlightFollowsTheFinger)
     const Case cases[] = {
         { "tap", {}, false, { down, upInside } },
         { "drag within", { { 130, 120 } }, false, { down, bits(ControlEvents::touchDragInside), upInside } },
-        { "drag inside the slack", { { 260, 120 } }, false, { down, bits(ControlEvents::touchDragInside), upInside } },
+        { "drag inside the slack", { { 260, 120 } }, false,
+            { down, bits(ControlEvents::touchDragInside), upInside } },
         { "drag out and lift", { { 300, 120 } }, false,
             { down, bits(ControlEvents::touchDragExit), bits(ControlEvents::touchDragOutside),
                 bits(ControlEvents::touchUpOutside) } },
@@ -93,22 +96,27 @@ TEST_F(Controls, ADisabledControlTakesNoTouchesAndStateHasItsBits)
 TEST_F(Controls, ARecognizerThatRecognisesCancelsTheControlsTouch)
 {
     int taps = 0;
-    control->addGestureRecognizer(UIKit::TapGestureRecognizer::create([&](UIKit::GestureRecognizer&) { ++taps; }));
+    control->addGestureRecognizer(
+        UIKit::TapGestureRecognizer::create([&](UIKit::GestureRecognizer&) { ++taps; }));
     touch.began({ 120, 120 });
     touch.ended();
     EXPECT_EQ(taps, 1);
-    EXPECT_EQ(events, (std::vector<unsigned> { bits(ControlEvents::touchDown), bits(ControlEvents::touchCancel) }));
+    EXPECT_EQ(
+        events, (std::vector<unsigned> { bits(ControlEvents::touchDown), bits(ControlEvents::touchCancel) }));
 }
 
 TEST_F(Controls, ActionsRunInOrderOverTheListAsItWasAndCanBeRemovedPerEvent)
 {
     std::vector<std::string> calls;
     UIKit::Control::TargetID second = 0;
-    control->addTarget([&](UIKit::Control& sender, ControlEvents) {
-        calls.push_back("first");
-        sender.removeTarget(second);
-        sender.addTarget([&](UIKit::Control&, ControlEvents) { calls.push_back("added"); }, ControlEvents::valueChanged);
-    }, ControlEvents::valueChanged);
+    control->addTarget(
+        [&](UIKit::Control& sender, ControlEvents) {
+            calls.push_back("first");
+            sender.removeTarget(second);
+            sender.addTarget([&](UIKit::Control&, ControlEvents) { calls.push_back("added"); },
+                ControlEvents::valueChanged);
+        },
+        ControlEvents::valueChanged);
     second = control->addTarget([&](UIKit::Control&, ControlEvents) { calls.push_back("second"); },
         ControlEvents::valueChanged | ControlEvents::touchDown);
     control->sendActions(ControlEvents::valueChanged);
@@ -150,9 +158,11 @@ TEST_F(Controls, APageControlKeepsItsPageInRangeAndTapsTurnIt)
     auto pages = UIKit::PageControl::create({ 0, 300, 400, 26 });
     window->addSubview(pages);
     std::vector<std::int64_t> changes;
-    pages->addTarget([&](UIKit::Control& sender, ControlEvents) {
-        changes.push_back(static_cast<UIKit::PageControl&>(sender).currentPage());
-    }, ControlEvents::valueChanged);
+    pages->addTarget(
+        [&](UIKit::Control& sender, ControlEvents) {
+            changes.push_back(static_cast<UIKit::PageControl&>(sender).currentPage());
+        },
+        ControlEvents::valueChanged);
     pages->setCurrentPage(3);
     EXPECT_EQ(pages->currentPage(), 0) << "no pages yet";
     pages->setNumberOfPages(3);
@@ -180,11 +190,15 @@ TEST_F(Controls, AHorizontalFlowLayoutPlacesColumnsAndSizesTheContentSideways)
 {
     class Source : public UIKit::CollectionViewDataSource {
     public:
-        std::int64_t collectionViewNumberOfItemsInSection(UIKit::CollectionView&, std::int64_t) override { return 3; }
+        std::int64_t collectionViewNumberOfItemsInSection(UIKit::CollectionView&, std::int64_t) override
+        {
+            return 3;
+        }
         std::shared_ptr<UIKit::CollectionViewCell> collectionViewCellForItemAt(
             UIKit::CollectionView& view, Foundation::IndexPath path) override
         {
-            return std::static_pointer_cast<UIKit::CollectionViewCell>(view.dequeueReusableCellWithReuseIdentifier("c", path));
+            return std::static_pointer_cast<UIKit::CollectionViewCell>(
+                view.dequeueReusableCellWithReuseIdentifier("c", path));
         }
     };
     auto layout = std::make_shared<UIKit::CollectionViewFlowLayout>();
@@ -216,9 +230,13 @@ protected:
     {
         return component == 0 ? 100 : 3;
     }
-    std::optional<CoreGraphics::Float> pickerViewRowHeightForComponent(UIKit::PickerView&, std::int64_t) override { return 44; }
-    std::shared_ptr<UIKit::View> pickerViewViewForRow(
-        UIKit::PickerView& view, std::int64_t row, std::int64_t component, const std::shared_ptr<UIKit::View>&) override
+    std::optional<CoreGraphics::Float> pickerViewRowHeightForComponent(
+        UIKit::PickerView&, std::int64_t) override
+    {
+        return 44;
+    }
+    std::shared_ptr<UIKit::View> pickerViewViewForRow(UIKit::PickerView& view, std::int64_t row,
+        std::int64_t component, const std::shared_ptr<UIKit::View>&) override
     {
         asked.push_back({ component, row });
         if (onRequest)
@@ -245,7 +263,8 @@ TEST_F(Picker, RowViewsAreAskedForTheRowsInSightOnly)
 {
     picker->selectRow(50, 0, false);
     picker->layoutIfNeeded();
-    EXPECT_EQ(takeAsked(), (Rows { { 0, 48 }, { 0, 49 }, { 0, 50 }, { 0, 51 }, { 0, 52 }, { 1, 0 }, { 1, 1 }, { 1, 2 } }));
+    EXPECT_EQ(takeAsked(),
+        (Rows { { 0, 48 }, { 0, 49 }, { 0, 50 }, { 0, 51 }, { 0, 52 }, { 1, 0 }, { 1, 1 }, { 1, 2 } }));
     EXPECT_EQ(picker->viewForRow(50, 0)->frame(), (Rect { 0, 86, picker->rowSizeForComponent(0).width, 44 }));
 
     picker->selectRow(51, 0, false);

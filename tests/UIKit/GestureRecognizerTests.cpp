@@ -144,7 +144,8 @@ TEST_F(Gestures, APanReportsTranslationAndVelocity)
 class Simultaneous final : public UIKit::GestureRecognizerDelegate {
 public:
     bool allow = false;
-    bool gestureRecognizerShouldRecognizeSimultaneously(UIKit::GestureRecognizer&, UIKit::GestureRecognizer&) override
+    bool gestureRecognizerShouldRecognizeSimultaneously(
+        UIKit::GestureRecognizer&, UIKit::GestureRecognizer&) override
     {
         return allow;
     }
@@ -169,7 +170,8 @@ TEST_F(Gestures, TwoRecognizersShareATouchOnlyWhenTheDelegateAllows)
     };
     const Case cases[] = {
         { false, { State::began, State::changed, State::ended }, {} },
-        { true, { State::began, State::changed, State::ended }, { State::began, State::changed, State::ended } },
+        { true, { State::began, State::changed, State::ended },
+            { State::began, State::changed, State::ended } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.allow);

@@ -4,8 +4,8 @@
 #include "Platform/UIKit/TableView.h"
 #include "Platform/UIKit/Window.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 #include <set>
 #include <string>
@@ -40,10 +40,12 @@ public:
     {
         return counts.at(static_cast<std::size_t>(section));
     }
-    std::shared_ptr<UIKit::CollectionViewCell> collectionViewCellForItemAt(UIKit::CollectionView& view, IndexPath indexPath) override
+    std::shared_ptr<UIKit::CollectionViewCell> collectionViewCellForItemAt(
+        UIKit::CollectionView& view, IndexPath indexPath) override
     {
         ++cellsAsked;
-        auto cell = std::dynamic_pointer_cast<NumberCell>(view.dequeueReusableCellWithReuseIdentifier("Number", indexPath));
+        auto cell = std::dynamic_pointer_cast<NumberCell>(
+            view.dequeueReusableCellWithReuseIdentifier("Number", indexPath));
         cell->shows = indexPath;
         return cell;
     }
@@ -83,7 +85,8 @@ protected:
     }
 
     std::shared_ptr<UIKit::Window> window = UIKit::Window::create({ 0, 0, 400, 400 });
-    std::shared_ptr<UIKit::CollectionViewFlowLayout> layout = std::make_shared<UIKit::CollectionViewFlowLayout>();
+    std::shared_ptr<UIKit::CollectionViewFlowLayout> layout
+        = std::make_shared<UIKit::CollectionViewFlowLayout>();
     std::shared_ptr<UIKit::CollectionView> view = UIKit::CollectionView::create({ 0, 0, 100, 100 }, layout);
     std::shared_ptr<Numbers> numbers = std::make_shared<Numbers>();
 };
@@ -135,10 +138,13 @@ TEST_F(Collection, CountsAreTheLastReloadsAndSupplementaryViewsComeWithTheirSect
     // Header 0 (0–20), item (0, 0) at 25, header 1 at 70, item (1, 0) at 95.
     EXPECT_EQ(view->frameForItemAtIndexPath({ 1, 0 }), (Rect { 0, 95, 100, 40 }));
     EXPECT_EQ(view->indexPathsForVisibleItems(), (std::vector<IndexPath> { { 0, 0 }, { 1, 0 } }));
-    auto headers = view->visibleSupplementaryViewsOfKind(std::string(UIKit::CollectionElementKindSectionHeader));
+    auto headers
+        = view->visibleSupplementaryViewsOfKind(std::string(UIKit::CollectionElementKindSectionHeader));
     ASSERT_EQ(headers.size(), 2u);
     EXPECT_EQ(headers[1]->frame(), (Rect { 0, 70, 100, 20 }));
-    EXPECT_EQ(view->supplementaryViewForElementKind(std::string(UIKit::CollectionElementKindSectionHeader), { 1, 0 }), headers[1]);
+    EXPECT_EQ(view->supplementaryViewForElementKind(
+                  std::string(UIKit::CollectionElementKindSectionHeader), { 1, 0 }),
+        headers[1]);
 }
 
 TEST_F(Collection, SelectionIsKeptByIndexPathAndAReusedCellStartsUnselected)
@@ -161,18 +167,21 @@ TEST_F(Collection, SelectionIsKeptByIndexPathAndAReusedCellStartsUnselected)
 
 TEST_F(Collection, AnUnregisteredIdentifierStops)
 {
-    EXPECT_DEATH(view->dequeueReusableCellWithReuseIdentifier("Nobody", { 0, 0 }), "with identifier \"Nobody\"");
+    EXPECT_DEATH(
+        view->dequeueReusableCellWithReuseIdentifier("Nobody", { 0, 0 }), "with identifier \"Nobody\"");
 }
 
 class Rows final : public UIKit::TableViewDataSource, public UIKit::TableViewDelegate {
 public:
     std::int64_t tableViewNumberOfRowsInSection(UIKit::TableView&, std::int64_t) override { return 10; }
-    std::shared_ptr<UIKit::TableViewCell> tableViewCellForRowAt(UIKit::TableView& view, IndexPath indexPath) override
+    std::shared_ptr<UIKit::TableViewCell> tableViewCellForRowAt(
+        UIKit::TableView& view, IndexPath indexPath) override
     {
         return view.dequeueReusableCellWithIdentifier("Row", indexPath);
     }
     std::optional<std::int64_t> numberOfSectionsInTableView(UIKit::TableView&) override { return 2; }
-    std::shared_ptr<UIKit::View> tableViewViewForHeaderInSection(UIKit::TableView& view, std::int64_t) override
+    std::shared_ptr<UIKit::View> tableViewViewForHeaderInSection(
+        UIKit::TableView& view, std::int64_t) override
     {
         return view.dequeueReusableHeaderFooterViewWithIdentifier("Header");
     }
@@ -180,7 +189,10 @@ public:
     {
         return indexPath.row() != 1;
     }
-    void tableViewDidSelectRowAt(UIKit::TableView&, IndexPath indexPath) override { selected.push_back(indexPath); }
+    void tableViewDidSelectRowAt(UIKit::TableView&, IndexPath indexPath) override
+    {
+        selected.push_back(indexPath);
+    }
     std::vector<IndexPath> selected;
 };
 
@@ -213,7 +225,8 @@ TEST(Table, RowsAndHeadersAreReusedAndTapsAskTheDelegate)
     for (const auto& cell : table->visibleCells())
         reused = reused || cell == leaving;
     EXPECT_TRUE(reused);
-    EXPECT_EQ(table->dequeueReusableHeaderFooterViewWithIdentifier("Footer"), nullptr) << "none for nothing registered";
+    EXPECT_EQ(table->dequeueReusableHeaderFooterViewWithIdentifier("Footer"), nullptr)
+        << "none for nothing registered";
 
     table->userSelectRowAtIndexPath({ 1, 1 });
     table->userSelectRowAtIndexPath({ 1, 0 });
@@ -265,7 +278,8 @@ TEST(MapView, KeepsTheLongitudeSpanAndFitsTheLatitudeSpanToItsShape)
 
     map->setCenterCoordinate({ 40, 0 });
     EXPECT_EQ(map->region().span.longitudeDelta, 90);
-    EXPECT_LT(map->region().span.latitudeDelta, 2 * quarter) << "away from the equator the same height covers fewer degrees";
+    EXPECT_LT(map->region().span.latitudeDelta, 2 * quarter)
+        << "away from the equator the same height covers fewer degrees";
 
     auto unsized = MapKit::MapView::create();
     unsized->setRegion({ { 1, 2 }, { 3, 4 } });

@@ -88,7 +88,8 @@ TEST_F(Presentation, LinksAtOnceAndCompletesOnTheNextTurn)
     EXPECT_EQ(a->presentingViewController(), nullptr);
     EXPECT_EQ(a->view()->window(), nullptr);
     EXPECT_EQ(log,
-        (std::vector<std::string> { "a willDisappear", "root willAppear", "a didDisappear", "root didAppear" }));
+        (std::vector<std::string> {
+            "a willDisappear", "root willAppear", "a didDisappear", "root didAppear" }));
     EXPECT_TRUE(refusals.empty());
 }
 
@@ -177,7 +178,10 @@ public:
     using PresentationController::PresentationController;
     CoreGraphics::Rect frameOfPresentedViewInContainerView() const override { return { 10, 20, 100, 200 }; }
     void presentationTransitionWillBegin() override { stages.push_back("willBegin"); }
-    void presentationTransitionDidEnd(bool completed) override { stages.push_back(completed ? "didEnd" : "cancelled"); }
+    void presentationTransitionDidEnd(bool completed) override
+    {
+        stages.push_back(completed ? "didEnd" : "cancelled");
+    }
     void dismissalTransitionWillBegin() override { stages.push_back("dismissWillBegin"); }
     void dismissalTransitionDidEnd(bool) override { stages.push_back("dismissDidEnd"); }
     void containerViewWillLayoutSubviews() override { stages.push_back("layout"); }
@@ -186,8 +190,9 @@ public:
 
 class SheetDelegate final : public UIKit::ViewControllerTransitioningDelegate {
 public:
-    std::shared_ptr<UIKit::PresentationController> presentationController(const std::shared_ptr<ViewController>& presented,
-        const std::shared_ptr<ViewController>& presenting, const std::shared_ptr<ViewController>&) override
+    std::shared_ptr<UIKit::PresentationController> presentationController(
+        const std::shared_ptr<ViewController>& presented, const std::shared_ptr<ViewController>& presenting,
+        const std::shared_ptr<ViewController>&) override
     {
         made = std::make_shared<SheetPresentation>(presented, presenting);
         return made;
@@ -220,10 +225,11 @@ TEST_F(Presentation, AnAlertDismissesThenRunsTheChosenAction)
     Testing::FakeClock clock;
     auto alert = UIKit::AlertController::create("Title", "Message");
     std::vector<std::string> chosen;
-    auto ok = UIKit::AlertAction::create("OK", UIKit::AlertActionStyle::default_, [&](UIKit::AlertAction& action) {
-        chosen.push_back(action.title());
-        EXPECT_EQ(root->presentedViewController(), nullptr) << "already dismissed";
-    });
+    auto ok = UIKit::AlertAction::create(
+        "OK", UIKit::AlertActionStyle::default_, [&](UIKit::AlertAction& action) {
+            chosen.push_back(action.title());
+            EXPECT_EQ(root->presentedViewController(), nullptr) << "already dismissed";
+        });
     auto cancel = UIKit::AlertAction::create("Cancel", UIKit::AlertActionStyle::cancel);
     alert->addAction(ok);
     alert->addAction(cancel);
@@ -264,7 +270,8 @@ TEST(NavigationController, PushAndPopKeepTheStackTheChildrenAndTheShownView)
 
     EXPECT_EQ(navigation->popViewController(false), third);
     EXPECT_EQ(third->parent(), nullptr);
-    EXPECT_EQ(navigation->popToRootViewController(false), (std::vector<std::shared_ptr<ViewController>> { second }));
+    EXPECT_EQ(navigation->popToRootViewController(false),
+        (std::vector<std::shared_ptr<ViewController>> { second }));
     EXPECT_EQ(navigation->popViewController(false), nullptr) << "the root stays";
     EXPECT_EQ(navigation->visibleViewController(), root);
     EXPECT_EQ(root->view()->superview(), navigation->view());

@@ -31,7 +31,10 @@ public:
         events.push_back(decelerate ? "didEndDragging decelerating" : "didEndDragging");
     }
     void scrollViewDidEndDecelerating(UIKit::ScrollView&) override { events.push_back("didEndDecelerating"); }
-    void scrollViewDidEndScrollingAnimation(UIKit::ScrollView&) override { events.push_back("didEndScrollingAnimation"); }
+    void scrollViewDidEndScrollingAnimation(UIKit::ScrollView&) override
+    {
+        events.push_back("didEndScrollingAnimation");
+    }
 
     std::vector<Point> offsets;
     std::vector<Point> targets;
@@ -250,7 +253,8 @@ TEST(SearchBar, ItsFieldIsASubviewWithAClearButtonWhileEditing)
         bool idle;
     };
     const Case cases[] = { { UIKit::TextFieldViewMode::never, false, false },
-        { UIKit::TextFieldViewMode::whileEditing, true, false }, { UIKit::TextFieldViewMode::unlessEditing, false, true },
+        { UIKit::TextFieldViewMode::whileEditing, true, false },
+        { UIKit::TextFieldViewMode::unlessEditing, false, true },
         { UIKit::TextFieldViewMode::always, true, true } };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));

@@ -48,7 +48,8 @@ std::optional<FractionOperand> ImproperFractionsRectifier::rectify(const Fractio
     DecimalNumber whole = quotient;
     if (i) {
         try {
-            whole = NSExceptionCatcher::catch_([&] { return i->adding(quotient, FractionOperandArithmetic::exactly); });
+            whole = NSExceptionCatcher::catch_(
+                [&] { return i->adding(quotient, FractionOperandArithmetic::exactly); });
         } catch (const std::exception&) {
             return FractionOperand::notANumber();
         }

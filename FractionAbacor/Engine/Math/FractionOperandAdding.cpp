@@ -15,7 +15,8 @@ FractionOperand FractionOperandType::adding(const FractionOperandType& other) co
             const auto &c = right.numerator(), &d = right.denominator();
             if (b == d)
                 return { a.adding(c, exactly), b };
-            return { a.multiplying(d, exactly).adding(c.multiplying(b, exactly), exactly), b.multiplying(d, exactly) };
+            return { a.multiplying(d, exactly).adding(c.multiplying(b, exactly), exactly),
+                b.multiplying(d, exactly) };
         },
         "Could not add operands with ");
 }

@@ -22,8 +22,8 @@ struct Terms {
 };
 
 // The common part of the four operations, after their not-a-number checks: computes the terms from
-// both operands' fraction values (with `exactly`) inside the exception trap and builds the result from them (no
-// whole part, magnitudes, negative when exactly one term is). When the trap reports an error, logs
+// both operands' fraction values (with `exactly`) inside the exception trap and builds the result from them
+// (no whole part, magnitudes, negative when exactly one term is). When the trap reports an error, logs
 // `failureText` followed by the error's text as one error record through Log::default_() and gives
 // FractionOperand::notANumber().
 FractionOperand perform(const FractionOperandType& left, const FractionOperandType& right,

@@ -15,7 +15,8 @@ FractionOperand FractionOperandType::subtracting(const FractionOperandType& othe
             const auto &c = right.numerator(), &d = right.denominator();
             if (b == d)
                 return { a.subtracting(c, exactly), b };
-            return { a.multiplying(d, exactly).subtracting(c.multiplying(b, exactly), exactly), b.multiplying(d, exactly) };
+            return { a.multiplying(d, exactly).subtracting(c.multiplying(b, exactly), exactly),
+                b.multiplying(d, exactly) };
         },
         "Could not subtract operands with ");
 }

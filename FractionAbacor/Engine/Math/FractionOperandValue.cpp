@@ -24,8 +24,10 @@ Fraction FractionOperandType::fractionValue() const
     }
     if (n && d) {
         try {
-            DecimalNumber whole = NSExceptionCatcher::catch_(
-                [&] { return i->multiplying(*d, FractionOperandArithmetic::exactly).adding(*n, FractionOperandArithmetic::exactly); });
+            DecimalNumber whole = NSExceptionCatcher::catch_([&] {
+                return i->multiplying(*d, FractionOperandArithmetic::exactly)
+                    .adding(*n, FractionOperandArithmetic::exactly);
+            });
             return Fraction(withSign(whole), *d);
         } catch (const std::exception&) {
             return Fraction::notANumber();

@@ -10,7 +10,6 @@ namespace Abacor {
 using Foundation::DecimalNumber;
 using FractionOperandArithmetic::exactly;
 
-
 FractionOperand FractionSimplifier::Result::fractionOperand() const
 {
     bool negative = Abacor::isNegative(m_result.numerator()) != Abacor::isNegative(m_result.denominator());

@@ -59,8 +59,8 @@ public:
     // Euclid's algorithm with the remainder of the division truncated toward zero, on any finite
     // decimals: 1.5 and 3 give 1.5; x and 0 give |x|. Remainders are exact, also where the
     // quotient has more than 38 digits (10^40 and 3 give 1). A not-a-number operand (or a
-    // remainder that cannot be computed exactly) gives not-a-number. At most 200 steps are taken; after the last one the
-    // divisor it reached is the result.
+    // remainder that cannot be computed exactly) gives not-a-number. At most 200 steps are taken; after the
+    // last one the divisor it reached is the result.
     static Foundation::DecimalNumber greatestCommonDivisor(
         const Foundation::DecimalNumber& x, const Foundation::DecimalNumber& y);
 

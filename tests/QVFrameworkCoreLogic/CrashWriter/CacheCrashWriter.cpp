@@ -98,7 +98,8 @@ int main(int argc, char** argv)
     std::vector<std::string> groups;
     int nextGroup = 0;
     auto newGroup = [&] {
-        groups.push_back(std::string("g").append(std::to_string(seed)).append("-").append(std::to_string(nextGroup++)));
+        groups.push_back(
+            std::string("g").append(std::to_string(seed)).append("-").append(std::to_string(nextGroup++)));
     };
     newGroup();
 
@@ -141,7 +142,8 @@ int main(int argc, char** argv)
         if (live.size() > 100)
             choice = 70 + choice % 30;
         if (choice < 50 || live.empty()) {
-            std::string key = std::string("k").append(std::to_string(seed)).append("-").append(std::to_string(step));
+            std::string key
+                = std::string("k").append(std::to_string(seed)).append("-").append(std::to_string(step));
             std::optional<std::string> group;
             switch (random() % 3) {
             case 0:
