@@ -37,11 +37,11 @@ extern "C" __attribute__((visibility("default"))) const char* __tsan_default_sup
 
 namespace {
 
-// The dispatch clock's mode and the main queue's backlog are process-wide too.
+// The dispatch clock's mode is process-wide too. The main queue's backlog is checked apart (below):
+// a block an earlier test scheduled for later may come due during this one, so only a backlog that
+// grew counts against a test.
 const Testing::WatchedProcessHook s_testMainClockHook(
     "dispatch clock", [] { return Dispatch::Clock::isFake() ? std::string("fake") : std::string("real"); });
-const Testing::WatchedProcessHook s_testMainQueueHook(
-    "main queue blocks waiting", [] { return std::to_string(Dispatch::MainLoop::pendingCount()); });
 
 // Fails, by name, the test that leaves a watched process-wide hook changed (ProcessHooks.h), and
 // prints the seed of a shuffled run so that its order can be replayed.
@@ -61,6 +61,7 @@ public:
         Dispatch::MainLoop::runUntilIdle();
         m_putBack = Testing::saveOwnedProcessHooks();
         m_before = Testing::readProcessHooks();
+        m_queuedBefore = Dispatch::MainLoop::pendingCount();
     }
     void OnTestEnd(const testing::TestInfo& test) override
     {
@@ -73,6 +74,9 @@ public:
         for (int round = 0; round < 3; ++round)
             Dispatch::MainLoop::runUntilIdle();
         auto changes = Testing::describeChangedHooks(m_before, Testing::readProcessHooks());
+        if (auto queued = Dispatch::MainLoop::pendingCount(); queued > m_queuedBefore)
+            changes += "main queue blocks waiting: " + std::to_string(m_queuedBefore) + " -> "
+                + std::to_string(queued) + "\n";
         if (!changes.empty())
             ADD_FAILURE() << test.test_suite_name() << "." << test.name()
                           << " left process-wide state changed (set it through a scope object that "
@@ -82,6 +86,7 @@ public:
 
 private:
     std::vector<Testing::ProcessHookReading> m_before;
+    std::size_t m_queuedBefore = 0;
     std::function<void()> m_putBack;
 };
 
