@@ -37,9 +37,9 @@ extern "C" __attribute__((visibility("default"))) const char* __tsan_default_sup
 
 namespace {
 
-// The dispatch clock's mode is process-wide too. The main queue's backlog is checked apart (below):
-// a block an earlier test scheduled for later may come due during this one, so only a backlog that
-// grew counts against a test.
+// The dispatch clock's mode is process-wide too. The main queue is drained after each test instead of
+// watched: what waits on it then is mostly blocks scheduled for later, and whether one of them is
+// still waiting depends on how fast the machine ran the test.
 const Testing::WatchedProcessHook s_testMainClockHook(
     "dispatch clock", [] { return Dispatch::Clock::isFake() ? std::string("fake") : std::string("real"); });
 
@@ -61,7 +61,6 @@ public:
         Dispatch::MainLoop::runUntilIdle();
         m_putBack = Testing::saveOwnedProcessHooks();
         m_before = Testing::readProcessHooks();
-        m_queuedBefore = Dispatch::MainLoop::pendingCount();
     }
     void OnTestEnd(const testing::TestInfo& test) override
     {
@@ -69,14 +68,8 @@ public:
         Dispatch::MainLoop::runUntilIdle();
         m_putBack();
         m_putBack = nullptr;
-        // A worker of the test may post its last block just as the queue empties: a few rounds
-        // take it.
-        for (int round = 0; round < 3; ++round)
-            Dispatch::MainLoop::runUntilIdle();
+        Dispatch::MainLoop::runUntilIdle();
         auto changes = Testing::describeChangedHooks(m_before, Testing::readProcessHooks());
-        if (auto queued = Dispatch::MainLoop::pendingCount(); queued > m_queuedBefore)
-            changes += "main queue blocks waiting: " + std::to_string(m_queuedBefore) + " -> "
-                + std::to_string(queued) + "\n";
         if (!changes.empty())
             ADD_FAILURE() << test.test_suite_name() << "." << test.name()
                           << " left process-wide state changed (set it through a scope object that "
@@ -86,7 +79,6 @@ public:
 
 private:
     std::vector<Testing::ProcessHookReading> m_before;
-    std::size_t m_queuedBefore = 0;
     std::function<void()> m_putBack;
 };
 
