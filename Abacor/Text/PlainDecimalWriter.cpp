@@ -140,10 +140,8 @@ std::optional<std::string> PlainDecimalWriter::write(
 
     // Every digit of the value, the integer part (at least one digit) then the fraction: at most
     // 38 mantissa digits and 127 zeros after them, or 128 fraction digits and a zero before them.
-    std::array<char, 40> reversed {};
-    std::size_t count = 0;
-    for (Foundation::UInt128 rest = number.mantissa(); rest; rest /= 10)
-        reversed[count++] = static_cast<char>('0' + static_cast<int>(rest % 10));
+    char mantissa[DecimalNumber::maximumDigits];
+    const auto count = static_cast<std::size_t>(number.mantissaDigits(mantissa));
     const int exponent = number.exponent();
     std::int64_t fraction = exponent < 0 ? -static_cast<std::int64_t>(exponent) : 0;
     std::array<char, 176> digits {};
@@ -152,8 +150,8 @@ std::optional<std::string> PlainDecimalWriter::write(
         length = static_cast<std::size_t>(fraction + 1) - count;
         std::fill_n(digits.begin(), length, '0');
     }
-    for (std::size_t index = count; index > 0; --index)
-        digits[length++] = reversed[index - 1];
+    std::copy_n(mantissa, count, digits.begin() + static_cast<std::ptrdiff_t>(length));
+    length += count;
     if (exponent > 0) {
         std::fill_n(digits.begin() + static_cast<std::ptrdiff_t>(length), exponent, '0');
         length += static_cast<std::size_t>(exponent);
@@ -198,15 +196,22 @@ std::optional<std::string> PlainDecimalWriter::write(
         ++integerStart;
     const std::size_t integerLength = integerEnd - integerStart;
 
+    const auto primary = static_cast<std::size_t>(m_primaryGrouping);
+    const auto secondary = static_cast<std::size_t>(m_secondaryGrouping);
+    const bool grouped
+        = primary > 0 && integerLength >= primary + static_cast<std::size_t>(m_minimumGrouping);
+    const std::size_t beforePrimary = grouped ? integerLength - primary : 0;
+    const std::size_t separators = grouped ? (beforePrimary + secondary - 1) / secondary : 0;
+    const auto shownFraction = static_cast<std::size_t>(std::max(fraction, minimum));
+    // The exact length: a short text stays in the string's own buffer.
     std::string text;
-    text.reserve(length + 16 + static_cast<std::size_t>(minimum));
+    text.reserve((negative ? m_minusPrefix.size() + m_minusSuffix.size() : 0) + integerLength
+        + separators * m_groupingSeparator.size()
+        + (shownFraction > 0 ? m_decimalSeparator.size() + shownFraction : 0));
     if (negative)
         text += m_minusPrefix;
-    const auto primary = static_cast<std::size_t>(m_primaryGrouping);
-    if (primary > 0 && integerLength >= primary + static_cast<std::size_t>(m_minimumGrouping)) {
+    if (grouped) {
         // The primary group at the end; secondary groups before it.
-        const auto secondary = static_cast<std::size_t>(m_secondaryGrouping);
-        const std::size_t beforePrimary = integerLength - primary;
         std::size_t head = beforePrimary % secondary;
         if (head == 0)
             head = secondary;
@@ -223,7 +228,7 @@ std::optional<std::string> PlainDecimalWriter::write(
     } else {
         text.append(kept, integerStart, integerLength);
     }
-    if (std::max(fraction, minimum) > 0) {
+    if (shownFraction > 0) {
         text += m_decimalSeparator;
         text.append(kept, integerEnd, static_cast<std::size_t>(fraction));
         text.append(static_cast<std::size_t>(minimum - fraction < 0 ? 0 : minimum - fraction), '0');

@@ -264,20 +264,21 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The digits of x (not zero), most significant first; gives the count written.
+// The digits of x (not zero, at most 38 digits), most significant first; gives the count written.
 int writeDigits(u128 x, char* out)
 {
+    char* const end = out + maxDigits;
     if (high(x) == 0)
-        return static_cast<int>(std::to_chars(out, out + 40, low(x)).ptr - out);
+        return static_cast<int>(std::to_chars(out, end, low(x)).ptr - out);
     // Three groups of at most 19 digits.
     Quotient128 lower = divideByPowerOfTen(x, 19);
     Quotient128 middle = divideByPowerOfTen(lower.quotient, 19);
     char* p = out;
     if (middle.quotient)
-        p = std::to_chars(p, out + 40, low(middle.quotient)).ptr;
+        p = std::to_chars(p, end, low(middle.quotient)).ptr;
     auto group = [&](u64 value, bool padded) {
         if (!padded) {
-            p = std::to_chars(p, out + 40, value).ptr;
+            p = std::to_chars(p, end, value).ptr;
             return;
         }
         for (int i = 18; i >= 0; --i) {
@@ -545,6 +546,13 @@ DecimalNumber::ComparisonResult DecimalNumber::compare(const DecimalNumber& othe
     if (sign < 0)
         magnitude = -magnitude;
     return static_cast<ComparisonResult>(magnitude);
+}
+
+int DecimalNumber::mantissaDigits(char (&digits)[maximumDigits]) const
+{
+    if (m_nan || m_mantissa == 0)
+        return 0;
+    return writeDigits(m_mantissa, digits);
 }
 
 std::string DecimalNumber::description(std::string_view decimalSeparator) const

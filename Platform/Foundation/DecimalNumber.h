@@ -135,6 +135,10 @@ public:
     constexpr UInt128 mantissa() const { return m_mantissa; }
     constexpr int exponent() const { return m_exponent; }
     constexpr bool isSignMinus() const { return m_negative; }
+    // The mantissa's decimal digits as characters, most significant first, without a sign; gives
+    // their count (0 for zero and for not-a-number). Written in 64-bit pieces: callers that need the
+    // digits use this rather than dividing the 128-bit mantissa by ten digit by digit.
+    int mantissaDigits(char (&digits)[maximumDigits]) const;
 
 private:
     friend struct DecimalNumberAccess;

@@ -121,6 +121,32 @@ TEST(DecimalNumberTest, DescriptionIsPlainAndResultsAreCompact)
     EXPECT_FALSE(d("-0").isSignMinus());
 }
 
+TEST(DecimalNumberTest, MantissaDigitsAreTheMantissasDecimalDigits)
+{
+    struct Case {
+        DecimalNumber value;
+        std::string digits;
+    } cases[] = {
+        { d("0"), "" },
+        { DecimalNumber::notANumber(), "" },
+        { d("-7"), "7" },
+        { d("2.50"), "25" },
+        { d("18446744073709551615"), "18446744073709551615" }, // 2^64 - 1: one 64-bit piece
+        { d("18446744073709551616"), "18446744073709551616" },
+        { d("10000000000000000000"), "1" }, // compact: the zeros are in the exponent
+        { d("10000000000000000001"), "10000000000000000001" },
+        { d("1234567890123456789012345678901234567.8"), "12345678901234567890123456789012345678" },
+        { DecimalNumber::maximum(), std::string(38, '9') },
+        { d("100000000000000000000000000000000000007e-5"), "10000000000000000000000000000000000001" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.description());
+        char digits[DecimalNumber::maximumDigits];
+        int count = c.value.mantissaDigits(digits);
+        EXPECT_EQ(std::string(digits, static_cast<std::size_t>(count)), c.digits);
+    }
+}
+
 TEST(DecimalNumberTest, IntegersAndPartsMakeExactValues)
 {
     EXPECT_EQ(DecimalNumber(std::numeric_limits<long long>::min()).description(), "-9223372036854775808");
