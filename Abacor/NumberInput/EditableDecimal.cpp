@@ -33,6 +33,15 @@ void EditableDecimal::splitDigits() const
     }
 }
 
+std::int64_t EditableDecimal::valueIntegerDigitCount() const
+{
+    char digits[Foundation::DecimalNumber::maximumDigits];
+    const std::int64_t count = m_decimalNumber.mantissaDigits(digits);
+    const std::int64_t exponent = m_decimalNumber.exponent();
+    // The mantissa's digits above the point, then the exponent's zeros.
+    return std::max<std::int64_t>(count + exponent, 0);
+}
+
 void EditableDecimal::encode(Foundation::Encoder& encoder) const
 {
     encoder.beginObject();

@@ -54,19 +54,23 @@ public:
     // Neither not-a-number nor infinite (the decimal has no infinities).
     bool isValid() const { return !m_decimalNumber.isNaN(); }
     Swift::FloatingPointSign sign() const { return m_sign; }
-    std::int64_t numberOfIntegerDigits() const { return static_cast<std::int64_t>(integerDigits().size()); }
+    // The counts of digits still to be split are read from the value (the texts ask them of every
+    // computed result).
+    std::int64_t numberOfIntegerDigits() const
+    {
+        return m_digitsPending ? valueIntegerDigitCount() : static_cast<std::int64_t>(m_integerDigits.size());
+    }
     std::int64_t numberOfFractionalDigits() const
     {
-        return static_cast<std::int64_t>(fractionalDigits().size());
-    }
-    bool hasIntegerDigits() const { return !integerDigits().empty(); }
-    bool hasFractionalDigits() const
-    {
-        // A value's text has fractional digits exactly when its exponent is negative.
+        // A value's text has as many fractional digits as its exponent is negative: its mantissa
+        // has no trailing zeros there.
         if (m_digitsPending)
-            return !m_decimalNumber.isZero() && m_decimalNumber.exponent() < 0;
-        return !m_fractionalDigits.empty();
+            return m_decimalNumber.isZero() || m_decimalNumber.exponent() >= 0 ? 0
+                                                                               : -m_decimalNumber.exponent();
+        return static_cast<std::int64_t>(m_fractionalDigits.size());
     }
+    bool hasIntegerDigits() const { return numberOfIntegerDigits() > 0; }
+    bool hasFractionalDigits() const { return numberOfFractionalDigits() > 0; }
     bool hasValue() const { return hasIntegerDigits() || hasFractionalDigits(); }
     const Foundation::DecimalNumber& value() const { return m_decimalNumber; }
     // The digits as they stand, for inspection.
@@ -123,6 +127,8 @@ private:
             splitDigits();
     }
     void splitDigits() const;
+    // The integer digits of the value's plain text: none below one.
+    std::int64_t valueIntegerDigitCount() const;
 
     Foundation::DecimalNumber m_decimalNumber;
     mutable Digits m_integerDigits;

@@ -118,14 +118,23 @@ TEST(EditableDecimalTests, BuiltFromAValue)
 TEST(EditableDecimalTests, ValueDigitsSplitOnFirstUse)
 {
     for (const char* text :
-        { "0", "-0.001", "7", "100", "120.5", "-3.25", "1e20", "123456789012345678901234567890" }) {
+        { "0", "-0.001", "7", "100", "120.5", "-3.25", "1e20", "123456789012345678901234567890", "0.5", "-1",
+            "9.99e-50", "1e127", "12345678901234567890123456789012345678e-20" }) {
         SCOPED_TRACE(text);
         DecimalNumber value(text);
         EditableDecimal model(value);
         bool fractional = model.hasFractionalDigits();
+        bool integral = model.hasIntegerDigits();
+        auto integerCount = model.numberOfIntegerDigits();
+        auto fractionalCount = model.numberOfFractionalDigits();
         auto sign = model.sign();
         EXPECT_EQ(fractional, !model.fractionalDigits().empty());
+        EXPECT_EQ(integerCount, static_cast<std::int64_t>(model.integerDigits().size()));
+        EXPECT_EQ(fractionalCount, static_cast<std::int64_t>(model.fractionalDigits().size()));
         EXPECT_EQ(model.hasFractionalDigits(), fractional);
+        EXPECT_EQ(model.hasIntegerDigits(), integral);
+        EXPECT_EQ(model.numberOfIntegerDigits(), integerCount);
+        EXPECT_EQ(model.numberOfFractionalDigits(), fractionalCount);
         EXPECT_EQ(model.sign(), sign);
         EXPECT_EQ(model.value(), value);
     }
