@@ -280,7 +280,7 @@ std::shared_ptr<QVCalculatorOperatorNumberInput> QVCalculatorOperatorNumberInput
 
 bool QVCalculatorOperatorNumberInput::isEqual(const EquationItem* other) const
 {
-    auto* input = dynamic_cast<const QVCalculatorOperatorNumberInput*>(other);
+    const auto* input = asNumberInput(other);
     return input && number() == input->number() && m_isReadOnly == input->m_isReadOnly
         && m_numberType == input->m_numberType
         && m_decimalSeparatorEntered == input->m_decimalSeparatorEntered;

@@ -87,6 +87,7 @@ public:
 
     // EquationItem. The type is QVCalculatorOperatorTypeNumberInput, for constants too.
     QVCalculatorOperatorType operatorType() const override { return QVCalculatorOperatorTypeNumberInput; }
+    const QVCalculatorOperatorNumberInput* numberInputContract() const final { return this; }
     // The text source's equation text of this item (empty when it gives none).
     std::string equationDisplayText() const override;
 
@@ -171,6 +172,9 @@ public:
         std::int64_t maxVisibleDigits = 0;
         std::int64_t maxVisibleFractionalDigits = 0;
         bool applyUserPreferredFormatting = false;
+        // The text is the same for any larger budgets (V and VF alike): the value text and the
+        // equation text of a number being typed (two budgets) are then written once.
+        bool holdsForLargerBudgets = false;
         std::string text;
     };
     std::array<CachedText, 3>& cachedTexts() const { return m_cachedTexts; }

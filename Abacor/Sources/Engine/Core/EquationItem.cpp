@@ -88,11 +88,14 @@ ItemChanges itemChangesSince(std::uint64_t revision)
     auto& log = changeLog();
     std::lock_guard guard(log.lock);
     changes.complete = log.lastDropped <= revision;
-    for (const auto& entry : log.entries) {
-        if (entry.item && entry.revision > revision) {
-            changes.operands[changes.count] = entry.operand;
-            changes.items[changes.count++] = entry.item;
-        }
+    // From the latest back: the entries are in the order of their revisions, so the walk ends at
+    // the first one the caller has seen (usually at once, or after the one change of a key).
+    for (std::size_t back = 1; back <= log.entries.size(); ++back) {
+        const auto& entry = log.entries[(log.next + log.entries.size() - back) % log.entries.size()];
+        if (!entry.item || entry.revision <= revision)
+            break;
+        changes.operands[changes.count] = entry.operand;
+        changes.items[changes.count++] = entry.item;
     }
     return changes;
 }
@@ -148,6 +151,19 @@ std::shared_ptr<Parenthesis> asParenthesis(const std::shared_ptr<EquationItem>& 
 {
     auto* contract = item ? item->parenthesisContract() : nullptr;
     return contract ? std::shared_ptr<Parenthesis>(item, const_cast<Parenthesis*>(contract)) : nullptr;
+}
+
+const QVCalculatorOperatorNumberInput* asNumberInput(const EquationItem* item)
+{
+    return item ? item->numberInputContract() : nullptr;
+}
+
+std::shared_ptr<QVCalculatorOperatorNumberInput> asNumberInput(const std::shared_ptr<EquationItem>& item)
+{
+    auto* contract = asNumberInput(item.get());
+    return contract ? std::shared_ptr<QVCalculatorOperatorNumberInput>(
+               item, const_cast<QVCalculatorOperatorNumberInput*>(contract))
+                    : nullptr;
 }
 
 bool itemIsBinaryOperator(const EquationItem* item)

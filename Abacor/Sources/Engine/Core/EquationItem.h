@@ -19,6 +19,7 @@ namespace Abacor {
 class Operand;
 class Operator;
 class Parenthesis;
+class QVCalculatorOperatorNumberInput;
 
 // One item of a standard equation: a number (Operand), an operator (Operator), a parenthesis
 // (Parenthesis), or the "=" shown after a closed equation (ResultEquationItem). Items are shared
@@ -44,6 +45,8 @@ public:
     virtual const Operand* operandContract() const { return nullptr; }
     virtual const Operator* operatorContract() const { return nullptr; }
     virtual const Parenthesis* parenthesisContract() const { return nullptr; }
+    // The number item class itself (the engine and the texts treat it apart from other operands).
+    virtual const QVCalculatorOperatorNumberInput* numberInputContract() const { return nullptr; }
 
     // A process-wide serial number, new for every item and after every change of what the item
     // shows or is worth (a digit typed into a number, a percentage brought up to date): the caches
@@ -115,6 +118,10 @@ inline bool isParenthesis(const std::shared_ptr<EquationItem>& item)
 ABACOR_EXPORT std::shared_ptr<Operand> asOperand(const std::shared_ptr<EquationItem>& item);
 ABACOR_EXPORT std::shared_ptr<Operator> asOperator(const std::shared_ptr<EquationItem>& item);
 ABACOR_EXPORT std::shared_ptr<Parenthesis> asParenthesis(const std::shared_ptr<EquationItem>& item);
+// The item as the number item class, or null when it is none.
+ABACOR_EXPORT const QVCalculatorOperatorNumberInput* asNumberInput(const EquationItem* item);
+ABACOR_EXPORT std::shared_ptr<QVCalculatorOperatorNumberInput> asNumberInput(
+    const std::shared_ptr<EquationItem>& item);
 
 // Operator questions asked of any item: what a non-operator (a number, a parenthesis, a missing
 // item) answers is no, and the lowest precedence.

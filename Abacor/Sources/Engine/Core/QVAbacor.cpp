@@ -20,11 +20,6 @@ namespace {
 
 const Foundation::RuntimeClassRegistration s_runtimeClass("QVAbacor", [] { return QVAbacor::create(); });
 
-std::shared_ptr<QVCalculatorOperatorNumberInput> asNumberInput(const std::shared_ptr<EquationItem>& item)
-{
-    return std::dynamic_pointer_cast<QVCalculatorOperatorNumberInput>(item);
-}
-
 bool isConstantItem(const std::shared_ptr<EquationItem>& item)
 {
     auto operand = asOperand(item);

@@ -21,15 +21,9 @@ std::int64_t characters(std::string_view text)
     return static_cast<std::int64_t>(Foundation::characterCount(text));
 }
 
-std::shared_ptr<QVCalculatorOperatorNumberInput> backspaceNumberInput(
-    const std::shared_ptr<EquationItem>& item)
-{
-    return std::dynamic_pointer_cast<QVCalculatorOperatorNumberInput>(item);
-}
-
 bool isConstantNumber(const std::shared_ptr<EquationItem>& item)
 {
-    auto number = backspaceNumberInput(item);
+    auto number = asNumberInput(item);
     return number && number->isConstant();
 }
 
@@ -70,7 +64,7 @@ void QVAbacor::handleBackspaceOperatorWithMaxDigitsVisible(std::int64_t maxDigit
     bool scientific = false;
     bool negative = false;
     std::int64_t length = 0;
-    if (auto number = backspaceNumberInput(current)) {
+    if (auto number = asNumberInput(current)) {
         scientific = number->isScientificNotation();
         negative = number->isNegative();
         length = characters(number->currentValueWithoutGroupingSeparators());
@@ -127,7 +121,7 @@ void QVAbacor::handleBackspaceAfterOpeningParenthesis(std::int64_t maxDigitsVisi
     auto equation = this->equation();
     std::int64_t index
         = m_isInEditMode ? selectedEquationItemIndex() : static_cast<std::int64_t>(equation->count()) - 1;
-    auto number = backspaceNumberInput(equationItemAtIndex(index));
+    auto number = asNumberInput(equationItemAtIndex(index));
     if (!number)
         return;
     const bool hadValue = number->hasValue();
@@ -152,7 +146,7 @@ void QVAbacor::removeOperatorAt(std::int64_t index, std::int64_t maxDigitsVisibl
     auto item = equationItemAtIndex(index);
     if (!item)
         return;
-    if (auto number = backspaceNumberInput(item))
+    if (auto number = asNumberInput(item))
         performBackspaceOnOperand(number, index, maxDigitsVisible, true);
     else
         removeNonNumberOperatorAt(index);
@@ -237,8 +231,8 @@ void QVAbacor::removeNonNumberOperatorAt(std::int64_t index)
     }
     equation->removeItemsInRange(first, index);
     auto left = equationItemAtIndex(first - 1);
-    auto leftNumber = backspaceNumberInput(left);
-    auto rightNumber = backspaceNumberInput(right);
+    auto leftNumber = asNumberInput(left);
+    auto rightNumber = asNumberInput(right);
     AbacorIndex cursor = editingIndex();
     if (leftNumber && rightNumber) {
         // The numbers on both sides meet: they become one, the cursor between their digits.

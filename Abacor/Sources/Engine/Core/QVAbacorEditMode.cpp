@@ -23,12 +23,6 @@ std::int64_t editModeCharacters(std::string_view text)
     return static_cast<std::int64_t>(Foundation::characterCount(text));
 }
 
-std::shared_ptr<QVCalculatorOperatorNumberInput> editModeNumberInput(
-    const std::shared_ptr<EquationItem>& item)
-{
-    return std::dynamic_pointer_cast<QVCalculatorOperatorNumberInput>(item);
-}
-
 bool isParenthesisType(const EquationItem& item)
 {
     auto type = item.operatorType();
@@ -130,7 +124,7 @@ bool QVAbacor::isCursorAtTheOperatorStart() const
 
 bool QVAbacor::isCursorAtTheOperatorEnd() const
 {
-    auto number = editModeNumberInput(selectedEquationItem());
+    auto number = asNumberInput(selectedEquationItem());
     if (!number)
         return false;
     // A constant is one symbol: wherever the cursor is in it, it counts as behind it.
@@ -362,8 +356,7 @@ void QVAbacor::handleConstantOperatorInEditMode(QVCalculatorOperatorType type)
         return;
     auto constant = QVCalculatorOperatorNumberInput::createWithConstantOperatorType(type);
     // The number M+ or M- took gives way to the constant.
-    if (auto number = editModeNumberInput(selected);
-        number && number->isReadOnly() && !number->isConstant()) {
+    if (auto number = asNumberInput(selected); number && number->isReadOnly() && !number->isConstant()) {
         auto index = selectedEquationItemIndex();
         equation()->replaceItemAtIndex(index, constant);
         setEditingIndex({ index, maxOffsetFor(constant.get()) });
@@ -392,7 +385,7 @@ void QVAbacor::insertDigitInEditMode(QVCalculatorOperatorType type, std::int64_t
 {
     if (type == QVCalculatorOperatorTypeDigitClear || !numberInput)
         return;
-    auto selected = editModeNumberInput(selectedEquationItem());
+    auto selected = asNumberInput(selectedEquationItem());
     if (!selected) {
         // The cursor is on an operator: the digit starts the number after it.
         numberInput->enterWithDigit(type, maxDigitsVisible, 0);

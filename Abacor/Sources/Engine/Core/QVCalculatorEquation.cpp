@@ -158,7 +158,7 @@ bool QVCalculatorEquation::isEmpty() const
         return true;
     if (m_items.size() > 1)
         return false;
-    auto number = std::dynamic_pointer_cast<QVCalculatorOperatorNumberInput>(m_items.front());
+    const auto* number = asNumberInput(m_items.front().get());
     return number && number->number() == DecimalNumber::zero() && number->currentFractionalPosition() == 0;
 }
 
@@ -323,7 +323,7 @@ void QVCalculatorEquation::insertItem(const std::shared_ptr<EquationItem>& item,
 void QVCalculatorEquation::insertItem(const std::shared_ptr<EquationItem>& item, std::int64_t position,
     const std::shared_ptr<EquationItem>& numberInput)
 {
-    auto number = std::dynamic_pointer_cast<QVCalculatorOperatorNumberInput>(numberInput);
+    auto number = asNumberInput(numberInput);
     auto found = std::find(m_items.begin(), m_items.end(), numberInput);
     if (!number || found == m_items.end())
         return;
