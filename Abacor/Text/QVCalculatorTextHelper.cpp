@@ -161,13 +161,14 @@ std::string QVCalculatorTextHelper::formatDecimalNumber(const DecimalNumber& num
     if (number.isNaN())
         return Localization::calculationErrorResult();
     return typedNumberText({ number, fractionalPosition, add(fractionalPosition, -1), showMinusSign },
-        maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting, true);
+        maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting, true)
+        .text;
 }
 
 // The texts of typed numbers and raw decimals; they differ only in where the user's preferences
 // give up the decimal form.
-std::string QVCalculatorTextHelper::typedNumberText(const TypedNumber& typed, std::int64_t V, std::int64_t VF,
-    bool applyUserPreferredFormatting, bool rawDecimal)
+QVCalculatorTextHelper::TypedText QVCalculatorTextHelper::typedNumberText(const TypedNumber& typed,
+    std::int64_t V, std::int64_t VF, bool applyUserPreferredFormatting, bool rawDecimal)
 {
     const DecimalNumber& N = typed.number;
     const Int p = typed.measuredPosition;
@@ -178,42 +179,47 @@ std::string QVCalculatorTextHelper::typedNumberText(const TypedNumber& typed, st
     const Int ZB = counts.numberOfZerosBeforeDecimalSeperator;
 
     if (!applyUserPreferredFormatting) {
+        // A decimal text with at least F fraction digits allowed shows every digit F counts, and
+        // the branch that chose it holds for larger budgets too: so does the text.
+        auto decimal = [&](Int minimum, Int maximum) {
+            return TypedText { getFormattedDecimalNumber(N, minimum, maximum), F <= maximum };
+        };
         if (I == 0 && F == 0) {
             std::string text = typed.minusSign ? "-0" : "0";
             if (typed.position >= 1)
                 text += separatorText();
-            return text;
+            return { std::move(text), true };
         }
         if (F == 0) {
             if (I <= V) {
-                std::string text = getFormattedDecimalNumber(N, 0, VF);
+                TypedText text = decimal(0, VF);
                 if (typed.position >= 1)
-                    text += separatorText();
+                    text.text += separatorText();
                 return text;
             }
             Int digits = std::min(I - ZB - 1, add(V, -2));
-            return getFormattedScientificDecimalNumber(N, digits, digits);
+            return { getFormattedScientificDecimalNumber(N, digits, digits) };
         }
         if (I == 0) {
             if (F < V || ZA <= 7)
-                return getFormattedDecimalNumber(N, p, std::min(add(V, -1), VF));
+                return decimal(p, std::min(add(V, -1), VF));
             Int significant = F - ZA <= 3 ? 1 : F - ZA - 2;
             Int digits = std::min({ significant, add(V, -2), VF });
             // Forced: with one fraction digit or none the style test would fall back to a decimal
             // text without fraction digits, and 0.000000001 would read "0".
-            return getFormattedScientificDecimalNumber(N, digits, digits, true);
+            return { getFormattedScientificDecimalNumber(N, digits, digits, true) };
         }
         if (add(I, F) <= V || I < add(V, -1))
-            return getFormattedDecimalNumber(N, p, std::min(add(V, -I), VF));
-        return getFormattedScientificDecimalNumber(N, add(V, -2), std::min(add(V, -2), VF));
+            return decimal(p, std::min(add(V, -I), VF));
+        return { getFormattedScientificDecimalNumber(N, add(V, -2), std::min(add(V, -2), VF)) };
     }
 
     const Int m = m_configuration->minimumFractionDigits();
     const Int M = m_configuration->maximumFractionDigits();
     if (rawDecimal) {
         if (add(I, std::max(m, F)) <= V || I < add(V, -1))
-            return getFormattedDecimalNumber(N, m, M);
-        return getFormattedScientificDecimalNumber(N, add(V, -2), std::min(add(V, -2), VF));
+            return { getFormattedDecimalNumber(N, m, M) };
+        return { getFormattedScientificDecimalNumber(N, add(V, -2), std::min(add(V, -2), VF)) };
     }
     const Int budget = F == 0 ? V : add(V, -2);
     // Zero has no fraction to lose: with no fraction digits wanted it is "0", not an empty
@@ -224,8 +230,9 @@ std::string QVCalculatorTextHelper::typedNumberText(const TypedNumber& typed, st
     if (bareZeroFraction || I > budget || beyondPreferredDigits)
         // A fraction that would show as a bare zero is forced: with no fraction digits wanted the
         // style test would write it as a decimal without fraction digits, a bare zero again.
-        return getFormattedScientificDecimalNumber(N, m == 0 ? 0 : add(m, 2), add(M, 1), bareZeroFraction);
-    return getFormattedDecimalNumber(N, m, M);
+        return { getFormattedScientificDecimalNumber(
+            N, m == 0 ? 0 : add(m, 2), add(M, 1), bareZeroFraction) };
+    return { getFormattedDecimalNumber(N, m, M) };
 }
 
 // MARK: - Measuring and formatting
@@ -325,10 +332,8 @@ bool QVCalculatorTextHelper::shouldFormatNumberToScientificStyle(
     if (maxNumberOfFractionalDigits <= 1 || number.isNaN() || number.isZero())
         return false;
     // |x| < 10^-b exactly when the first significant digit stands below the place 10^-b.
-    Int digits = 1;
-    for (Foundation::UInt128 rest = number.mantissa() / 10; rest; rest /= 10)
-        ++digits;
-    Int leadingPlace = number.exponent() + digits - 1;
+    char digits[DecimalNumber::maximumDigits];
+    Int leadingPlace = number.exponent() + number.mantissaDigits(digits) - 1;
     return leadingPlace < -maxNumberOfFractionalDigits;
 }
 
@@ -450,11 +455,8 @@ std::optional<QVCalculatorTextHelper::DigitCounts> QVCalculatorTextHelper::count
     const int exponent = number.exponent();
     if (exponent < -100 || fractionalPosition > 100)
         return std::nullopt; // the measuring formatter keeps at most 100 fraction digits
-    char digits[40];
-    int count = 0;
-    for (Foundation::UInt128 rest = number.mantissa(); rest; rest /= 10)
-        digits[count++] = static_cast<char>('0' + static_cast<int>(rest % 10));
-    std::reverse(digits, digits + count); // count is 0 for zero
+    char digits[DecimalNumber::maximumDigits];
+    const int count = number.mantissaDigits(digits); // 0 for zero
 
     const Int fraction = exponent < 0 ? -static_cast<Int>(exponent) : 0; // fraction digits of the value
     // Integer part: the mantissa's digits above the fraction, with the exponent's zeros after them.

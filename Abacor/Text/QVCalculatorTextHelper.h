@@ -169,7 +169,14 @@ private:
         std::int64_t measuredPosition; // the fraction digits its text keeps at least
         bool minusSign;
     };
-    std::string typedNumberText(const TypedNumber& typed, std::int64_t maxVisibleDigits,
+    struct TypedText {
+        std::string text;
+        // Larger budgets give the same text: a decimal text with all of its fraction digits (its
+        // form depends on V only through tests that larger budgets pass too), without the user's
+        // preferences.
+        bool holdsForLargerBudgets = false;
+    };
+    TypedText typedNumberText(const TypedNumber& typed, std::int64_t maxVisibleDigits,
         std::int64_t maxVisibleFractionalDigits, bool applyUserPreferredFormatting, bool rawDecimal);
     std::string separatorText();
     std::string currencyText(const Foundation::DecimalNumber& number, std::string_view currencyCode);

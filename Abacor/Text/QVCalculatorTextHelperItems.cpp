@@ -47,11 +47,6 @@ public:
     return true;
 }();
 
-const QVCalculatorOperatorNumberInput* numberInput(const EquationItem* item)
-{
-    return dynamic_cast<const QVCalculatorOperatorNumberInput*>(item);
-}
-
 } // namespace
 
 void QVCalculatorTextHelper::installTextSource()
@@ -71,7 +66,7 @@ std::optional<std::string> QVCalculatorTextHelper::getEquationTextForOperator(
     QVCalculatorOperatorType type = item ? item->operatorType() : QVCalculatorOperatorTypeMemoryClear;
     if (type != QVCalculatorOperatorTypeNumberInput)
         return m_operatorTextHelper->equationTextFor(type);
-    const QVCalculatorOperatorNumberInput* input = numberInput(item);
+    const QVCalculatorOperatorNumberInput* input = asNumberInput(item);
     if (!input || input->numberType() == QVCalculatorOperatorTypeNumberInput)
         return formatNumberInput(item, maxVisibleDigits, applyUserPreferredFormatting);
     // A constant: its symbol.
@@ -98,7 +93,7 @@ std::string QVCalculatorTextHelper::formatNumberInput(
 std::string QVCalculatorTextHelper::formatNumberInput(const EquationItem* item, std::int64_t maxVisibleDigits,
     std::int64_t maxVisibleFractionalDigits, bool applyUserPreferredFormatting)
 {
-    const QVCalculatorOperatorNumberInput* input = numberInput(item);
+    const QVCalculatorOperatorNumberInput* input = asNumberInput(item);
     if (!input)
         return {};
     DecimalNumber number = input->number();
@@ -110,17 +105,22 @@ std::string QVCalculatorTextHelper::formatNumberInput(const EquationItem* item, 
     const std::array<std::uint64_t, 4> context { stamp.configuration, stamp.locale, stamp.strings, m_serial };
     auto& kept = input->cachedTexts();
     for (auto& slot : kept) {
-        if (slot.revision == input->revision() && slot.context == context
-            && slot.maxVisibleDigits == maxVisibleDigits
-            && slot.maxVisibleFractionalDigits == maxVisibleFractionalDigits
-            && slot.applyUserPreferredFormatting == applyUserPreferredFormatting)
+        if (slot.revision != input->revision() || slot.context != context
+            || slot.applyUserPreferredFormatting != applyUserPreferredFormatting)
+            continue;
+        if (slot.maxVisibleDigits == maxVisibleDigits
+            && slot.maxVisibleFractionalDigits == maxVisibleFractionalDigits)
+            return slot.text;
+        if (slot.holdsForLargerBudgets && maxVisibleDigits >= slot.maxVisibleDigits
+            && maxVisibleFractionalDigits >= slot.maxVisibleFractionalDigits)
             return slot.text;
     }
     std::int64_t position = input->currentFractionalPosition();
     // A lone separator counts as a position but shows no fraction digit.
     std::int64_t measured = input->hasOnlyEnteredDecimalSeparator() ? position - 1 : position;
-    std::string text = typedNumberText({ number, position, measured, input->showMinusSign() },
-        maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting, false);
+    auto [text, holdsForLargerBudgets]
+        = typedNumberText({ number, position, measured, input->showMinusSign() }, maxVisibleDigits,
+            maxVisibleFractionalDigits, applyUserPreferredFormatting, false);
     // A slot of another revision or context, else the one used longest ago.
     auto slot = std::find_if(kept.begin(), kept.end(),
         [&](const auto& each) { return each.revision != input->revision() || each.context != context; });
@@ -129,7 +129,7 @@ std::string QVCalculatorTextHelper::formatNumberInput(const EquationItem* item, 
         slot = kept.begin();
     }
     *slot = { input->revision(), context, maxVisibleDigits, maxVisibleFractionalDigits,
-        applyUserPreferredFormatting, text };
+        applyUserPreferredFormatting, holdsForLargerBudgets, text };
     return text;
 }
 
@@ -137,7 +137,7 @@ std::string QVCalculatorTextHelper::formatNumberInput(const EquationItem* item, 
     const DecimalNumber& lowScientificThreshold, const DecimalNumber& highScientificThreshold,
     std::int64_t minNumberOfScientificFractions, std::int64_t maxNumberOfScientificFractions)
 {
-    const QVCalculatorOperatorNumberInput* input = numberInput(item);
+    const QVCalculatorOperatorNumberInput* input = asNumberInput(item);
     if (!input)
         return {};
     DecimalNumber number = input->number();

@@ -6,6 +6,7 @@
 #include "NumberInputTestSupport.h"
 #include "Platform/Foundation/Locale.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Abacor;
@@ -126,6 +127,41 @@ TEST_F(QVCalculatorTextHelperItemTests, NumberInputTextsByTheVisibleDigitBudget)
     EXPECT_EQ(m_helper->formatNumberInput(nullptr, 9, 9, true), "");
     EXPECT_EQ(m_helper->formatNumberInput(value("NaN").get(), 9), "Error");
     EXPECT_EQ(m_helper->formatNumberInput(value("NaN").get(), 9, 9, true), "Error");
+}
+
+// A number's text kept from one budget serves a larger one only when it is that budget's text too:
+// each text asked after a smaller budget equals the text of a twin asked for that budget alone.
+TEST_F(QVCalculatorTextHelperItemTests, TextsKeptFromASmallerBudgetAreTheLargerBudgetsTexts)
+{
+    using Make = std::function<std::shared_ptr<QVCalculatorOperatorNumberInput>()>;
+    auto typedAs = [](std::string keys) -> Make { return [keys] { return typed(keys); }; };
+    auto valueOf = [](std::string number) -> Make { return [number] { return value(number); }; };
+    const Make numbers[] = { typedAs(""), typedAs("~."), typedAs("5."), typedAs("5.20"), typedAs("0.00"),
+        typedAs("1234567"), typedAs("1234567.250"), typedAs("0.000000001"), typedAs("12345678901234567890"),
+        typedAs("~98765.4321"), valueOf("1000000000"), valueOf("0.000000001234"), valueOf("0.00000001234"),
+        valueOf("-12345678.91"), valueOf("12345678901234567"), valueOf("0.125"), valueOf("3.14159265358979"),
+        valueOf("-0.0000000000000000000123"), valueOf("123456789.123456789"), valueOf("99999.999995") };
+    const std::int64_t budgets[] = { 1, 2, 3, 5, 9, 12, 16, 20, 100 };
+    for (const auto& make : numbers) {
+        for (auto small : budgets) {
+            for (auto large : budgets) {
+                if (large < small)
+                    continue;
+                for (bool sameFraction : { true, false }) {
+                    auto kept = make();
+                    auto twin = make();
+                    SCOPED_TRACE(testing::Message() << m_helper->formatNumberInput(make().get(), 100) << " "
+                                                    << small << " then " << large << " " << sameFraction);
+                    std::int64_t fraction = sameFraction ? small : large;
+                    m_helper->formatNumberInput(kept.get(), small, small);
+                    EXPECT_EQ(m_helper->formatNumberInput(kept.get(), large, fraction),
+                        m_helper->formatNumberInput(twin.get(), large, fraction));
+                    EXPECT_EQ(m_helper->formatNumberInput(kept.get(), large, fraction, true),
+                        m_helper->formatNumberInput(twin.get(), large, fraction, true));
+                }
+            }
+        }
+    }
 }
 
 TEST_F(QVCalculatorTextHelperItemTests, NumberInputTextsWithTheUsersFractionDigitPreferences)
