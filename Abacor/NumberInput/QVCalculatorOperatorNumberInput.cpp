@@ -142,7 +142,7 @@ QVCalculatorOperatorNumberInput::createWithConstantOperatorType(QVCalculatorOper
 
 std::string QVCalculatorOperatorNumberInput::equationDisplayText() const
 {
-    if (auto source = EquationItemTextSource::installed())
+    if (const auto* source = EquationItemTextSource::current())
         return source->getEquationTextForOperator(*this).value_or(std::string());
     return plainText();
 }
@@ -171,7 +171,7 @@ bool QVCalculatorOperatorNumberInput::hasOnlyEnteredDecimalSeparator() const
 
 bool QVCalculatorOperatorNumberInput::isScientificNotation() const
 {
-    auto source = EquationItemTextSource::installed();
+    const auto* source = EquationItemTextSource::current();
     if (!source)
         return false;
     auto exponentText = source->getShortOperatorText(QVCalculatorOperatorTypeConstantNaturalExponent);
@@ -183,7 +183,7 @@ bool QVCalculatorOperatorNumberInput::isScientificNotation() const
 
 std::string QVCalculatorOperatorNumberInput::currentValue() const
 {
-    auto source = EquationItemTextSource::installed();
+    const auto* source = EquationItemTextSource::current();
     if (!source)
         return plainText();
     // The text operation reads a position of 1 as a separator without fraction digits and k + 1 as
@@ -197,7 +197,7 @@ std::string QVCalculatorOperatorNumberInput::currentValue() const
 std::string QVCalculatorOperatorNumberInput::currentValueWithoutGroupingSeparators() const
 {
     std::string text = currentValue();
-    auto source = EquationItemTextSource::installed();
+    const auto* source = EquationItemTextSource::current();
     if (!source)
         return text;
     auto separator = source->groupingSeparator();

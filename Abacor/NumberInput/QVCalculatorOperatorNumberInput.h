@@ -177,7 +177,14 @@ public:
         bool holdsForLargerBudgets = false;
         std::string text;
     };
-    std::array<CachedText, 3>& cachedTexts() const { return m_cachedTexts; }
+    using CachedTexts = std::array<CachedText, 3>;
+    // Made at the first text: most numbers (the solver's steps) are never shown.
+    CachedTexts& cachedTexts() const
+    {
+        if (!m_cachedTexts)
+            m_cachedTexts = std::make_unique<CachedTexts>();
+        return *m_cachedTexts;
+    }
 
 private:
     friend class NumberInputTranslator;
@@ -190,7 +197,7 @@ private:
     NumberInputOperandType m_operandType = NumberInputOperandType::typed;
     QVCalculatorOperatorType m_numberType = QVCalculatorOperatorTypeNumberInput;
     bool m_isReadOnly = false;
-    mutable std::array<CachedText, 3> m_cachedTexts {};
+    mutable std::unique_ptr<CachedTexts> m_cachedTexts;
 };
 
 } // namespace Abacor

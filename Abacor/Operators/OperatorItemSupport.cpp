@@ -6,7 +6,7 @@ namespace Abacor {
 
 std::string operatorEquationText(const EquationItem& item)
 {
-    auto source = EquationItemTextSource::installed();
+    const auto* source = EquationItemTextSource::current();
     if (!source)
         return {};
     return source->getEquationTextForOperator(item).value_or(std::string());

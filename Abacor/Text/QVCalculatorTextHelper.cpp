@@ -10,7 +10,6 @@
 #include "Platform/Foundation/StringFunctions.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <limits>
 #include <map>
@@ -292,36 +291,13 @@ std::string QVCalculatorTextHelper::getFormattedDecimalNumber(const DecimalNumbe
         return Localization::calculationErrorResult();
     Int maximum = atLeastZero(maxNumberOfFractionalDigits);
     Int minimum = std::min(atLeastZero(minNumberOfFractionalDigits), maximum);
-    // A number with no more fraction digits than the maximum is written alike for any such
-    // maximum: the value text and the equation text of one number (two budgets) share a text.
-    Int fraction = number.exponent() < 0 ? -static_cast<Int>(number.exponent()) : 0;
-    Int effectiveMaximum = fraction <= maximum ? std::max(fraction, minimum) : maximum;
-    struct Written {
-        TextContextStamp stamp;
-        const CalculatorTextHelperConfiguration* configuration = nullptr;
-        DecimalNumber number;
-        Int minimum = -1;
-        Int maximum = -1;
-        std::string text;
-    };
-    static std::array<Written, 4> written;
-    static std::size_t next = 0;
-    auto stamp = textContextStamp();
-    for (const auto& each : written) {
-        if (each.minimum == minimum && each.maximum == effectiveMaximum && each.stamp == stamp
-            && each.configuration == m_configuration.get() && each.number == number)
-            return each.text;
+    if (const auto* writer = plainDecimalWriter()) {
+        if (auto plain = writer->write(number, minimum, maximum))
+            return std::move(*plain);
     }
-    std::optional<std::string> plain;
-    if (const auto* writer = plainDecimalWriter())
-        plain = writer->write(number, minimum, maximum);
-    std::string text = plain ? std::move(*plain)
-                             : preparedFormatter(FormatterKind::decimal, minimum, maximum)
-                                   .string(number.description())
-                                   .value_or("");
-    written[next] = { stamp, m_configuration.get(), number, minimum, effectiveMaximum, text };
-    next = (next + 1) % written.size();
-    return text;
+    return preparedFormatter(FormatterKind::decimal, minimum, maximum)
+        .string(number.description())
+        .value_or("");
 }
 
 bool QVCalculatorTextHelper::shouldFormatNumberToScientificStyle(

@@ -118,9 +118,8 @@ std::string QVCalculatorTextHelper::formatNumberInput(const EquationItem* item, 
     std::int64_t position = input->currentFractionalPosition();
     // A lone separator counts as a position but shows no fraction digit.
     std::int64_t measured = input->hasOnlyEnteredDecimalSeparator() ? position - 1 : position;
-    auto [text, holdsForLargerBudgets]
-        = typedNumberText({ number, position, measured, input->showMinusSign() }, maxVisibleDigits,
-            maxVisibleFractionalDigits, applyUserPreferredFormatting, false);
+    TypedText typedText = typedNumberText({ number, position, measured, input->showMinusSign() },
+        maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting, false);
     // A slot of another revision or context, else the one used longest ago.
     auto slot = std::find_if(kept.begin(), kept.end(),
         [&](const auto& each) { return each.revision != input->revision() || each.context != context; });
@@ -129,8 +128,8 @@ std::string QVCalculatorTextHelper::formatNumberInput(const EquationItem* item, 
         slot = kept.begin();
     }
     *slot = { input->revision(), context, maxVisibleDigits, maxVisibleFractionalDigits,
-        applyUserPreferredFormatting, holdsForLargerBudgets, text };
-    return text;
+        applyUserPreferredFormatting, typedText.holdsForLargerBudgets, std::move(typedText.text) };
+    return slot->text;
 }
 
 std::string QVCalculatorTextHelper::formatNumberInput(const EquationItem* item, std::int64_t maxVisibleDigits,

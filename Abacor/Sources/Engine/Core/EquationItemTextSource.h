@@ -55,9 +55,12 @@ public:
     virtual bool textsFollowContext() const { return false; }
 
     // Replaces the source; null removes it. Meant for start-up (and tests), on the main thread, but
-    // safe from any thread.
+    // safe from any thread. A replaced source is kept to the end of the process, so that a text
+    // being made with it meanwhile finishes.
     static void install(std::shared_ptr<const EquationItemTextSource> source);
     static std::shared_ptr<const EquationItemTextSource> installed();
+    // The same without taking a share: what the items ask for every text.
+    static const EquationItemTextSource* current();
 };
 
 } // namespace Abacor

@@ -543,7 +543,7 @@ DecimalNumber QVCalculatorEquation::roundUpNumber(const DecimalNumber& number, s
 const std::string& QVCalculatorEquation::itemsText() const
 {
     auto& cache = m_textCache;
-    auto source = EquationItemTextSource::installed();
+    const auto* source = EquationItemTextSource::current();
     if (!source || !source->textsFollowContext()) {
         // Texts that may follow anything are asked for every time.
         cache.valid = false;
@@ -556,7 +556,7 @@ const std::string& QVCalculatorEquation::itemsText() const
     }
     auto stamp = textContextStamp();
     std::size_t from = 0;
-    if (cache.valid && cache.stamp == stamp && cache.source == source.get()) {
+    if (cache.valid && cache.stamp == stamp && cache.source == source) {
         from = std::min(cache.changedFrom, cache.items.size());
         if (latestItemChangeRevision() > cache.revision) {
             // Numbers changed in place since: each one's first place in the list, or, when more
@@ -580,14 +580,18 @@ const std::string& QVCalculatorEquation::itemsText() const
             }
         }
     }
-    // Drop what follows `from`, then write the rest.
+    // Drop what follows `from`, then write the rest. The items from there on that are still the
+    // objects they were (the number a digit went to) keep their places; only their texts are new.
     from = std::min(from, cache.items.size());
-    for (std::size_t index = from; index < cache.items.size(); ++index) {
+    std::size_t same = from;
+    while (same < cache.items.size() && same < m_items.size() && cache.items[same] == m_items[same].get())
+        ++same;
+    for (std::size_t index = same; index < cache.items.size(); ++index) {
         auto found = cache.firstOperandPosition.find(cache.items[index]);
         if (found != cache.firstOperandPosition.end() && found->second == index)
             cache.firstOperandPosition.erase(found);
     }
-    cache.items.resize(from);
+    cache.items.resize(same);
     cache.revisions.resize(from);
     cache.ends.resize(from);
     cache.text.resize(from == 0 ? 0 : cache.ends.back());
@@ -595,16 +599,18 @@ const std::string& QVCalculatorEquation::itemsText() const
         const auto& item = m_items[index];
         if (item)
             cache.text += item->equationDisplayText();
-        cache.items.push_back(item.get());
         cache.revisions.push_back(item ? item->revision() : 0);
         cache.ends.push_back(cache.text.size());
+        if (index < same)
+            continue;
+        cache.items.push_back(item.get());
         if (isOperand(item))
             cache.firstOperandPosition.emplace(item.get(), index);
     }
     cache.valid = true;
     cache.changedFrom = m_items.size();
     cache.stamp = stamp;
-    cache.source = source.get();
+    cache.source = source;
     cache.revision = latestItemRevision();
     return cache.text;
 }
