@@ -56,6 +56,23 @@ std::size_t InfixOperatorReducer::reduce(
 bool InfixOperatorReducer::reducePass(EquationItems& operators, std::size_t from,
     const QVAbacorState* engineState, std::size_t& firstChanged) const
 {
+    // Most passes (every key but one that replaces an operator or follows one with a percentage)
+    // change nothing: the tests below are asked first on their own, without building the result.
+    bool mayChange = false;
+    for (std::size_t index = from; index < operators.size() && !mayChange; ++index) {
+        const auto& item = operators[index];
+        if (!isOperator(item))
+            continue;
+        if (hasType(item, QVCalculatorOperatorTypePercentage))
+            mayChange
+                = index >= 2 && isOperand(operators[index - 1]) && isAdditiveOperator(operators[index - 2]);
+        else
+            mayChange = isBinaryOperator(item) && index >= 1
+                && (isBinaryOperator(operators[index - 1]) || isOpeningParenthesis(operators[index - 1]));
+    }
+    if (!mayChange)
+        return false;
+
     // Walked from the end; every test reads the input, and what stays is collected back to front.
     EquationItems kept;
     bool changed = false;

@@ -246,9 +246,12 @@ std::optional<RunningValueSolver::Value> RunningValueSolver::solve(
     feed(cursor, items, end, engineState);
     cursor.lastUse = ++m_uses;
 
-    // The stack as the whole evaluation would leave it, on copies: the cursor keeps its place.
-    InfixToPostfixConverter::Conversion conversion = cursor.run.conversion;
-    PostfixSolver::Evaluation evaluation = cursor.run.evaluation;
+    // The stack as the whole evaluation would leave it, on copies: the cursor keeps its place. The
+    // copies are the solver's own, so their room is taken once.
+    auto& conversion = m_finishing.conversion;
+    auto& evaluation = m_finishing.evaluation;
+    conversion = cursor.run.conversion;
+    evaluation = cursor.run.evaluation;
     m_released.clear();
     InfixToPostfixConverter::finish(conversion, m_released);
     for (const auto& released : m_released)
@@ -268,6 +271,9 @@ std::optional<RunningValueSolver::Value> RunningValueSolver::solve(
             }
         }
     }
+    conversion.stack.clear();
+    evaluation.stack.clear();
+    evaluation.endedWith = nullptr;
     return Value { std::move(output), asOperator(last) };
 }
 
