@@ -9,6 +9,19 @@
 
 namespace Abacor {
 
+namespace {
+
+// Digits are typed one at a time: a list takes room for a display's worth at its first digit
+// rather than growing by doubling from one.
+void reserveForTyping(EditableDecimal::Digits& digits)
+{
+    constexpr std::size_t typicalLength = 16;
+    if (digits.capacity() == 0)
+        digits.reserve(typicalLength);
+}
+
+} // namespace
+
 EditableDecimal::EditableDecimal() = default;
 
 EditableDecimal::EditableDecimal(const Foundation::DecimalNumber& value)
@@ -106,6 +119,7 @@ void EditableDecimal::insertInteger(std::int64_t digit, std::int64_t position)
     }
     if (!isValid() || !isDigit(digit) || position < 0 || position > numberOfIntegerDigits())
         return;
+    reserveForTyping(m_integerDigits);
     m_integerDigits.insert(m_integerDigits.begin() + position, static_cast<std::int8_t>(digit));
     if (m_integerDigits.size() >= 2 && m_integerDigits.front() == 0)
         m_integerDigits.erase(m_integerDigits.begin());
@@ -117,6 +131,7 @@ void EditableDecimal::insertFractional(std::int64_t digit, std::int64_t position
     splitPendingDigits();
     if (!isValid() || !isDigit(digit) || position < 0 || position > numberOfFractionalDigits())
         return;
+    reserveForTyping(m_fractionalDigits);
     m_fractionalDigits.insert(m_fractionalDigits.begin() + position, static_cast<std::int8_t>(digit));
     merge();
 }

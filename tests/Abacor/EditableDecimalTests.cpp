@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 
 using namespace Abacor;
@@ -56,6 +57,34 @@ TEST(DecimalNumberDigitsMergerTests, ReadsTheDigitsAsText)
         DecimalNumber("2.5"));
     // A value beyond the decimal's range is not-a-number.
     EXPECT_TRUE(DecimalNumberDigitsMerger::merge(Digits(200, 9), {}, FloatingPointSign::plus).isNaN());
+
+    // Whatever the length, the value is the text's, as the decimal reader reads it (beyond 38
+    // digits it rounds).
+    std::mt19937 random(38);
+    std::uniform_int_distribution<int> digit(0, 9), length(0, 24);
+    for (int round = 0; round < 2000; ++round) {
+        Digits integer(static_cast<std::size_t>(length(random))),
+            fraction(static_cast<std::size_t>(length(random)));
+        for (auto* digits : { &integer, &fraction }) {
+            for (auto& each : *digits)
+                each = static_cast<std::int8_t>(round % 5 == 0 ? 0 : digit(random)); // some all zeros
+        }
+        auto sign = round % 2 ? FloatingPointSign::minus : FloatingPointSign::plus;
+        std::string text = sign == FloatingPointSign::minus ? "-" : "";
+        for (auto each : integer)
+            text += static_cast<char>('0' + each);
+        if (integer.empty())
+            text += '0';
+        if (!fraction.empty())
+            text += '.';
+        for (auto each : fraction)
+            text += static_cast<char>('0' + each);
+        SCOPED_TRACE(text);
+        auto merged = DecimalNumberDigitsMerger::merge(integer, fraction, sign);
+        auto read = DecimalNumber::parse(text, ".");
+        EXPECT_EQ(merged, read);
+        EXPECT_EQ(merged.isSignMinus(), read.isSignMinus());
+    }
 }
 
 TEST(DecimalNumberDigitsSplitterTests, SplitsThePlainText)
