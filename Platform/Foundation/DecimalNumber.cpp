@@ -3,6 +3,7 @@
 #include "Platform/Foundation/DecimalNumberArithmetic.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -264,32 +265,38 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// The last `count` digits of `value`, zeros in front, two at a time.
+void writePaddedDigits(u64 value, char* out, int count)
+{
+    static constexpr auto pairs = [] {
+        std::array<char, 200> table {};
+        for (int pair = 0; pair < 100; ++pair) {
+            table[static_cast<std::size_t>(2 * pair)] = static_cast<char>('0' + pair / 10);
+            table[static_cast<std::size_t>(2 * pair + 1)] = static_cast<char>('0' + pair % 10);
+        }
+        return table;
+    }();
+    for (; count >= 2; count -= 2, value /= 100) {
+        const auto pair = static_cast<std::size_t>(value % 100);
+        out[count - 2] = pairs[2 * pair];
+        out[count - 1] = pairs[2 * pair + 1];
+    }
+    if (count == 1)
+        out[0] = static_cast<char>('0' + value % 10);
+}
+
 // The digits of x (not zero, at most 38 digits), most significant first; gives the count written.
 int writeDigits(u128 x, char* out)
 {
     char* const end = out + maxDigits;
     if (high(x) == 0)
         return static_cast<int>(std::to_chars(out, end, low(x)).ptr - out);
-    // Three groups of at most 19 digits.
-    Quotient128 lower = divideByPowerOfTen(x, 19);
-    Quotient128 middle = divideByPowerOfTen(lower.quotient, 19);
-    char* p = out;
-    if (middle.quotient)
-        p = std::to_chars(p, end, low(middle.quotient)).ptr;
-    auto group = [&](u64 value, bool padded) {
-        if (!padded) {
-            p = std::to_chars(p, end, value).ptr;
-            return;
-        }
-        for (int i = 18; i >= 0; --i) {
-            p[i] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        }
-        p += 19;
-    };
-    group(low(middle.remainder), middle.quotient != 0);
-    group(low(lower.remainder), true);
-    return static_cast<int>(p - out);
+    // Below 10^38 the digits above the lower 19 are fewer than 20: one word each.
+    constexpr int lowerDigits = 19;
+    Quotient128 split = divideByPowerOfTen(x, lowerDigits);
+    char* p = std::to_chars(out, end - lowerDigits, low(split.quotient)).ptr;
+    writePaddedDigits(low(split.remainder), p, lowerDigits);
+    return static_cast<int>(p + lowerDigits - out);
 }
 
 constexpr double exactPowersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,

@@ -342,11 +342,12 @@ constexpr Quotient128 divideByPowerOfTen(u128 x, int k)
     if (x < powersOfTen[k])
         return { 0, x };
     const Divisor& d = powerOfTenDivisors[k];
-    if (!d.wide && high(x) == 0) {
-        // The common short case: one word.
+    if (!d.wide && high(x) < low(powersOfTen[k])) {
+        // The common short case: a one-word divisor and a quotient that fits one word (x below
+        // 2^64, or below 10^38 divided by 10^19 and more).
         u64 r;
-        u64 q = divide2by1(
-            d.shift ? low(x) >> (64 - d.shift) : 0, low(x) << d.shift, low(d.normalised), d.reciprocal, r);
+        u64 top = d.shift ? (high(x) << d.shift) | (low(x) >> (64 - d.shift)) : high(x);
+        u64 q = divide2by1(top, low(x) << d.shift, low(d.normalised), d.reciprocal, r);
         return { q, r >> d.shift };
     }
     Quotient256 q = divide(fromHalves(0, x), d);
