@@ -615,16 +615,17 @@ const std::string& QVCalculatorEquation::itemsText() const
     return cache.text;
 }
 
-std::string QVCalculatorEquation::getStringRepresentation(bool withResult) const
+const std::string& QVCalculatorEquation::getStringRepresentation(bool withResult) const
 {
-    std::string text = itemsText();
-    if (withResult && m_isClosed && m_result) {
-        text += "=";
-        text += QVCalculatorTextHelper::sharedInstance()
-                    ->getEquationTextForOperator(m_result.get())
-                    .value_or("");
-    }
-    return text;
+    const std::string& text = itemsText();
+    if (!withResult || !m_isClosed || !m_result)
+        return text;
+    auto& joined = m_textCache.withResult;
+    joined.assign(text);
+    joined += "=";
+    joined
+        += QVCalculatorTextHelper::sharedInstance()->getEquationTextForOperator(m_result.get()).value_or("");
+    return joined;
 }
 
 std::string QVCalculatorEquation::description() const

@@ -190,8 +190,10 @@ public:
     // Texts.
 
     // The items' equation texts joined; with `withResult`, a closed equation with a result is
-    // followed by "=" and the result's text.
-    std::string getStringRepresentation(bool withResult) const;
+    // followed by "=" and the result's text. The text is kept in the equation (a host that copies
+    // it into its own string after every key allocates nothing): the reference holds until the
+    // equation changes or is asked for its text again.
+    const std::string& getStringRepresentation(bool withResult) const;
     // For debugging: the class, the closed flag, the items and, when present, the running value,
     // the result and the text.
     std::string description() const;
@@ -260,6 +262,7 @@ private:
         std::vector<std::size_t> ends; // of each item's text in `text`
         std::unordered_map<const EquationItem*, std::size_t> firstOperandPosition;
         std::string text;
+        std::string withResult; // the text, "=" and the result's text
     };
     mutable TextCache m_textCache;
 };
