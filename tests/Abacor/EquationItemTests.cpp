@@ -216,3 +216,29 @@ TEST(EquationItemTests, OnlyAChangeMovesTheLatestChangeRevision)
     EXPECT_GT(latestItemChangeRevision(), noted);
     EXPECT_EQ(latestItemChangeRevision(), number->revision());
 }
+
+TEST(EquationItemTests, TheChangesSinceARevisionAreListedNewestFirstWhileTheLogHoldsThem)
+{
+    auto first = std::make_shared<FakeNumber>(1);
+    auto second = std::make_shared<FakeNumber>(2);
+    const auto noted = latestItemRevision();
+    EXPECT_EQ(itemChangesSince(noted).count, 0u);
+    first->change();
+    second->change();
+    first->change();
+    auto changes = itemChangesSince(noted);
+    EXPECT_TRUE(changes.complete);
+    ASSERT_EQ(changes.count, 3u);
+    EXPECT_EQ(changes.items[0], first.get());
+    EXPECT_EQ(changes.items[1], second.get());
+    EXPECT_EQ(changes.items[2], first.get());
+    EXPECT_TRUE(changes.operands[0]);
+    EXPECT_EQ(itemChangesSince(first->revision()).count, 0u);
+    // More changes than the log holds: the oldest are dropped, and the answer says so.
+    for (std::size_t change = 0; change < ItemChanges::capacity; ++change)
+        second->change();
+    changes = itemChangesSince(noted);
+    EXPECT_FALSE(changes.complete);
+    EXPECT_EQ(changes.count, ItemChanges::capacity);
+    EXPECT_TRUE(itemChangesSince(first->revision()).complete);
+}

@@ -5,7 +5,7 @@
 #include "Abacor/Sources/Engine/Core/Parenthesis.h"
 
 #include <atomic>
-#include <mutex>
+#include <thread>
 
 namespace Abacor {
 
@@ -15,17 +15,37 @@ std::atomic<std::uint64_t> s_latestRevision { 0 };
 std::atomic<std::uint64_t> s_latestChange { 0 }; // the revision of the latest markChanged
 
 // The latest changes, oldest overwritten first. Items belong to the main thread, but a model may be
-// made or read elsewhere (a state from the watch): the log takes a lock.
+// made or read elsewhere (a state from the watch), so the log is safe from any thread. It is asked
+// after almost every key and written at every digit, so neither side takes a lock: a writer makes
+// the sequence odd while it writes (writers wait for an even one), and a reader keeps what it read
+// only when the sequence was the same even number before and after (a sequence lock).
 struct ChangeLog {
-    std::mutex lock;
     struct Entry {
-        std::uint64_t revision = 0;
-        const EquationItem* item = nullptr;
-        bool operand = false;
+        std::atomic<std::uint64_t> revision { 0 };
+        std::atomic<const EquationItem*> item { nullptr };
+        std::atomic<bool> operand { false };
     };
+    std::atomic<std::uint64_t> sequence { 0 };
     std::array<Entry, ItemChanges::capacity> entries {};
-    std::size_t next = 0;
-    std::uint64_t lastDropped = 0; // the revision of the latest change that fell out of the log
+    std::atomic<std::size_t> next { 0 };
+    // The revision of the latest change that fell out of the log.
+    std::atomic<std::uint64_t> lastDropped { 0 };
+
+    // The sequence, odd: the log is this writer's until `endWriting`.
+    std::uint64_t beginWriting()
+    {
+        for (;;) {
+            std::uint64_t even = sequence.load(std::memory_order_relaxed);
+            if ((even & 1) == 0
+                && sequence.compare_exchange_weak(even, even + 1, std::memory_order_acquire)) {
+                // The odd sequence before any entry written after it.
+                std::atomic_thread_fence(std::memory_order_release);
+                return even + 1;
+            }
+            std::this_thread::yield(); // another writer is at work
+        }
+    }
+    void endWriting(std::uint64_t odd) { sequence.store(odd + 1, std::memory_order_release); }
 };
 
 ChangeLog& changeLog()
@@ -62,14 +82,18 @@ void EquationItem::markChanged()
 {
     bool operand = operandContract() != nullptr;
     auto& log = changeLog();
-    std::lock_guard guard(log.lock);
+    const std::uint64_t writing = log.beginWriting();
     m_revision = nextRevision();
     s_latestChange.store(m_revision, std::memory_order_relaxed);
-    auto& slot = log.entries[log.next];
-    if (slot.item)
-        log.lastDropped = slot.revision;
-    slot = { m_revision, this, operand };
-    log.next = (log.next + 1) % log.entries.size();
+    const std::size_t next = log.next.load(std::memory_order_relaxed);
+    auto& slot = log.entries[next];
+    if (slot.item.load(std::memory_order_relaxed))
+        log.lastDropped.store(slot.revision.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    slot.revision.store(m_revision, std::memory_order_relaxed);
+    slot.item.store(this, std::memory_order_relaxed);
+    slot.operand.store(operand, std::memory_order_relaxed);
+    log.next.store((next + 1) % log.entries.size(), std::memory_order_relaxed);
+    log.endWriting(writing);
 }
 
 std::uint64_t latestItemRevision()
@@ -84,20 +108,29 @@ std::uint64_t latestItemChangeRevision()
 
 ItemChanges itemChangesSince(std::uint64_t revision)
 {
-    ItemChanges changes;
     auto& log = changeLog();
-    std::lock_guard guard(log.lock);
-    changes.complete = log.lastDropped <= revision;
-    // From the latest back: the entries are in the order of their revisions, so the walk ends at
-    // the first one the caller has seen (usually at once, or after the one change of a key).
-    for (std::size_t back = 1; back <= log.entries.size(); ++back) {
-        const auto& entry = log.entries[(log.next + log.entries.size() - back) % log.entries.size()];
-        if (!entry.item || entry.revision <= revision)
-            break;
-        changes.operands[changes.count] = entry.operand;
-        changes.items[changes.count++] = entry.item;
+    for (;;) {
+        ItemChanges changes;
+        const std::uint64_t before = log.sequence.load(std::memory_order_acquire);
+        if ((before & 1) == 0) {
+            changes.complete = log.lastDropped.load(std::memory_order_relaxed) <= revision;
+            // From the latest back: the entries are in the order of their revisions, so the walk ends
+            // at the first one the caller has seen (usually at once, or after the one change of a key).
+            const std::size_t next = log.next.load(std::memory_order_relaxed);
+            for (std::size_t back = 1; back <= log.entries.size(); ++back) {
+                const auto& entry = log.entries[(next + log.entries.size() - back) % log.entries.size()];
+                const auto* item = entry.item.load(std::memory_order_relaxed);
+                if (!item || entry.revision.load(std::memory_order_relaxed) <= revision)
+                    break;
+                changes.operands[changes.count] = entry.operand.load(std::memory_order_relaxed);
+                changes.items[changes.count++] = item;
+            }
+            std::atomic_thread_fence(std::memory_order_acquire);
+            if (log.sequence.load(std::memory_order_relaxed) == before)
+                return changes;
+        }
+        std::this_thread::yield(); // a writer is at work
     }
-    return changes;
 }
 
 bool equalItems(const EquationItem* left, const EquationItem* right)

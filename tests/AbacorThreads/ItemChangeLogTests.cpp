@@ -1,0 +1,59 @@
+// The log of item changes is written at every digit and read by every kept text and value; a state
+// from the watch may be read on another thread meanwhile: writers and readers on several threads.
+#include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
+#include "Abacor/Sources/Engine/Core/EquationItem.h"
+
+#include <algorithm>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using namespace Abacor;
+
+TEST(ItemChangeLogTests, ReadersSeeOnlyWholeChangesWhileOthersWrite)
+{
+    constexpr int writers = 3;
+    constexpr int changesEach = 20000;
+    std::vector<std::shared_ptr<QVCalculatorOperatorNumberInput>> numbers;
+    for (int writer = 0; writer < writers; ++writer)
+        numbers.push_back(QVCalculatorOperatorNumberInput::create());
+    const auto start = latestItemRevision();
+
+    std::atomic<int> running { writers };
+    std::vector<std::thread> threads;
+    for (int writer = 0; writer < writers; ++writer) {
+        threads.emplace_back([&, writer] {
+            for (int change = 0; change < changesEach; ++change)
+                numbers[static_cast<std::size_t>(writer)]->setIsReadOnly(change % 2 == 0);
+            --running;
+        });
+    }
+    int reads = 0;
+    bool onlyKnownItems = true;
+    while (running.load() > 0 || reads == 0) {
+        auto since = latestItemChangeRevision();
+        since = since > 8 ? since - 8 : 0;
+        auto changes = itemChangesSince(since);
+        ++reads;
+        EXPECT_LE(changes.count, ItemChanges::capacity);
+        for (std::size_t index = 0; index < changes.count; ++index) {
+            bool known = std::any_of(numbers.begin(), numbers.end(),
+                [&](const auto& number) { return number.get() == changes.items[index]; });
+            onlyKnownItems = onlyKnownItems && known && changes.operands[index];
+        }
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_TRUE(onlyKnownItems);
+    EXPECT_GT(reads, 0);
+    // Once the writers are done, the log holds their latest changes, newest first.
+    auto changes = itemChangesSince(start);
+    EXPECT_FALSE(changes.complete); // more changed than the log holds
+    ASSERT_EQ(changes.count, ItemChanges::capacity);
+    std::uint64_t latest = 0;
+    for (const auto& number : numbers)
+        latest = std::max(latest, number->revision());
+    EXPECT_EQ(latestItemChangeRevision(), latest);
+}
