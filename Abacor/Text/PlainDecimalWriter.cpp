@@ -133,6 +133,13 @@ std::optional<PlainDecimalWriter> PlainDecimalWriter::learn(const NumberFormatte
 std::optional<std::string> PlainDecimalWriter::write(
     const DecimalNumber& number, std::int64_t minimumFractionDigits, std::int64_t maximumFractionDigits) const
 {
+    return write(number, MantissaDigits(number), minimumFractionDigits, maximumFractionDigits);
+}
+
+std::optional<std::string> PlainDecimalWriter::write(const DecimalNumber& number,
+    const MantissaDigits& mantissa, std::int64_t minimumFractionDigits,
+    std::int64_t maximumFractionDigits) const
+{
     if (number.isNaN())
         return std::nullopt;
     const std::int64_t maximum = std::clamp<std::int64_t>(maximumFractionDigits, 0, mostFractionDigits);
@@ -140,8 +147,7 @@ std::optional<std::string> PlainDecimalWriter::write(
 
     // Every digit of the value, the integer part (at least one digit) then the fraction: at most
     // 38 mantissa digits and 127 zeros after them, or 128 fraction digits and a zero before them.
-    char mantissa[DecimalNumber::maximumDigits];
-    const auto count = static_cast<std::size_t>(number.mantissaDigits(mantissa));
+    const auto count = static_cast<std::size_t>(mantissa.count);
     const int exponent = number.exponent();
     std::int64_t fraction = exponent < 0 ? -static_cast<std::int64_t>(exponent) : 0;
     std::array<char, 176> digits {};
@@ -150,7 +156,7 @@ std::optional<std::string> PlainDecimalWriter::write(
         length = static_cast<std::size_t>(fraction + 1) - count;
         std::fill_n(digits.begin(), length, '0');
     }
-    std::copy_n(mantissa, count, digits.begin() + static_cast<std::ptrdiff_t>(length));
+    std::copy_n(mantissa.digits, count, digits.begin() + static_cast<std::ptrdiff_t>(length));
     length += count;
     if (exponent > 0) {
         std::fill_n(digits.begin() + static_cast<std::ptrdiff_t>(length), exponent, '0');

@@ -9,6 +9,16 @@
 
 namespace Abacor {
 
+// A decimal's mantissa digits (DecimalNumber::mantissaDigits), written once for the several texts
+// and measurements of one number.
+struct MantissaDigits {
+    explicit MantissaDigits(const Foundation::DecimalNumber& number)
+        : count(number.mantissaDigits(digits))
+    { }
+    char digits[Foundation::DecimalNumber::maximumDigits];
+    int count;
+};
+
 // Writes the common decimal texts straight from a decimal's mantissa and exponent, the way a
 // decimal-style number formatter of the same locale and separators writes them: ASCII digits, the
 // locale's grouping sizes, the minus sign's place, half-to-even rounding between a minimum and a
@@ -27,6 +37,9 @@ public:
     // The text the formatter would give with these fraction digits (minimum at most maximum, both
     // at least zero). None for not-a-number and for a negative number that rounds to zero.
     std::optional<std::string> write(const Foundation::DecimalNumber& number,
+        std::int64_t minimumFractionDigits, std::int64_t maximumFractionDigits) const;
+    // The same, with the number's digits written already.
+    std::optional<std::string> write(const Foundation::DecimalNumber& number, const MantissaDigits& digits,
         std::int64_t minimumFractionDigits, std::int64_t maximumFractionDigits) const;
 
 private:

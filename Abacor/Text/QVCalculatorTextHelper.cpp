@@ -171,7 +171,8 @@ QVCalculatorTextHelper::TypedText QVCalculatorTextHelper::typedNumberText(const 
 {
     const DecimalNumber& N = typed.number;
     const Int p = typed.measuredPosition;
-    DigitCounts counts = getNumberOfIntegerAndFractionalDigitsInDecimalNumber(N, p);
+    const MantissaDigits mantissa(N);
+    DigitCounts counts = digitCounts(N, mantissa, p);
     const Int I = counts.integerDigits;
     const Int F = counts.fractionalDigits;
     const Int ZA = counts.numberOfZerosAfterDecimalSeperator;
@@ -181,7 +182,7 @@ QVCalculatorTextHelper::TypedText QVCalculatorTextHelper::typedNumberText(const 
         // A decimal text with at least F fraction digits allowed shows every digit F counts, and
         // the branch that chose it holds for larger budgets too: so does the text.
         auto decimal = [&](Int minimum, Int maximum) {
-            return TypedText { getFormattedDecimalNumber(N, minimum, maximum), F <= maximum };
+            return TypedText { decimalText(N, mantissa, minimum, maximum), F <= maximum };
         };
         if (I == 0 && F == 0) {
             std::string text = typed.minusSign ? "-0" : "0";
@@ -217,7 +218,7 @@ QVCalculatorTextHelper::TypedText QVCalculatorTextHelper::typedNumberText(const 
     const Int M = m_configuration->maximumFractionDigits();
     if (rawDecimal) {
         if (add(I, std::max(m, F)) <= V || I < add(V, -1))
-            return { getFormattedDecimalNumber(N, m, M) };
+            return { decimalText(N, mantissa, m, M) };
         return { getFormattedScientificDecimalNumber(N, add(V, -2), std::min(add(V, -2), VF)) };
     }
     const Int budget = F == 0 ? V : add(V, -2);
@@ -231,7 +232,7 @@ QVCalculatorTextHelper::TypedText QVCalculatorTextHelper::typedNumberText(const 
         // style test would write it as a decimal without fraction digits, a bare zero again.
         return { getFormattedScientificDecimalNumber(
             N, m == 0 ? 0 : add(m, 2), add(M, 1), bareZeroFraction) };
-    return { getFormattedDecimalNumber(N, m, M) };
+    return { decimalText(N, mantissa, m, M) };
 }
 
 // MARK: - Measuring and formatting
@@ -240,7 +241,13 @@ QVCalculatorTextHelper::DigitCounts
 QVCalculatorTextHelper::getNumberOfIntegerAndFractionalDigitsInDecimalNumber(
     const DecimalNumber& number, std::int64_t fractionalPosition)
 {
-    if (auto counts = countedDigits(number, fractionalPosition))
+    return digitCounts(number, MantissaDigits(number), fractionalPosition);
+}
+
+QVCalculatorTextHelper::DigitCounts QVCalculatorTextHelper::digitCounts(
+    const DecimalNumber& number, const MantissaDigits& digits, std::int64_t fractionalPosition)
+{
+    if (auto counts = countedDigits(number, digits, fractionalPosition))
         return *counts;
     NumberFormatter& formatter = sharedFormatters().measuring;
     formatter.resetSettings();
@@ -287,12 +294,19 @@ QVCalculatorTextHelper::getNumberOfIntegerAndFractionalDigitsInDecimalNumber(
 std::string QVCalculatorTextHelper::getFormattedDecimalNumber(const DecimalNumber& number,
     std::int64_t minNumberOfFractionalDigits, std::int64_t maxNumberOfFractionalDigits)
 {
+    return decimalText(
+        number, MantissaDigits(number), minNumberOfFractionalDigits, maxNumberOfFractionalDigits);
+}
+
+std::string QVCalculatorTextHelper::decimalText(const DecimalNumber& number, const MantissaDigits& digits,
+    std::int64_t minNumberOfFractionalDigits, std::int64_t maxNumberOfFractionalDigits)
+{
     if (number.isNaN())
         return Localization::calculationErrorResult();
     Int maximum = atLeastZero(maxNumberOfFractionalDigits);
     Int minimum = std::min(atLeastZero(minNumberOfFractionalDigits), maximum);
     if (const auto* writer = plainDecimalWriter()) {
-        if (auto plain = writer->write(number, minimum, maximum))
+        if (auto plain = writer->write(number, digits, minimum, maximum))
             return std::move(*plain);
     }
     return preparedFormatter(FormatterKind::decimal, minimum, maximum)
@@ -420,7 +434,7 @@ const PlainDecimalWriter* QVCalculatorTextHelper::plainDecimalWriter()
 }
 
 std::optional<QVCalculatorTextHelper::DigitCounts> QVCalculatorTextHelper::countedDigits(
-    const DecimalNumber& number, std::int64_t fractionalPosition) const
+    const DecimalNumber& number, const MantissaDigits& mantissa, std::int64_t fractionalPosition) const
 {
     // The measuring text is the plain digits: the integer part ("0" below one), then, when there
     // are fraction digits or at least one is asked for, the separator and the fraction padded with
@@ -431,8 +445,8 @@ std::optional<QVCalculatorTextHelper::DigitCounts> QVCalculatorTextHelper::count
     const int exponent = number.exponent();
     if (exponent < -100 || fractionalPosition > 100)
         return std::nullopt; // the measuring formatter keeps at most 100 fraction digits
-    char digits[DecimalNumber::maximumDigits];
-    const int count = number.mantissaDigits(digits); // 0 for zero
+    const char* digits = mantissa.digits;
+    const int count = mantissa.count; // 0 for zero
 
     const Int fraction = exponent < 0 ? -static_cast<Int>(exponent) : 0; // fraction digits of the value
     // Integer part: the mantissa's digits above the fraction, with the exponent's zeros after them.

@@ -19,6 +19,7 @@
 namespace Abacor {
 
 class PlainDecimalWriter;
+struct MantissaDigits;
 
 // The one place where the framework turns numbers into display text. For each number it decides
 // whether it fits the visible-digit budget the caller passes (V, and VF for fraction digits) and
@@ -184,10 +185,16 @@ private:
         const Foundation::DecimalNumber& originalValue, std::string_view fromCurrencyAbbreviation,
         const Foundation::DecimalNumber& convertedValue, std::string_view toCurrencyAbbreviation);
 
+    // The digit measurement and the decimal text (as the public operations give them) from the
+    // number's digits written once.
+    DigitCounts digitCounts(const Foundation::DecimalNumber& number, const MantissaDigits& digits,
+        std::int64_t fractionalPosition);
+    std::string decimalText(const Foundation::DecimalNumber& number, const MantissaDigits& digits,
+        std::int64_t minNumberOfFractionalDigits, std::int64_t maxNumberOfFractionalDigits);
     // The digit measurement from the decimal's own digits; none where only the measuring formatter
     // can tell (a separator with digits in it, more than 100 fraction digits).
-    std::optional<DigitCounts> countedDigits(
-        const Foundation::DecimalNumber& number, std::int64_t fractionalPosition) const;
+    std::optional<DigitCounts> countedDigits(const Foundation::DecimalNumber& number,
+        const MantissaDigits& digits, std::int64_t fractionalPosition) const;
     // The shared formatter of `kind`, set up for this helper's configuration and the current locale
     // with these fraction digits, once per configuration and locale.
     enum class FormatterKind : unsigned char { decimal, scientific, scientificBelowOne };
