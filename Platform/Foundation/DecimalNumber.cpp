@@ -265,8 +265,8 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The last `count` digits of `value`, zeros in front, two at a time.
-void writePaddedDigits(u64 value, char* out, int count)
+// The last `count` digits of `value` (below 10^8), zeros in front, two at a time in 32 bits.
+void writePaddedDigits(std::uint32_t value, char* out, int count)
 {
     static constexpr auto pairs = [] {
         std::array<char, 200> table {};
@@ -285,6 +285,19 @@ void writePaddedDigits(u64 value, char* out, int count)
         out[0] = static_cast<char>('0' + value % 10);
 }
 
+// The 19 digits of `value` (below 10^19), zeros in front: three pieces of at most eight digits.
+void writeNineteenDigits(u64 value, char* out)
+{
+    constexpr u64 tenTo8 = 100'000'000;
+    const auto lowest = static_cast<std::uint32_t>(value % tenTo8);
+    value /= tenTo8;
+    const auto middle = static_cast<std::uint32_t>(value % tenTo8);
+    const auto highest = static_cast<std::uint32_t>(value / tenTo8);
+    writePaddedDigits(highest, out, 3);
+    writePaddedDigits(middle, out + 3, 8);
+    writePaddedDigits(lowest, out + 11, 8);
+}
+
 // The digits of x (not zero, at most 38 digits), most significant first; gives the count written.
 int writeDigits(u128 x, char* out)
 {
@@ -295,7 +308,7 @@ int writeDigits(u128 x, char* out)
     constexpr int lowerDigits = 19;
     Quotient128 split = divideByPowerOfTen(x, lowerDigits);
     char* p = std::to_chars(out, end - lowerDigits, low(split.quotient)).ptr;
-    writePaddedDigits(low(split.remainder), p, lowerDigits);
+    writeNineteenDigits(low(split.remainder), p);
     return static_cast<int>(p + lowerDigits - out);
 }
 
