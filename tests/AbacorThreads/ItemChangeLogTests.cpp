@@ -33,8 +33,9 @@ TEST(ItemChangeLogTests, ReadersSeeOnlyWholeChangesWhileOthersWrite)
     int reads = 0;
     bool onlyKnownItems = true;
     while (running.load() > 0 || reads == 0) {
-        auto since = latestItemChangeRevision();
-        since = since > 8 ? since - 8 : 0;
+        // The latest few changes, but none from before the writers started (another test's).
+        const auto latest = latestItemChangeRevision();
+        const auto since = std::max(start, latest > 8 ? latest - 8 : 0);
         auto changes = itemChangesSince(since);
         ++reads;
         EXPECT_LE(changes.count, ItemChanges::capacity);
