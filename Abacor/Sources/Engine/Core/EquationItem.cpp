@@ -18,7 +18,9 @@ std::atomic<std::uint64_t> s_latestChange { 0 }; // the revision of the latest m
 // made or read elsewhere (a state from the watch), so the log is safe from any thread. It is asked
 // after almost every key and written at every digit, so neither side takes a lock: a writer makes
 // the sequence odd while it writes (writers wait for an even one), and a reader keeps what it read
-// only when the sequence was the same even number before and after (a sequence lock).
+// only when the sequence was the same even number before and after (a sequence lock). Entries are
+// written with release and read with acquire: a reader that sees any part of a change being
+// written sees the odd sequence after it, and reads again.
 struct ChangeLog {
     struct Entry {
         std::atomic<std::uint64_t> revision { 0 };
@@ -36,12 +38,8 @@ struct ChangeLog {
     {
         for (;;) {
             std::uint64_t even = sequence.load(std::memory_order_relaxed);
-            if ((even & 1) == 0
-                && sequence.compare_exchange_weak(even, even + 1, std::memory_order_acquire)) {
-                // The odd sequence before any entry written after it.
-                std::atomic_thread_fence(std::memory_order_release);
+            if ((even & 1) == 0 && sequence.compare_exchange_weak(even, even + 1, std::memory_order_acquire))
                 return even + 1;
-            }
             std::this_thread::yield(); // another writer is at work
         }
     }
@@ -88,11 +86,11 @@ void EquationItem::markChanged()
     const std::size_t next = log.next.load(std::memory_order_relaxed);
     auto& slot = log.entries[next];
     if (slot.item.load(std::memory_order_relaxed))
-        log.lastDropped.store(slot.revision.load(std::memory_order_relaxed), std::memory_order_relaxed);
-    slot.revision.store(m_revision, std::memory_order_relaxed);
-    slot.item.store(this, std::memory_order_relaxed);
-    slot.operand.store(operand, std::memory_order_relaxed);
-    log.next.store((next + 1) % log.entries.size(), std::memory_order_relaxed);
+        log.lastDropped.store(slot.revision.load(std::memory_order_relaxed), std::memory_order_release);
+    slot.revision.store(m_revision, std::memory_order_release);
+    slot.item.store(this, std::memory_order_release);
+    slot.operand.store(operand, std::memory_order_release);
+    log.next.store((next + 1) % log.entries.size(), std::memory_order_release);
     log.endWriting(writing);
 }
 
@@ -113,19 +111,18 @@ ItemChanges itemChangesSince(std::uint64_t revision)
         ItemChanges changes;
         const std::uint64_t before = log.sequence.load(std::memory_order_acquire);
         if ((before & 1) == 0) {
-            changes.complete = log.lastDropped.load(std::memory_order_relaxed) <= revision;
+            changes.complete = log.lastDropped.load(std::memory_order_acquire) <= revision;
             // From the latest back: the entries are in the order of their revisions, so the walk ends
             // at the first one the caller has seen (usually at once, or after the one change of a key).
-            const std::size_t next = log.next.load(std::memory_order_relaxed);
+            const std::size_t next = log.next.load(std::memory_order_acquire);
             for (std::size_t back = 1; back <= log.entries.size(); ++back) {
                 const auto& entry = log.entries[(next + log.entries.size() - back) % log.entries.size()];
-                const auto* item = entry.item.load(std::memory_order_relaxed);
-                if (!item || entry.revision.load(std::memory_order_relaxed) <= revision)
+                const auto* item = entry.item.load(std::memory_order_acquire);
+                if (!item || entry.revision.load(std::memory_order_acquire) <= revision)
                     break;
-                changes.operands[changes.count] = entry.operand.load(std::memory_order_relaxed);
+                changes.operands[changes.count] = entry.operand.load(std::memory_order_acquire);
                 changes.items[changes.count++] = item;
             }
-            std::atomic_thread_fence(std::memory_order_acquire);
             if (log.sequence.load(std::memory_order_relaxed) == before)
                 return changes;
         }
