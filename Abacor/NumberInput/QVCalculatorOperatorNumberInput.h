@@ -177,14 +177,26 @@ public:
         bool holdsForLargerBudgets = false;
         std::string text;
     };
-    using CachedTexts = std::array<CachedText, 3>;
-    // Made at the first text: most numbers (the solver's steps) are never shown.
-    CachedTexts& cachedTexts() const
-    {
-        if (!m_cachedTexts)
-            m_cachedTexts = std::make_unique<CachedTexts>();
-        return *m_cachedTexts;
-    }
+    // Up to three kept texts. A number is mostly shown with one text (the value's, which serves
+    // the equation's larger budget too): the first is kept in the number, the others are made
+    // when a text of another budget is asked.
+    class CachedTexts {
+    public:
+        static constexpr std::size_t capacity = 3;
+        std::size_t size() const { return m_more ? capacity : 1; }
+        CachedText& operator[](std::size_t index) { return index == 0 ? m_first : (*m_more)[index - 1]; }
+        // Room for all of them; the new ones are empty.
+        void makeRoom()
+        {
+            if (!m_more)
+                m_more = std::make_unique<std::array<CachedText, capacity - 1>>();
+        }
+
+    private:
+        CachedText m_first;
+        std::unique_ptr<std::array<CachedText, capacity - 1>> m_more;
+    };
+    CachedTexts& cachedTexts() const { return m_cachedTexts; }
 
 private:
     friend class NumberInputTranslator;
@@ -197,7 +209,7 @@ private:
     NumberInputOperandType m_operandType = NumberInputOperandType::typed;
     QVCalculatorOperatorType m_numberType = QVCalculatorOperatorTypeNumberInput;
     bool m_isReadOnly = false;
-    mutable std::unique_ptr<CachedTexts> m_cachedTexts;
+    mutable CachedTexts m_cachedTexts;
 };
 
 } // namespace Abacor

@@ -104,7 +104,8 @@ std::string QVCalculatorTextHelper::formatNumberInput(const EquationItem* item, 
     auto stamp = textContextStamp();
     const std::array<std::uint64_t, 4> context { stamp.configuration, stamp.locale, stamp.strings, m_serial };
     auto& kept = input->cachedTexts();
-    for (auto& slot : kept) {
+    for (std::size_t index = 0; index < kept.size(); ++index) {
+        const auto& slot = kept[index];
         if (slot.revision != input->revision() || slot.context != context
             || slot.applyUserPreferredFormatting != applyUserPreferredFormatting)
             continue;
@@ -120,12 +121,20 @@ std::string QVCalculatorTextHelper::formatNumberInput(const EquationItem* item, 
     std::int64_t measured = input->hasOnlyEnteredDecimalSeparator() ? position - 1 : position;
     TypedText typedText = typedNumberText({ number, position, measured, input->showMinusSign() },
         maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting, false);
-    // A slot of another revision or context, else the one used longest ago.
-    auto slot = std::find_if(kept.begin(), kept.end(),
-        [&](const auto& each) { return each.revision != input->revision() || each.context != context; });
-    if (slot == kept.end()) {
-        std::rotate(kept.begin(), kept.end() - 1, kept.end());
-        slot = kept.begin();
+    // A slot of another revision or context, else a new one, else the one used longest ago.
+    QVCalculatorOperatorNumberInput::CachedText* slot = nullptr;
+    for (std::size_t index = 0; index < kept.size() && !slot; ++index) {
+        if (kept[index].revision != input->revision() || kept[index].context != context)
+            slot = &kept[index];
+    }
+    if (!slot && kept.size() < kept.capacity) {
+        kept.makeRoom();
+        slot = &kept[1];
+    } else if (!slot) {
+        // The latest first: the last (used longest ago) gives its place.
+        for (std::size_t index = kept.size() - 1; index > 0; --index)
+            std::swap(kept[index], kept[index - 1]);
+        slot = &kept[0];
     }
     *slot = { input->revision(), context, maxVisibleDigits, maxVisibleFractionalDigits,
         applyUserPreferredFormatting, typedText.holdsForLargerBudgets, std::move(typedText.text) };
