@@ -147,6 +147,14 @@ std::string QVCalculatorOperatorNumberInput::equationDisplayText() const
     return plainText();
 }
 
+void QVCalculatorOperatorNumberInput::appendEquationDisplayText(std::string& text) const
+{
+    if (const auto* source = EquationItemTextSource::current())
+        source->appendEquationTextForOperator(*this, text);
+    else
+        text += plainText();
+}
+
 bool QVCalculatorOperatorNumberInput::isNotANumber() const
 {
     return number() == Foundation::DecimalNumber::notANumber();

@@ -90,6 +90,7 @@ public:
     const QVCalculatorOperatorNumberInput* numberInputContract() const final { return this; }
     // The text source's equation text of this item (empty when it gives none).
     std::string equationDisplayText() const override;
+    void appendEquationDisplayText(std::string& text) const override;
 
     // Operand.
     Foundation::DecimalNumber number() const override { return m_editableNumber.value(); }

@@ -78,6 +78,8 @@ public:
     std::optional<std::string> getEquationTextForOperator(const EquationItem* item);
     std::optional<std::string> getEquationTextForOperator(
         const EquationItem* item, std::int64_t maxVisibleDigits, bool applyUserPreferredFormatting);
+    // getEquationTextForOperator(item) appended to `text` (nothing when there is none).
+    void appendEquationTextForOperator(const EquationItem* item, std::string& text);
 
     // The text of a number input (the empty text for any other item; the error text for
     // not-a-number). VF is V and the user's preferences are off unless given.
@@ -180,6 +182,10 @@ private:
     TypedText typedNumberText(const TypedNumber& typed, std::int64_t maxVisibleDigits,
         std::int64_t maxVisibleFractionalDigits, bool applyUserPreferredFormatting, bool rawDecimal);
     std::string separatorText();
+    // The text of a number input that is not not-a-number, kept in it (formatNumberInput).
+    const std::string& keptNumberText(const QVCalculatorOperatorNumberInput& input,
+        std::int64_t maxVisibleDigits, std::int64_t maxVisibleFractionalDigits,
+        bool applyUserPreferredFormatting);
     std::string currencyText(const Foundation::DecimalNumber& number, std::string_view currencyCode);
     std::string conversionEquationText(std::string equationText,
         const Foundation::DecimalNumber& originalValue, std::string_view fromCurrencyAbbreviation,

@@ -20,6 +20,10 @@ public:
     {
         return QVCalculatorTextHelper::sharedInstance()->getEquationTextForOperator(&item);
     }
+    void appendEquationTextForOperator(const EquationItem& item, std::string& text) const override
+    {
+        QVCalculatorTextHelper::sharedInstance()->appendEquationTextForOperator(&item, text);
+    }
     std::optional<std::string> getShortOperatorText(QVCalculatorOperatorType type) const override
     {
         return QVCalculatorTextHelper::sharedInstance()->getShortOperatorText(type);
@@ -79,6 +83,19 @@ std::optional<std::string> QVCalculatorTextHelper::getEquationTextForOperator(
     return symbol;
 }
 
+void QVCalculatorTextHelper::appendEquationTextForOperator(const EquationItem* item, std::string& text)
+{
+    // A typed number's kept text goes in as it is; every other item as getEquationTextForOperator
+    // gives it.
+    const QVCalculatorOperatorNumberInput* input = asNumberInput(item);
+    if (input && input->numberType() == QVCalculatorOperatorTypeNumberInput && !input->number().isNaN()) {
+        text += keptNumberText(*input, 20, 20, false);
+        return;
+    }
+    if (auto itemText = getEquationTextForOperator(item))
+        text += *itemText;
+}
+
 std::string QVCalculatorTextHelper::formatNumberInput(const EquationItem* item, std::int64_t maxVisibleDigits)
 {
     return formatNumberInput(item, maxVisibleDigits, maxVisibleDigits, false);
@@ -96,17 +113,22 @@ std::string QVCalculatorTextHelper::formatNumberInput(const EquationItem* item, 
     const QVCalculatorOperatorNumberInput* input = asNumberInput(item);
     if (!input)
         return {};
-    DecimalNumber number = input->number();
     // The error text is looked up at every read.
-    if (number.isNaN())
+    if (input->number().isNaN())
         return Localization::calculationErrorResult();
+    return keptNumberText(*input, maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting);
+}
+
+const std::string& QVCalculatorTextHelper::keptNumberText(const QVCalculatorOperatorNumberInput& input,
+    std::int64_t maxVisibleDigits, std::int64_t maxVisibleFractionalDigits, bool applyUserPreferredFormatting)
+{
     // Kept in the item until it changes or the text's context does.
     auto stamp = textContextStamp();
     const std::array<std::uint64_t, 4> context { stamp.configuration, stamp.locale, stamp.strings, m_serial };
-    auto& kept = input->cachedTexts();
+    auto& kept = input.cachedTexts();
     for (std::size_t index = 0; index < kept.size(); ++index) {
         const auto& slot = kept[index];
-        if (slot.revision != input->revision() || slot.context != context
+        if (slot.revision != input.revision() || slot.context != context
             || slot.applyUserPreferredFormatting != applyUserPreferredFormatting)
             continue;
         if (slot.maxVisibleDigits == maxVisibleDigits
@@ -116,15 +138,15 @@ std::string QVCalculatorTextHelper::formatNumberInput(const EquationItem* item, 
             && maxVisibleFractionalDigits >= slot.maxVisibleFractionalDigits)
             return slot.text;
     }
-    std::int64_t position = input->currentFractionalPosition();
+    std::int64_t position = input.currentFractionalPosition();
     // A lone separator counts as a position but shows no fraction digit.
-    std::int64_t measured = input->hasOnlyEnteredDecimalSeparator() ? position - 1 : position;
-    TypedText typedText = typedNumberText({ number, position, measured, input->showMinusSign() },
+    std::int64_t measured = input.hasOnlyEnteredDecimalSeparator() ? position - 1 : position;
+    TypedText typedText = typedNumberText({ input.number(), position, measured, input.showMinusSign() },
         maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting, false);
     // A slot of another revision or context, else a new one, else the one used longest ago.
     QVCalculatorOperatorNumberInput::CachedText* slot = nullptr;
     for (std::size_t index = 0; index < kept.size() && !slot; ++index) {
-        if (kept[index].revision != input->revision() || kept[index].context != context)
+        if (kept[index].revision != input.revision() || kept[index].context != context)
             slot = &kept[index];
     }
     if (!slot && kept.size() < kept.capacity) {
@@ -136,8 +158,14 @@ std::string QVCalculatorTextHelper::formatNumberInput(const EquationItem* item, 
             std::swap(kept[index], kept[index - 1]);
         slot = &kept[0];
     }
-    *slot = { input->revision(), context, maxVisibleDigits, maxVisibleFractionalDigits,
-        applyUserPreferredFormatting, typedText.holdsForLargerBudgets, std::move(typedText.text) };
+    // Field by field: the text is moved once.
+    slot->revision = input.revision();
+    slot->context = context;
+    slot->maxVisibleDigits = maxVisibleDigits;
+    slot->maxVisibleFractionalDigits = maxVisibleFractionalDigits;
+    slot->applyUserPreferredFormatting = applyUserPreferredFormatting;
+    slot->holdsForLargerBudgets = typedText.holdsForLargerBudgets;
+    slot->text = std::move(typedText.text);
     return slot->text;
 }
 

@@ -1,5 +1,6 @@
 // The calculator text helper's texts of equation items, and the number input's texts through it.
 #include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
+#include "Abacor/Operators/OperatorFactory.h"
 #include "Abacor/Sources/Engine/Core/EquationItemTextSource.h"
 #include "Abacor/Sources/Engine/Core/ResultEquationItem.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
@@ -258,6 +259,32 @@ TEST_F(QVCalculatorTextHelperItemTests, EquationTextsOfItems)
     EXPECT_EQ(m_helper->getEquationTextForOperator(value("3.14159").get(), 9, true), "3.14");
     EXPECT_EQ(m_helper->getEquationTextForOperator(value("3.14159").get(), 9, false), "3.14159");
     EXPECT_EQ(m_helper->getEquationTextForOperator(value("3.14159").get(), 4, false), "3.142");
+}
+
+// What an item appends to an equation's text is its equation text, for every kind of item, with
+// the helper's source and without any.
+TEST_F(QVCalculatorTextHelperItemTests, AnItemAppendsItsEquationText)
+{
+    auto negativePi
+        = QVCalculatorOperatorNumberInput::createWithConstantOperatorType(QVCalculatorOperatorTypeConstantPi);
+    negativePi->enterWithDigit(QVCalculatorOperatorTypeDigitNegative, 9, -1);
+    auto factory = OperatorFactory::create();
+    const std::shared_ptr<EquationItem> items[] = { typed("1234567.5"), typed("~."), value("0.000000001234"),
+        value("123456789012345678901"), value("NaN"), negativePi,
+        factory->createOperator(QVCalculatorOperatorTypeAddition),
+        factory->createOperator(QVCalculatorOperatorTypeSquareRoot),
+        factory->createOperator(QVCalculatorOperatorTypeParenthesesOpen), ResultEquationItem::create() };
+    for (bool withSource : { true, false }) {
+        if (!withSource)
+            EquationItemTextSource::install(nullptr);
+        for (const auto& item : items) {
+            SCOPED_TRACE(testing::Message() << item->equationDisplayText() << " " << withSource);
+            std::string text = "12+";
+            item->appendEquationDisplayText(text);
+            EXPECT_EQ(text, "12+" + item->equationDisplayText());
+        }
+    }
+    QVCalculatorTextHelper::installTextSource();
 }
 
 TEST_F(QVCalculatorTextHelperItemTests, ItemsTakeTheirTextsFromTheSharedHelper)

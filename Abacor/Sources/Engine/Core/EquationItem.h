@@ -31,6 +31,9 @@ public:
     virtual QVCalculatorOperatorType operatorType() const = 0;
     // The item as it is written inside an equation.
     virtual std::string equationDisplayText() const = 0;
+    // Appends equationDisplayText() to `text` (the equation's joined text); the number item writes
+    // its kept text there without the temporary copies of a returned one.
+    virtual void appendEquationDisplayText(std::string& text) const { text += equationDisplayText(); }
 
     // A new, independent object (the platform's copyWithZone:; the zone is not used).
     virtual std::shared_ptr<EquationItem> copyWithZone() const = 0;

@@ -38,6 +38,12 @@ public:
     // The item as written in an equation (the text helper's getEquationTextForOperator:); none
     // when it has no text for the item.
     virtual std::optional<std::string> getEquationTextForOperator(const EquationItem& item) const = 0;
+    // The same appended to `text` (nothing when there is none).
+    virtual void appendEquationTextForOperator(const EquationItem& item, std::string& text) const
+    {
+        if (auto itemText = getEquationTextForOperator(item))
+            text += *itemText;
+    }
     // The short text of a key type (getShortOperatorText:); none when there is none.
     virtual std::optional<std::string> getShortOperatorText(QVCalculatorOperatorType type) const = 0;
     // The text of a raw decimal as if typed (formatDecimalNumber:fractionalPosition:showMinusSign:

@@ -550,7 +550,7 @@ const std::string& QVCalculatorEquation::itemsText() const
         cache.text.clear();
         for (const auto& item : m_items) {
             if (item)
-                cache.text += item->equationDisplayText();
+                item->appendEquationDisplayText(cache.text);
         }
         return cache.text;
     }
@@ -598,7 +598,7 @@ const std::string& QVCalculatorEquation::itemsText() const
     for (std::size_t index = from; index < m_items.size(); ++index) {
         const auto& item = m_items[index];
         if (item)
-            cache.text += item->equationDisplayText();
+            item->appendEquationDisplayText(cache.text);
         cache.revisions.push_back(item ? item->revision() : 0);
         cache.ends.push_back(cache.text.size());
         if (index < same)
