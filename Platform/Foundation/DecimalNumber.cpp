@@ -270,9 +270,9 @@ void writePaddedDigits(std::uint32_t value, char* out, int count)
 {
     static constexpr auto pairs = [] {
         std::array<char, 200> table {};
-        for (int pair = 0; pair < 100; ++pair) {
-            table[static_cast<std::size_t>(2 * pair)] = static_cast<char>('0' + pair / 10);
-            table[static_cast<std::size_t>(2 * pair + 1)] = static_cast<char>('0' + pair % 10);
+        for (std::size_t pair = 0; pair < 100; ++pair) {
+            table[2 * pair] = static_cast<char>('0' + pair / 10);
+            table[2 * pair + 1] = static_cast<char>('0' + pair % 10);
         }
         return table;
     }();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <string_view>
 
 using namespace Abacor;
 using Foundation::DecimalNumber;
@@ -179,7 +180,7 @@ TEST(EditableDecimalTests, ValueDigitsSplitOnFirstUse)
 TEST(EditableDecimalTests, Edits)
 {
     struct Case {
-        const char* name;
+        std::string_view name;
         EditableDecimal start;
         std::function<void(EditableDecimal&)> edit;
         const char* expected;

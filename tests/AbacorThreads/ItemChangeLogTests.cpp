@@ -17,12 +17,14 @@ TEST(ItemChangeLogTests, ReadersSeeOnlyWholeChangesWhileOthersWrite)
     constexpr int writers = 3;
     constexpr int changesEach = 20000;
     std::vector<std::shared_ptr<QVCalculatorOperatorNumberInput>> numbers;
+    numbers.reserve(writers);
     for (int writer = 0; writer < writers; ++writer)
         numbers.push_back(QVCalculatorOperatorNumberInput::create());
     const auto start = latestItemRevision();
 
     std::atomic<int> running { writers };
     std::vector<std::thread> threads;
+    threads.reserve(writers);
     for (int writer = 0; writer < writers; ++writer) {
         threads.emplace_back([&, writer] {
             for (int change = 0; change < changesEach; ++change)

@@ -10,7 +10,6 @@
 
 namespace {
 
-using Foundation::CalculationError;
 using Foundation::DecimalNumber;
 using Foundation::DecimalNumberHandler;
 using Foundation::RoundingMode;
