@@ -292,6 +292,22 @@ void ArchiveState(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+// The same for a state whose items have not been archived before (each number item keeps the
+// stored form of its digits once written): a push after a whole chain pasted in one turn.
+void ArchiveNewState(benchmark::State& state)
+{
+    setUpTexts();
+    std::size_t bytes = 0;
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
+        state.PauseTiming();
+        auto engineState = typedState(state.range(0));
+        state.ResumeTiming();
+        bytes = Foundation::KeyedArchiver::archivedData(engineState).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
 void ArchiveStateTree(benchmark::State& state)
 {
     setUpTexts();
@@ -483,6 +499,7 @@ BENCHMARK(KeyPress)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(BenchSupport::fullOrSmoke(0.3, 0.001));
 BENCHMARK(ArchiveState)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArchiveNewState)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ArchiveStateTree)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LongLine)->Arg(1600)->Arg(16000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ResultKey)->Arg(10)->Arg(100)->Arg(1000)->Iterations(5)->Unit(benchmark::kMicrosecond);

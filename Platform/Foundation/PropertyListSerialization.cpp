@@ -196,6 +196,13 @@ class BinaryWriter {
 public:
     Data write(const PropertyList& root)
     {
+        // Room for every value once (equal ones share an object), so nothing grows on the way.
+        std::size_t values = 0;
+        std::size_t references = 0;
+        measure(root, values, references);
+        m_objects.reserve(values);
+        m_references.reserve(references);
+        m_shared.assign(std::bit_ceil(std::max<std::size_t>(values * 2, 16)), 0);
         add(root);
         const auto count = m_objects.size();
         m_referenceSize = bytesFor(count - 1);
@@ -240,6 +247,22 @@ private:
         std::uint64_t bits = 0;
         std::string_view bytes;
     };
+
+    // The values of the tree, keys included, and the references its containers hold.
+    static void measure(const PropertyList& value, std::size_t& values, std::size_t& references)
+    {
+        ++values;
+        if (const auto* entries = value.dictionary()) {
+            values += entries->size();
+            references += entries->size() * 2;
+            for (const auto& entry : *entries)
+                measure(entry.second, values, references);
+        } else if (const auto* items = value.array()) {
+            references += items->size();
+            for (const auto& item : *items)
+                measure(item, values, references);
+        }
+    }
 
     static unsigned bytesFor(std::uint64_t value)
     {
@@ -325,11 +348,10 @@ private:
     }
 
     // The object of an equal value written before, or `object` as a new one. An open-addressing
-    // table of object indexes plus one (0 is an empty slot), kept at most half full.
+    // table of object indexes plus one (0 is an empty slot), sized in `write` for at least twice
+    // the values of the tree, so at most half full.
     std::uint64_t addShared(const Object& object)
     {
-        if ((m_sharedCount + 1) * 2 > m_shared.size())
-            growShared();
         std::size_t mask = m_shared.size() - 1;
         for (std::size_t slot = hashOf(object) >> 32 & mask;; slot = (slot + 1) & mask) {
             std::uint32_t entry = m_shared[slot];
@@ -338,27 +360,11 @@ private:
                 m_payload += object.tag == PropertyList::Kind::string ? 2 * object.bytes.size()
                                                                       : object.bytes.size();
                 m_shared[slot] = static_cast<std::uint32_t>(m_objects.size());
-                ++m_sharedCount;
                 return m_objects.size() - 1;
             }
             const Object& other = m_objects[entry - 1];
             if (other.tag == object.tag && other.bits == object.bits && other.bytes == object.bytes)
                 return entry - 1;
-        }
-    }
-
-    void growShared()
-    {
-        std::vector<std::uint32_t> old = std::move(m_shared);
-        m_shared.assign(std::max<std::size_t>(64, old.size() * 2), 0);
-        std::size_t mask = m_shared.size() - 1;
-        for (std::uint32_t entry : old) {
-            if (entry == 0)
-                continue;
-            std::size_t slot = hashOf(m_objects[entry - 1]) >> 32 & mask;
-            while (m_shared[slot] != 0)
-                slot = (slot + 1) & mask;
-            m_shared[slot] = entry;
         }
     }
 
@@ -477,7 +483,6 @@ private:
     std::vector<Object> m_objects;
     std::vector<std::uint64_t> m_references;
     std::vector<std::uint32_t> m_shared;
-    std::size_t m_sharedCount = 0;
     // The bytes of the data written and twice those of the texts.
     std::size_t m_payload = 0;
     unsigned m_referenceSize = 1;
