@@ -174,7 +174,7 @@ endfunction()
 
 # A library that <target> loads at run time (dlopen) from its own folder: the MODULE <loaded>, whose
 # file name <target>'s code reads from the macro <definition>. It is built with every program that
-# links <target>, directly or through others (orvane_build_loaded_libraries), and installed with it
+# links <target>, directly or through others (orvane_finish_targets), and installed with it
 # (cmake/Package.cmake).
 #   orvane_loaded_library(<target> <loaded> <definition>)
 function(orvane_loaded_library target loaded definition)
@@ -182,27 +182,33 @@ function(orvane_loaded_library target loaded definition)
   target_compile_definitions(${target} PRIVATE ${definition}="$<TARGET_FILE_NAME:${loaded}>")
 endfunction()
 
-# Called once every folder is added: each program depends on the libraries that the ones it links
-# load, so that building one program (a test binary, say) builds what it will load.
-function(orvane_build_loaded_libraries)
+# Called once every folder is added, for what holds across the targets of all folders:
+# - each program depends on the libraries that the ones it links load (orvane_loaded_library), so
+#   that building one program (a test binary, say) builds what it will load;
+# - shared libraries and modules find each other through their installed search path ($ORIGIN) in
+#   the build tree too (they all lie in one folder there as once installed): a build-tree path,
+#   padded for the install to rewrite, would end in empty entries, which send the dynamic loader to
+#   look for every library in the current folder first.
+function(orvane_finish_targets)
   set(folders ${PROJECT_SOURCE_DIR})
   while(folders)
     list(POP_FRONT folders folder)
     get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
     list(APPEND folders ${subfolders})
     get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
-    foreach(program IN LISTS targets)
-      get_target_property(type ${program} TYPE)
-      if(NOT type STREQUAL "EXECUTABLE")
-        continue()
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+        set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
+      elseif(type STREQUAL "EXECUTABLE")
+        orvane_link_closure(linked ${target})
+        foreach(library IN LISTS linked)
+          get_property(loaded TARGET ${library} PROPERTY ORVANE_LOADED_LIBRARIES)
+          if(loaded)
+            add_dependencies(${target} ${loaded})
+          endif()
+        endforeach()
       endif()
-      orvane_link_closure(linked ${program})
-      foreach(target IN LISTS linked)
-        get_property(loaded TARGET ${target} PROPERTY ORVANE_LOADED_LIBRARIES)
-        if(loaded)
-          add_dependencies(${program} ${loaded})
-        endif()
-      endforeach()
     endforeach()
   endwhile()
 endfunction()
