@@ -210,6 +210,23 @@ protected:
     {
         return m_engine->engineState()->currentEquation()->getStringRepresentation(true);
     }
+    // The watch asks for the state (the request's value is `value`); the answer, once it is back.
+    std::optional<Message> requestFromWatch(std::string_view value)
+    {
+        auto reply = std::make_shared<std::optional<Message>>();
+        auto mutex = std::make_shared<std::mutex>();
+        sendFromWatch(
+            Message { { "requestAbacorState", std::string(value) } }, [reply, mutex](const Message& message) {
+                std::lock_guard lock(*mutex);
+                *reply = message;
+            });
+        EXPECT_TRUE(MainLoop::runUntil([&] {
+            std::lock_guard lock(*mutex);
+            return reply->has_value();
+        }));
+        std::lock_guard lock(*mutex);
+        return *reply;
+    }
     // Sends from the watch and lets every callback on both sides and on the main queue run.
     void sendFromWatch(const Message& message, WatchConnectivity::ReplyHandler reply = nullptr)
     {
@@ -343,20 +360,9 @@ TEST_F(WatchStateSynchronizerTests, ARequestIsAnsweredAtOnceWhileAPushWaits)
     ASSERT_EQ(settled().size(), 2u);
     EngineTesting::press(*m_engine, "2 3");
 
-    std::mutex mutex;
-    std::optional<Message> reply;
-    sendFromWatch(Message { { "requestAbacorState", "YES" } }, [&](const Message& message) {
-        std::lock_guard lock(mutex);
-        reply = message;
-    });
-    ASSERT_TRUE(MainLoop::runUntil([&] {
-        std::lock_guard lock(mutex);
-        return reply.has_value();
-    }));
-    {
-        std::lock_guard lock(mutex);
-        EXPECT_EQ(pushedEquation(*reply), "123");
-    }
+    auto reply = requestFromWatch("YES");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(pushedEquation(*reply), "123");
     // The push still comes at the end of the interval.
     EXPECT_EQ(settled().size(), 2u); // the pull at activation, the push of "1"
     m_clock.advance(WatchStateSynchronizer::pushInterval);
@@ -394,17 +400,8 @@ TEST_F(WatchStateSynchronizerTests, ARequestIsAnsweredWithTheArchivedState)
     auto state = m_engine->engineState();
     state->setNumberOfDecimalPlaces(3);
 
-    std::mutex mutex;
-    std::optional<Message> reply;
-    sendFromWatch(Message { { "requestAbacorState", "anything" } }, [&](const Message& message) {
-        std::lock_guard lock(mutex);
-        reply = message;
-    });
-    ASSERT_TRUE(MainLoop::runUntil([&] {
-        std::lock_guard lock(mutex);
-        return reply.has_value();
-    }));
-    std::lock_guard lock(mutex);
+    auto reply = requestFromWatch("anything");
+    ASSERT_TRUE(reply);
     auto data = stateData(*reply);
     ASSERT_TRUE(data);
     auto answered = decode(*data);

@@ -182,7 +182,7 @@ struct Scaled {
     void encode(Encoder& encoder) const
     {
         int factor = std::any_cast<int>(encoder.userInfo().at(factorKey));
-        encoder.encodeInt64(value * factor);
+        encoder.encodeInt64(static_cast<std::int64_t>(value) * factor);
     }
     static Scaled decode(const Decoder& decoder)
     {
