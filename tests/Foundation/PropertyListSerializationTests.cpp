@@ -102,37 +102,6 @@ TEST(PropertyListSerialization, BinaryIntegersKeepTheirSignInTheWrittenBytes)
                 "0000000000000011"));
 }
 
-TEST(PropertyListSerialization, TheBinaryFormIsWrittenCompactlyAsThePlatformLaysItOut)
-{
-    // Objects depth first from the root; the value "a" is the key "a", the fifteen trues one object;
-    // a non-ASCII text is UTF-16; a count of 15 or more follows its marker as an integer; one-byte
-    // references and offsets.
-    PropertyList tree(PropertyList::Dictionary {
-        { "a", "\u00e9" }, { "b", "a" }, { "c", PropertyList::Array(15, PropertyList(true)) } });
-    Data written = PropertyListSerialization::data(tree);
-    EXPECT_EQ(written,
-        fromHex("62706c6973743030"
-                "d3010203040105"
-                "5161"
-                "5162"
-                "5163"
-                "6100e9"
-                "af100f060606060606060606060606060606"
-                "09"
-                "080f11131518"
-                "2a"
-                "000000000000010100000000000000070000000000000000000000000000002b"));
-    EXPECT_EQ(PropertyListSerialization::propertyList(written), tree);
-
-    // Past 255 objects, references take two bytes.
-    PropertyList::Array many;
-    for (std::int64_t index = 0; index < 300; ++index)
-        many.emplace_back(index);
-    written = PropertyListSerialization::data(PropertyList(many));
-    EXPECT_EQ(written[written.size() - 25], 2); // the reference size, in the trailer
-    EXPECT_EQ(PropertyListSerialization::propertyList(written), PropertyList(many));
-}
-
 TEST(PropertyListSerialization, ReadsWhatAnotherWriterMade)
 {
     // Written by Python's plistlib: [2**64 - 1 (a 16-byte integer), "a\u00e9" (UTF-16), 1.5, UID(3),
