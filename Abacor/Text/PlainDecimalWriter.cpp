@@ -150,7 +150,7 @@ std::optional<std::string> PlainDecimalWriter::write(const DecimalNumber& number
     const auto count = static_cast<std::size_t>(mantissa.count);
     const int exponent = number.exponent();
     std::int64_t fraction = exponent < 0 ? -static_cast<std::int64_t>(exponent) : 0;
-    std::array<char, 176> digits {};
+    std::array<char, 176> digits; // only what is written below is read
     std::size_t length = 0;
     if (static_cast<std::int64_t>(count) <= fraction) {
         length = static_cast<std::size_t>(fraction + 1) - count;
@@ -209,38 +209,40 @@ std::optional<std::string> PlainDecimalWriter::write(const DecimalNumber& number
     const std::size_t beforePrimary = grouped ? integerLength - primary : 0;
     const std::size_t separators = grouped ? (beforePrimary + secondary - 1) / secondary : 0;
     const auto shownFraction = static_cast<std::size_t>(std::max(fraction, minimum));
-    // The exact length: a short text stays in the string's own buffer.
-    std::string text;
-    text.reserve((negative ? m_minusPrefix.size() + m_minusSuffix.size() : 0) + integerLength
-        + separators * m_groupingSeparator.size()
-        + (shownFraction > 0 ? m_decimalSeparator.size() + shownFraction : 0));
+    // Sized once and written in place: a short text stays in the string's own buffer.
+    std::string text((negative ? m_minusPrefix.size() + m_minusSuffix.size() : 0) + integerLength
+            + separators * m_groupingSeparator.size()
+            + (shownFraction > 0 ? m_decimalSeparator.size() + shownFraction : 0),
+        '0');
+    char* out = text.data();
+    auto put = [&out](std::string_view piece) { out = std::copy(piece.begin(), piece.end(), out); };
     if (negative)
-        text += m_minusPrefix;
+        put(m_minusPrefix);
     if (grouped) {
         // The primary group at the end; secondary groups before it.
         std::size_t head = beforePrimary % secondary;
         if (head == 0)
             head = secondary;
         std::size_t at = integerStart;
-        text.append(kept, at, head);
+        put(kept.substr(at, head));
         at += head;
         while (at < integerEnd - primary) {
-            text += m_groupingSeparator;
-            text.append(kept, at, secondary);
+            put(m_groupingSeparator);
+            put(kept.substr(at, secondary));
             at += secondary;
         }
-        text += m_groupingSeparator;
-        text.append(kept, at, primary);
+        put(m_groupingSeparator);
+        put(kept.substr(at, primary));
     } else {
-        text.append(kept, integerStart, integerLength);
+        put(kept.substr(integerStart, integerLength));
     }
     if (shownFraction > 0) {
-        text += m_decimalSeparator;
-        text.append(kept, integerEnd, static_cast<std::size_t>(fraction));
-        text.append(static_cast<std::size_t>(minimum - fraction < 0 ? 0 : minimum - fraction), '0');
+        put(m_decimalSeparator);
+        put(kept.substr(integerEnd, static_cast<std::size_t>(fraction)));
+        out += shownFraction - static_cast<std::size_t>(fraction); // the zeros up to the minimum
     }
     if (negative)
-        text += m_minusSuffix;
+        put(m_minusSuffix);
     return text;
 }
 

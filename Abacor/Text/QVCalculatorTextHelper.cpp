@@ -160,14 +160,15 @@ std::string QVCalculatorTextHelper::formatDecimalNumber(const DecimalNumber& num
     if (number.isNaN())
         return Localization::calculationErrorResult();
     return typedNumberText({ number, fractionalPosition, add(fractionalPosition, -1), showMinusSign },
-        maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting, true)
+        textContextStamp(), maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting, true)
         .text;
 }
 
 // The texts of typed numbers and raw decimals; they differ only in where the user's preferences
 // give up the decimal form.
 QVCalculatorTextHelper::TypedText QVCalculatorTextHelper::typedNumberText(const TypedNumber& typed,
-    std::int64_t V, std::int64_t VF, bool applyUserPreferredFormatting, bool rawDecimal)
+    const TextContextStamp& stamp, std::int64_t V, std::int64_t VF, bool applyUserPreferredFormatting,
+    bool rawDecimal)
 {
     const DecimalNumber& N = typed.number;
     const Int p = typed.measuredPosition;
@@ -182,7 +183,7 @@ QVCalculatorTextHelper::TypedText QVCalculatorTextHelper::typedNumberText(const 
         // A decimal text with at least F fraction digits allowed shows every digit F counts, and
         // the branch that chose it holds for larger budgets too: so does the text.
         auto decimal = [&](Int minimum, Int maximum) {
-            return TypedText { decimalText(N, mantissa, minimum, maximum), F <= maximum };
+            return TypedText { decimalText(N, mantissa, minimum, maximum, stamp), F <= maximum };
         };
         if (I == 0 && F == 0) {
             std::string text = typed.minusSign ? "-0" : "0";
@@ -218,7 +219,7 @@ QVCalculatorTextHelper::TypedText QVCalculatorTextHelper::typedNumberText(const 
     const Int M = m_configuration->maximumFractionDigits();
     if (rawDecimal) {
         if (add(I, std::max(m, F)) <= V || I < add(V, -1))
-            return { decimalText(N, mantissa, m, M) };
+            return { decimalText(N, mantissa, m, M, stamp) };
         return { getFormattedScientificDecimalNumber(N, add(V, -2), std::min(add(V, -2), VF)) };
     }
     const Int budget = F == 0 ? V : add(V, -2);
@@ -232,7 +233,7 @@ QVCalculatorTextHelper::TypedText QVCalculatorTextHelper::typedNumberText(const 
         // style test would write it as a decimal without fraction digits, a bare zero again.
         return { getFormattedScientificDecimalNumber(
             N, m == 0 ? 0 : add(m, 2), add(M, 1), bareZeroFraction) };
-    return { decimalText(N, mantissa, m, M) };
+    return { decimalText(N, mantissa, m, M, stamp) };
 }
 
 // MARK: - Measuring and formatting
@@ -294,18 +295,19 @@ QVCalculatorTextHelper::DigitCounts QVCalculatorTextHelper::digitCounts(
 std::string QVCalculatorTextHelper::getFormattedDecimalNumber(const DecimalNumber& number,
     std::int64_t minNumberOfFractionalDigits, std::int64_t maxNumberOfFractionalDigits)
 {
-    return decimalText(
-        number, MantissaDigits(number), minNumberOfFractionalDigits, maxNumberOfFractionalDigits);
+    return decimalText(number, MantissaDigits(number), minNumberOfFractionalDigits,
+        maxNumberOfFractionalDigits, textContextStamp());
 }
 
 std::string QVCalculatorTextHelper::decimalText(const DecimalNumber& number, const MantissaDigits& digits,
-    std::int64_t minNumberOfFractionalDigits, std::int64_t maxNumberOfFractionalDigits)
+    std::int64_t minNumberOfFractionalDigits, std::int64_t maxNumberOfFractionalDigits,
+    const TextContextStamp& stamp)
 {
     if (number.isNaN())
         return Localization::calculationErrorResult();
     Int maximum = atLeastZero(maxNumberOfFractionalDigits);
     Int minimum = std::min(atLeastZero(minNumberOfFractionalDigits), maximum);
-    if (const auto* writer = plainDecimalWriter()) {
+    if (const auto* writer = plainDecimalWriter(stamp)) {
         if (auto plain = writer->write(number, digits, minimum, maximum))
             return std::move(*plain);
     }
@@ -413,7 +415,7 @@ NumberFormatter& QVCalculatorTextHelper::preparedFormatter(
     return prepared.formatters.emplace(key, std::move(formatter)).first->second;
 }
 
-const PlainDecimalWriter* QVCalculatorTextHelper::plainDecimalWriter()
+const PlainDecimalWriter* QVCalculatorTextHelper::plainDecimalWriter(const TextContextStamp& stamp)
 {
     // Learned once per configuration and locale, as the formatters are prepared.
     struct Learned {
@@ -423,7 +425,6 @@ const PlainDecimalWriter* QVCalculatorTextHelper::plainDecimalWriter()
         std::optional<PlainDecimalWriter> writer;
     };
     static Learned learned;
-    auto stamp = textContextStamp();
     if (!learned.done || !(learned.stamp == stamp) || learned.configuration != m_configuration.get()) {
         learned.writer = PlainDecimalWriter::learn(preparedFormatter(FormatterKind::decimal, 0, 0));
         learned.stamp = stamp;

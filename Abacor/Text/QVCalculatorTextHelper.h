@@ -179,8 +179,10 @@ private:
         // preferences.
         bool holdsForLargerBudgets = false;
     };
-    TypedText typedNumberText(const TypedNumber& typed, std::int64_t maxVisibleDigits,
-        std::int64_t maxVisibleFractionalDigits, bool applyUserPreferredFormatting, bool rawDecimal);
+    // `stamp` is the text context the caller read (textContextStamp).
+    TypedText typedNumberText(const TypedNumber& typed, const TextContextStamp& stamp,
+        std::int64_t maxVisibleDigits, std::int64_t maxVisibleFractionalDigits,
+        bool applyUserPreferredFormatting, bool rawDecimal);
     std::string separatorText();
     // The text of a number input that is not not-a-number, kept in it (formatNumberInput).
     const std::string& keptNumberText(const QVCalculatorOperatorNumberInput& input,
@@ -196,7 +198,8 @@ private:
     DigitCounts digitCounts(const Foundation::DecimalNumber& number, const MantissaDigits& digits,
         std::int64_t fractionalPosition);
     std::string decimalText(const Foundation::DecimalNumber& number, const MantissaDigits& digits,
-        std::int64_t minNumberOfFractionalDigits, std::int64_t maxNumberOfFractionalDigits);
+        std::int64_t minNumberOfFractionalDigits, std::int64_t maxNumberOfFractionalDigits,
+        const TextContextStamp& stamp);
     // The digit measurement from the decimal's own digits; none where only the measuring formatter
     // can tell (a separator with digits in it, more than 100 fraction digits).
     std::optional<DigitCounts> countedDigits(const Foundation::DecimalNumber& number,
@@ -208,7 +211,7 @@ private:
         FormatterKind kind, std::int64_t minimumFractionDigits, std::int64_t maximumFractionDigits);
     // The writer of plain decimal texts for this helper's configuration and the current locale, or
     // none where only the formatter writes them alike.
-    const PlainDecimalWriter* plainDecimalWriter();
+    const PlainDecimalWriter* plainDecimalWriter(const TextContextStamp& stamp);
 
     Foundation::NumberFormatter m_numberFormatter; // kept on the current locale; writes no text
     const std::uint64_t m_serial; // tells apart the texts helpers keep in the items

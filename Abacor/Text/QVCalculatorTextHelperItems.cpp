@@ -142,7 +142,7 @@ const std::string& QVCalculatorTextHelper::keptNumberText(const QVCalculatorOper
     // A lone separator counts as a position but shows no fraction digit.
     std::int64_t measured = input.hasOnlyEnteredDecimalSeparator() ? position - 1 : position;
     TypedText typedText = typedNumberText({ input.number(), position, measured, input.showMinusSign() },
-        maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting, false);
+        stamp, maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting, false);
     // A slot of another revision or context, else a new one, else the one used longest ago.
     QVCalculatorOperatorNumberInput::CachedText* slot = nullptr;
     for (std::size_t index = 0; index < kept.size() && !slot; ++index) {
