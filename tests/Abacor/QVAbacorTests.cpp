@@ -3,9 +3,11 @@
 #include "EngineTestSupport.h"
 #include "Platform/Foundation/KeyedUnarchiver.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <utility>
 
 using namespace Abacor;
 using EngineTesting::press;
@@ -481,6 +483,68 @@ TEST_F(QVAbacorTests, CallbacksGoOnlyToADelegateThatIsThere)
     EXPECT_EQ(m_engine->delegate(), nullptr);
     press(*m_engine, "1 + 2 =");
     EXPECT_EQ(m_engine->result()->number(), DecimalNumber(3));
+}
+
+// Within a key every callback goes to the delegate the engine holds at that moment: one set by an
+// earlier callback of the key takes the rest, and one that its last owner let go, or that was taken
+// away, gets nothing more (and is gone once the key is done).
+TEST_F(QVAbacorTests, ADelegateChangedDuringAKeyGetsOnlyTheCallbacksThatFollowTheChange)
+{
+    // Acts once, at the release of the operator buttons that starts every key.
+    struct Acting final : RecordingDelegate {
+        std::function<void()> act;
+        bool abacorReleasePressedOperatorButtons(QVAbacor& engine) override
+        {
+            RecordingDelegate::abacorReleasePressedOperatorButtons(engine);
+            if (auto once = std::exchange(act, nullptr))
+                once();
+            return true;
+        }
+    };
+    auto first = std::make_shared<Acting>();
+    auto second = std::make_shared<RecordingDelegate>();
+    m_engine->setDelegate(first);
+    first->act = [&] { m_engine->setDelegate(second); };
+    press(*m_engine, "7");
+    EXPECT_EQ(first->events, (std::vector<std::string> { "release" }));
+    EXPECT_EQ(second->events, (std::vector<std::string> { "digit 55", "value 7", "equation 7" }));
+
+    // Let go by its last owner in its first callback: nothing more, and gone after the key.
+    struct Counting final : QVAbacorDelegate {
+        int* calls = nullptr;
+        std::function<void()> act;
+        bool abacorReleasePressedOperatorButtons(QVAbacor&) override
+        {
+            ++*calls;
+            if (auto once = std::exchange(act, nullptr))
+                once();
+            return true;
+        }
+        bool abacorNumericDigitPressed(QVAbacor&, QVCalculatorOperatorType) override { return ++*calls; }
+        bool abacorCurrentValueHasChanged(QVAbacor&, const std::shared_ptr<Operand>&, bool) override
+        {
+            return ++*calls;
+        }
+        bool abacorCurrentEquationHasChanged(QVAbacor&, QVCalculatorEquation&) override { return ++*calls; }
+    };
+    int calls = 0;
+    auto released = std::make_shared<Counting>();
+    std::weak_ptr<Counting> watched = released;
+    released->calls = &calls;
+    m_engine->setDelegate(released);
+    released->act = [&] { released = nullptr; };
+    press(*m_engine, "8");
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(watched.expired());
+
+    // Taken away: nothing more either.
+    auto removed = std::make_shared<Acting>();
+    m_engine->setDelegate(removed);
+    removed->act = [&] { m_engine->setDelegate({}); };
+    press(*m_engine, "9");
+    EXPECT_EQ(removed->events, (std::vector<std::string> { "release" }));
+    EXPECT_EQ(m_engine->delegate(), nullptr);
+    EXPECT_EQ(second->events.size(), 3u);
 }
 
 TEST_F(QVAbacorTests, TheEnginePassesItsStateToAndFromTheWatchSynchronizer)

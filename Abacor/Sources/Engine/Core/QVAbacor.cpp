@@ -125,8 +125,23 @@ void QVAbacor::clearRepeatMemory()
     m_repeatableOperator = nullptr;
 }
 
+QVAbacorDelegate* QVAbacor::scopedDelegate()
+{
+    // The share follows the delegate the engine holds: taken at the first callback, and again
+    // after another delegate was set.
+    const bool sameDelegate
+        = !m_scopedDelegate.owner_before(m_delegate) && !m_delegate.owner_before(m_scopedDelegate);
+    if (!sameDelegate || !m_scopedDelegate)
+        m_scopedDelegate = m_delegate.lock();
+    // The share alone keeps it: for the engine's weak reference it is gone.
+    if (m_scopedDelegate && m_scopedDelegate.use_count() == 1)
+        return nullptr;
+    return m_scopedDelegate.get();
+}
+
 void QVAbacor::performOperatorType(QVCalculatorOperatorType type, std::int64_t maxDigitsVisible)
 {
+    DelegateScope scope(*this);
     m_engineState->setLastUpdate(Foundation::Date::now());
     // A not-a-number value still there (a restored state, say) is not built upon.
     if (stateHasIntermediateResultAndNotANumber(m_engineState.get()))
@@ -568,6 +583,7 @@ void QVAbacor::handleInvalidNumber()
 
 void QVAbacor::broadcastCurrentValue()
 {
+    DelegateScope scope(*this);
     // Held here: a delegate may replace the state while it is told.
     auto equation = this->equation();
     std::shared_ptr<Operand> value;

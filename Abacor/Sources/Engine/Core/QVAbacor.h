@@ -215,12 +215,38 @@ private:
     bool handleResultPressedOnClosedEquation();
     void performDigitOperatorDelegate(QVCalculatorOperatorType type);
     void clearRepeatMemory();
-    // Calls the delegate, when there is one.
+    // Calls the delegate, when there is one. Within a key (a DelegateScope) the engine takes one
+    // share of its delegate for all the key's callbacks instead of one each (a share costs two
+    // atomic operations); every callback still goes to the delegate the engine holds at that
+    // moment, and to none once that share is the delegate's last (no one else keeps it).
     template<typename Callback> void tell(Callback&& callback)
     {
-        if (auto delegate = m_delegate.lock())
+        if (m_delegateScopes == 0) {
+            if (auto delegate = m_delegate.lock())
+                callback(*delegate);
+        } else if (QVAbacorDelegate* delegate = scopedDelegate()) {
             callback(*delegate);
+        }
     }
+    QVAbacorDelegate* scopedDelegate();
+    class DelegateScope {
+    public:
+        explicit DelegateScope(QVAbacor& engine)
+            : m_engine(engine)
+        {
+            ++m_engine.m_delegateScopes;
+        }
+        ~DelegateScope()
+        {
+            if (--m_engine.m_delegateScopes == 0)
+                m_engine.m_scopedDelegate = nullptr;
+        }
+        DelegateScope(const DelegateScope&) = delete;
+        DelegateScope& operator=(const DelegateScope&) = delete;
+
+    private:
+        QVAbacor& m_engine;
+    };
 
     void handleConstantOperatorInEditMode(QVCalculatorOperatorType type);
     // C on a unary operator: the run of them that ends at the target goes as a backspace each
@@ -244,6 +270,8 @@ private:
     std::shared_ptr<Operator> m_repeatableOperator;
     bool m_isInEditMode = false;
     std::weak_ptr<QVAbacorDelegate> m_delegate;
+    int m_delegateScopes = 0;
+    std::shared_ptr<QVAbacorDelegate> m_scopedDelegate; // the share of the open scopes
     std::shared_ptr<QVAbacorState> m_engineState;
     std::shared_ptr<WatchStateSynchronizer> m_watchStateSynchronizer;
 };
