@@ -221,6 +221,8 @@ private:
     // moment, and to none once that share is the delegate's last (no one else keeps it).
     template<typename Callback> void tell(Callback&& callback)
     {
+        if (m_delegate.expired())
+            return; // none, or gone (a share of the scope would keep it from expiring)
         if (m_delegateScopes == 0) {
             if (auto delegate = m_delegate.lock())
                 callback(*delegate);
