@@ -125,20 +125,6 @@ void QVAbacor::clearRepeatMemory()
     m_repeatableOperator = nullptr;
 }
 
-QVAbacorDelegate* QVAbacor::scopedDelegate()
-{
-    // The share follows the delegate the engine holds: taken at the first callback, and again
-    // after another delegate was set.
-    const bool sameDelegate
-        = !m_scopedDelegate.owner_before(m_delegate) && !m_delegate.owner_before(m_scopedDelegate);
-    if (!sameDelegate || !m_scopedDelegate)
-        m_scopedDelegate = m_delegate.lock();
-    // The share alone keeps it: for the engine's weak reference it is gone.
-    if (m_scopedDelegate && m_scopedDelegate.use_count() == 1)
-        return nullptr;
-    return m_scopedDelegate.get();
-}
-
 void QVAbacor::performOperatorType(QVCalculatorOperatorType type, std::int64_t maxDigitsVisible)
 {
     DelegateScope scope(*this);

@@ -102,7 +102,11 @@ public:
 
     // Held weakly.
     std::shared_ptr<QVAbacorDelegate> delegate() const { return m_delegate.lock(); }
-    void setDelegate(std::weak_ptr<QVAbacorDelegate> delegate) { m_delegate = std::move(delegate); }
+    void setDelegate(std::weak_ptr<QVAbacorDelegate> delegate)
+    {
+        m_delegate = std::move(delegate);
+        ++m_delegateGeneration;
+    }
     const std::shared_ptr<WatchStateSynchronizer>& watchStateSynchronizer() const
     {
         return m_watchStateSynchronizer;
@@ -230,7 +234,18 @@ private:
             callback(*delegate);
         }
     }
-    QVAbacorDelegate* scopedDelegate();
+    QVAbacorDelegate* scopedDelegate()
+    {
+        // Taken at the first callback of the scope, and again after another delegate was set.
+        if (!m_scopedDelegate || m_scopedGeneration != m_delegateGeneration) {
+            m_scopedDelegate = m_delegate.lock();
+            m_scopedGeneration = m_delegateGeneration;
+        }
+        // The share alone keeps it: for the engine's weak reference it is gone.
+        if (!m_scopedDelegate || m_scopedDelegate.use_count() == 1)
+            return nullptr;
+        return m_scopedDelegate.get();
+    }
     class DelegateScope {
     public:
         explicit DelegateScope(QVAbacor& engine)
@@ -272,8 +287,10 @@ private:
     std::shared_ptr<Operator> m_repeatableOperator;
     bool m_isInEditMode = false;
     std::weak_ptr<QVAbacorDelegate> m_delegate;
+    std::uint64_t m_delegateGeneration = 0; // counts setDelegate
     int m_delegateScopes = 0;
     std::shared_ptr<QVAbacorDelegate> m_scopedDelegate; // the share of the open scopes
+    std::uint64_t m_scopedGeneration = 0; // m_delegateGeneration when it was taken
     std::shared_ptr<QVAbacorState> m_engineState;
     std::shared_ptr<WatchStateSynchronizer> m_watchStateSynchronizer;
 };
