@@ -582,9 +582,12 @@ const std::string& QVCalculatorEquation::itemsText() const
     }
     // Drop what follows `from`, then write the rest. The items from there on that are still the
     // objects they were (the number a digit went to) keep their places; only their texts are new.
+    // An object is told by its address and its kind (whether the map of first places holds it): a
+    // new item made where a freed one was is another item.
     from = std::min(from, cache.items.size());
     std::size_t same = from;
-    while (same < cache.items.size() && same < m_items.size() && cache.items[same] == m_items[same].get())
+    while (same < cache.items.size() && same < m_items.size() && cache.items[same] == m_items[same].get()
+        && cache.firstOperandPosition.contains(cache.items[same]) == isOperand(m_items[same]))
         ++same;
     for (std::size_t index = same; index < cache.items.size(); ++index) {
         auto found = cache.firstOperandPosition.find(cache.items[index]);
