@@ -582,19 +582,22 @@ const std::string& QVCalculatorEquation::itemsText() const
     }
     // Drop what follows `from`, then write the rest. The items from there on that are still the
     // objects they were (the number a digit went to) keep their places; only their texts are new.
-    // An object is told by its address and its kind (whether the map of first places holds it): a
-    // new item made where a freed one was is another item.
+    // An object is told by its address and its kind: a new item made where a freed one was is
+    // another item.
     from = std::min(from, cache.items.size());
     std::size_t same = from;
     while (same < cache.items.size() && same < m_items.size() && cache.items[same] == m_items[same].get()
-        && cache.firstOperandPosition.contains(cache.items[same]) == isOperand(m_items[same]))
+        && (cache.operands[same] != 0) == isOperand(m_items[same]))
         ++same;
     for (std::size_t index = same; index < cache.items.size(); ++index) {
+        if (!cache.operands[index])
+            continue;
         auto found = cache.firstOperandPosition.find(cache.items[index]);
         if (found != cache.firstOperandPosition.end() && found->second == index)
             cache.firstOperandPosition.erase(found);
     }
     cache.items.resize(same);
+    cache.operands.resize(same);
     cache.revisions.resize(from);
     cache.ends.resize(from);
     cache.text.resize(from == 0 ? 0 : cache.ends.back());
@@ -607,7 +610,8 @@ const std::string& QVCalculatorEquation::itemsText() const
         if (index < same)
             continue;
         cache.items.push_back(item.get());
-        if (isOperand(item))
+        cache.operands.push_back(isOperand(item) ? 1 : 0);
+        if (cache.operands.back())
             cache.firstOperandPosition.emplace(item.get(), index);
     }
     cache.valid = true;

@@ -258,6 +258,7 @@ private:
         const EquationItemTextSource* source = nullptr;
         std::uint64_t revision = 0; // latestItemRevision() when filled
         std::vector<const EquationItem*> items;
+        std::vector<std::uint8_t> operands; // 1 where `items` holds an operand
         std::vector<std::uint64_t> revisions;
         std::vector<std::size_t> ends; // of each item's text in `text`
         std::unordered_map<const EquationItem*, std::size_t> firstOperandPosition;
