@@ -160,6 +160,29 @@ TEST_F(QVCalculatorEquationTests, ListOperationsFindItemsByIdentity)
     EXPECT_EQ(nested->getNumberOfOpenParentheses(), 1);
 }
 
+// The kept text follows a number changed in place wherever it stands, also when one number object
+// stands in several places (a list read from outside may hold it so) and when the changed one
+// stands last.
+TEST_F(QVCalculatorEquationTests, TheKeptTextFollowsANumberChangedInPlaceInEveryPlace)
+{
+    auto twice = number("12");
+    auto equation = make({ number("7"), AdditionOperator::create() });
+    equation->insertItem(twice, 2);
+    EXPECT_EQ(text(*equation), "7+12");
+    twice->enterWithDigit(QVCalculatorOperatorTypeDigitThree, 20, -1);
+    EXPECT_EQ(text(*equation), "7+123");
+    // The same number again at the end, and before it.
+    equation->insertItem(MultiplicationOperator::create(), 3);
+    equation->insertItem(twice, 4);
+    EXPECT_EQ(text(*equation), "7+123×123");
+    twice->enterWithDigit(QVCalculatorOperatorTypeDigitFour, 20, -1);
+    EXPECT_EQ(text(*equation), "7+1,234×1,234");
+    equation->replaceItemAtIndex(2, number("5"));
+    EXPECT_EQ(text(*equation), "7+5×1,234");
+    twice->enterWithDigit(QVCalculatorOperatorTypeDigitFive, 20, -1);
+    EXPECT_EQ(text(*equation), "7+5×12,345");
+}
+
 TEST_F(QVCalculatorEquationTests, ClosingSolvesAndFindsWhatEqualsRepeats)
 {
     struct Case {

@@ -566,6 +566,12 @@ const std::string& QVCalculatorEquation::itemsText() const
                 for (std::size_t change = 0; change < changes.count; ++change) {
                     if (!changes.operands[change])
                         continue; // an operator's text follows its type alone
+                    // The number a digit went to is usually the last item, and its only place.
+                    if (!cache.hasRepeatedOperand && !cache.items.empty()
+                        && changes.items[change] == cache.items.back()) {
+                        from = std::min(from, cache.items.size() - 1);
+                        continue;
+                    }
                     auto found = cache.firstOperandPosition.find(changes.items[change]);
                     if (found != cache.firstOperandPosition.end())
                         from = std::min(from, found->second);
@@ -598,6 +604,8 @@ const std::string& QVCalculatorEquation::itemsText() const
     }
     cache.items.resize(same);
     cache.operands.resize(same);
+    if (cache.firstOperandPosition.empty())
+        cache.hasRepeatedOperand = false;
     cache.revisions.resize(from);
     cache.ends.resize(from);
     cache.text.resize(from == 0 ? 0 : cache.ends.back());
@@ -611,8 +619,8 @@ const std::string& QVCalculatorEquation::itemsText() const
             continue;
         cache.items.push_back(item.get());
         cache.operands.push_back(isOperand(item) ? 1 : 0);
-        if (cache.operands.back())
-            cache.firstOperandPosition.emplace(item.get(), index);
+        if (cache.operands.back() && !cache.firstOperandPosition.emplace(item.get(), index).second)
+            cache.hasRepeatedOperand = true; // the map holds its first place only
     }
     cache.valid = true;
     cache.changedFrom = m_items.size();

@@ -262,6 +262,7 @@ private:
         std::vector<std::uint64_t> revisions;
         std::vector<std::size_t> ends; // of each item's text in `text`
         std::unordered_map<const EquationItem*, std::size_t> firstOperandPosition;
+        bool hasRepeatedOperand = false; // an operand stands in more than one place
         std::string text;
         std::string withResult; // the text, "=" and the result's text
     };
