@@ -1,10 +1,11 @@
 // Input at the edges, at three sizes each so that the growth shows: measuring long texts wrapped at
 // 300 points (words, one unbroken run, short lines) and a view tree built as one deep chain, then
-// searched with qvFindSubview. The text cases grow with the size, not its square.
+// searched with qvFindSubview. Every case grows with the size, not its square.
 #include "Platform/UIKit/Font.h"
 #include "Platform/UIKit/StringDrawing.h"
 #include "Platform/UIKit/View.h"
 #include "QVFrameworkCoreUI/Views/UIViewTools.h"
+#include "bench/Smoke.h"
 
 #include <benchmark/benchmark.h>
 #include <cstddef>
@@ -75,7 +76,8 @@ public:
 };
 
 // Builds a chain of that many views (each the only subview of the one before), finds the leaf at
-// its end, and lets the chain go.
+// its end, and lets the chain go. Each add reads what the new view inherits from its superview
+// alone and each layout mark stops at the first marked superview, so this grows linearly.
 void BM_DeepTree(benchmark::State& state)
 {
     auto depth = static_cast<std::size_t>(state.range(0));
@@ -90,11 +92,13 @@ void BM_DeepTree(benchmark::State& state)
         parent->addSubview(std::make_shared<Leaf>());
         benchmark::DoNotOptimize(QVFrameworkCoreUI::qvFindSubview<Leaf>(*root));
     }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * depth));
 }
-// Building still walks up the chain for each view added (traits, tint, window, layout marks), so
-// it grows faster than the square of the depth: the sizes stay far below the 100,000 deep that
-// the teardown and the search handle.
-BENCHMARK(BM_DeepTree)->Arg(300)->Arg(1'000)->Arg(3'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeepTree)
+    ->Arg(BenchSupport::fullOrSmoke(10'000, 100))
+    ->Arg(BenchSupport::fullOrSmoke(30'000, 300))
+    ->Arg(BenchSupport::fullOrSmoke(100'000, 1'000))
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
