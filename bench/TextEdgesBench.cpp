@@ -1,6 +1,7 @@
 // Input at the edges, at three sizes each so that the growth shows: measuring long texts wrapped at
-// 300 points (words, one unbroken run, short lines) and a view tree built as one deep chain, then
-// searched with qvFindSubview. Every case grows with the size, not its square.
+// 300 points (words, one unbroken run, short lines alike and all different) and a view tree built
+// as one deep chain, then searched with qvFindSubview. Every case grows with the size, not its
+// square.
 #include "Platform/UIKit/Font.h"
 #include "Platform/UIKit/StringDrawing.h"
 #include "Platform/UIKit/View.h"
@@ -41,6 +42,17 @@ std::string shortLines(std::size_t bytes)
     return text;
 }
 
+// Short lines that all differ ("1 + 7", "2 + 7", ...), so that nothing measured once stands for
+// another line.
+std::string distinctShortLines(std::size_t bytes)
+{
+    std::string text;
+    for (std::size_t i = 1; text.size() < bytes; ++i)
+        text += std::to_string(i) + " + 7\n";
+    text.resize(bytes);
+    return text;
+}
+
 void measure(benchmark::State& state, const std::string& text)
 {
     UIKit::Attributes attributes { { UIKit::AttributedStringKey::font(), UIKit::Font::systemFont(17) } };
@@ -54,19 +66,33 @@ void BM_MeasureWords(benchmark::State& state)
 {
     measure(state, words(static_cast<std::size_t>(state.range(0))));
 }
-BENCHMARK(BM_MeasureWords)->Arg(128 << 10)->Arg(512 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+// 128 KB, 512 KB and 1 MB (4, 16 and 32 KB in the suite's brief run).
+void textSizes(benchmark::internal::Benchmark* benchmark)
+{
+    for (std::size_t kilobytes : { 128, 512, 1024 })
+        benchmark->Arg(static_cast<std::int64_t>(BenchSupport::fullOrSmoke(kilobytes, kilobytes / 32) << 10));
+    benchmark->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_MeasureWords)->Apply(textSizes);
 
 void BM_MeasureUnbrokenRun(benchmark::State& state)
 {
     measure(state, unbroken(static_cast<std::size_t>(state.range(0))));
 }
-BENCHMARK(BM_MeasureUnbrokenRun)->Arg(128 << 10)->Arg(512 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeasureUnbrokenRun)->Apply(textSizes);
 
 void BM_MeasureShortLines(benchmark::State& state)
 {
     measure(state, shortLines(static_cast<std::size_t>(state.range(0))));
 }
-BENCHMARK(BM_MeasureShortLines)->Arg(128 << 10)->Arg(512 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeasureShortLines)->Apply(textSizes);
+
+void BM_MeasureDistinctShortLines(benchmark::State& state)
+{
+    measure(state, distinctShortLines(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_MeasureDistinctShortLines)->Apply(textSizes);
 
 class Leaf : public UIKit::View {
 public:
