@@ -672,9 +672,14 @@ private:
             position = lines[kept].text.start;
             nextLayout(lines[kept - 1].line.bottom);
             if (wrappedAlone) {
+                std::size_t from = position;
                 position = breakAlone(paragraph, position, *wrappedAlone);
                 if (position == whole.end || m_done)
                     break;
+                // Where the layouts keep taking over at once, the widths are given up.
+                wrappedAlone->refusals = position == from ? wrappedAlone->refusals + 1 : 0;
+                if (wrappedAlone->refusals == 3)
+                    wrappedAlone.reset();
             }
             // About eight lines a piece, however long a line is; two where the last line broke
             // between characters rather than at a word's end: Pango looks through the whole rest of
@@ -710,6 +715,8 @@ private:
         std::vector<PangoLogAttr> attributes;
         // The width before each byte, of the bytes shaped so far.
         std::vector<std::int64_t> offsets { 0 };
+        // How many times in a row the layouts took over at once.
+        int refusals = 0;
         WrappedAlone() = default;
         WrappedAlone(const WrappedAlone&) = delete;
         WrappedAlone& operator=(const WrappedAlone&) = delete;

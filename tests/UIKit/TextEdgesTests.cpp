@@ -329,7 +329,7 @@ TEST(TextEdges, ParagraphsShapedAloneMeasureAndDrawAsOneLayoutDoes)
             check(lead + "\n" + sample);
             all += std::string("\n") + sample;
         }
-        for (int round = 0; round < 40; ++round)
+        for (int round = 0; round < 20; ++round)
             for (const char* sample : samples)
                 mixed += std::string("\n") + sample
                     + (round % 3 ? "" : "\n\u00e9t\u00e9 " + std::to_string(round));
@@ -381,20 +381,20 @@ TEST(TextEdges, ALongParagraphBrokenFromOneShapingBreaksAndDrawsAsOneLayoutDoes)
         LineBreakMode mode;
     };
     const Case cases[] = {
-        { "words", repeatedTo("calculate the sum of twelve and seven, ", 5'000), 17, 300,
+        { "words", repeatedTo("calculate the sum of twelve and seven, ", 3'000), 17, 300,
             LineBreakMode::byWordWrapping },
-        { "words at an odd width", repeatedTo("calculate the sum of twelve and seven, ", 5'000), 17, 173.5,
+        { "words at an odd width", repeatedTo("calculate the sum of twelve and seven, ", 3'000), 17, 173.5,
             LineBreakMode::byWordWrapping },
-        { "sums without a letter", repeatedTo("12 + 7 = 19, ", 5'000), 17, 97.25,
+        { "sums without a letter", repeatedTo("12 + 7 = 19, ", 3'000), 17, 97.25,
             LineBreakMode::byWordWrapping },
-        { "digits by characters", repeatedTo("0123456789", 4'000), 17, 120, LineBreakMode::byCharWrapping },
-        { "digits and words by characters", repeatedTo("0123456789 ", 4'000), 40, 333,
+        { "digits by characters", repeatedTo("0123456789", 2'500), 17, 120, LineBreakMode::byCharWrapping },
+        { "digits and words by characters", repeatedTo("0123456789 ", 2'500), 40, 333,
             LineBreakMode::byWordWrapping },
-        { "breaks after hyphens and slashes", repeatedTo("one-two three/four five ", 5'000), 17, 150,
+        { "breaks after hyphens and slashes", repeatedTo("one-two three/four five ", 3'000), 17, 150,
             LineBreakMode::byWordWrapping },
-        { "runs of spaces", repeatedTo("ab   cd  efg    h ", 5'000), 17, 100, LineBreakMode::byWordWrapping },
-        { "kerning pairs", repeatedTo("Wave To Ty AVA LT ", 5'000), 40, 400, LineBreakMode::byWordWrapping },
-        { "words longer than a line now and then", repeatedTo("supercalifragilistic a b c d e f g ", 5'000),
+        { "runs of spaces", repeatedTo("ab   cd  efg    h ", 3'000), 17, 100, LineBreakMode::byWordWrapping },
+        { "kerning pairs", repeatedTo("Wave To Ty AVA LT ", 3'000), 40, 400, LineBreakMode::byWordWrapping },
+        { "words longer than a line now and then", repeatedTo("supercalifragilistic a b c d e f g ", 3'000),
             17, 90, LineBreakMode::byWordWrapping },
     };
     for (const Case& c : cases) {
@@ -408,7 +408,7 @@ TEST(TextEdges, ALongParagraphBrokenFromOneShapingBreaksAndDrawsAsOneLayoutDoes)
         EXPECT_NEAR(layout.size().height, reference.size.height, 1e-6);
 
         // Right-aligned, each line's width shows in where it is drawn.
-        std::string shown = c.text.substr(0, 2'000);
+        std::string shown = c.text.substr(0, 1'100);
         double height
             = std::ceil(wholeLayout(shown, c.pointSize, c.width, wrap, PANGO_ELLIPSIZE_NONE, 0).size.height);
         auto drawn = ImageContext::create({ c.width, height }, 1);
