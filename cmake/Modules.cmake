@@ -1,12 +1,14 @@
 # One library per module folder. Sources are found by glob so that modules grow without
 # every change touching a list; CONFIGURE_DEPENDS re-runs the glob when files come and go.
 #
-#   orvane_module(<target> [SHARED|OBJECT] [DIRS <folders>...] [DEPS <public deps>...]
+#   orvane_module(<target> [SHARED|OBJECT|MODULE] [DIRS <folders>...] [DEPS <public deps>...]
 #                 [PRIVATE_DEPS <deps>...] [EXCLUDE <regex>...])
 #
 # Platform stand-ins are SHARED with every symbol visible, as the system frameworks they stand in for
 # (one main queue, one notification center per process). Framework modules are static (PIC) and
 # hidden; a deliverable decides what it exports. A folder with headers only gives an INTERFACE library.
+# A MODULE is a library that another one loads at run time (orvane_loaded_library): hidden, and
+# linked by nothing.
 # Libraries and test binaries are unity builds (see orvane_unity); NO_UNITY compiles a target's
 # files one by one.
 option(ORVANE_UNITY_BUILD "Compile libraries and test binaries a few files per compiler run" ON)
@@ -50,7 +52,7 @@ function(orvane_unity_batches target)
 endfunction()
 
 function(orvane_module target)
-  cmake_parse_arguments(M "SHARED;OBJECT;NO_UNITY" "" "DIRS;DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(M "SHARED;OBJECT;MODULE;NO_UNITY" "" "DIRS;DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   if(NOT M_DIRS)
     set(M_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -83,6 +85,12 @@ function(orvane_module target)
     set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
   elseif(M_OBJECT)
     add_library(${target} OBJECT ${sources})
+  elseif(M_MODULE)
+    add_library(${target} MODULE ${sources})
+    # Nothing links it, so a symbol it lacks would only show when it is loaded: the link says so.
+    if(NOT ORVANE_SANITIZE AND NOT ORVANE_FUZZ)
+      target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    endif()
   else()
     add_library(${target} STATIC ${sources})
   endif()
@@ -125,12 +133,10 @@ function(orvane_resources target bundle folder)
   set_property(TARGET ${target} APPEND PROPERTY ORVANE_RESOURCE_BUNDLES ${bundle})
 endfunction()
 
-# The watches of process-wide hooks (Platform/Testing/ProcessHooks.h) a test binary compiles:
-# tests/Hooks/<module>.cpp for every module it links, directly or through others.
-function(orvane_test_hooks out)
+# The targets linked by the given ones, directly or through others, the given ones first.
+function(orvane_link_closure out)
   set(pending ${ARGN})
   set(seen "")
-  set(files "")
   while(pending)
     list(POP_FRONT pending target)
     string(REGEX REPLACE "^\\$<(LINK_ONLY|BUILD_INTERFACE|LINK_LIBRARY:[A-Z_]+,)(.*)>$" "\\2" target "${target}")
@@ -138,9 +144,6 @@ function(orvane_test_hooks out)
       continue()
     endif()
     list(APPEND seen ${target})
-    if(EXISTS ${PROJECT_SOURCE_DIR}/tests/Hooks/${target}.cpp)
-      list(APPEND files ${PROJECT_SOURCE_DIR}/tests/Hooks/${target}.cpp)
-    endif()
     get_target_property(imported ${target} IMPORTED)
     if(imported)
       continue()
@@ -153,7 +156,61 @@ function(orvane_test_hooks out)
       endif()
     endforeach()
   endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# The watches of process-wide hooks (Platform/Testing/ProcessHooks.h) a test binary compiles:
+# tests/Hooks/<module>.cpp for every module it links, directly or through others.
+function(orvane_test_hooks out)
+  orvane_link_closure(linked ${ARGN})
+  set(files "")
+  foreach(target IN LISTS linked)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/tests/Hooks/${target}.cpp)
+      list(APPEND files ${PROJECT_SOURCE_DIR}/tests/Hooks/${target}.cpp)
+    endif()
+  endforeach()
   set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# A library that <target> loads at run time (dlopen) from its own folder: the MODULE <loaded>, whose
+# file name <target>'s code reads from the macro <definition>. It is built with every program that
+# links <target>, directly or through others (orvane_finish_targets), and installed with it
+# (cmake/Package.cmake).
+#   orvane_loaded_library(<target> <loaded> <definition>)
+function(orvane_loaded_library target loaded definition)
+  set_property(TARGET ${target} APPEND PROPERTY ORVANE_LOADED_LIBRARIES ${loaded})
+  target_compile_definitions(${target} PRIVATE ${definition}="$<TARGET_FILE_NAME:${loaded}>")
+endfunction()
+
+# Called once every folder is added, for what holds across the targets of all folders:
+# - each program depends on the libraries that the ones it links load (orvane_loaded_library), so
+#   that building one program (a test binary, say) builds what it will load;
+# - shared libraries and modules find each other through their installed search path ($ORIGIN) in
+#   the build tree too (they all lie in one folder there as once installed): a build-tree path,
+#   padded for the install to rewrite, would end in empty entries, which send the dynamic loader to
+#   look for every library in the current folder first.
+function(orvane_finish_targets)
+  set(folders ${PROJECT_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+        set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
+      elseif(type STREQUAL "EXECUTABLE")
+        orvane_link_closure(linked ${target})
+        foreach(library IN LISTS linked)
+          get_property(loaded TARGET ${library} PROPERTY ORVANE_LOADED_LIBRARIES)
+          if(loaded)
+            add_dependencies(${target} ${loaded})
+          endif()
+        endforeach()
+      endif()
+    endforeach()
+  endwhile()
 endfunction()
 
 # One GoogleTest binary per module: tests/<name>/*.cpp.

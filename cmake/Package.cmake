@@ -4,7 +4,8 @@
 #
 #   orvane_package(<deliverable target>)
 #
-# Which modules go in is read from the targets' links, so a module that a deliverable starts to link
+# Which modules go in is read from the targets' links (with the libraries they load at run time,
+# orvane_loaded_library in cmake/Modules.cmake), so a module that a deliverable starts to link
 # is installed with it, and a module nothing installed links is not. The third-party libraries the
 # installed interfaces name are found again by the package (find_dependency) the way the build found
 # them: `X::Y` from package X (components where the package has them), `PkgConfig::X` through
@@ -97,6 +98,16 @@ function(orvane_package deliverable)
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The libraries the installed ones load at run time, beside them (nothing links them, so they
+  # are no part of the exported targets).
+  set(loaded_libraries "")
+  foreach(module IN LISTS closure)
+    get_property(loaded TARGET ${module} PROPERTY ORVANE_LOADED_LIBRARIES)
+    list(APPEND loaded_libraries ${loaded})
+  endforeach()
+  if(loaded_libraries)
+    install(TARGETS ${loaded_libraries} COMPONENT ${deliverable} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  endif()
   install(EXPORT ${deliverable}Targets NAMESPACE ${deliverable}:: COMPONENT ${deliverable}
     DESTINATION ${ORVANE_INSTALL_CMAKEDIR}/${deliverable})
 

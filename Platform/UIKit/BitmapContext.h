@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
-// Cairo's own type, so that its header stays out of ours.
-using cairo_surface_t = struct _cairo_surface;
-
 namespace UIKit {
 
 // An offscreen drawing surface of 32-bit pixels, as the platform's bitmap contexts are made for
-// drawing images into: a Cairo image surface (opaque for the layouts without alpha, which start
-// black), whose pixels data() gives in the context's layout and row length.
+// drawing images into: a Cairo image surface made by the drawing library (DrawingLibrary.h), opaque
+// for the layouts without alpha, which start black, whose pixels data() gives in the context's
+// layout and row length.
 class BitmapContext {
 public:
     // The platform's alpha layouts, with their raw values. Contexts take the four 32-bit layouts.
@@ -37,32 +35,23 @@ public:
         std::size_t bitsPerComponent, std::size_t bytesPerRow, const std::string& colorSpace,
         AlphaInfo alphaInfo);
 
-    std::size_t width() const { return m_width; }
-    std::size_t height() const { return m_height; }
-    std::size_t bytesPerRow() const { return m_bytesPerRow; }
-    AlphaInfo alphaInfo() const { return m_alphaInfo; }
+    virtual std::size_t width() const = 0;
+    virtual std::size_t height() const = 0;
+    virtual std::size_t bytesPerRow() const = 0;
+    virtual AlphaInfo alphaInfo() const = 0;
     // The pixels, bytesPerRow a row: premultiplied colour, the alpha (or skipped) byte first or
     // last as the layout says; skipped bytes are 0.
-    const std::vector<std::uint8_t>& data() const { return m_data; }
-    ~BitmapContext();
+    virtual const std::vector<std::uint8_t>& data() const = 0;
+    virtual ~BitmapContext();
     BitmapContext(const BitmapContext&) = delete;
     BitmapContext& operator=(const BitmapContext&) = delete;
 
     // Draws the bitmap at its own size with its top-left corner at the context's, clipped to the
     // context, over what is there (source over).
-    void draw(const Bitmap& bitmap);
+    virtual void draw(const Bitmap& bitmap) = 0;
 
-private:
-    BitmapContext(std::size_t width, std::size_t height, std::size_t bytesPerRow, AlphaInfo alphaInfo,
-        cairo_surface_t* surface);
-    void copyOut();
-
-    std::size_t m_width;
-    std::size_t m_height;
-    std::size_t m_bytesPerRow;
-    AlphaInfo m_alphaInfo;
-    cairo_surface_t* m_surface;
-    std::vector<std::uint8_t> m_data;
+protected:
+    BitmapContext() = default;
 };
 
 } // namespace UIKit

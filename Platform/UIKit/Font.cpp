@@ -1,6 +1,8 @@
 #include "Platform/UIKit/Font.h"
 
 #include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/DrawingLibrary.h"
+#include "Platform/UIKit/TextLayout.h"
 
 #include <array>
 
@@ -143,6 +145,44 @@ FontDescriptor FontDescriptor::addingAttributes(const Attributes& added) const
     if (added.traits)
         result.traits = added.traits;
     return FontDescriptor(std::move(result));
+}
+
+// Metrics come from the face's own tables (read by the drawing library), in proportion to the size.
+namespace {
+const DrawingLibrary::FaceMetrics& fontFaceMetrics(Font::Weight weight)
+{
+    return DrawingLibrary::shared().faceMetrics(weight.usesBoldFace());
+}
+} // namespace
+
+double Font::ascender() const
+{
+    return fontFaceMetrics(m_weight).ascender * TextSystem::clampedFontSize(m_pointSize);
+}
+
+double Font::descender() const
+{
+    return fontFaceMetrics(m_weight).descender * TextSystem::clampedFontSize(m_pointSize);
+}
+
+double Font::leading() const
+{
+    return fontFaceMetrics(m_weight).lineGap * TextSystem::clampedFontSize(m_pointSize);
+}
+
+double Font::lineHeight() const
+{
+    return ascender() - descender() + leading();
+}
+
+double Font::capHeight() const
+{
+    return fontFaceMetrics(m_weight).capHeight * TextSystem::clampedFontSize(m_pointSize);
+}
+
+double Font::xHeight() const
+{
+    return fontFaceMetrics(m_weight).xHeight * TextSystem::clampedFontSize(m_pointSize);
 }
 
 } // namespace UIKit

@@ -21,12 +21,15 @@ class Context;
 
 namespace UIKit {
 
+class PangoCairoDrawing;
+
 // The text system under fonts, attributed strings and labels: Pango over a private fontconfig
 // configuration that holds only DejaVu Sans and DejaVu Sans Bold (the files of fonts-dejavu-core),
 // so a text measures the same on every machine whatever fonts it has. One point is one unit of
 // Pango's (resolution 72); metric hinting and glyph-position rounding are off, so widths are
 // fractional and do not depend on the drawing scale. Each thread has its own font map and context
-// (Pango's are not shareable); texts are measured on the thread that asks.
+// (Pango's are not shareable); texts are measured on the thread that asks. Pango is reached through
+// the drawing library (DrawingLibrary.h), loaded with the first text measured.
 namespace TextSystem {
 
 // Lengths at or above this many points, and non-finite ones, count as unbounded: Pango's units
@@ -37,6 +40,8 @@ inline constexpr double maximumLength = 1'000'000;
 std::optional<double> boundedLength(double length);
 // Font sizes are clamped to 0 ... this before they reach Pango (a larger size overflows it at once).
 inline constexpr double maximumFontSize = 10'000;
+// The size clamped so: 0 when it is not positive.
+double clampedFontSize(double size);
 // The folder the two faces are read from.
 const char* fontDirectory();
 // The calling thread's Pango context, for code that measures with Pango directly (benchmarks).
@@ -127,6 +132,12 @@ private:
     class Builder;
     friend class Builder;
     struct Deferred;
+    // The Pango side, in the drawing library (Drawing/TextLayout.cpp): laying the text out,
+    // drawing the lines and letting go of the layouts, for the constructor, draw and the destructor.
+    friend class PangoCairoDrawing;
+    void build(const AttributedString& text, const Options& options);
+    void drawLines(CoreGraphics::Context& context, const CoreGraphics::Rect& box) const;
+    void releaseLayouts();
 
     std::vector<PangoLayout*> m_layouts;
     std::vector<Line> m_lines;
@@ -136,7 +147,8 @@ private:
     // The width Pango laid the lines out in, when it had one: lines are aligned within it.
     std::optional<double> m_layoutWidth;
     // What draws the lines that were measured without a Pango layout: none when every line has one.
-    std::unique_ptr<Deferred> m_deferred;
+    // Made and read by the drawing library alone (shared, so that the type stays its own).
+    std::shared_ptr<Deferred> m_deferred;
 };
 
 } // namespace UIKit

@@ -1,10 +1,13 @@
-// Calculates through the installed framework, reads its string tables and the core logic's, and
-// makes classes by run-time name. Prints what it finds; exits non-zero at the first surprise.
+// Calculates through the installed framework, reads its string tables and the core logic's, makes
+// classes by run-time name, measures a text and draws an image. Prints what it finds; exits non-zero
+// at the first surprise.
 #include "Abacor/AbacorVersion.h"
 #include "Abacor/Resources/FrameworkBundle.h"
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "Platform/Foundation/Locale.h"
 #include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/UIKit/Font.h"
+#include "Platform/UIKit/ImageContext.h"
 #include "QVFrameworkCoreLogic/Localization/Localization.h"
 
 #include <cstdlib>
@@ -47,6 +50,13 @@ int main()
     Foundation::Locale::setCurrent(Foundation::Locale("de_DE"));
     expect(QVFrameworkCoreLogic::Localization::ButtonTitles::cancel() == "Abbrechen",
         "the core logic's button titles come from its installed German table");
+
+    // Text and drawing go through the drawing library, loaded from beside the installed libraries.
+    expect(UIKit::Font::systemFont(17)->lineHeight() > 0,
+        "text is measured through the installed drawing library");
+    auto context = UIKit::ImageContext::create({ 4, 4 }, 2, true);
+    auto image = context ? context->makeImage() : nullptr;
+    expect(image && image->cgImage()->width == 8, "an image is drawn through the installed drawing library");
 
     for (const char* name : { "QVAbacor", "QVDispatchTools", "QVCancelledFlag" }) {
         auto runtimeClass = Foundation::classFromString(name);

@@ -97,6 +97,8 @@ session.read_until('abacor> ')
 session.type('+ 1 =', 'display: 4')
 status, errors = session.end()
 expect(status == 1, 'exit status %d, expected 1; errors:\n%s' % (status, errors))
+# At a terminal the lines come through the line editor, which the host loads when it reads the first.
+expect('line editing is not available' not in errors, 'the line editor was not loaded:\n' + errors)
 expect(errors.count('after this session read it; that state is kept, and this session saves nothing more') == 1,
        'the overruled save was not said once:\n' + errors)
 expect('equation: 5+0=5' in run(state, '+ 0 ='), "the other host's state was not kept")

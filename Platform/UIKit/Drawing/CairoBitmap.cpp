@@ -1,4 +1,4 @@
-#include "Platform/UIKit/CairoBitmap.h"
+#include "Platform/UIKit/Drawing/CairoBitmap.h"
 
 #include <cairo.h>
 #include <cstdint>

@@ -1,12 +1,12 @@
 #include "Platform/UIKit/TextLayout.h"
 
 #include "Platform/Swift/FatalError.h"
+#include "Platform/UIKit/Drawing/PangoCairoDrawing.h"
 #include "Platform/UIKit/Font.h"
 #include "Platform/UIKit/ImageContext.h"
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fontconfig/fontconfig.h>
@@ -15,10 +15,6 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 #include <string_view>
-
-#ifndef ORVANE_FONT_DIRECTORY
-#define ORVANE_FONT_DIRECTORY "/usr/share/fonts/truetype/dejavu"
-#endif
 
 namespace UIKit {
 
@@ -79,20 +75,13 @@ struct ThreadTextSystem {
     }
 };
 
-std::atomic<std::uint64_t> s_layoutsMade { 0 };
-
 ThreadTextSystem& threadTextSystem()
 {
     thread_local ThreadTextSystem system;
     return system;
 }
 
-double clampedFontSize(double size)
-{
-    if (!(size > 0))
-        return 0;
-    return std::min(size, TextSystem::maximumFontSize);
-}
+using TextSystem::clampedFontSize;
 
 bool isBounded(const std::optional<double>& length)
 {
@@ -606,7 +595,7 @@ private:
         line.bottom = m_y + shape.height;
         line.width = double(width) / PANGO_SCALE;
         if (!m_result.m_deferred) {
-            m_result.m_deferred = std::make_unique<TextLayout::Deferred>();
+            m_result.m_deferred = std::make_shared<TextLayout::Deferred>();
             m_result.m_deferred->style = { .fontScale = m_options.fontScale,
                 .lineBreakMode = m_options.lineBreakMode,
                 .spacing = m_spacing };
@@ -993,41 +982,23 @@ private:
 
 namespace { } // namespace
 
-std::optional<double> TextSystem::boundedLength(double length)
-{
-    if (std::isfinite(length) && length > 0 && length < maximumLength)
-        return length;
-    return std::nullopt;
-}
-
-const char* TextSystem::fontDirectory()
-{
-    return ORVANE_FONT_DIRECTORY;
-}
-
-PangoContext* TextSystem::pangoContext()
+PangoContext* PangoCairoDrawing::pangoContext() const
 {
     return threadTextSystem().context;
 }
 
-std::uint64_t TextSystem::layoutsMade()
+void TextLayout::build(const AttributedString& text, const Options& options)
 {
-    return s_layoutsMade.load(std::memory_order_relaxed);
-}
-
-TextLayout::TextLayout(const AttributedString& text, const Options& options)
-{
-    s_layoutsMade.fetch_add(1, std::memory_order_relaxed);
     Builder builder(*this, text, options);
 }
 
-TextLayout::~TextLayout()
+void TextLayout::releaseLayouts()
 {
     for (PangoLayout* layout : m_layouts)
         g_object_unref(layout);
 }
 
-void TextLayout::draw(CoreGraphics::Context& context, const CoreGraphics::Rect& box) const
+void TextLayout::drawLines(CoreGraphics::Context& context, const CoreGraphics::Rect& box) const
 {
     auto* imageContext = dynamic_cast<ImageContext*>(&context);
     if (!imageContext || m_lines.empty())
@@ -1102,16 +1073,7 @@ void TextLayout::draw(CoreGraphics::Context& context, const CoreGraphics::Rect& 
 }
 
 // Font metrics come from the face's own tables through HarfBuzz, in proportion to the size.
-namespace {
-struct FaceMetrics {
-    double ascender;
-    double descender;
-    double lineGap;
-    double capHeight;
-    double xHeight;
-};
-
-const FaceMetrics& faceMetrics(bool bold)
+const DrawingLibrary::FaceMetrics& PangoCairoDrawing::faceMetrics(bool bold) const
 {
     static std::once_flag once;
     static FaceMetrics metrics[2];
@@ -1148,37 +1110,6 @@ const FaceMetrics& faceMetrics(bool bold)
         }
     });
     return metrics[bold ? 1 : 0];
-}
-} // namespace
-
-double Font::ascender() const
-{
-    return faceMetrics(m_weight.usesBoldFace()).ascender * clampedFontSize(m_pointSize);
-}
-
-double Font::descender() const
-{
-    return faceMetrics(m_weight.usesBoldFace()).descender * clampedFontSize(m_pointSize);
-}
-
-double Font::leading() const
-{
-    return faceMetrics(m_weight.usesBoldFace()).lineGap * clampedFontSize(m_pointSize);
-}
-
-double Font::lineHeight() const
-{
-    return ascender() - descender() + leading();
-}
-
-double Font::capHeight() const
-{
-    return faceMetrics(m_weight.usesBoldFace()).capHeight * clampedFontSize(m_pointSize);
-}
-
-double Font::xHeight() const
-{
-    return faceMetrics(m_weight.usesBoldFace()).xHeight * clampedFontSize(m_pointSize);
 }
 
 } // namespace UIKit

@@ -1,8 +1,6 @@
-#include "Platform/UIKit/ImageContext.h"
+#include "Platform/UIKit/Drawing/CairoImageContext.h"
 
-#include "Platform/UIKit/CairoBitmap.h"
-#include "Platform/UIKit/GraphicsContext.h"
-#include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/Drawing/CairoBitmap.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -70,7 +68,7 @@ cairo_matrix_t orientationMatrix(Image::Orientation orientation, double width, d
 }
 } // namespace
 
-std::unique_ptr<ImageContext> ImageContext::create(CoreGraphics::Size size, double scale, bool opaque)
+std::unique_ptr<ImageContext> CairoImageContext::create(CoreGraphics::Size size, double scale, bool opaque)
 {
     if (!(std::isfinite(size.width) && std::isfinite(size.height) && std::isfinite(scale)) || scale <= 0)
         return nullptr;
@@ -79,8 +77,8 @@ std::unique_ptr<ImageContext> ImageContext::create(CoreGraphics::Size size, doub
     if (!(width >= 1 && height >= 1) || width > double(maximumPixels) / height || width > double(maximumSide)
         || height > double(maximumSide))
         return nullptr;
-    std::unique_ptr<ImageContext> context(
-        new ImageContext(size, scale, static_cast<std::size_t>(width), static_cast<std::size_t>(height)));
+    std::unique_ptr<CairoImageContext> context(new CairoImageContext(
+        size, scale, static_cast<std::size_t>(width), static_cast<std::size_t>(height)));
     if (!context->m_cairo)
         return nullptr;
     if (opaque) {
@@ -90,7 +88,7 @@ std::unique_ptr<ImageContext> ImageContext::create(CoreGraphics::Size size, doub
     return context;
 }
 
-ImageContext::ImageContext(
+CairoImageContext::CairoImageContext(
     CoreGraphics::Size size, double scale, std::size_t pixelWidth, std::size_t pixelHeight)
     : m_size(size)
     , m_scale(scale)
@@ -110,18 +108,18 @@ ImageContext::ImageContext(
     cairo_surface_destroy(surface); // the context keeps its own reference
 }
 
-ImageContext::~ImageContext()
+CairoImageContext::~CairoImageContext()
 {
     if (m_cairo)
         cairo_destroy(m_cairo);
 }
 
-bool ImageContext::isBroken() const
+bool CairoImageContext::isBroken() const
 {
     return cairo_status(m_cairo) != CAIRO_STATUS_SUCCESS;
 }
 
-bool ImageContext::transformIsDrawable() const
+bool CairoImageContext::transformIsDrawable() const
 {
     const auto& t = ctm();
     double determinant = t.a * t.d - t.b * t.c;
@@ -129,7 +127,7 @@ bool ImageContext::transformIsDrawable() const
         && std::isfinite(t.tx) && std::isfinite(t.ty) && std::isfinite(determinant) && determinant != 0;
 }
 
-cairo_t* ImageContext::cairoContextForDrawing()
+cairo_t* CairoImageContext::cairoContextForDrawing()
 {
     if (!transformIsDrawable() || isBroken())
         return nullptr;
@@ -143,7 +141,7 @@ cairo_t* ImageContext::cairoContextForDrawing()
     return m_cairo;
 }
 
-void ImageContext::fillRect(const CoreGraphics::Rect& rect)
+void CairoImageContext::fillRect(const CoreGraphics::Rect& rect)
 {
     cairo_t* cr = cairoContextForDrawing();
     if (!cr)
@@ -152,7 +150,7 @@ void ImageContext::fillRect(const CoreGraphics::Rect& rect)
     cairo_fill(cr);
 }
 
-void ImageContext::clearRect(const CoreGraphics::Rect& rect)
+void CairoImageContext::clearRect(const CoreGraphics::Rect& rect)
 {
     cairo_t* cr = cairoContextForDrawing();
     if (!cr)
@@ -164,24 +162,24 @@ void ImageContext::clearRect(const CoreGraphics::Rect& rect)
     cairo_restore(cr);
 }
 
-void ImageContext::moveTo(Point point)
+void CairoImageContext::moveTo(Point point)
 {
     m_path.move(ctm().apply(point));
 }
 
-void ImageContext::addLineTo(Point point)
+void CairoImageContext::addLineTo(Point point)
 {
     m_path.addLine(ctm().apply(point));
 }
 
-void ImageContext::addPath(const CoreGraphics::Path& path)
+void CairoImageContext::addPath(const CoreGraphics::Path& path)
 {
     appendSkippingStart(path, false);
 }
 
 // Curves are built in user space from the current point taken back there, then added through the
 // transform without repeating that point's move.
-void ImageContext::addArc(Point center, CoreGraphics::Float radius, CoreGraphics::Float startAngle,
+void CairoImageContext::addArc(Point center, CoreGraphics::Float radius, CoreGraphics::Float startAngle,
     CoreGraphics::Float endAngle, bool clockwise)
 {
     CoreGraphics::Path local;
@@ -192,7 +190,7 @@ void ImageContext::addArc(Point center, CoreGraphics::Float radius, CoreGraphics
     appendSkippingStart(local, current.has_value());
 }
 
-void ImageContext::addArcToPoint(Point tangent1, Point tangent2, CoreGraphics::Float radius)
+void CairoImageContext::addArcToPoint(Point tangent1, Point tangent2, CoreGraphics::Float radius)
 {
     CoreGraphics::Path local;
     auto current = m_path.currentPoint();
@@ -201,7 +199,7 @@ void ImageContext::addArcToPoint(Point tangent1, Point tangent2, CoreGraphics::F
     appendSkippingStart(local, current.has_value());
 }
 
-void ImageContext::appendSkippingStart(const CoreGraphics::Path& local, bool skip)
+void CairoImageContext::appendSkippingStart(const CoreGraphics::Path& local, bool skip)
 {
     const auto& elements = local.elements();
     for (std::size_t i = skip ? 1 : 0; i < elements.size(); ++i) {
@@ -226,7 +224,7 @@ void ImageContext::appendSkippingStart(const CoreGraphics::Path& local, bool ski
     }
 }
 
-cairo_t* ImageContext::cairoContextForPath(FillRule rule)
+cairo_t* CairoImageContext::cairoContextForPath(FillRule rule)
 {
     cairo_identity_matrix(m_cairo);
     cairo_set_antialias(m_cairo, m_antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
@@ -237,7 +235,7 @@ cairo_t* ImageContext::cairoContextForPath(FillRule rule)
     return m_cairo;
 }
 
-void ImageContext::fillPath(FillRule rule)
+void CairoImageContext::fillPath(FillRule rule)
 {
     auto color = fillColor();
     cairo_t* cr = cairoContextForPath(rule);
@@ -245,7 +243,7 @@ void ImageContext::fillPath(FillRule rule)
     cairo_fill(cr);
 }
 
-void ImageContext::strokePath()
+void CairoImageContext::strokePath()
 {
     auto color = strokeColor();
     const auto& t = ctm();
@@ -299,7 +297,7 @@ void ImageContext::strokePath()
     cairo_set_dash(cr, nullptr, 0, 0);
 }
 
-void ImageContext::trimPath(CoreGraphics::Float start, CoreGraphics::Float end)
+void CairoImageContext::trimPath(CoreGraphics::Float start, CoreGraphics::Float end)
 {
     start = std::isnan(start) ? 0 : std::clamp<CoreGraphics::Float>(start, 0, 1);
     end = std::isnan(end) ? 0 : std::clamp<CoreGraphics::Float>(end, 0, 1);
@@ -378,24 +376,24 @@ void ImageContext::trimPath(CoreGraphics::Float start, CoreGraphics::Float end)
     }
 }
 
-void ImageContext::clip(FillRule rule)
+void CairoImageContext::clip(FillRule rule)
 {
     cairo_clip(cairoContextForPath(rule));
 }
 
-void ImageContext::setAlpha(CoreGraphics::Float alpha)
+void CairoImageContext::setAlpha(CoreGraphics::Float alpha)
 {
     m_alpha = std::isnan(alpha) ? 0 : std::clamp<CoreGraphics::Float>(alpha, 0, 1);
 }
 
-void ImageContext::saveGState()
+void CairoImageContext::saveGState()
 {
     Context::saveGState();
     cairo_save(m_cairo);
     m_savedAlpha.push_back(m_alpha);
 }
 
-void ImageContext::restoreGState()
+void CairoImageContext::restoreGState()
 {
     if (m_savedAlpha.empty())
         return;
@@ -405,18 +403,18 @@ void ImageContext::restoreGState()
     m_savedAlpha.pop_back();
 }
 
-void ImageContext::drawImage(const Image& image, const CoreGraphics::Rect& rect)
+void CairoImageContext::drawImage(const Image& image, const CoreGraphics::Rect& rect)
 {
     paintImage(image, rect, nullptr);
 }
 
-void ImageContext::drawImageMask(
+void CairoImageContext::drawImageMask(
     const Image& mask, const CoreGraphics::Rect& rect, const CoreGraphics::Color& color)
 {
     paintImage(mask, rect, &color);
 }
 
-void ImageContext::paintImage(
+void CairoImageContext::paintImage(
     const Image& image, const CoreGraphics::Rect& rect, const CoreGraphics::Color* color)
 {
     const auto& bitmap = image.cgImage();
@@ -451,55 +449,20 @@ void ImageContext::paintImage(
     cairo_surface_destroy(surface);
 }
 
-std::shared_ptr<Image> ImageContext::makeImage() const
+std::shared_ptr<Image> CairoImageContext::makeImage() const
 {
     if (isBroken())
         return nullptr;
     return Image::create(bitmapOfCairoSurface(cairo_get_target(m_cairo)), m_scale);
 }
 
-bool ImageContext::writePNG(const std::filesystem::path& path) const
+bool CairoImageContext::writePNG(const std::filesystem::path& path) const
 {
     if (isBroken())
         return false;
     cairo_surface_t* surface = cairo_get_target(m_cairo);
     cairo_surface_flush(surface);
     return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-}
-
-namespace {
-thread_local std::vector<std::unique_ptr<ImageContext>> t_imageContexts;
-}
-
-void graphicsBeginImageContextWithOptions(CoreGraphics::Size size, bool opaque, double scale)
-{
-    if (scale == 0)
-        scale = Screen::main()->scale();
-    auto context = ImageContext::create(size, scale, opaque);
-    if (!context)
-        return;
-    graphicsPushContext(*context);
-    t_imageContexts.push_back(std::move(context));
-}
-
-ImageContext* graphicsCurrentImageContext() noexcept
-{
-    return t_imageContexts.empty() ? nullptr : t_imageContexts.back().get();
-}
-
-std::shared_ptr<Image> graphicsGetImageFromCurrentImageContext()
-{
-    auto* context = graphicsCurrentImageContext();
-    return context ? context->makeImage() : nullptr;
-}
-
-void graphicsEndImageContext()
-{
-    if (t_imageContexts.empty())
-        return;
-    if (graphicsGetCurrentContext() == t_imageContexts.back().get())
-        graphicsPopContext();
-    t_imageContexts.pop_back();
 }
 
 } // namespace UIKit

@@ -1,7 +1,6 @@
-#include "Platform/UIKit/LayerRendering.h"
-
 #include "Platform/QuartzCore/ShapeLayer.h"
 #include "Platform/UIKit/BezierPath.h"
+#include "Platform/UIKit/Drawing/PangoCairoDrawing.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -192,7 +191,8 @@ void renderTree(QuartzCore::Layer& layer, ImageContext& context, bool rasterizin
 
 } // namespace
 
-void renderLayer(QuartzCore::Layer& layer, ImageContext& context, RenderedValues values)
+void PangoCairoDrawing::renderLayer(
+    QuartzCore::Layer& layer, ImageContext& context, RenderedValues values) const
 {
     renderTree(layer, context, false, values);
 }

@@ -1,6 +1,6 @@
-#include "Platform/UIKit/BitmapContext.h"
+#include "Platform/UIKit/Drawing/CairoBitmapContext.h"
 
-#include "Platform/UIKit/CairoBitmap.h"
+#include "Platform/UIKit/Drawing/CairoBitmap.h"
 
 #include <cairo.h>
 #include <limits>
@@ -15,7 +15,7 @@ constexpr std::size_t s_maximumBytes = std::size_t(1) << 31;
 constexpr std::size_t s_maximumSide = 32767;
 } // namespace
 
-std::unique_ptr<BitmapContext> BitmapContext::create(std::size_t width, std::size_t height,
+std::unique_ptr<BitmapContext> CairoBitmapContext::create(std::size_t width, std::size_t height,
     std::size_t bitsPerComponent, std::size_t bytesPerRow, const std::string& colorSpace, AlphaInfo alphaInfo)
 {
     bool layoutSupported = alphaInfo == AlphaInfo::premultipliedLast
@@ -36,14 +36,14 @@ std::unique_ptr<BitmapContext> BitmapContext::create(std::size_t width, std::siz
     }
     try {
         return std::unique_ptr<BitmapContext>(
-            new BitmapContext(width, height, bytesPerRow, alphaInfo, surface));
+            new CairoBitmapContext(width, height, bytesPerRow, alphaInfo, surface));
     } catch (const std::bad_alloc&) {
         cairo_surface_destroy(surface);
         return nullptr;
     }
 }
 
-BitmapContext::BitmapContext(std::size_t width, std::size_t height, std::size_t bytesPerRow,
+CairoBitmapContext::CairoBitmapContext(std::size_t width, std::size_t height, std::size_t bytesPerRow,
     AlphaInfo alphaInfo, cairo_surface_t* surface)
     : m_width(width)
     , m_height(height)
@@ -53,12 +53,12 @@ BitmapContext::BitmapContext(std::size_t width, std::size_t height, std::size_t 
     , m_data(bytesPerRow * height, 0)
 { }
 
-BitmapContext::~BitmapContext()
+CairoBitmapContext::~CairoBitmapContext()
 {
     cairo_surface_destroy(m_surface);
 }
 
-void BitmapContext::draw(const Bitmap& bitmap)
+void CairoBitmapContext::draw(const Bitmap& bitmap)
 {
     cairo_surface_t* source = createCairoSurface(bitmap);
     if (!source)
@@ -72,7 +72,7 @@ void BitmapContext::draw(const Bitmap& bitmap)
 }
 
 // From Cairo's native-endian 0xAARRGGBB words to the layout's byte order.
-void BitmapContext::copyOut()
+void CairoBitmapContext::copyOut()
 {
     cairo_surface_flush(m_surface);
     const unsigned char* pixels = cairo_image_surface_get_data(m_surface);

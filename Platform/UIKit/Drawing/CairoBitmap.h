@@ -5,7 +5,7 @@
 #include <memory>
 
 // Cairo's own type, so that its header stays out of ours.
-using cairo_surface_t = struct _cairo_surface;
+using cairo_surface_t = struct _cairo_surface; // NOLINT(bugprone-reserved-identifier): Cairo's own name
 
 namespace UIKit {
 
