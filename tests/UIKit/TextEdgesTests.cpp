@@ -435,3 +435,37 @@ TEST(TextEdges, ALongParagraphBrokenFromOneShapingBreaksAndDrawsAsOneLayoutDoes)
         g_object_unref(whole);
     }
 }
+
+// Pango lets the spaces that end the text hang past the width, but not those before a separator:
+// a paragraph ending with spaces breaks as one layout of the whole text breaks it, wherever the
+// text's layouts and lines measured alone begin and end.
+TEST(TextEdges, SpacesEndingAParagraphHangOnlyAtTheEndOfTheText)
+{
+    const std::string zeroWidthSpace = "\u200b";
+    std::string lead = "a\n1\n" + repeatedTo(zeroWidthSpace, 900) + "\n" + repeatedTo(zeroWidthSpace, 1'200);
+    double width = sizeWithAttributes("seven, AVA", sizedFont(17)).width + 2;
+    // Wider than the width with its last space, not without.
+    std::string spaced = "seven, AVA ";
+    std::string longSpaced = repeatedTo("seven, AVA ", 1'496);
+    const std::string texts[] = {
+        lead + "\n" + spaced + "\nx",
+        lead + "\n" + spaced,
+        lead + "\nx\n" + spaced + "\n" + spaced + "\nAVA",
+        longSpaced + "\nx",
+        lead + "\n" + longSpaced,
+        spaced + "\n" + longSpaced + "\n" + spaced,
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(text.size() - std::min<std::size_t>(text.size(), 40)));
+        for (LineBreakMode mode : { LineBreakMode::byWordWrapping, LineBreakMode::byCharWrapping }) {
+            TextLayout layout(
+                AttributedString(text, sizedFont(17)), { .width = width, .lineBreakMode = mode });
+            WholeLayout reference = wholeLayout(text, 17, width,
+                mode == LineBreakMode::byCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR,
+                PANGO_ELLIPSIZE_NONE, 0);
+            EXPECT_EQ(layout.lineCount(), reference.lines);
+            EXPECT_NEAR(layout.size().width, reference.size.width, 1e-9);
+            EXPECT_NEAR(layout.size().height, reference.size.height, 1e-6);
+        }
+    }
+}

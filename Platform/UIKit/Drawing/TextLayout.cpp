@@ -463,9 +463,12 @@ private:
                     shape.height = std::max(
                         1, static_cast<int>(std::lround((*m_options.maximumHeight - m_y) * PANGO_SCALE)));
             }
-            PangoLayout* layout = makeLayout({ group }, shape);
+            std::size_t end = withSeparator(j - 1);
+            PangoLayout* layout = makeLayout({ { group.start, end } }, shape);
             std::size_t paragraph = i;
             for (Candidate& candidate : linesOf(layout, m_y, group.start)) {
+                if (end > group.end && candidate.text.start >= end)
+                    break;
                 while (paragraph + 1 < j && candidate.text.start >= paragraphs[paragraph + 1].start)
                     ++paragraph;
                 candidate.paragraph = paragraph;
@@ -499,6 +502,17 @@ private:
         if (!*letters && (afterPending || (!m_result.m_lines.empty() && m_result.m_lines.back().rightToLeft)))
             return std::nullopt;
         return 2 * runAt(range.start) + (*letters ? 1 : 0);
+    }
+
+    // Where a layout of text up to the end of the paragraph ends: past its separator, if it has one,
+    // where no ellipsis is to be placed. Pango wraps a paragraph that a separator follows (as one
+    // layout of the whole text has it) otherwise than one that ends the text: it lets the spaces that
+    // end it hang past the width. The line that follows the separator is not the paragraph's.
+    std::size_t withSeparator(std::size_t paragraph) const
+    {
+        if (m_ellipsize != PANGO_ELLIPSIZE_NONE)
+            return m_paragraphs[paragraph].end;
+        return paragraph + 1 < m_paragraphs.size() ? m_paragraphs[paragraph + 1].start : m_text.size();
     }
 
     // Where the range is printable ASCII in one run: whether it has a letter.
@@ -627,8 +641,11 @@ private:
             std::size_t end = whole.end;
             if (position + bytes < whole.end)
                 end = std::max(characterStart(m_text, position + bytes), position + 1);
-            PangoLayout* layout = makeLayout({ { position, end } }, { .width = m_widthUnits });
+            std::size_t layoutEnd = end == whole.end ? withSeparator(paragraph) : end;
+            PangoLayout* layout = makeLayout({ { position, layoutEnd } }, { .width = m_widthUnits });
             std::vector<Candidate> lines = linesOf(layout, m_y, position);
+            while (layoutEnd > end && lines.size() > 1 && lines.back().text.start >= layoutEnd)
+                lines.pop_back();
             if (end < whole.end && lines.size() < 2) {
                 // Not yet one full line: a longer piece.
                 bytes *= 2;
@@ -694,8 +711,9 @@ private:
     // the one shaping give it exactly where nothing joins the characters on either side of the
     // line's ends, which holds at a character that no rule of the font's lookups for the item names
     // (the space in Latin text; every printable ASCII character in Common text, the script of a
-    // paragraph without a letter). Elsewhere, and where a break would add a hyphen, the layouts of
-    // a few lines take over from that line on.
+    // paragraph without a letter). Elsewhere, where a break would add a hyphen and where the
+    // paragraph's last space might hang past the width, the layouts of a few lines take over from
+    // that line on.
     struct WrappedAlone {
         PangoItem* item = nullptr;
         AloneLine line;
@@ -787,7 +805,14 @@ private:
             return width;
         };
         bool wordsFirst = m_options.lineBreakMode != LineBreakMode::byCharWrapping;
+        // Where the rest is wider than the width only by the space that ends the paragraph, Pango may
+        // let that space hang (at the end of the text, or at a character break): its layouts say.
+        bool endsWhite = attributes[whole.end - 1].is_white;
         while (position < whole.end && inertAt(position)) {
+            std::int64_t rest = offset(whole.end) - offset(position);
+            if (endsWhite && rest > m_widthUnits
+                && rest - (offset(whole.end) - offset(whole.end - 1)) <= m_widthUnits)
+                break;
             std::size_t end = 0;
             for (int pass = wordsFirst ? 0 : 1; pass < 2 && !end; ++pass) {
                 for (std::size_t at = position + 1; at <= whole.end; ++at) {
