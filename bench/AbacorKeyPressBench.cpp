@@ -1,10 +1,12 @@
 // What one key press costs the engine: random chains of n operands (1 to 99, joined by random
 // + - x /, then "=", each chain after AC) at n = 10, 100 and 1000, pressed with no delegate, with a
 // delegate that draws the current value's text, and with one that draws the value and the
-// equation's text, as a host does after every key (and with a reachable watch that is sent the
-// archived state once per turn of the main queue: one turn per chain, or one per key). A long sum typed as
-// one line (1.6 KB and 16 KB, a key per character, both texts drawn) shows that a line costs time in
-// proportion to its length.
+// equation's text, as a host does after every key (and with a reachable watch that the synchronizer
+// pushes the archived state to, coalesced per turn of the main queue and per push interval: the main
+// queue turning once per chain, or once per key). A long sum typed as one line (1.6 KB and 16 KB, a
+// key per character, both texts drawn) shows that a line costs time in proportion to its length.
+//
+// The archive of one push alone (the state with n operands typed), and its property-list tree.
 //
 // In the same run, 20-token expressions solved from their items and typed key by key with both
 // texts, side by side with `bc -l` at scale 38 evaluating the same expressions: all of them fed to
@@ -20,6 +22,7 @@
 #include "Abacor/Sources/WatchSupport/WatchStateSynchronizer.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
 #include "Platform/Dispatch/MainLoop.h"
+#include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Locale.h"
 #include "bench/ChildProcess.h"
 #include "bench/Smoke.h"
@@ -264,6 +267,57 @@ void ResultKey(benchmark::State& state)
     benchmark::DoNotOptimize(delegate->shown());
 }
 
+// What one push to the watch archives: the state with a chain of n operands typed (the equation
+// still open), written as the keyed archive the watch reads ("bytes" is its size). The tree alone
+// (the archiver's work before the property list is written out) is shown beside it.
+std::shared_ptr<QVAbacorState> typedState(std::int64_t operands)
+{
+    auto engine = QVAbacor::create();
+    auto keys = chains(operands).front();
+    keys.pop_back();
+    for (auto key : keys)
+        engine->performOperatorType(key, displayDigits);
+    return engine->engineState();
+}
+
+void ArchiveState(benchmark::State& state)
+{
+    setUpTexts();
+    auto engineState = typedState(state.range(0));
+    std::size_t bytes = 0;
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
+        bytes = Foundation::KeyedArchiver::archivedData(engineState).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+// The same for a state whose items have not been archived before (each number item keeps the
+// stored form of its digits once written): a push after a whole chain pasted in one turn.
+void ArchiveNewState(benchmark::State& state)
+{
+    setUpTexts();
+    std::size_t bytes = 0;
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
+        state.PauseTiming();
+        auto engineState = typedState(state.range(0));
+        state.ResumeTiming();
+        bytes = Foundation::KeyedArchiver::archivedData(engineState).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void ArchiveStateTree(benchmark::State& state)
+{
+    setUpTexts();
+    auto engineState = typedState(state.range(0));
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
+        auto tree = Foundation::KeyedArchiver::archivedPropertyList(engineState);
+        benchmark::DoNotOptimize(tree);
+    }
+}
+
 // One 20-token expression: ten operands (some with decimals), nine binary operators, one square.
 struct Expression {
     EquationItems items;
@@ -441,9 +495,12 @@ BENCHMARK(KeyPress)
     ->MinTime(BenchSupport::fullOrSmoke(0.3, 0.001));
 BENCHMARK(KeyPress)
     ->ArgNames({ "n", "texts", "watch" })
-    ->ArgsProduct({ { 100 }, { valueAndEquationText }, { watchTurnPerChain, watchTurnPerKey } })
+    ->ArgsProduct({ { 10, 100, 1000 }, { valueAndEquationText }, { watchTurnPerChain, watchTurnPerKey } })
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(BenchSupport::fullOrSmoke(0.3, 0.001));
+BENCHMARK(ArchiveState)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArchiveNewState)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArchiveStateTree)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LongLine)->Arg(1600)->Arg(16000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ResultKey)->Arg(10)->Arg(100)->Arg(1000)->Iterations(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SolveExpression)->Unit(benchmark::kMicrosecond);

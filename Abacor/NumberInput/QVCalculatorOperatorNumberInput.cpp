@@ -292,13 +292,23 @@ const Foundation::ArchiveClass& QVCalculatorOperatorNumberInput::archiveClass()
     return archiveClass;
 }
 
+const Foundation::Data& QVCalculatorOperatorNumberInput::storedNumber() const
+{
+    const auto& value = m_editableNumber.value();
+    auto sign = m_editableNumber.sign();
+    if (!m_storedNumber || !(m_storedNumber->value == value) || m_storedNumber->sign != sign)
+        m_storedNumber
+            = StoredNumber { value, sign, Foundation::PropertyListEncoder().encode(m_editableNumber) };
+    return m_storedNumber->data;
+}
+
 void QVCalculatorOperatorNumberInput::encodeWithCoder(Foundation::KeyedArchiver& coder) const
 {
     coder.encodeInteger(codingVersion, codingVersionKey);
     coder.encodeBool(m_isReadOnly, isReadOnlyKey);
     coder.encodeInteger(m_numberType, numberTypeKey);
     try {
-        coder.encodeData(Foundation::PropertyListEncoder().encode(m_editableNumber), numberKey);
+        coder.encodeData(storedNumber(), numberKey);
     } catch (const Foundation::EncodingError&) {
         coder.encodeObject(Foundation::ArchiveValue(), numberKey);
     } catch (const Foundation::Error&) {

@@ -4,12 +4,14 @@
 #include "Abacor/NumberInput/EditableDecimal.h"
 #include "Abacor/NumberInput/NumberInputOperandType.h"
 #include "Abacor/Sources/Engine/Core/Operand.h"
+#include "Platform/Foundation/Data.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -180,6 +182,16 @@ private:
 
     // What the number shows without a text source.
     std::string plainText() const;
+    // The digit model as the binary property list stored under "number". Kept with the value and
+    // sign it was made from, which are all the model's keyed form holds: a state archive writes
+    // every number of the equation at each push to the watch, and few of them change in between.
+    const Foundation::Data& storedNumber() const;
+
+    struct StoredNumber {
+        Foundation::DecimalNumber value;
+        Swift::FloatingPointSign sign;
+        Foundation::Data data;
+    };
 
     EditableDecimal m_editableNumber;
     bool m_decimalSeparatorEntered = false;
@@ -187,6 +199,7 @@ private:
     QVCalculatorOperatorType m_numberType = QVCalculatorOperatorTypeNumberInput;
     bool m_isReadOnly = false;
     mutable std::array<CachedText, 3> m_cachedTexts {};
+    mutable std::optional<StoredNumber> m_storedNumber;
 };
 
 } // namespace Abacor

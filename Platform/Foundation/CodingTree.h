@@ -40,6 +40,8 @@ namespace Foundation {
 
 struct Encoder::Document {
     detail::CodingValue root;
+    // Moves on whenever a value that held members or elements is replaced (Encoder.cpp).
+    std::uint64_t generation = 0;
     detail::CodingFormat format = detail::CodingFormat::json;
     JSONEncoder::DateEncodingStrategy dateStrategy = JSONEncoder::DateEncodingStrategy::deferredToDate();
     JSONEncoder::KeyEncodingStrategy keyStrategy = JSONEncoder::KeyEncodingStrategy::useDefaultKeys();

@@ -6,8 +6,10 @@
 #include "Platform/Foundation/Locale.h"
 #include "Platform/Foundation/TimeZone.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace Foundation {
 
@@ -34,8 +36,7 @@ std::string iso8601Text(Date date)
 }
 
 // The document's key for a key the type encodes, as the key strategy makes it (JSON only).
-std::string convertedKey(
-    const Encoder::Document& document, const std::vector<std::string>& path, std::string_view key)
+std::string convertedKey(const Encoder::Document& document, const Encoder& encoder, std::string_view key)
 {
     if (document.format != CodingFormat::json)
         return std::string(key);
@@ -45,7 +46,7 @@ std::string convertedKey(
     case JSONEncoder::KeyEncodingStrategy::Kind::convertToSnakeCase:
         return JSONEncoder::KeyEncodingStrategy::snakeCaseConverted(key);
     case JSONEncoder::KeyEncodingStrategy::Kind::custom: {
-        auto keyPath = path;
+        auto keyPath = encoder.codingPath();
         keyPath.emplace_back(key);
         return document.keyStrategy.customConvert()(keyPath);
     }
@@ -55,11 +56,44 @@ std::string convertedKey(
 
 } // namespace
 
+// One step: a member by its key in the document (and, when the key strategy changed it, the key as
+// the type gave it, for the coding path), or an element by its index.
+struct Encoder::Position {
+    std::shared_ptr<const Position> parent;
+    bool isElement = false;
+    std::size_t index = 0;
+    std::string key;
+    std::string typeKey;
+    // A member's node, found without walking from the root while the document's generation is
+    // the one it was made in: map entries stay where they are until a container holding them is
+    // replaced, which moves the generation on. Elements are found through their parent, since an
+    // array moves its elements as it grows.
+    CodingValue* member = nullptr;
+    std::uint64_t generation = 0;
+};
+
 Encoder::Encoder(
     std::shared_ptr<Document> document, std::vector<Step> steps, std::vector<std::string> codingPath)
     : m_document(std::move(document))
-    , m_steps(std::move(steps))
-    , m_codingPath(std::move(codingPath))
+{
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        auto position = std::make_shared<Position>();
+        position->parent = std::move(m_position);
+        if (auto* key = std::get_if<std::string>(&steps[i])) {
+            position->key = *key;
+            if (i < codingPath.size() && codingPath[i] != *key)
+                position->typeKey = codingPath[i];
+        } else {
+            position->isElement = true;
+            position->index = std::get<std::size_t>(steps[i]);
+        }
+        m_position = std::move(position);
+    }
+}
+
+Encoder::Encoder(std::shared_ptr<Document> document, std::shared_ptr<const Position> position)
+    : m_document(std::move(document))
+    , m_position(std::move(position))
 { }
 
 const CodingUserInfo& Encoder::userInfo() const noexcept
@@ -67,67 +101,109 @@ const CodingUserInfo& Encoder::userInfo() const noexcept
     return m_document->userInfo;
 }
 
+const std::vector<std::string>& Encoder::codingPath() const
+{
+    if (!m_codingPath) {
+        std::vector<std::string> path;
+        for (const Position* position = m_position.get(); position; position = position->parent.get()) {
+            if (position->isElement)
+                path.push_back("Index " + std::to_string(position->index));
+            else
+                path.push_back(position->typeKey.empty() ? position->key : position->typeKey);
+        }
+        std::reverse(path.begin(), path.end());
+        m_codingPath = std::move(path);
+    }
+    return *m_codingPath;
+}
+
+void* Encoder::nodeAt(Document& document, const Position* position)
+{
+    if (!position)
+        return &document.root;
+    if (position->member && position->generation == document.generation)
+        return position->member;
+    CodingValue& parent = value(nodeAt(document, position->parent.get()));
+    if (position->isElement)
+        return &std::get<CodingValue::Array>(parent.value)[position->index];
+    return &std::get<CodingValue::Object>(parent.value).find(position->key)->second;
+}
+
 void* Encoder::node() const
 {
-    CodingValue* current = &m_document->root;
-    for (const auto& step : m_steps) {
-        if (auto* key = std::get_if<std::string>(&step)) {
-            auto& object = std::get<CodingValue::Object>(current->value);
-            current = &object.find(*key)->second;
-        } else {
-            current = &std::get<CodingValue::Array>(current->value)[std::get<std::size_t>(step)];
-        }
-    }
-    return current;
+    return nodeAt(*m_document, m_position.get());
 }
+
+// Members found through a cached node (Position) rely on arrays moving their elements, maps and all,
+// rather than copying them, as they grow.
+static_assert(std::is_nothrow_move_constructible_v<CodingValue>);
+
+namespace {
+
+bool isContainer(const CodingValue& node)
+{
+    return std::holds_alternative<CodingValue::Object>(node.value)
+        || std::holds_alternative<CodingValue::Array>(node.value);
+}
+
+// Gives the node a new value; a container it held takes its entries along, so positions into
+// them are found afresh.
+template<class T> void store(Encoder::Document& document, CodingValue& node, T&& newValue)
+{
+    if (isContainer(node))
+        ++document.generation;
+    node.value = std::forward<T>(newValue);
+}
+
+} // namespace
 
 void Encoder::encodeNil()
 {
     if (m_document->format == CodingFormat::propertyList)
-        value(node()).value = std::string("$null");
+        store(*m_document, value(node()), std::string("$null"));
     else
-        value(node()).value = nullptr;
+        store(*m_document, value(node()), nullptr);
 }
 
 void Encoder::encodeBool(bool flag)
 {
-    value(node()).value = flag;
+    store(*m_document, value(node()), flag);
 }
 
 void Encoder::encodeInt64(std::int64_t number)
 {
-    value(node()).value = number;
+    store(*m_document, value(node()), number);
 }
 
 void Encoder::encodeUInt64(std::uint64_t number)
 {
     if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        value(node()).value = static_cast<std::int64_t>(number);
+        store(*m_document, value(node()), static_cast<std::int64_t>(number));
         return;
     }
     if (m_document->format == CodingFormat::propertyList)
-        throw EncodingError(EncodingError::Kind::invalidValue, m_codingPath,
+        throw EncodingError(EncodingError::Kind::invalidValue, codingPath(),
             "Unable to encode " + std::to_string(number) + " in a property list.");
-    value(node()).value = number;
+    store(*m_document, value(node()), number);
 }
 
 void Encoder::encodeDouble(double number)
 {
     if (m_document->format == CodingFormat::json && !std::isfinite(number))
-        throw EncodingError(EncodingError::Kind::invalidValue, m_codingPath,
+        throw EncodingError(EncodingError::Kind::invalidValue, codingPath(),
             "Unable to encode " + std::to_string(number) + " directly in JSON.");
-    value(node()).value = number;
+    store(*m_document, value(node()), number);
 }
 
 void Encoder::encodeString(const std::string& text)
 {
-    value(node()).value = text;
+    store(*m_document, value(node()), text);
 }
 
 void Encoder::encodeDate(Date date)
 {
     if (m_document->format == CodingFormat::propertyList) {
-        value(node()).value = date;
+        store(*m_document, value(node()), date);
         return;
     }
     const auto& strategy = m_document->dateStrategy;
@@ -153,49 +229,63 @@ void Encoder::encodeDate(Date date)
 void Encoder::encodeData(const Data& data)
 {
     if (m_document->format == CodingFormat::propertyList)
-        value(node()).value = data;
+        store(*m_document, value(node()), data);
     else
-        value(node()).value = base64EncodedString(data);
+        store(*m_document, value(node()), base64EncodedString(data));
 }
+
+namespace {
+
+// The node as an object, made one when it is another kind of value.
+CodingValue::Object& asObject(Encoder::Document& document, CodingValue& node)
+{
+    if (!std::holds_alternative<CodingValue::Object>(node.value))
+        store(document, node, CodingValue::Object());
+    return std::get<CodingValue::Object>(node.value);
+}
+
+CodingValue::Array& asArray(Encoder::Document& document, CodingValue& node)
+{
+    if (!std::holds_alternative<CodingValue::Array>(node.value))
+        store(document, node, CodingValue::Array());
+    return std::get<CodingValue::Array>(node.value);
+}
+
+} // namespace
 
 void Encoder::beginObject()
 {
-    CodingValue& current = value(node());
-    if (!std::holds_alternative<CodingValue::Object>(current.value))
-        current.value = CodingValue::Object();
+    asObject(*m_document, value(node()));
 }
 
 Encoder Encoder::member(std::string_view key)
 {
-    beginObject();
-    std::string documentKey = convertedKey(*m_document, m_codingPath, key);
+    auto& object = asObject(*m_document, value(node()));
+    auto position = std::make_shared<Position>();
+    position->parent = m_position;
+    position->key = convertedKey(*m_document, *this, key);
+    if (position->key != key)
+        position->typeKey = std::string(key);
     // The member exists from now on, null until encoded.
-    std::get<CodingValue::Object>(value(node()).value).try_emplace(documentKey);
-    auto steps = m_steps;
-    steps.emplace_back(std::move(documentKey));
-    auto path = m_codingPath;
-    path.emplace_back(key);
-    return Encoder(m_document, std::move(steps), std::move(path));
+    position->member = &object.try_emplace(position->key).first->second;
+    position->generation = m_document->generation;
+    return Encoder(m_document, std::move(position));
 }
 
 void Encoder::beginArray()
 {
-    CodingValue& current = value(node());
-    if (!std::holds_alternative<CodingValue::Array>(current.value))
-        current.value = CodingValue::Array();
+    asArray(*m_document, value(node()));
 }
 
 Encoder Encoder::appended()
 {
-    beginArray();
-    auto& array = std::get<CodingValue::Array>(value(node()).value);
-    std::size_t index = array.size();
+    auto& array = asArray(*m_document, value(node()));
+    auto position = std::make_shared<Position>();
+    position->parent = m_position;
+    position->isElement = true;
+    position->index = array.size();
     array.emplace_back();
-    auto steps = m_steps;
-    steps.emplace_back(index);
-    auto path = m_codingPath;
-    path.push_back("Index " + std::to_string(index));
-    return Encoder(m_document, std::move(steps), std::move(path));
+    return Encoder(m_document, std::move(position));
 }
 
 } // namespace Foundation

@@ -31,7 +31,7 @@ template<class T, class = void> struct Encodable {
 // what differs is said at each operation.
 class Encoder {
 public:
-    const std::vector<std::string>& codingPath() const noexcept { return m_codingPath; }
+    const std::vector<std::string>& codingPath() const;
     // The user info of the coder that made this encoder.
     const CodingUserInfo& userInfo() const noexcept;
 
@@ -73,13 +73,20 @@ public:
 private:
     friend class JSONEncoder;
     friend class PropertyListEncoder;
-    // Positions are kept as steps from the root, so they stay valid while arrays grow. Gives a
-    // detail::CodingValue (CodingTree.h).
+    struct Position;
+    Encoder(std::shared_ptr<Document> document, std::shared_ptr<const Position> position);
+    // Gives a detail::CodingValue (CodingTree.h): this encoder's, or the one at `position` in
+    // `document`.
     void* node() const;
+    static void* nodeAt(Document& document, const Position* position);
 
     std::shared_ptr<Document> m_document;
-    std::vector<Step> m_steps;
-    std::vector<std::string> m_codingPath;
+    // A chain of steps from the root (null for the root), shared with the encoder this one was made
+    // from: a member or an element costs one small allocation, and positions stay valid while
+    // arrays grow.
+    std::shared_ptr<const Position> m_position;
+    // Spelled out from the chain when first asked for.
+    mutable std::optional<std::vector<std::string>> m_codingPath;
 };
 
 template<> struct Encodable<bool> {

@@ -3,7 +3,8 @@
 #include "Platform/Foundation/KeyedArchiveFormat.h"
 
 #include <bit>
-#include <cstring>
+#include <functional>
+#include <string_view>
 
 namespace Foundation {
 
@@ -30,13 +31,6 @@ private:
 };
 
 } // namespace
-
-bool KeyedArchiver::DataOrder::operator()(const Data& left, const Data& right) const noexcept
-{
-    if (left.size() != right.size())
-        return left.size() < right.size();
-    return !left.empty() && std::memcmp(left.data(), right.data(), left.size()) < 0;
-}
 
 KeyedArchiver::KeyedArchiver()
 {
@@ -201,6 +195,18 @@ std::uint64_t KeyedArchiver::uidOf(const std::shared_ptr<const Coding>& object)
     return uid;
 }
 
+std::uint64_t KeyedArchiver::uidOfData(const Data& bytes)
+{
+    std::size_t hash = std::hash<std::string_view>()(stringView(bytes));
+    for (auto [found, end] = m_dataUIDs.equal_range(hash); found != end; ++found) {
+        if (*m_objects[found->second].data() == bytes)
+            return found->second;
+    }
+    std::uint64_t uid = append(bytes);
+    m_dataUIDs.emplace(hash, uid);
+    return uid;
+}
+
 std::uint64_t KeyedArchiver::uidOf(const ArchiveValue& value)
 {
     switch (value.kind()) {
@@ -235,14 +241,8 @@ std::uint64_t KeyedArchiver::uidOf(const ArchiveValue& value)
         m_numberUIDs.emplace(identity, uid);
         return uid;
     }
-    case ArchiveValue::Kind::data: {
-        const Data& bytes = *value.data();
-        if (auto found = m_dataUIDs.find(bytes); found != m_dataUIDs.end())
-            return found->second;
-        std::uint64_t uid = append(bytes);
-        m_dataUIDs.emplace(bytes, uid);
-        return uid;
-    }
+    case ArchiveValue::Kind::data:
+        return uidOfData(*value.data());
     case ArchiveValue::Kind::decimalNumber:
         return encodeEntry(Format::decimalNumberClass(), [&] {
             using Fields = DecimalNumberArchiveFields;

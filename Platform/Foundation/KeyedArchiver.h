@@ -73,7 +73,7 @@ public:
     template<typename T>
     requires std::is_arithmetic_v<T>
     void encodeNumber(T value, std::string_view key) { encodeObject(ArchiveValue(value), key); }
-    void encodeData(const Data& value, std::string_view key) { encodeObject(ArchiveValue(value), key); }
+    void encodeData(const Data& value, std::string_view key) { setField(key, UID { uidOfData(value) }); }
     void encodeDate(Date value, std::string_view key) { encodeObject(ArchiveValue(value), key); }
     // A decimal number object ("NSDecimalNumber", its mantissa inline).
     void encodeDecimalNumber(const DecimalNumber& value, std::string_view key)
@@ -127,6 +127,7 @@ private:
     std::uint64_t uidOf(const ArchiveValue& value);
     std::uint64_t uidOf(const std::shared_ptr<const Coding>& object);
     std::uint64_t uidOfClass(const ArchiveClass& archiveClass);
+    std::uint64_t uidOfData(const Data& bytes);
     std::uint64_t append(PropertyList entry);
     // Reserves an entry, lets `encodeFields` write its keys, adds "$class" and stores it.
     std::uint64_t encodeEntry(const ArchiveClass& archiveClass, const std::function<void()>& encodeFields);
@@ -139,12 +140,8 @@ private:
     std::map<std::string, std::uint64_t, std::less<>> m_classUIDs;
     std::map<std::string, std::uint64_t, std::less<>> m_stringUIDs;
     std::map<std::pair<int, std::uint64_t>, std::uint64_t> m_numberUIDs;
-    // Bytes by length, then content: what matters is only that equal bytes meet (and std::less of
-    // byte vectors sets off GCC 12's -Wstringop-overread at -O3).
-    struct DataOrder {
-        bool operator()(const Data& left, const Data& right) const noexcept;
-    };
-    std::map<Data, std::uint64_t, DataOrder> m_dataUIDs;
+    // Data entries by the hash of their bytes (the bytes themselves are compared in the table).
+    std::unordered_multimap<std::size_t, std::uint64_t> m_dataUIDs;
 };
 
 } // namespace Foundation

@@ -179,6 +179,26 @@ TEST_F(NumberInputArchiveTests, VersionTwoRoundTrip)
     EXPECT_TRUE(notANumber->isNotANumber());
 }
 
+TEST_F(NumberInputArchiveTests, EachArchiveHoldsTheNumberAsItIsThen)
+{
+    // One number archived after every key: the stored digit model is always the current one, the
+    // sign of a minus zero included (its value equals plain zero's).
+    auto input = QVCalculatorOperatorNumberInput::create();
+    for (const char* keys : { "", "1", "2", ".", "5", "~", "<", "<", "C", "~", "~", "7" }) {
+        SCOPED_TRACE(keys);
+        enter(*input, typed(keys));
+        auto tree = KeyedArchiver::archivedPropertyList(input);
+        const auto& objects = *tree.find("$objects")->array();
+        auto uid = objects[1].find("number")->uid();
+        ASSERT_TRUE(uid);
+        EXPECT_EQ(
+            *objects[uid->value].data(), Foundation::PropertyListEncoder().encode(input->editableNumber()));
+        auto restoredInput = roundTrip(input);
+        ASSERT_TRUE(restoredInput);
+        EXPECT_EQ(state(*restoredInput), state(*input));
+    }
+}
+
 TEST_F(NumberInputArchiveTests, ReadsOlderVersions)
 {
     // Version 0: the value itself as a decimal number object, the operand type from numberType.

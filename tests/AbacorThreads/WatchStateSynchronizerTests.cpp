@@ -1,6 +1,7 @@
-// Watch synchronisation over a paired in-process watch: pushes after keys while reachable, the
-// state request and its answer, received states adopted on the main thread by the engine's rule,
-// and everything refused or ignored, with what is logged.
+// Watch synchronisation over a paired in-process watch: pushes after keys while reachable, coalesced
+// per turn of the main queue and per push interval on a fake clock, the state request and its answer,
+// received states adopted on the main thread by the engine's rule, and everything refused or ignored, with
+// what is logged.
 #include "Abacor/Shared/Log.h"
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
@@ -10,6 +11,7 @@
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Testing/FakeClock.h"
 #include "Platform/WatchConnectivity/Session.h"
 #include "tests/Abacor/EngineTestSupport.h"
 
@@ -187,6 +189,44 @@ protected:
         m_watch->drain();
         return m_watchApp->received();
     }
+    // Runs what the main queue holds and lets both sessions deliver it: the messages the watch has
+    // received so far.
+    std::vector<Message> settled()
+    {
+        MainLoop::runUntilIdle();
+        m_phone->drain();
+        m_watch->drain();
+        return m_watchApp->received();
+    }
+    // The equation of the state a pushed message carries.
+    static std::string pushedEquation(const Message& message)
+    {
+        auto data = stateData(message);
+        if (!data)
+            return "(no state)";
+        return decode(*data)->currentEquation()->getStringRepresentation(true);
+    }
+    std::string currentEquation() const
+    {
+        return m_engine->engineState()->currentEquation()->getStringRepresentation(true);
+    }
+    // The watch asks for the state (the request's value is `value`); the answer, once it is back.
+    std::optional<Message> requestFromWatch(std::string_view value)
+    {
+        auto reply = std::make_shared<std::optional<Message>>();
+        auto mutex = std::make_shared<std::mutex>();
+        sendFromWatch(
+            Message { { "requestAbacorState", std::string(value) } }, [reply, mutex](const Message& message) {
+                std::lock_guard lock(*mutex);
+                *reply = message;
+            });
+        EXPECT_TRUE(MainLoop::runUntil([&] {
+            std::lock_guard lock(*mutex);
+            return reply->has_value();
+        }));
+        std::lock_guard lock(*mutex);
+        return *reply;
+    }
     // Sends from the watch and lets every callback on both sides and on the main queue run.
     void sendFromWatch(const Message& message, WatchConnectivity::ReplyHandler reply = nullptr)
     {
@@ -197,6 +237,8 @@ protected:
         m_watch->drain();
     }
 
+    // Lets every push after the first wait for the test to move time on.
+    Testing::FakeClock m_clock;
     EngineTesting::EngineEnvironment m_environment;
     std::shared_ptr<Session> m_phone = Session::create("phone");
     std::shared_ptr<Session> m_watch = Session::create("watch");
@@ -244,35 +286,43 @@ TEST_F(WatchStateSynchronizerTests, WithoutWatchSupportActivationDoesNothing)
     EXPECT_EQ(QVAbacor::create()->watchStateSynchronizer()->session(), Session::default_());
 }
 
-TEST_F(WatchStateSynchronizerTests, ActivationAsksTheWatchAndEveryTurnOfKeysPushesTheState)
+TEST_F(WatchStateSynchronizerTests, ActivationAsksTheWatchAndPushesAreCoalescedPerTurnAndInterval)
 {
     connectWatch();
     auto received = watchReceives(1);
     EXPECT_EQ(received[0], (Message { { "requestAbacorState", "YES" } }));
 
-    // Three keys in one turn of the main queue: one push, of the state after the last.
+    // Three keys in one turn of the main queue: one push at the end of the turn, of the state after
+    // the last, with no time passing.
     EngineTesting::press(*m_engine, "1 2 +");
-    watchReceives(2);
-    MainLoop::runUntilIdle();
-    m_phone->drain();
-    m_watch->drain();
-    received = m_watchApp->received();
+    received = settled();
     ASSERT_EQ(received.size(), 2u);
-    auto last = stateData(received.back());
-    ASSERT_TRUE(last);
-    auto pushed = decode(*last);
-    EXPECT_EQ(pushed->currentEquation()->getStringRepresentation(true),
-        m_engine->engineState()->currentEquation()->getStringRepresentation(true));
+    auto pushed = decode(*stateData(received.back()));
+    EXPECT_EQ(pushed->currentEquation()->getStringRepresentation(true), currentEquation());
     EXPECT_EQ(pushed->lastUpdate(), m_engine->engineState()->lastUpdate());
 
-    // A key in each of two later turns: a push each.
-    EngineTesting::press(*m_engine, "3");
-    MainLoop::runUntilIdle();
-    EngineTesting::press(*m_engine, "=");
-    received = watchReceives(4);
+    // Keys in three later turns within the interval: nothing until it ends, then one push of the
+    // state after the last of them.
+    for (const char* key : { "3", "4", "x" }) {
+        m_clock.advance(WatchStateSynchronizer::pushInterval / 4);
+        EngineTesting::press(*m_engine, key);
+        EXPECT_EQ(settled().size(), 2u) << key;
+    }
+    m_clock.advance(WatchStateSynchronizer::pushInterval / 4 - std::chrono::nanoseconds(1));
+    EXPECT_EQ(settled().size(), 2u);
+    m_clock.advance(std::chrono::nanoseconds(1));
+    received = settled();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(pushedEquation(received.back()), currentEquation());
+    EXPECT_EQ(decode(*stateData(received.back()))->lastUpdate(), m_engine->engineState()->lastUpdate());
+
+    // Nothing more while no key comes; a key after a quiet interval is pushed at once.
+    m_clock.advance(WatchStateSynchronizer::pushInterval * 3);
+    EXPECT_EQ(settled().size(), 3u);
+    EngineTesting::press(*m_engine, "5 =");
+    received = settled();
     ASSERT_EQ(received.size(), 4u);
-    pushed = decode(*stateData(received.back()));
-    EXPECT_EQ(pushed->lastUpdate(), m_engine->engineState()->lastUpdate());
+    EXPECT_EQ(pushedEquation(received.back()), currentEquation());
     EXPECT_TRUE(m_log->errors().empty());
 }
 
@@ -282,10 +332,64 @@ TEST_F(WatchStateSynchronizerTests, AQueuedPushIsDroppedWhenTheWatchLeavesBefore
     watchReceives(1);
     EngineTesting::press(*m_engine, "4");
     m_watch->setConnected(false);
-    MainLoop::runUntilIdle();
-    m_phone->drain();
-    m_watch->drain();
-    EXPECT_EQ(m_watchApp->received().size(), 1u);
+    EXPECT_EQ(settled().size(), 1u);
+
+    // The trailing push of an interval too; the next key after the watch is back sends the state.
+    m_watch->setConnected(true);
+    EngineTesting::press(*m_engine, "5");
+    EXPECT_EQ(settled().size(), 2u);
+    EngineTesting::press(*m_engine, "6");
+    m_watch->setConnected(false);
+    m_clock.advance(WatchStateSynchronizer::pushInterval);
+    EXPECT_EQ(settled().size(), 2u);
+    m_watch->setConnected(true);
+    m_clock.advance(WatchStateSynchronizer::pushInterval);
+    EXPECT_EQ(settled().size(), 2u);
+    EngineTesting::press(*m_engine, "7");
+    auto received = settled();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(pushedEquation(received.back()), "4,567");
+    EXPECT_TRUE(m_log->errors().empty());
+}
+
+TEST_F(WatchStateSynchronizerTests, ARequestIsAnsweredAtOnceWhileAPushWaits)
+{
+    connectWatch();
+    watchReceives(1);
+    EngineTesting::press(*m_engine, "1");
+    ASSERT_EQ(settled().size(), 2u);
+    EngineTesting::press(*m_engine, "2 3");
+
+    auto reply = requestFromWatch("YES");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(pushedEquation(*reply), "123");
+    // The push still comes at the end of the interval.
+    EXPECT_EQ(settled().size(), 2u); // the pull at activation, the push of "1"
+    m_clock.advance(WatchStateSynchronizer::pushInterval);
+    auto received = settled();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(pushedEquation(received.back()), "123");
+}
+
+TEST_F(WatchStateSynchronizerTests, AnEngineDestroyedWithAPushPendingSendsNothing)
+{
+    connectWatch();
+    watchReceives(1);
+    // The engine goes while its synchronizer lives on (the host holds it) and while neither does.
+    auto ownSynchronizer = WatchStateSynchronizer::create(m_phone);
+    std::weak_ptr<WatchStateSynchronizer> ownWeak = ownSynchronizer;
+    auto ownEngine = QVAbacor::create(std::move(ownSynchronizer));
+    for (auto* engine : { &m_engine, &ownEngine }) {
+        EngineTesting::press(**engine, "9");
+        settled();
+        EngineTesting::press(**engine, "8"); // waits for the interval
+        MainLoop::runUntilIdle();
+        engine->reset();
+    }
+    EXPECT_TRUE(ownWeak.expired());
+    auto before = settled().size();
+    m_clock.advance(WatchStateSynchronizer::pushInterval * 2);
+    EXPECT_EQ(settled().size(), before);
     EXPECT_TRUE(m_log->errors().empty());
 }
 
@@ -296,17 +400,8 @@ TEST_F(WatchStateSynchronizerTests, ARequestIsAnsweredWithTheArchivedState)
     auto state = m_engine->engineState();
     state->setNumberOfDecimalPlaces(3);
 
-    std::mutex mutex;
-    std::optional<Message> reply;
-    sendFromWatch(Message { { "requestAbacorState", "anything" } }, [&](const Message& message) {
-        std::lock_guard lock(mutex);
-        reply = message;
-    });
-    ASSERT_TRUE(MainLoop::runUntil([&] {
-        std::lock_guard lock(mutex);
-        return reply.has_value();
-    }));
-    std::lock_guard lock(mutex);
+    auto reply = requestFromWatch("anything");
+    ASSERT_TRUE(reply);
     auto data = stateData(*reply);
     ASSERT_TRUE(data);
     auto answered = decode(*data);

@@ -35,6 +35,27 @@ struct Item {
     }
 };
 
+// Keeps encoders for a while: one inside an array that grows meanwhile, one for a member of an
+// object that is replaced by a text and then made again with that member.
+struct HeldEncoders {
+    void encode(Encoder& encoder) const
+    {
+        auto list = encoder.member("list");
+        auto firstName = list.appended().member("name");
+        for (int i = 0; i < 100; ++i)
+            list.appended().encode(i);
+        firstName.encode(std::string("first"));
+        EXPECT_EQ(firstName.codingPath(), (std::vector<std::string> { "list", "Index 0", "name" }));
+
+        auto other = encoder.member("other");
+        auto inner = other.member("inner");
+        inner.encode(1);
+        other.encode(std::string("replaced"));
+        other.member("inner");
+        inner.encode(2);
+    }
+};
+
 } // namespace
 
 TEST(JSONEncoder, EncodesValuesAsDocuments)
@@ -62,6 +83,14 @@ TEST(JSONEncoder, NestedValuesRoundTrip)
     EXPECT_EQ(back.children.size(), 2u);
     EXPECT_EQ(back.children[1].children[0].name, "c");
     EXPECT_EQ(back.children[0].count, std::nullopt);
+}
+
+TEST(JSONEncoder, EncodersKeptWhileTheDocumentChangesWriteWhereTheyBelong)
+{
+    std::string list = R"({"name":"first"})";
+    for (int i = 0; i < 100; ++i)
+        list += "," + std::to_string(i);
+    EXPECT_EQ(encoded(HeldEncoders()), R"({"list":[)" + list + R"(],"other":{"inner":2}})");
 }
 
 TEST(JSONEncoder, DateStrategies)
@@ -153,7 +182,7 @@ struct Scaled {
     void encode(Encoder& encoder) const
     {
         int factor = std::any_cast<int>(encoder.userInfo().at(factorKey));
-        encoder.encodeInt64(value * factor);
+        encoder.encodeInt64(static_cast<std::int64_t>(value) * factor);
     }
     static Scaled decode(const Decoder& decoder)
     {

@@ -4,6 +4,8 @@
 #include "Abacor/Shared/QVDispatchTools.h"
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
 #include "Abacor/Sources/WatchSupport/WatchStateSynchronizerDelegate.h"
+#include "Platform/Dispatch/Clock.h"
+#include "Platform/Dispatch/Queue.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/KeyedUnarchiver.h"
 
@@ -71,14 +73,18 @@ void WatchStateSynchronizer::pushAbacorState()
 {
     if (m_pushIsQueued || !m_session->isReachable())
         return;
-    // One push per turn of the main queue: the keys of one turn share it, and it archives the state
-    // as it stands when it runs.
+    // The keys that come before the queued push runs share it, and it archives the state as it
+    // stands when it runs.
     m_pushIsQueued = true;
     std::weak_ptr<WatchStateSynchronizer> weakSelf = weak_from_this();
-    QVDispatchTools::onMain([weakSelf] {
+    auto send = [weakSelf] {
         if (auto self = weakSelf.lock())
             self->sendQueuedPush();
-    });
+    };
+    if (!m_lastPush || Dispatch::Clock::now() - *m_lastPush >= pushInterval)
+        QVDispatchTools::onMain(std::move(send));
+    else
+        Dispatch::Queue::main()->asyncAfter(*m_lastPush + pushInterval, std::move(send));
 }
 
 void WatchStateSynchronizer::sendQueuedPush()
@@ -86,8 +92,13 @@ void WatchStateSynchronizer::sendQueuedPush()
     m_pushIsQueued = false;
     if (!m_session->isReachable())
         return;
+    // An engine that went away meanwhile has nothing to send.
+    Message message = prepareStateData();
+    if (message.empty())
+        return;
+    m_lastPush = Dispatch::Clock::now();
     m_session->sendMessage(
-        prepareStateData(), [](const Message&) {},
+        std::move(message), [](const Message&) {},
         [](const Foundation::Error&) { LogBridge::error("Push abacor state failed"); });
 }
 
