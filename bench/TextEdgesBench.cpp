@@ -1,10 +1,12 @@
 // Input at the edges, at three sizes each so that the growth shows: measuring long texts wrapped at
-// 300 points (words, one unbroken run, short lines) and a view tree built as one deep chain, then
-// searched with qvFindSubview. The text cases grow with the size, not its square.
+// 300 points (words, one unbroken run, short lines alike and all different) and a view tree built
+// as one deep chain, then searched with qvFindSubview. Every case grows with the size, not its
+// square.
 #include "Platform/UIKit/Font.h"
 #include "Platform/UIKit/StringDrawing.h"
 #include "Platform/UIKit/View.h"
 #include "QVFrameworkCoreUI/Views/UIViewTools.h"
+#include "bench/Smoke.h"
 
 #include <benchmark/benchmark.h>
 #include <cstddef>
@@ -40,6 +42,17 @@ std::string shortLines(std::size_t bytes)
     return text;
 }
 
+// Short lines that all differ ("1 + 7", "2 + 7", ...), so that nothing measured once stands for
+// another line.
+std::string distinctShortLines(std::size_t bytes)
+{
+    std::string text;
+    for (std::size_t i = 1; text.size() < bytes; ++i)
+        text += std::to_string(i) + " + 7\n";
+    text.resize(bytes);
+    return text;
+}
+
 void measure(benchmark::State& state, const std::string& text)
 {
     UIKit::Attributes attributes { { UIKit::AttributedStringKey::font(), UIKit::Font::systemFont(17) } };
@@ -53,19 +66,33 @@ void BM_MeasureWords(benchmark::State& state)
 {
     measure(state, words(static_cast<std::size_t>(state.range(0))));
 }
-BENCHMARK(BM_MeasureWords)->Arg(128 << 10)->Arg(512 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+// 128 KB, 512 KB and 1 MB (4, 16 and 32 KB in the suite's brief run).
+void textSizes(benchmark::internal::Benchmark* benchmark)
+{
+    for (std::size_t kilobytes : { 128, 512, 1024 })
+        benchmark->Arg(static_cast<std::int64_t>(BenchSupport::fullOrSmoke(kilobytes, kilobytes / 32) << 10));
+    benchmark->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_MeasureWords)->Apply(textSizes);
 
 void BM_MeasureUnbrokenRun(benchmark::State& state)
 {
     measure(state, unbroken(static_cast<std::size_t>(state.range(0))));
 }
-BENCHMARK(BM_MeasureUnbrokenRun)->Arg(128 << 10)->Arg(512 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeasureUnbrokenRun)->Apply(textSizes);
 
 void BM_MeasureShortLines(benchmark::State& state)
 {
     measure(state, shortLines(static_cast<std::size_t>(state.range(0))));
 }
-BENCHMARK(BM_MeasureShortLines)->Arg(128 << 10)->Arg(512 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeasureShortLines)->Apply(textSizes);
+
+void BM_MeasureDistinctShortLines(benchmark::State& state)
+{
+    measure(state, distinctShortLines(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_MeasureDistinctShortLines)->Apply(textSizes);
 
 class Leaf : public UIKit::View {
 public:
@@ -75,7 +102,8 @@ public:
 };
 
 // Builds a chain of that many views (each the only subview of the one before), finds the leaf at
-// its end, and lets the chain go.
+// its end, and lets the chain go. Each add reads what the new view inherits from its superview
+// alone and each layout mark stops at the first marked superview, so this grows linearly.
 void BM_DeepTree(benchmark::State& state)
 {
     auto depth = static_cast<std::size_t>(state.range(0));
@@ -90,11 +118,13 @@ void BM_DeepTree(benchmark::State& state)
         parent->addSubview(std::make_shared<Leaf>());
         benchmark::DoNotOptimize(QVFrameworkCoreUI::qvFindSubview<Leaf>(*root));
     }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * depth));
 }
-// Building still walks up the chain for each view added (traits, tint, window, layout marks), so
-// it grows faster than the square of the depth: the sizes stay far below the 100,000 deep that
-// the teardown and the search handle.
-BENCHMARK(BM_DeepTree)->Arg(300)->Arg(1'000)->Arg(3'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeepTree)
+    ->Arg(BenchSupport::fullOrSmoke(10'000, 100))
+    ->Arg(BenchSupport::fullOrSmoke(30'000, 300))
+    ->Arg(BenchSupport::fullOrSmoke(100'000, 1'000))
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

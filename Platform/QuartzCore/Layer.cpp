@@ -404,7 +404,8 @@ void Layer::attach(std::shared_ptr<Layer> layer, std::size_t index)
 {
     if (!layer)
         return;
-    if (isDescendant(layer.get()))
+    // Only a layer with sublayers has layers below it to check.
+    if (layer.get() == this || (!layer->m_sublayers.empty() && isDescendant(layer.get())))
         Swift::fatalError("A layer cannot be added below itself or below one of its own sublayers");
     if (s_maskedLayers > 0 && isReachableFrom(*layer)) {
         report({ LayerReport::Kind::maskCycle, this,
@@ -433,6 +434,10 @@ void Layer::removeFromSuperlayer()
         siblings.erase(std::next(found).base());
     m_superlayer.reset();
     superlayer->setNeedsLayout();
+    // A shown root that leaves marked is laid out at the end of the turn, as if marked now: marks
+    // below it stop at it and no longer reach a root.
+    if (m_isContextRoot && (m_needsLayout || m_sublayerNeedsLayout))
+        Transaction::layerNeedsCommit(*this);
 }
 
 bool Layer::isDescendant(const Layer* ancestor) const noexcept
@@ -558,10 +563,15 @@ void Layer::setNeedsLayout()
         Transaction::layerNeedsCommit(*this);
 }
 
+// A marked layer's superlayers are marked too, or are being laid out and look below it: a pass
+// clears the marks from the top down and then lays out what is marked below. So the walk up ends at
+// the first marked layer, and building a tree as deep as it has layers stays linear.
 void Layer::markSublayerNeedsLayout()
 {
     Layer* layer = this;
     for (;;) {
+        if (layer->m_sublayerNeedsLayout)
+            return;
         layer->m_sublayerNeedsLayout = true;
         auto superlayer = layer->m_superlayer.lock();
         if (!superlayer)

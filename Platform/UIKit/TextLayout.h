@@ -64,7 +64,11 @@ std::uint64_t layoutsMade();
 // with the length of the text, not its square: paragraphs are laid out a few thousand bytes at a
 // time, and a longer paragraph in pieces of a few lines (a wrapped line breaks exactly where one
 // layout of the whole paragraph breaks it; an unwrapped one is measured piece by piece, without
-// kerning across the pieces). Lengths are summed in doubles, so a line millions of points long
+// kerning across the pieces). Where the text is printable ASCII in one run and the result follows
+// from shaping it (a short paragraph that fits on one line; a long wrapped paragraph's lines after
+// its first few, where their ends fall between characters that no rule of the font joins), it is
+// shaped without a layout and its lines are laid out only when drawn: a megabyte measures in well
+// under a second. Lengths are summed in doubles, so a line millions of points long
 // measures exactly. Left and right alignment mean left and right whatever the text's direction;
 // natural and justified alignment follow each paragraph's direction (right-to-left paragraphs to
 // the right).
@@ -105,8 +109,9 @@ public:
     // has one (an image context), else nothing is drawn.
     void draw(CoreGraphics::Context& context, const CoreGraphics::Rect& box) const;
 
-    // One counted line: one piece of a Pango layout, or several side by side (a long unwrapped
-    // paragraph). Positions are in points from the first line's top and the line's left edge.
+    // One counted line: one piece of a Pango layout, several side by side (a long unwrapped
+    // paragraph), or none (measured without a layout; one is made when it is drawn). Positions
+    // are in points from the first line's top and the line's left edge.
     struct Line {
         struct Piece {
             PangoLayoutLine* line = nullptr;
@@ -126,6 +131,7 @@ public:
 private:
     class Builder;
     friend class Builder;
+    struct Deferred;
     // The Pango side, in the drawing library (Drawing/TextLayout.cpp): laying the text out,
     // drawing the lines and letting go of the layouts, for the constructor, draw and the destructor.
     friend class PangoCairoDrawing;
@@ -140,6 +146,9 @@ private:
     TextAlignment m_alignment = TextAlignment::natural;
     // The width Pango laid the lines out in, when it had one: lines are aligned within it.
     std::optional<double> m_layoutWidth;
+    // What draws the lines that were measured without a Pango layout: none when every line has one.
+    // Made and read by the drawing library alone (shared, so that the type stays its own).
+    std::shared_ptr<Deferred> m_deferred;
 };
 
 } // namespace UIKit

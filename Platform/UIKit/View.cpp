@@ -82,8 +82,10 @@ View::~View()
     LayoutConstraint::deactivate(constraints());
     for (const auto& guide : m_layoutGuides)
         guide->m_owningView.reset();
-    for (const auto& subview : m_subviews)
+    for (const auto& subview : m_subviews) {
         subview->m_superview.reset();
+        subview->inheritanceDidChange();
+    }
     if (m_layer->delegate() == this)
         m_layer->setDelegate(nullptr);
     releaseOneAtATime(m_subviews);
@@ -120,12 +122,40 @@ std::shared_ptr<View> View::sharedView() const
 
 std::shared_ptr<Window> View::window() const
 {
-    // Up the tree by plain pointers (every move asks): only the window found is shared.
-    for (const View* view = this; view; view = view->m_superview.lock().get()) {
-        if (dynamic_cast<const Window*>(view))
-            return std::static_pointer_cast<Window>(view->sharedView());
+    if (dynamic_cast<const Window*>(this))
+        return std::static_pointer_cast<Window>(sharedView());
+    return m_inheritedWindow.lock();
+}
+
+// Each inherited fact follows from the view's own and its superview's, so only the views below one
+// whose facts came out different can change: the walk stops there (taking a tree down changes
+// nothing below a view that sets nothing).
+void View::inheritanceDidChange()
+{
+    std::vector<View*> pending { this };
+    while (!pending.empty()) {
+        View* view = pending.back();
+        pending.pop_back();
+        auto superview = view->m_superview.lock();
+        TraitCollection traits = view->m_traits;
+        std::shared_ptr<Color> tint = view->m_tintColor;
+        std::shared_ptr<Window> window;
+        if (superview) {
+            traits = traits.overriding(superview->m_inheritedTraits);
+            if (!tint)
+                tint = superview->m_inheritedTint;
+            window = dynamic_cast<Window*>(superview.get()) ? std::static_pointer_cast<Window>(superview)
+                                                            : superview->m_inheritedWindow.lock();
+        }
+        if (traits == view->m_inheritedTraits && tint == view->m_inheritedTint
+            && window == view->m_inheritedWindow.lock())
+            continue;
+        view->m_inheritedTraits = traits;
+        view->m_inheritedTint = std::move(tint);
+        view->m_inheritedWindow = window;
+        for (const auto& subview : view->m_subviews)
+            pending.push_back(subview.get());
     }
-    return nullptr;
 }
 
 void View::addSubview(std::shared_ptr<View> view)
@@ -182,7 +212,8 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index)
 {
     if (!view)
         return;
-    if (isDescendant(view.get()))
+    // Only a view with subviews has views below it to check.
+    if (view.get() == this || (!view->m_subviews.empty() && isDescendant(view.get())))
         Swift::fatalError("A view cannot be added below itself or below one of its own subviews");
     auto self = sharedView();
     auto oldSuperview = view->superview();
@@ -221,6 +252,7 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index)
     index = std::min(index, m_subviews.size());
     m_subviews.insert(m_subviews.begin() + static_cast<std::ptrdiff_t>(index), view);
     view->m_superview = self;
+    view->inheritanceDidChange();
     placeLayer(view, index);
     if (oldWindow != newWindow)
         view->notifyDidMoveToWindow();
@@ -278,6 +310,7 @@ void View::removeFromSuperview()
     if (auto found = std::find(siblings.rbegin(), siblings.rend(), self); found != siblings.rend())
         siblings.erase(std::next(found).base());
     m_superview.reset();
+    inheritanceDidChange();
     m_layer->removeFromSuperlayer();
     if (oldWindow)
         notifyDidMoveToWindow();
@@ -299,20 +332,28 @@ bool View::isDescendant(const View* view) const noexcept
     return false;
 }
 
+// Each view before its subviews, which are read once it was told, by a loop rather than a recursion
+// as deep as the tree.
+void View::forEachInTree(const std::function<void(View&)>& tell)
+{
+    tell(*this);
+    std::vector<std::shared_ptr<View>> pending(m_subviews.rbegin(), m_subviews.rend());
+    while (!pending.empty()) {
+        auto view = std::move(pending.back());
+        pending.pop_back();
+        tell(*view);
+        pending.insert(pending.end(), view->m_subviews.rbegin(), view->m_subviews.rend());
+    }
+}
+
 void View::notifyWillMoveToWindow(const std::shared_ptr<Window>& newWindow)
 {
-    willMoveToWindow(newWindow);
-    auto subviews = m_subviews;
-    for (const auto& subview : subviews)
-        subview->notifyWillMoveToWindow(newWindow);
+    forEachInTree([&](View& view) { view.willMoveToWindow(newWindow); });
 }
 
 void View::notifyDidMoveToWindow()
 {
-    didMoveToWindow();
-    auto subviews = m_subviews;
-    for (const auto& subview : subviews)
-        subview->notifyDidMoveToWindow();
+    forEachInTree([](View& view) { view.didMoveToWindow(); });
 }
 
 std::vector<View::EnvironmentSnapshot> View::environment() const
@@ -393,8 +434,10 @@ void View::SubviewReturnScope::tell(View& away)
             scope->tellAll();
     }
     away.m_superview = m_superview;
+    away.inheritanceDidChange();
     auto before = away.environment();
     away.m_superview.reset();
+    away.inheritanceDidChange();
     environmentDidChange(before);
 }
 
@@ -442,11 +485,7 @@ void View::applyBackgroundColor()
 
 std::shared_ptr<Color> View::tintColor() const
 {
-    for (const View* view = this; view; view = view->m_superview.lock().get()) {
-        if (view->m_tintColor)
-            return view->m_tintColor;
-    }
-    return defaultTintColor();
+    return m_inheritedTint ? m_inheritedTint : defaultTintColor();
 }
 
 void View::setTintColor(std::shared_ptr<Color> color)
@@ -454,18 +493,14 @@ void View::setTintColor(std::shared_ptr<Color> color)
     tellAwayViewsBefore(*this);
     auto before = environment();
     m_tintColor = std::move(color);
+    inheritanceDidChange();
     environmentDidChange(before);
 }
 
 TraitCollection View::traitCollection() const
 {
-    std::vector<const TraitCollection*> chain;
-    for (const View* view = this; view; view = view->m_superview.lock().get())
-        chain.push_back(&view->m_traits);
-    TraitCollection traits = environmentTraits();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        traits = (*it)->overriding(traits);
-    return traits;
+    // The environment is read each time: the device and the screen do not tell views of changes.
+    return m_inheritedTraits.overriding(environmentTraits());
 }
 
 void View::setTraitCollection(const TraitCollection& traits)
@@ -473,6 +508,7 @@ void View::setTraitCollection(const TraitCollection& traits)
     tellAwayViewsBefore(*this);
     auto before = environment();
     m_traits = traits;
+    inheritanceDidChange();
     environmentDidChange(before);
 }
 

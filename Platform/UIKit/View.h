@@ -337,6 +337,7 @@ private:
     void moveSubview(const std::shared_ptr<View>& view, std::size_t index);
     std::size_t indexBeside(const View* view, const View* sibling, std::size_t offset) const;
     void placeLayer(const std::shared_ptr<View>& view, std::size_t index);
+    void forEachInTree(const std::function<void(View&)>& tell);
     void notifyWillMoveToWindow(const std::shared_ptr<Window>& newWindow);
     void notifyDidMoveToWindow();
     std::vector<EnvironmentSnapshot> environment() const;
@@ -345,6 +346,8 @@ private:
     // scope that could have heard otherwise are told (see SubviewReturnScope).
     static void tellAwayViewsBefore(const View& view);
     static void tellAwayTreeOf(const View& view);
+    // After the superview, the own traits or the own tint changed: the inherited facts below.
+    void inheritanceDidChange();
     void applyBackgroundColor();
 
     std::shared_ptr<QuartzCore::Layer> m_layer;
@@ -354,6 +357,12 @@ private:
     std::shared_ptr<Color> m_backgroundColor;
     std::shared_ptr<Color> m_tintColor;
     TraitCollection m_traits;
+    // What the view inherits, kept with every move and set so that reading it walks nothing: the
+    // traits its superviews and it specify (over the environment's when read), the nearest tint
+    // set at or above it (none: the system's), the nearest window above it.
+    TraitCollection m_inheritedTraits;
+    std::shared_ptr<Color> m_inheritedTint;
+    std::weak_ptr<Window> m_inheritedWindow;
     EdgeInsets m_safeAreaInsets;
     std::vector<std::shared_ptr<GestureRecognizer>> m_gestureRecognizers;
     bool m_isUserInteractionEnabled = true;

@@ -102,6 +102,17 @@ InkColumns inkColumnsOf(const Image& image)
     return columns;
 }
 
+// The alpha of each column, summed over the rows.
+std::vector<int> inkByColumn(const Image& image)
+{
+    const Bitmap& bitmap = *image.cgImage();
+    std::vector<int> ink(bitmap.width, 0);
+    for (std::size_t y = 0; y < bitmap.height; ++y)
+        for (std::size_t x = 0; x < bitmap.width; ++x)
+            ink[x] += bitmap.pixels[(y * bitmap.width + x) * 4 + 3];
+    return ink;
+}
+
 } // namespace
 
 // A long paragraph is laid out a few lines at a time; its lines break exactly where one layout of
@@ -270,4 +281,191 @@ TEST(TextEdges, InvalidUtf8AndNulsAreReplacedAndTheRestKept)
         EXPECT_GT(width(c.given), width("ab") - 1e-9);
     }
     EXPECT_GT(width(std::string("ab\0cd", 5)), width("abcd")) << "the text after the NUL is kept";
+}
+
+// A short paragraph of printable ASCII is shaped alone once a layout has shown how its kind of
+// paragraph lays out: it measures, stacks and draws exactly as one layout of the whole text has it.
+TEST(TextEdges, ParagraphsShapedAloneMeasureAndDrawAsOneLayoutDoes)
+{
+    const std::string zeroWidthSpace = "\u200b";
+    // Paragraphs of both kinds (with a letter and without), laid out by Pango, then one long enough
+    // to end the layout they share: the paragraphs after it are shaped alone.
+    std::string lead = "a\n1\n" + repeatedTo(zeroWidthSpace, 900) + "\n" + repeatedTo(zeroWidthSpace, 1'200);
+    const char* const samples[] = { "AVATAR To Ty Wa", "fi fl ffi ffl", "12 + 7 = 19", "(x) [y] {z} <w>",
+        "   padded   ", "Wa.Te,Yo;Vo", "~!@#$%^&*_+|`", "\"quoted\" 'text'", "0123456789", "x",
+        "a line wider than the width, which wraps like any other and is laid out by Pango" };
+    struct Case {
+        const char* name;
+        double pointSize;
+        std::optional<double> width;
+        LineBreakMode mode;
+    };
+    const Case cases[] = {
+        { "words at 300", 17, 300, LineBreakMode::byWordWrapping },
+        { "characters at 120", 40, 120, LineBreakMode::byCharWrapping },
+        { "unbounded", 17, std::nullopt, LineBreakMode::byClipping },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto check = [&](const std::string& text) {
+            TextLayout layout(
+                AttributedString(text,
+                    { { AttributedStringKey::font(), Font::systemFont(c.pointSize) },
+                        { AttributedStringKey::foregroundColor(), Color::create(1, 0, 0, 1) } }),
+                { .width = c.width, .lineBreakMode = c.mode });
+            WholeLayout reference = wholeLayout(text, c.pointSize, c.width.value_or(-1),
+                c.mode == LineBreakMode::byCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR,
+                PANGO_ELLIPSIZE_NONE, 0);
+            EXPECT_EQ(layout.lineCount(), reference.lines);
+            EXPECT_NEAR(layout.size().width, reference.size.width, 1e-9);
+            EXPECT_NEAR(layout.size().height, reference.size.height, 1e-6);
+        };
+        // Each alone, so that its width is the widest; then all of them, and again with paragraphs
+        // of other text between them, many times over.
+        std::string all = lead;
+        std::string mixed = lead;
+        for (const char* sample : samples) {
+            SCOPED_TRACE(sample);
+            check(lead + "\n" + sample);
+            all += std::string("\n") + sample;
+        }
+        for (int round = 0; round < 20; ++round)
+            for (const char* sample : samples)
+                mixed += std::string("\n") + sample
+                    + (round % 3 ? "" : "\n\u00e9t\u00e9 " + std::to_string(round));
+        check(all);
+        check(mixed);
+    }
+
+    // Drawn where one layout of the whole text draws it.
+    std::string text = lead;
+    for (const char* sample : samples)
+        text += std::string("\n") + sample;
+    double width = 300;
+    double height
+        = std::ceil(wholeLayout(text, 17, width, PANGO_WRAP_WORD_CHAR, PANGO_ELLIPSIZE_NONE, 0).size.height);
+    auto drawn = ImageContext::create({ width, height }, 1);
+    graphicsPushContext(*drawn);
+    UIKit::draw(AttributedString(text, sizedFont(17)), { 0, 0, width, height });
+    graphicsPopContext();
+    auto expected = ImageContext::create({ width, height }, 1);
+    {
+        cairo_t* cr = expected->cairoContextForDrawing();
+        PangoLayout* layout = pango_layout_new(TextSystem::pangoContext());
+        PangoFontDescription* description = pango_font_description_new();
+        pango_font_description_set_family(description, "DejaVu Sans");
+        pango_font_description_set_absolute_size(description, 17 * PANGO_SCALE);
+        pango_layout_set_font_description(layout, description);
+        pango_font_description_free(description);
+        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+        pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        pango_cairo_show_layout(cr, layout);
+        g_object_unref(layout);
+    }
+    EXPECT_EQ(inkByColumn(*drawn->makeImage()), inkByColumn(*expected->makeImage()));
+    EXPECT_GT(inkColumnsOf(*drawn->makeImage()).right, 100u) << "the lines shaped alone are drawn";
+}
+
+// After its first lines, a long paragraph of printable ASCII is broken from the widths of one
+// shaping of it where those are what Pango measures, and by layouts elsewhere: its lines break,
+// measure and draw as one layout of the whole paragraph has them.
+TEST(TextEdges, ALongParagraphBrokenFromOneShapingBreaksAndDrawsAsOneLayoutDoes)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        double pointSize;
+        double width;
+        LineBreakMode mode;
+    };
+    const Case cases[] = {
+        { "words", repeatedTo("calculate the sum of twelve and seven, ", 3'000), 17, 300,
+            LineBreakMode::byWordWrapping },
+        { "words at an odd width", repeatedTo("calculate the sum of twelve and seven, ", 3'000), 17, 173.5,
+            LineBreakMode::byWordWrapping },
+        { "sums without a letter", repeatedTo("12 + 7 = 19, ", 3'000), 17, 97.25,
+            LineBreakMode::byWordWrapping },
+        { "digits by characters", repeatedTo("0123456789", 2'500), 17, 120, LineBreakMode::byCharWrapping },
+        { "digits and words by characters", repeatedTo("0123456789 ", 2'500), 40, 333,
+            LineBreakMode::byWordWrapping },
+        { "breaks after hyphens and slashes", repeatedTo("one-two three/four five ", 3'000), 17, 150,
+            LineBreakMode::byWordWrapping },
+        { "runs of spaces", repeatedTo("ab   cd  efg    h ", 3'000), 17, 100, LineBreakMode::byWordWrapping },
+        { "kerning pairs", repeatedTo("Wave To Ty AVA LT ", 3'000), 40, 400, LineBreakMode::byWordWrapping },
+        { "words longer than a line now and then", repeatedTo("supercalifragilistic a b c d e f g ", 3'000),
+            17, 90, LineBreakMode::byWordWrapping },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PangoWrapMode wrap = c.mode == LineBreakMode::byCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR;
+        TextLayout layout(styledText(c.text, c.pointSize, c.mode, TextAlignment::natural),
+            { .width = c.width, .lineBreakMode = c.mode });
+        WholeLayout reference = wholeLayout(c.text, c.pointSize, c.width, wrap, PANGO_ELLIPSIZE_NONE, 0);
+        EXPECT_EQ(layout.lineCount(), reference.lines);
+        EXPECT_NEAR(layout.size().width, reference.size.width, 1e-9);
+        EXPECT_NEAR(layout.size().height, reference.size.height, 1e-6);
+
+        // Right-aligned, each line's width shows in where it is drawn.
+        std::string shown = c.text.substr(0, 1'100);
+        double height
+            = std::ceil(wholeLayout(shown, c.pointSize, c.width, wrap, PANGO_ELLIPSIZE_NONE, 0).size.height);
+        auto drawn = ImageContext::create({ c.width, height }, 1);
+        graphicsPushContext(*drawn);
+        UIKit::draw(styledText(shown, c.pointSize, c.mode, TextAlignment::right), { 0, 0, c.width, height });
+        graphicsPopContext();
+        auto expected = ImageContext::create({ c.width, height }, 1);
+        cairo_t* cr = expected->cairoContextForDrawing();
+        PangoLayout* whole = pango_layout_new(TextSystem::pangoContext());
+        PangoFontDescription* description = pango_font_description_new();
+        pango_font_description_set_family(description, "DejaVu Sans");
+        pango_font_description_set_absolute_size(description, c.pointSize * PANGO_SCALE);
+        pango_layout_set_font_description(whole, description);
+        pango_font_description_free(description);
+        pango_layout_set_text(whole, shown.data(), static_cast<int>(shown.size()));
+        pango_layout_set_width(whole, static_cast<int>(std::lround(c.width * PANGO_SCALE)));
+        pango_layout_set_wrap(whole, wrap);
+        pango_layout_set_alignment(whole, PANGO_ALIGN_RIGHT);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        pango_cairo_show_layout(cr, whole);
+        // The same ink in each column (a baseline on a pixel's edge may round either way, which
+        // moves a line's ink a whole pixel up or down, never sideways).
+        EXPECT_EQ(inkByColumn(*drawn->makeImage()), inkByColumn(*expected->makeImage()));
+        g_object_unref(whole);
+    }
+}
+
+// Pango lets the spaces that end the text hang past the width, but not those before a separator:
+// a paragraph ending with spaces breaks as one layout of the whole text breaks it, wherever the
+// text's layouts and lines measured alone begin and end.
+TEST(TextEdges, SpacesEndingAParagraphHangOnlyAtTheEndOfTheText)
+{
+    const std::string zeroWidthSpace = "\u200b";
+    std::string lead = "a\n1\n" + repeatedTo(zeroWidthSpace, 900) + "\n" + repeatedTo(zeroWidthSpace, 1'200);
+    double width = sizeWithAttributes("seven, AVA", sizedFont(17)).width + 2;
+    // Wider than the width with its last space, not without.
+    std::string spaced = "seven, AVA ";
+    std::string longSpaced = repeatedTo("seven, AVA ", 1'496);
+    const std::string texts[] = {
+        lead + "\n" + spaced + "\nx",
+        lead + "\n" + spaced,
+        lead + "\nx\n" + spaced + "\n" + spaced + "\nAVA",
+        longSpaced + "\nx",
+        lead + "\n" + longSpaced,
+        spaced + "\n" + longSpaced + "\n" + spaced,
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(text.size() - std::min<std::size_t>(text.size(), 40)));
+        for (LineBreakMode mode : { LineBreakMode::byWordWrapping, LineBreakMode::byCharWrapping }) {
+            TextLayout layout(
+                AttributedString(text, sizedFont(17)), { .width = width, .lineBreakMode = mode });
+            WholeLayout reference = wholeLayout(text, 17, width,
+                mode == LineBreakMode::byCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR,
+                PANGO_ELLIPSIZE_NONE, 0);
+            EXPECT_EQ(layout.lineCount(), reference.lines);
+            EXPECT_NEAR(layout.size().width, reference.size.width, 1e-9);
+            EXPECT_NEAR(layout.size().height, reference.size.height, 1e-6);
+        }
+    }
 }

@@ -553,3 +553,122 @@ TEST_F(ViewTest, AReturnScopeSkipsOnlyTheTraitsOfSubviewsThatComeBack)
         }
     }
 }
+
+namespace {
+
+// The traits and the window of a view, found the long way: up its superviews one by one.
+void expectInheritedAsWalked(const View& view)
+{
+    std::vector<const View*> chain;
+    for (const View* v = &view; v; v = v->superview().get())
+        chain.push_back(v);
+    TraitCollection traits { .userInterfaceIdiom = Device::current()->userInterfaceIdiom(),
+        .displayScale = Screen::main()->scale(),
+        .preferredContentSizeCategory = Application::shared()->preferredContentSizeCategory() };
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        traits = (*it)->ownTraitCollection().overriding(traits);
+    EXPECT_EQ(view.traitCollection(), traits);
+    auto window = std::find_if(
+        chain.begin(), chain.end(), [](const View* v) { return dynamic_cast<const Window*>(v) != nullptr; });
+    EXPECT_EQ(view.window().get(), window == chain.end() ? nullptr : *window);
+}
+
+} // namespace
+
+// A view keeps what it inherits rather than walking up for it: a change anywhere above a deep view
+// reaches it, and it hears of it once.
+TEST_F(ViewTest, ADeepViewInheritsEveryChangeAboveIt)
+{
+    constexpr std::size_t depth = 60;
+    struct Tree {
+        std::shared_ptr<Window> first;
+        std::shared_ptr<Window> second;
+        std::vector<std::shared_ptr<View>> chain; // chain[0] in the first window, each below the last
+        std::shared_ptr<RecordingView> leaf; // below the last of the chain
+    };
+    auto red = Color::create(1, 0, 0, 1);
+    auto green = Color::create(0, 1, 0, 1);
+    struct Case {
+        const char* name;
+        std::function<void(Tree&)> script;
+        std::vector<std::string> leafHears;
+        std::shared_ptr<Color> leafTint; // none: the system's
+    };
+    const Case cases[] = {
+        { "the window's traits change",
+            [](Tree& t) { t.first->setTraitCollection({ .userInterfaceStyle = UserInterfaceStyle::dark }); },
+            { "leaf: traitCollectionDidChange 0>2" }, nullptr },
+        { "a view halfway sets traits, then the top sets others",
+            [](Tree& t) {
+                t.chain[depth / 2]->setTraitCollection({ .userInterfaceStyle = UserInterfaceStyle::light });
+                t.chain[0]->setTraitCollection({ .userInterfaceStyle = UserInterfaceStyle::dark,
+                    .horizontalSizeClass = UserInterfaceSizeClass::compact });
+            },
+            { "leaf: traitCollectionDidChange 0>1", "leaf: traitCollectionDidChange 1>1" }, nullptr },
+        { "the top sets a tint, a view halfway another, the top clears its own",
+            [&](Tree& t) {
+                t.chain[0]->setTintColor(red);
+                t.chain[depth / 2]->setTintColor(green);
+                t.chain[0]->setTintColor(nullptr);
+            },
+            { "leaf: tintColorDidChange", "leaf: tintColorDidChange" }, green },
+        { "the chain moves to the other window",
+            [](Tree& t) {
+                t.second->setTraitCollection({ .userInterfaceStyle = UserInterfaceStyle::dark });
+                t.second->addSubview(t.chain[0]);
+            },
+            { "leaf: willMoveToWindow window", "leaf: didMoveToWindow",
+                "leaf: traitCollectionDidChange 0>2" },
+            nullptr },
+        { "the lower half leaves the chain", [](Tree& t) { t.chain[depth / 2]->removeFromSuperview(); },
+            { "leaf: willMoveToWindow none", "leaf: didMoveToWindow" }, nullptr },
+        { "the upper half goes away while the lower half is kept",
+            [&](Tree& t) {
+                t.chain[depth / 4]->setTintColor(red);
+                t.chain[depth / 4]->setTraitCollection({ .userInterfaceStyle = UserInterfaceStyle::dark });
+                t.chain[0]->removeFromSuperview();
+                t.chain.erase(t.chain.begin(), t.chain.begin() + depth / 2);
+            },
+            { "leaf: tintColorDidChange", "leaf: traitCollectionDidChange 0>2", "leaf: willMoveToWindow none",
+                "leaf: didMoveToWindow" },
+            nullptr },
+        { "the screen's scale changes", [](Tree&) { Screen::main()->setScale(2); }, {}, nullptr },
+        { "the lower half goes into a window halfway down",
+            [](Tree& t) {
+                auto inner = Window::create();
+                t.chain[depth / 2 - 1]->addSubview(inner);
+                inner->addSubview(t.chain[depth / 2]);
+                t.chain.push_back(inner);
+            },
+            { "leaf: willMoveToWindow window", "leaf: didMoveToWindow" }, nullptr },
+        { "the lower half leaves in a return scope while the top changes",
+            [](Tree& t) {
+                const auto& container = t.chain[depth / 2 - 1];
+                View::SubviewReturnScope scope(*container);
+                t.chain[depth / 2]->removeFromSuperview();
+                t.chain[0]->setTraitCollection({ .userInterfaceStyle = UserInterfaceStyle::dark });
+                container->addSubview(t.chain[depth / 2]);
+            },
+            { "leaf: willMoveToWindow none", "leaf: didMoveToWindow", "leaf: willMoveToWindow window",
+                "leaf: didMoveToWindow", "leaf: traitCollectionDidChange 0>2" },
+            nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree t { Window::create(), Window::create(), {}, RecordingView::create("leaf", log) };
+        for (std::size_t i = 0; i < depth; ++i) {
+            t.chain.push_back(View::create());
+            (i == 0 ? static_cast<View&>(*t.first) : *t.chain[i - 1]).addSubview(t.chain.back());
+        }
+        t.chain.back()->addSubview(t.leaf);
+        log.clear();
+        c.script(t);
+        EXPECT_EQ(log, c.leafHears);
+        EXPECT_EQ(t.leaf->tintColor(), c.leafTint ? c.leafTint : View::create()->tintColor());
+        for (const auto& view : t.chain)
+            expectInheritedAsWalked(*view);
+        expectInheritedAsWalked(*t.leaf);
+        expectInheritedAsWalked(*t.second);
+        Screen::main()->setScale(3);
+    }
+}
