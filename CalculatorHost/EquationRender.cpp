@@ -8,12 +8,12 @@
 #include "CalculatorHost/ImageFile.h"
 #include "CalculatorHost/TerminalText.h"
 #include "Platform/Foundation/StringFunctions.h"
-#include "Platform/UIKit/Color.h"
-#include "Platform/UIKit/ImageContext.h"
-#include "Platform/UIKit/ImagePNG.h"
-#include "Platform/UIKit/LayerRendering.h"
-#include "Platform/UIKit/Screen.h"
-#include "Platform/UIKit/StringDrawing.h"
+#include "Platform/UIKit/Drawing/Color.h"
+#include "Platform/UIKit/Drawing/ImageContext.h"
+#include "Platform/UIKit/Drawing/ImagePNG.h"
+#include "Platform/UIKit/Drawing/LayerRendering.h"
+#include "Platform/UIKit/Application/Screen.h"
+#include "Platform/UIKit/Text/StringDrawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include "FractionAbacor/Model/FractionError.h"
 #include "FractionAbacor/Model/FractionOperand.h"
 #include "FractionAbacor/Model/FractionOperator.h"
-#include "Platform/UIKit/Color.h"
-#include "Platform/UIKit/Font.h"
+#include "Platform/UIKit/Drawing/Color.h"
+#include "Platform/UIKit/Text/Font.h"
 
 #include <algorithm>
 #include <cmath>

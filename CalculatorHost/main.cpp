@@ -7,8 +7,8 @@
 #include "CalculatorHost/TerminalText.h"
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Platform/UIKit/Application.h"
-#include "Platform/UIKit/MemoryPressureMonitor.h"
+#include "Platform/UIKit/Application/Application.h"
+#include "Platform/UIKit/Application/MemoryPressureMonitor.h"
 #include "QVFrameworkCoreLogic/Services/CoreLogicServiceProvider.h"
 #include "QVFrameworkCoreLogic/Services/Services.h"
 

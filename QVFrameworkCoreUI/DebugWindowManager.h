@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/UIKit/Scene.h"
+#include "Platform/UIKit/Application/Scene.h"
 
 #include <memory>
 #include <string>

@@ -18,9 +18,9 @@
 #include "Abacor/Views/EquationViewCell.h"
 #include "Abacor/Views/EquationViewDataSource.h"
 #include "Platform/Foundation/Locale.h"
-#include "Platform/UIKit/StringDrawing.h"
-#include "Platform/UIKit/TextLayout.h"
-#include "Platform/UIKit/TextMeasurementCache.h"
+#include "Platform/UIKit/Text/StringDrawing.h"
+#include "Platform/UIKit/Text/TextLayout.h"
+#include "Platform/UIKit/Text/TextMeasurementCache.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

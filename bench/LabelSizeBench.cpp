@@ -7,9 +7,9 @@
 //   when its text is set). This pair shows what the cache saves, not what the label adds.
 // - "Shrinking": a label that shrinks its font to fit, asked for its scale with the same text and
 //   bounds (as each draw does), against one Pango layout of that text.
-#include "Platform/UIKit/Font.h"
-#include "Platform/UIKit/Label.h"
-#include "Platform/UIKit/TextLayout.h"
+#include "Platform/UIKit/Text/Font.h"
+#include "Platform/UIKit/Text/Label.h"
+#include "Platform/UIKit/Text/TextLayout.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

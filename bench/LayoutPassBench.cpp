@@ -20,8 +20,8 @@
 // - LayoutLoop (range: depth): a view at that depth marks itself and its superview for layout every
 //   time it is laid out; one layoutIfNeeded (counters: the view's layouts and the loop reports).
 #include "Platform/QuartzCore/Layer.h"
-#include "Platform/UIKit/ConstraintLayoutEngine.h"
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Layout/ConstraintLayoutEngine.h"
+#include "Platform/UIKit/Views/View.h"
 #include "bench/Smoke.h"
 
 #include <benchmark/benchmark.h>

@@ -2,9 +2,9 @@
 // 300 points (words, one unbroken run, short lines alike and all different) and a view tree built
 // as one deep chain, then searched with qvFindSubview. Every case grows with the size, not its
 // square.
-#include "Platform/UIKit/Font.h"
-#include "Platform/UIKit/StringDrawing.h"
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Text/Font.h"
+#include "Platform/UIKit/Text/StringDrawing.h"
+#include "Platform/UIKit/Views/View.h"
 #include "QVFrameworkCoreUI/Views/UIViewTools.h"
 #include "bench/Smoke.h"
 

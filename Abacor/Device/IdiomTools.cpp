@@ -1,7 +1,7 @@
 #include "Abacor/Device/IdiomTools.h"
 
 #include "Abacor/Device/IdiomToolsDevice.h"
-#include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/Application/Screen.h"
 
 namespace Abacor {
 

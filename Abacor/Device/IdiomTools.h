@@ -3,11 +3,11 @@
 #include "Abacor/Device/IdiomToolsSplitScreen.h"
 #include "Abacor/Device/IdiomToolsTypes.h"
 #include "Abacor/Device/IdiomToolsWindow.h"
-#include "Platform/UIKit/EdgeInsets.h"
-#include "Platform/UIKit/InterfaceOrientation.h"
-#include "Platform/UIKit/TraitCollection.h"
-#include "Platform/UIKit/UserInterfaceIdiom.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Views/EdgeInsets.h"
+#include "Platform/UIKit/Views/InterfaceOrientation.h"
+#include "Platform/UIKit/Views/TraitCollection.h"
+#include "Platform/UIKit/Views/UserInterfaceIdiom.h"
+#include "Platform/UIKit/Views/Window.h"
 #include "QVFrameworkCoreLogic/Device/BasicIdiomTools.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "Abacor/Device/IdiomToolsDevice.h"
 
 #include "Abacor/Shared/OrvaneLoggers.h"
-#include "Platform/UIKit/Device.h"
+#include "Platform/UIKit/Application/Device.h"
 
 #include <atomic>
 #include <sys/utsname.h>

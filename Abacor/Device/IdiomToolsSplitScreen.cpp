@@ -3,7 +3,7 @@
 #include "Abacor/Device/ApplicationService.h"
 #include "Abacor/Device/IdiomTools.h"
 #include "Abacor/Device/IdiomToolsDevice.h"
-#include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/Application/Screen.h"
 #include "QVFrameworkCoreLogic/Device/IdiomToolsRules.h"
 
 namespace Abacor {

@@ -2,7 +2,7 @@
 
 #include "Abacor/Device/IdiomToolsTypes.h"
 #include "Platform/Foundation/Object.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Views/Window.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "Abacor/Device/IdiomToolsWindow.h"
 
 #include "Abacor/Device/ApplicationService.h"
-#include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/Application/Screen.h"
 
 namespace Abacor {
 

@@ -2,9 +2,9 @@
 
 #include "Abacor/Services/Application.h"
 #include "Platform/Foundation/Object.h"
-#include "Platform/UIKit/EdgeInsets.h"
-#include "Platform/UIKit/InterfaceOrientation.h"
-#include "Platform/UIKit/TraitCollection.h"
+#include "Platform/UIKit/Views/EdgeInsets.h"
+#include "Platform/UIKit/Views/InterfaceOrientation.h"
+#include "Platform/UIKit/Views/TraitCollection.h"
 
 #include <memory>
 #include <mutex>

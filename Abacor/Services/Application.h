@@ -4,10 +4,10 @@
 #include "Abacor/Services/Service.h"
 #include "Platform/CoreGraphics/Rect.h"
 #include "Platform/Foundation/URL.h"
-#include "Platform/UIKit/ApplicationDelegate.h"
-#include "Platform/UIKit/ApplicationState.h"
-#include "Platform/UIKit/InterfaceOrientation.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Application/ApplicationDelegate.h"
+#include "Platform/UIKit/Application/ApplicationState.h"
+#include "Platform/UIKit/Views/InterfaceOrientation.h"
+#include "Platform/UIKit/Views/Window.h"
 
 #include <any>
 #include <functional>

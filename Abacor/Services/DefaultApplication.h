@@ -2,7 +2,7 @@
 
 #include "Abacor/AbacorExport.h"
 #include "Abacor/Services/Application.h"
-#include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/Application/Application.h"
 
 #include <memory>
 

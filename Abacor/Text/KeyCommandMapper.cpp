@@ -1,6 +1,6 @@
 #include "Abacor/Text/KeyCommandMapper.h"
 
-#include "Platform/UIKit/KeyInput.h"
+#include "Platform/UIKit/Input/KeyInput.h"
 
 namespace Abacor {
 

@@ -1,6 +1,6 @@
 #include "Abacor/Views/EquationCursorView.h"
 
-#include "Platform/UIKit/ViewCoding.h"
+#include "Platform/UIKit/Views/ViewCoding.h"
 
 namespace Abacor {
 

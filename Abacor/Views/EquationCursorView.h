@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Abacor/AbacorExport.h"
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Views/View.h"
 
 #include <memory>
 

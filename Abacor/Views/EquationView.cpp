@@ -2,8 +2,8 @@
 
 #include "Abacor/Device/IdiomTools.h"
 #include "Abacor/Shared/FrameLayout.h"
-#include "Platform/UIKit/StringDrawing.h"
-#include "Platform/UIKit/ViewCoding.h"
+#include "Platform/UIKit/Text/StringDrawing.h"
+#include "Platform/UIKit/Views/ViewCoding.h"
 
 #include <algorithm>
 #include <cmath>

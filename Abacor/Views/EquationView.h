@@ -2,7 +2,7 @@
 
 #include "Abacor/AbacorExport.h"
 #include "Abacor/Views/EquationViewBase.h"
-#include "Platform/UIKit/EdgeInsets.h"
+#include "Platform/UIKit/Views/EdgeInsets.h"
 
 #include <memory>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "Abacor/AbacorExport.h"
 #include "Abacor/Views/EquationCursorView.h"
 #include "Abacor/Views/EquationViewContracts.h"
-#include "Platform/UIKit/ScrollView.h"
+#include "Platform/UIKit/Scrolling/ScrollView.h"
 
 #include <deque>
 #include <functional>

@@ -4,7 +4,7 @@
 // shown in a list in item order or kept in a pool in the order they were detached, never dropped.
 
 #include "Platform/Swift/FatalError.h"
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Views/View.h"
 
 #include <algorithm>
 #include <cstdint>

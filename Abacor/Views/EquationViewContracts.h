@@ -5,10 +5,10 @@
 #include "Abacor/Sources/Engine/Core/EquationItem.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorOperatorType.h"
 #include "Platform/CoreGraphics/Point.h"
-#include "Platform/UIKit/Font.h"
-#include "Platform/UIKit/GestureRecognizer.h"
-#include "Platform/UIKit/Label.h"
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Text/Font.h"
+#include "Platform/UIKit/Input/GestureRecognizer.h"
+#include "Platform/UIKit/Text/Label.h"
+#include "Platform/UIKit/Views/View.h"
 
 #include <concepts>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "Abacor/Device/IdiomTools.h"
 #include "Abacor/Shared/FrameLayout.h"
 #include "FractionAbacor/Model/FractionOperand.h"
-#include "Platform/UIKit/ViewCoding.h"
+#include "Platform/UIKit/Views/ViewCoding.h"
 #include "QVFrameworkCoreUI/Geometry/CGRectExtensions.h"
 
 #include <algorithm>

@@ -6,9 +6,9 @@
 #include "FractionAbacor/Model/FractionError.h"
 #include "FractionAbacor/Model/FractionOperandType.h"
 #include "FractionAbacor/Model/FractionOperator.h"
-#include "Platform/UIKit/EdgeInsets.h"
-#include "Platform/UIKit/Label.h"
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Views/EdgeInsets.h"
+#include "Platform/UIKit/Text/Label.h"
+#include "Platform/UIKit/Views/View.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "Abacor/Views/EquationViewCellPool.h"
 #include "Abacor/Views/FractionItemView.h"
 #include "Platform/Swift/FatalError.h"
-#include "Platform/UIKit/ViewCoding.h"
+#include "Platform/UIKit/Views/ViewCoding.h"
 
 #include <algorithm>
 #include <cmath>

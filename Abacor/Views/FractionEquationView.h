@@ -4,10 +4,10 @@
 #include "Abacor/Views/EquationCursorView.h"
 #include "Abacor/Views/FractionEquationViewContracts.h"
 #include "FractionAbacor/Equation/Composer/FractionEquationComposerIndex.h"
-#include "Platform/UIKit/Color.h"
-#include "Platform/UIKit/EdgeInsets.h"
-#include "Platform/UIKit/GestureRecognizer.h"
-#include "Platform/UIKit/ScrollView.h"
+#include "Platform/UIKit/Drawing/Color.h"
+#include "Platform/UIKit/Views/EdgeInsets.h"
+#include "Platform/UIKit/Input/GestureRecognizer.h"
+#include "Platform/UIKit/Scrolling/ScrollView.h"
 
 #include <deque>
 #include <functional>

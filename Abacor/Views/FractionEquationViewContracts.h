@@ -5,7 +5,7 @@
 #include "FractionAbacor/Equation/Validator/FractionEquationValidatorError.h"
 #include "FractionAbacor/Model/FractionEquationItem.h"
 #include "FractionAbacor/Model/FractionOperator.h"
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Views/View.h"
 
 #include <concepts>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "Abacor/Views/FractionItemView.h"
 
 #include "Abacor/Shared/FrameLayout.h"
-#include "Platform/UIKit/ViewCoding.h"
+#include "Platform/UIKit/Views/ViewCoding.h"
 
 #include <algorithm>
 #include <cmath>

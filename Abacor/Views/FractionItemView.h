@@ -2,9 +2,9 @@
 
 #include "Abacor/AbacorExport.h"
 #include "FractionAbacor/Model/FractionOperandType.h"
-#include "Platform/UIKit/EdgeInsets.h"
-#include "Platform/UIKit/Label.h"
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Views/EdgeInsets.h"
+#include "Platform/UIKit/Text/Label.h"
+#include "Platform/UIKit/Views/View.h"
 
 #include <memory>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "Abacor/Shared/AnchorLayout.h"
 #include "Abacor/Shared/FrameLayout.h"
 #include "Platform/Swift/RawRepresentable.h"
-#include "Platform/UIKit/ViewCoding.h"
+#include "Platform/UIKit/Views/ViewCoding.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "Abacor/Views/VerticalEquationViewScalingHelper.h"
 #include "Platform/Combine/Never.h"
 #include "Platform/Combine/PassthroughSubject.h"
-#include "Platform/UIKit/ContentSizeCategory.h"
+#include "Platform/UIKit/Views/ContentSizeCategory.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Abacor/AbacorExport.h"
-#include "Platform/UIKit/ContentSizeCategory.h"
+#include "Platform/UIKit/Views/ContentSizeCategory.h"
 
 #include <compare>
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/SwiftUI/AnyView.h"
 #include "Platform/SwiftUI/HostingController.h"
-#include "Platform/UIKit/ViewController.h"
+#include "Platform/UIKit/Presentation/ViewController.h"
 
 #include <functional>
 #include <memory>

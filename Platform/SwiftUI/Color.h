@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/SwiftUI/View.h"
-#include "Platform/UIKit/Color.h"
+#include "Platform/UIKit/Drawing/Color.h"
 
 #include <memory>
 

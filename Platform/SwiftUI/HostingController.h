@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/UIKit/ViewController.h"
+#include "Platform/UIKit/Presentation/ViewController.h"
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 #include "Platform/CoreGraphics/Rect.h"
 #include "Platform/SwiftUI/Accessibility.h"
 #include "Platform/SwiftUI/Geometry.h"
-#include "Platform/UIKit/Color.h"
+#include "Platform/UIKit/Drawing/Color.h"
 
 #include <any>
 #include <concepts>

@@ -1,7 +1,7 @@
 #include "Platform/SwiftUI/ViewGraph.h"
 
-#include "Platform/UIKit/Font.h"
-#include "Platform/UIKit/StringDrawing.h"
+#include "Platform/UIKit/Text/Font.h"
+#include "Platform/UIKit/Text/StringDrawing.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Platform/CoreGraphics/Rect.h"
-#include "Platform/UIKit/DirectionalEdgeInsets.h"
-#include "Platform/UIKit/EdgeInsets.h"
+#include "Platform/UIKit/Views/DirectionalEdgeInsets.h"
+#include "Platform/UIKit/Views/EdgeInsets.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/UIKit/Image.h"
+#include "Platform/UIKit/Drawing/Image.h"
 
 #include <array>
 #include <cstddef>

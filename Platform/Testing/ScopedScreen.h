@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Platform/Testing/ProcessHooks.h"
-#include "Platform/UIKit/Device.h"
-#include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/Application/Device.h"
+#include "Platform/UIKit/Application/Screen.h"
 
 namespace Testing {
 

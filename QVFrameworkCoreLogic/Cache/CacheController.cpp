@@ -4,9 +4,9 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RuntimeClass.h"
 #include "Platform/Foundation/Timer.h"
-#include "Platform/UIKit/ApplicationNotifications.h"
-#include "Platform/UIKit/ImagePNG.h"
-#include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/Application/ApplicationNotifications.h"
+#include "Platform/UIKit/Drawing/ImagePNG.h"
+#include "Platform/UIKit/Application/Screen.h"
 #include "QVFrameworkCoreLogic/Cache/CacheControllerBackStore.h"
 #include "QVFrameworkCoreLogic/Device/IdiomTools.h"
 

@@ -5,7 +5,7 @@
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/PropertyList.h"
-#include "Platform/UIKit/Image.h"
+#include "Platform/UIKit/Drawing/Image.h"
 #include "QVFrameworkCoreLogic/Cache/CacheItemConfiguration.h"
 #include "QVFrameworkCoreLogic/Cache/CacheItemType.h"
 #include "QVFrameworkCoreLogic/Cache/Cacheable.h"

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Platform/Foundation/Object.h"
-#include "Platform/UIKit/EdgeInsets.h"
-#include "Platform/UIKit/InterfaceOrientation.h"
-#include "Platform/UIKit/TraitCollection.h"
-#include "Platform/UIKit/UserInterfaceIdiom.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Views/EdgeInsets.h"
+#include "Platform/UIKit/Views/InterfaceOrientation.h"
+#include "Platform/UIKit/Views/TraitCollection.h"
+#include "Platform/UIKit/Views/UserInterfaceIdiom.h"
+#include "Platform/UIKit/Views/Window.h"
 #include "QVFrameworkCoreLogic/Device/IdiomToolsDeviceType.h"
 #include "QVFrameworkCoreLogic/Device/IdiomToolsScreenDiagonal.h"
 #include "QVFrameworkCoreLogic/Device/IdiomToolsSplitViewMode.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Platform/UIKit/EdgeInsets.h"
-#include "Platform/UIKit/InterfaceOrientation.h"
-#include "Platform/UIKit/TraitCollection.h"
-#include "Platform/UIKit/UserInterfaceIdiom.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Views/EdgeInsets.h"
+#include "Platform/UIKit/Views/InterfaceOrientation.h"
+#include "Platform/UIKit/Views/TraitCollection.h"
+#include "Platform/UIKit/Views/UserInterfaceIdiom.h"
+#include "Platform/UIKit/Views/Window.h"
 #include "QVFrameworkCoreLogic/Device/BasicIdiomTools.h"
 #include "QVFrameworkCoreLogic/Device/IdiomToolsDeviceType.h"
 #include "QVFrameworkCoreLogic/Device/IdiomToolsOS.h"

@@ -1,8 +1,8 @@
 #include "QVFrameworkCoreLogic/Device/IdiomToolsDevice.h"
 
 #include "Platform/Foundation/RuntimeClass.h"
-#include "Platform/UIKit/Device.h"
-#include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/Application/Device.h"
+#include "Platform/UIKit/Application/Screen.h"
 #include "QVFrameworkCoreLogic/Dispatch/DispatchTools.h"
 #include "QVFrameworkCoreLogic/Logging/OrvaneLoggers.h"
 

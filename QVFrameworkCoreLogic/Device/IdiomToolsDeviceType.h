@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/UIKit/UserInterfaceIdiom.h"
+#include "Platform/UIKit/Views/UserInterfaceIdiom.h"
 #include "QVFrameworkCoreLogic/Device/IdiomToolsScreenDiagonal.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/CoreGraphics/Rect.h"
-#include "Platform/UIKit/UserInterfaceIdiom.h"
+#include "Platform/UIKit/Views/UserInterfaceIdiom.h"
 #include "QVFrameworkCoreLogic/Device/IdiomToolsScreenDiagonal.h"
 #include "QVFrameworkCoreLogic/Device/IdiomToolsSplitViewMode.h"
 

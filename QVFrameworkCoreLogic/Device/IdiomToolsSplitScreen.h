@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Foundation/Object.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Views/Window.h"
 #include "QVFrameworkCoreLogic/Device/IdiomToolsDeviceType.h"
 #include "QVFrameworkCoreLogic/Device/IdiomToolsSplitViewMode.h"
 #include "QVFrameworkCoreLogic/Device/ScreenType.h"

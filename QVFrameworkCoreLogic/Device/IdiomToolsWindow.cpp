@@ -2,7 +2,7 @@
 
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Foundation/RuntimeClass.h"
-#include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/Application/Screen.h"
 #include "QVFrameworkCoreLogic/Dispatch/DispatchTools.h"
 
 namespace QVFrameworkCoreLogic {

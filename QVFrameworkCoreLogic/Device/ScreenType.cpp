@@ -1,6 +1,6 @@
 #include "QVFrameworkCoreLogic/Device/ScreenType.h"
 
-#include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/Application/Screen.h"
 
 namespace QVFrameworkCoreLogic {
 

@@ -1,7 +1,7 @@
 #include "QVFrameworkCoreLogic/Extensions/ColorExtensions.h"
 
 #include "Platform/Foundation/StringFunctions.h"
-#include "Platform/UIKit/BitmapContext.h"
+#include "Platform/UIKit/Drawing/BitmapContext.h"
 #include "QVFrameworkCoreLogic/Extensions/StringExtensions.h"
 
 #include <algorithm>

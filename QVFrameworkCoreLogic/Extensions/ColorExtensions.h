@@ -5,8 +5,8 @@
 // and alpha; the packed form is 0xAARRGGBB. Components outside 0...1 are clamped (NaN as 0) wherever
 // they become bytes.
 
-#include "Platform/UIKit/Color.h"
-#include "Platform/UIKit/Image.h"
+#include "Platform/UIKit/Drawing/Color.h"
+#include "Platform/UIKit/Drawing/Image.h"
 
 #include <cstdint>
 #include <memory>

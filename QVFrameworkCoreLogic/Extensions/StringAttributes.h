@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Platform/UIKit/AttributedString.h"
-#include "Platform/UIKit/Color.h"
-#include "Platform/UIKit/Font.h"
-#include "Platform/UIKit/ParagraphStyle.h"
+#include "Platform/UIKit/Text/AttributedString.h"
+#include "Platform/UIKit/Drawing/Color.h"
+#include "Platform/UIKit/Text/Font.h"
+#include "Platform/UIKit/Text/ParagraphStyle.h"
 
 #include <memory>
 #include <optional>

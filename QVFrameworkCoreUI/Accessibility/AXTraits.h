@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/SwiftUI/Accessibility.h"
-#include "Platform/UIKit/Accessibility.h"
+#include "Platform/UIKit/Views/Accessibility.h"
 
 namespace QVFrameworkCoreUI {
 

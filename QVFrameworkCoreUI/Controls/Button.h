@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Foundation/Coding.h"
-#include "Platform/UIKit/Button.h"
+#include "Platform/UIKit/Controls/Button.h"
 
 #include <functional>
 #include <map>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Platform/Dispatch/MainActorCheck.h"
-#include "Platform/UIKit/CollectionView.h"
-#include "Platform/UIKit/PageControl.h"
-#include "Platform/UIKit/ViewCoding.h"
+#include "Platform/UIKit/Scrolling/CollectionView.h"
+#include "Platform/UIKit/Controls/PageControl.h"
+#include "Platform/UIKit/Views/ViewCoding.h"
 #include "QVFrameworkCoreLogic/Dispatch/GlobalFunctions.h"
 #include "QVFrameworkCoreUI/Views/UIViewTools.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/UIKit/NavigationController.h"
+#include "Platform/UIKit/Presentation/NavigationController.h"
 
 #include <memory>
 

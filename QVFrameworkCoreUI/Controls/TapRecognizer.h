@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/UIKit/GestureRecognizer.h"
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Input/GestureRecognizer.h"
+#include "Platform/UIKit/Views/View.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Platform/Foundation/DateFormatter.h"
-#include "Platform/UIKit/AttributedString.h"
-#include "Platform/UIKit/Control.h"
-#include "Platform/UIKit/PickerView.h"
+#include "Platform/UIKit/Text/AttributedString.h"
+#include "Platform/UIKit/Controls/Control.h"
+#include "Platform/UIKit/Controls/PickerView.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "Platform/Dispatch/MainActorCheck.h"
 #include "Platform/Foundation/RuntimeClass.h"
 #include "Platform/Foundation/Timer.h"
-#include "Platform/UIKit/GestureRecognizer.h"
+#include "Platform/UIKit/Input/GestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Platform/Foundation/Object.h"
-#include "Platform/UIKit/EdgeInsets.h"
-#include "Platform/UIKit/Font.h"
-#include "Platform/UIKit/Label.h"
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Views/EdgeInsets.h"
+#include "Platform/UIKit/Text/Font.h"
+#include "Platform/UIKit/Text/Label.h"
+#include "Platform/UIKit/Views/View.h"
 
 #include <cstdint>
 #include <memory>

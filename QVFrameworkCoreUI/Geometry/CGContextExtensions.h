@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/CoreGraphics/Context.h"
-#include "Platform/UIKit/Color.h"
+#include "Platform/UIKit/Drawing/Color.h"
 
 namespace QVFrameworkCoreUI {
 

@@ -2,7 +2,7 @@
 
 #include "Platform/CoreGraphics/Rect.h"
 #include "Platform/Swift/StringRawRepresentable.h"
-#include "Platform/UIKit/EdgeInsets.h"
+#include "Platform/UIKit/Views/EdgeInsets.h"
 
 #include <array>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/UIKit/DirectionalEdgeInsets.h"
+#include "Platform/UIKit/Views/DirectionalEdgeInsets.h"
 #include "QVFrameworkCoreUI/Geometry/UIEdgeInsetsExtensions.h"
 
 // Directional insets have the operations of UIEdgeInsetsExtensions.h, with leading for left and

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Swift/StringRawRepresentable.h"
-#include "Platform/UIKit/EdgeInsets.h"
+#include "Platform/UIKit/Views/EdgeInsets.h"
 
 #include <array>
 #include <initializer_list>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Foundation/Object.h"
-#include "Platform/UIKit/EdgeInsets.h"
+#include "Platform/UIKit/Views/EdgeInsets.h"
 
 namespace QVFrameworkCoreUI {
 

@@ -3,9 +3,9 @@
 #include "Platform/CoreGraphics/Path.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/QuartzCore/Layer.h"
-#include "Platform/UIKit/Color.h"
-#include "Platform/UIKit/Image.h"
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Drawing/Color.h"
+#include "Platform/UIKit/Drawing/Image.h"
+#include "Platform/UIKit/Views/View.h"
 
 #include <memory>
 #include <optional>

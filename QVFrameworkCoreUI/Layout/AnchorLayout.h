@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Platform/Swift/StringRawRepresentable.h"
-#include "Platform/UIKit/LayoutConstraint.h"
-#include "Platform/UIKit/LayoutGuide.h"
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Layout/LayoutConstraint.h"
+#include "Platform/UIKit/Layout/LayoutGuide.h"
+#include "Platform/UIKit/Views/View.h"
 
 #include <array>
 #include <concepts>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/QuartzCore/Layer.h"
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Views/View.h"
 
 #include <memory>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "Platform/CoreGraphics/Rect.h"
 #include "Platform/QuartzCore/Layer.h"
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Views/View.h"
 
 #include <concepts>
 

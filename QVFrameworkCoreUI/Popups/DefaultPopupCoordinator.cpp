@@ -4,7 +4,7 @@
 #include "Platform/Dispatch/MainActorCheck.h"
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Foundation/UUID.h"
-#include "Platform/UIKit/AlertController.h"
+#include "Platform/UIKit/Presentation/AlertController.h"
 #include "QVFrameworkCoreLogic/Dispatch/DispatchTools.h"
 #include "QVFrameworkCoreLogic/Services/Services.h"
 #include "QVFrameworkCoreUI/Logging/OrvaneLoggersCU.h"

@@ -2,7 +2,7 @@
 
 #include "Platform/Dispatch/MainActorCheck.h"
 #include "Platform/Dispatch/Queue.h"
-#include "Platform/UIKit/Color.h"
+#include "Platform/UIKit/Drawing/Color.h"
 #include "QVFrameworkCoreLogic/Device/IdiomTools.h"
 #include "QVFrameworkCoreUI/Controls/TapRecognizer.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/UIKit/PresentationController.h"
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Presentation/PresentationController.h"
+#include "Platform/UIKit/Views/View.h"
 #include "QVFrameworkCoreUI/Presentation/KeyboardManager.h"
 
 #include <memory>

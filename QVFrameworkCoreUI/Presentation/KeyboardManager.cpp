@@ -3,7 +3,7 @@
 #include "Platform/Dispatch/MainActorCheck.h"
 #include "Platform/Foundation/Number.h"
 #include "Platform/Foundation/RuntimeClass.h"
-#include "Platform/UIKit/KeyboardNotifications.h"
+#include "Platform/UIKit/Input/KeyboardNotifications.h"
 
 #include <any>
 #include <mutex>

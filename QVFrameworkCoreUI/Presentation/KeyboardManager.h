@@ -4,7 +4,7 @@
 #include "Platform/CoreGraphics/Rect.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Object.h"
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Views/View.h"
 #include "QVFrameworkCoreLogic/Dispatch/WeakHashTable.h"
 #include "QVFrameworkCoreLogic/Services/Dependency.h"
 

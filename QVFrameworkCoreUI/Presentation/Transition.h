@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Platform/UIKit/View.h"
-#include "Platform/UIKit/ViewController.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Views/View.h"
+#include "Platform/UIKit/Presentation/ViewController.h"
+#include "Platform/UIKit/Views/Window.h"
 
 #include <coroutine>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/CoreGraphics/Point.h"
-#include "Platform/UIKit/ContentSizeCategory.h"
+#include "Platform/UIKit/Views/ContentSizeCategory.h"
 
 #include <array>
 #include <cstddef>

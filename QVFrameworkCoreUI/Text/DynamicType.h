@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Platform/UIKit/ContentSizeCategory.h"
-#include "Platform/UIKit/Font.h"
-#include "Platform/UIKit/Label.h"
-#include "Platform/UIKit/TraitCollection.h"
+#include "Platform/UIKit/Views/ContentSizeCategory.h"
+#include "Platform/UIKit/Text/Font.h"
+#include "Platform/UIKit/Text/Label.h"
+#include "Platform/UIKit/Views/TraitCollection.h"
 
 #include <memory>
 #include <optional>

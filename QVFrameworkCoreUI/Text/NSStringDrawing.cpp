@@ -1,7 +1,7 @@
 #include "QVFrameworkCoreUI/Text/NSStringDrawing.h"
 
-#include "Platform/UIKit/AttributedString.h"
-#include "Platform/UIKit/StringDrawing.h"
+#include "Platform/UIKit/Text/AttributedString.h"
+#include "Platform/UIKit/Text/StringDrawing.h"
 
 #include <mutex>
 

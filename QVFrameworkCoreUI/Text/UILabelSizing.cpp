@@ -1,7 +1,7 @@
 #include "QVFrameworkCoreUI/Text/UILabelSizing.h"
 
 #include "Platform/Dispatch/MainActorCheck.h"
-#include "Platform/UIKit/StringDrawing.h"
+#include "Platform/UIKit/Text/StringDrawing.h"
 #include "QVFrameworkCoreUI/Layout/FrameLayout.h"
 
 namespace QVFrameworkCoreUI {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/UIKit/Label.h"
+#include "Platform/UIKit/Text/Label.h"
 
 namespace QVFrameworkCoreUI {
 

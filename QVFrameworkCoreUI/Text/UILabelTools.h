@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/UIKit/AttributedString.h"
-#include "Platform/UIKit/Label.h"
+#include "Platform/UIKit/Text/AttributedString.h"
+#include "Platform/UIKit/Text/Label.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Foundation/Object.h"
-#include "Platform/UIKit/AlertController.h"
+#include "Platform/UIKit/Presentation/AlertController.h"
 
 #include <functional>
 #include <memory>

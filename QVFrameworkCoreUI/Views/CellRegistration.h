@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Platform/Swift/FatalError.h"
-#include "Platform/UIKit/CollectionView.h"
-#include "Platform/UIKit/TableView.h"
+#include "Platform/UIKit/Scrolling/CollectionView.h"
+#include "Platform/UIKit/Scrolling/TableView.h"
 #include "QVFrameworkCoreUI/Views/IndexPathViewType.h"
 
 #include <memory>

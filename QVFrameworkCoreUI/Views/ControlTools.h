@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Platform/UIKit/Color.h"
-#include "Platform/UIKit/NavigationController.h"
-#include "Platform/UIKit/SearchBar.h"
-#include "Platform/UIKit/StackView.h"
+#include "Platform/UIKit/Drawing/Color.h"
+#include "Platform/UIKit/Presentation/NavigationController.h"
+#include "Platform/UIKit/Controls/SearchBar.h"
+#include "Platform/UIKit/Views/StackView.h"
 
 #include <memory>
 #include <string_view>

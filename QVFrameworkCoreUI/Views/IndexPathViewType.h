@@ -2,8 +2,8 @@
 
 #include "Platform/Dispatch/MainActorCheck.h"
 #include "Platform/Foundation/IndexPath.h"
-#include "Platform/UIKit/CollectionView.h"
-#include "Platform/UIKit/TableView.h"
+#include "Platform/UIKit/Scrolling/CollectionView.h"
+#include "Platform/UIKit/Scrolling/TableView.h"
 
 #include <concepts>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/CoreGraphics/Point.h"
-#include "Platform/UIKit/MapView.h"
+#include "Platform/MapKit/MapView.h"
 
 #include <string_view>
 

@@ -2,9 +2,9 @@
 
 #include "Platform/Dispatch/MainActorCheck.h"
 #include "Platform/Foundation/ArchiveClassRegistry.h"
-#include "Platform/UIKit/GraphicsContext.h"
-#include "Platform/UIKit/ImageContext.h"
-#include "Platform/UIKit/ViewCoding.h"
+#include "Platform/UIKit/Drawing/GraphicsContext.h"
+#include "Platform/UIKit/Drawing/ImageContext.h"
+#include "Platform/UIKit/Views/ViewCoding.h"
 #include "QVFrameworkCoreLogic/Device/IdiomTools.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "Platform/Foundation/Coding.h"
 #include "Platform/Foundation/KeyedUnarchiver.h"
-#include "Platform/UIKit/Color.h"
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Drawing/Color.h"
+#include "Platform/UIKit/Views/View.h"
 
 #include <memory>
 

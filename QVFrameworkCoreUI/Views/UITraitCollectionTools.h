@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/UIKit/TraitCollection.h"
+#include "Platform/UIKit/Views/TraitCollection.h"
 
 #include <type_traits>
 #include <utility>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Platform/Dispatch/MainActorCheck.h"
-#include "Platform/UIKit/BezierPath.h"
-#include "Platform/UIKit/View.h"
-#include "Platform/UIKit/ViewController.h"
+#include "Platform/UIKit/Drawing/BezierPath.h"
+#include "Platform/UIKit/Views/View.h"
+#include "Platform/UIKit/Presentation/ViewController.h"
 
 #include <functional>
 #include <memory>

@@ -6,8 +6,8 @@
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "Platform/Foundation/Locale.h"
 #include "Platform/Foundation/RuntimeClass.h"
-#include "Platform/UIKit/Font.h"
-#include "Platform/UIKit/ImageContext.h"
+#include "Platform/UIKit/Text/Font.h"
+#include "Platform/UIKit/Drawing/ImageContext.h"
 #include "QVFrameworkCoreLogic/Localization/Localization.h"
 
 #include <cstdlib>

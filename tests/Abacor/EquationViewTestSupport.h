@@ -10,8 +10,8 @@
 #include "EngineTestSupport.h"
 #include "FakeApplication.h"
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/UIKit/Device.h"
-#include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/Application/Device.h"
+#include "Platform/UIKit/Application/Screen.h"
 
 #include <gtest/gtest.h>
 #include <memory>

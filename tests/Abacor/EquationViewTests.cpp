@@ -9,10 +9,10 @@
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Testing/FakeClock.h"
-#include "Platform/UIKit/Device.h"
-#include "Platform/UIKit/Screen.h"
-#include "Platform/UIKit/StringDrawing.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Application/Device.h"
+#include "Platform/UIKit/Application/Screen.h"
+#include "Platform/UIKit/Text/StringDrawing.h"
+#include "Platform/UIKit/Views/Window.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "Abacor/Views/FractionItemView.h"
 #include "EngineTestSupport.h"
 #include "FractionAbacor/Model/FractionOperand.h"
-#include "Platform/UIKit/Device.h"
+#include "Platform/UIKit/Application/Device.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

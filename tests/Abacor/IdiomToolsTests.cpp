@@ -5,10 +5,10 @@
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Foundation/ProcessInfo.h"
 #include "Platform/Testing/ScopedScreen.h"
-#include "Platform/UIKit/Device.h"
-#include "Platform/UIKit/Screen.h"
-#include "Platform/UIKit/ViewController.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Application/Device.h"
+#include "Platform/UIKit/Application/Screen.h"
+#include "Platform/UIKit/Presentation/ViewController.h"
+#include "Platform/UIKit/Views/Window.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "Abacor/Text/KeyCommandMapper.h"
-#include "Platform/UIKit/KeyInput.h"
+#include "Platform/UIKit/Input/KeyInput.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "EquationViewTestSupport.h"
 #include "Platform/Combine/Sink.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/UIKit/LayoutConstraint.h"
+#include "Platform/UIKit/Layout/LayoutConstraint.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

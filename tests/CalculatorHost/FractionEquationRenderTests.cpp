@@ -3,8 +3,8 @@
 #include "CalculatorHost/FractionSession.h"
 #include "Platform/Testing/ProcessHooks.h"
 #include "Platform/Testing/TemporaryDirectory.h"
-#include "Platform/UIKit/ImagePNG.h"
-#include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/Drawing/ImagePNG.h"
+#include "Platform/UIKit/Application/Screen.h"
 #include "tests/Abacor/EngineTestSupport.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 // The process-wide hooks of Platform/UIKit a test may change only for its own length.
 #include "Platform/Testing/ProcessHooks.h"
-#include "Platform/UIKit/Application.h"
-#include "Platform/UIKit/Device.h"
-#include "Platform/UIKit/LayoutEngine.h"
-#include "Platform/UIKit/Screen.h"
-#include "Platform/UIKit/TraitCollection.h"
+#include "Platform/UIKit/Application/Application.h"
+#include "Platform/UIKit/Application/Device.h"
+#include "Platform/UIKit/Layout/LayoutEngine.h"
+#include "Platform/UIKit/Application/Screen.h"
+#include "Platform/UIKit/Views/TraitCollection.h"
 
 #include <string>
 

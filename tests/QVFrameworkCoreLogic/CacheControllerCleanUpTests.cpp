@@ -1,8 +1,8 @@
 #include "CacheControllerTestSupport.h"
 #include "Platform/Foundation/Timer.h"
 #include "Platform/Testing/FakeClock.h"
-#include "Platform/UIKit/Application.h"
-#include "Platform/UIKit/ApplicationNotifications.h"
+#include "Platform/UIKit/Application/Application.h"
+#include "Platform/UIKit/Application/ApplicationNotifications.h"
 
 #include <gtest/gtest.h>
 #include <thread>

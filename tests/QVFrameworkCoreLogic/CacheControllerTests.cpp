@@ -1,7 +1,7 @@
 #include "CacheControllerTestSupport.h"
 #include "OrvaneContracts/Assertions/AssertionCoordinator.h"
 #include "Platform/Foundation/RuntimeClass.h"
-#include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/Application/Screen.h"
 #include "QVFrameworkCoreLogic/Cache/CodableCacheItem.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "Platform/SwiftUI/ViewGraph.h"
 #include "Platform/SwiftUI/Views.h"
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Views/View.h"
 #include "QVFrameworkCoreUI/Accessibility/Accessible.h"
 #include "QVFrameworkCoreUI/Accessibility/DeclarativeAccessibility.h"
 

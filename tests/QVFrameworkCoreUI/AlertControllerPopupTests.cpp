@@ -2,7 +2,7 @@
 #include "Platform/Foundation/RuntimeClass.h"
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/Testing/MainActorReports.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Views/Window.h"
 #include "QVFrameworkCoreUI/Views/AlertControllerPopup.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Platform/Testing/GeometryPrinting.h"
 #include "Platform/Testing/MainActorReports.h"
-#include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/Application/Screen.h"
 #include "QVFrameworkCoreUI/Layout/AnchorPins.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/KeyedUnarchiver.h"
 #include "Platform/Foundation/RuntimeClass.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Views/Window.h"
 #include "QVFrameworkCoreUI/Controls/NavigationController.h"
 #include "QVFrameworkCoreUI/Controls/TapRecognizer.h"
 

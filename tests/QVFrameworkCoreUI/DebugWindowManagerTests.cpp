@@ -1,4 +1,4 @@
-#include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/Application/Application.h"
 #include "QVFrameworkCoreUI/DebugWindowManager.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "KeyboardTestSupport.h"
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Testing/FakeClock.h"
-#include "Platform/UIKit/Device.h"
-#include "Platform/UIKit/GestureRecognizer.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Application/Device.h"
+#include "Platform/UIKit/Input/GestureRecognizer.h"
+#include "Platform/UIKit/Views/Window.h"
 #include "QVFrameworkCoreUI/Presentation/FormSheetPresentationController.h"
 
 #include <gtest/gtest.h>

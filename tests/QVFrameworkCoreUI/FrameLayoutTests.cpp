@@ -1,6 +1,6 @@
 #include "Platform/QuartzCore/ShapeLayer.h"
 #include "Platform/Testing/GeometryPrinting.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Views/Window.h"
 #include "QVFrameworkCoreUI/Layout/FrameLayout.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Platform/Foundation/RuntimeClass.h"
 #include "Platform/Testing/GeometryPrinting.h"
-#include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/Application/Screen.h"
 #include "QVFrameworkCoreUI/Geometry/CGContextExtensions.h"
 #include "QVFrameworkCoreUI/Geometry/CGPointExtensions.h"
 #include "QVFrameworkCoreUI/Geometry/CGRectExtensions.h"

@@ -1,6 +1,6 @@
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Testing/MainActorReports.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Views/Window.h"
 #include "QVFrameworkCoreUI/Views/CellRegistration.h"
 #include "QVFrameworkCoreUI/Views/IndexPathViewType.h"
 

@@ -1,7 +1,7 @@
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Testing/FakeClock.h"
-#include "Platform/UIKit/GestureRecognizer.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Input/GestureRecognizer.h"
+#include "Platform/UIKit/Views/Window.h"
 #include "QVFrameworkCoreUI/Controls/InfiniteCarouselView.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "KeyboardTestSupport.h"
 #include "Platform/Foundation/RuntimeClass.h"
 #include "Platform/Testing/MainActorReports.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Views/Window.h"
 
 #include <gtest/gtest.h>
 #include <memory>

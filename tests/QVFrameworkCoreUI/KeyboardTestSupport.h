@@ -2,7 +2,7 @@
 
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Number.h"
-#include "Platform/UIKit/KeyboardNotifications.h"
+#include "Platform/UIKit/Input/KeyboardNotifications.h"
 #include "QVFrameworkCoreUI/Presentation/KeyboardManager.h"
 #include "tests/QVFrameworkCoreLogic/FakeApplication.h"
 

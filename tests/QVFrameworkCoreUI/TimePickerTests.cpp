@@ -3,7 +3,7 @@
 #include "Platform/Foundation/RuntimeClass.h"
 #include "Platform/Foundation/TimeZone.h"
 #include "Platform/Testing/FakeClock.h"
-#include "Platform/UIKit/Label.h"
+#include "Platform/UIKit/Text/Label.h"
 #include "QVFrameworkCoreUI/Controls/TimePicker.h"
 #include "tests/Support/TestDateService.h"
 

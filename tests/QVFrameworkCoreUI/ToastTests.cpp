@@ -1,8 +1,8 @@
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Foundation/RuntimeClass.h"
 #include "Platform/Testing/FakeClock.h"
-#include "Platform/UIKit/GestureRecognizer.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Input/GestureRecognizer.h"
+#include "Platform/UIKit/Views/Window.h"
 #include "QVFrameworkCoreUI/Controls/Toast.h"
 
 #include <cmath>

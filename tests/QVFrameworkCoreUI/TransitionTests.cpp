@@ -1,6 +1,6 @@
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Testing/FakeClock.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Views/Window.h"
 #include "QVFrameworkCoreUI/Presentation/Transition.h"
 
 #include <atomic>

@@ -1,8 +1,8 @@
 #include "Platform/SwiftUI/Color.h"
 #include "Platform/SwiftUI/ViewGraph.h"
 #include "Platform/SwiftUI/Views.h"
-#include "Platform/UIKit/Font.h"
-#include "Platform/UIKit/StringDrawing.h"
+#include "Platform/UIKit/Text/Font.h"
+#include "Platform/UIKit/Text/StringDrawing.h"
 
 #include <gtest/gtest.h>
 #include <string>

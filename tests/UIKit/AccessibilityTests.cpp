@@ -1,4 +1,4 @@
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Views/View.h"
 
 #include <gtest/gtest.h>
 

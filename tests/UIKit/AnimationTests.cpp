@@ -1,7 +1,7 @@
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/QuartzCore/Transaction.h"
 #include "Platform/Testing/FakeClock.h"
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Views/View.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -2,9 +2,9 @@
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Testing/FakeClock.h"
-#include "Platform/UIKit/Application.h"
-#include "Platform/UIKit/ApplicationNotifications.h"
-#include "Platform/UIKit/MemoryPressureMonitor.h"
+#include "Platform/UIKit/Application/Application.h"
+#include "Platform/UIKit/Application/ApplicationNotifications.h"
+#include "Platform/UIKit/Application/MemoryPressureMonitor.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "Platform/UIKit/AttributedString.h"
+#include "Platform/UIKit/Text/AttributedString.h"
 
 #include <gtest/gtest.h>
 

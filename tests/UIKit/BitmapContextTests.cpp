@@ -1,4 +1,4 @@
-#include "Platform/UIKit/BitmapContext.h"
+#include "Platform/UIKit/Drawing/BitmapContext.h"
 
 #include <gtest/gtest.h>
 

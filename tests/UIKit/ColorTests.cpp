@@ -1,5 +1,5 @@
-#include "Platform/UIKit/Color.h"
-#include "Platform/UIKit/Image.h"
+#include "Platform/UIKit/Drawing/Color.h"
+#include "Platform/UIKit/Drawing/Image.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

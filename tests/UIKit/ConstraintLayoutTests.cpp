@@ -1,9 +1,9 @@
 #include "Platform/Testing/GeometryPrinting.h"
-#include "Platform/UIKit/ConstraintLayoutEngine.h"
-#include "Platform/UIKit/LayoutConstraint.h"
-#include "Platform/UIKit/LayoutGuide.h"
-#include "Platform/UIKit/Screen.h"
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Layout/ConstraintLayoutEngine.h"
+#include "Platform/UIKit/Layout/LayoutConstraint.h"
+#include "Platform/UIKit/Layout/LayoutGuide.h"
+#include "Platform/UIKit/Application/Screen.h"
+#include "Platform/UIKit/Views/View.h"
 
 #include <algorithm>
 #include <functional>

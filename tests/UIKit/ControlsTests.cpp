@@ -1,12 +1,12 @@
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Testing/FakeClock.h"
-#include "Platform/UIKit/Button.h"
-#include "Platform/UIKit/CollectionView.h"
-#include "Platform/UIKit/Control.h"
-#include "Platform/UIKit/GestureRecognizer.h"
-#include "Platform/UIKit/PageControl.h"
-#include "Platform/UIKit/PickerView.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Controls/Button.h"
+#include "Platform/UIKit/Scrolling/CollectionView.h"
+#include "Platform/UIKit/Controls/Control.h"
+#include "Platform/UIKit/Input/GestureRecognizer.h"
+#include "Platform/UIKit/Controls/PageControl.h"
+#include "Platform/UIKit/Controls/PickerView.h"
+#include "Platform/UIKit/Views/Window.h"
 
 #include <gtest/gtest.h>
 #include <memory>

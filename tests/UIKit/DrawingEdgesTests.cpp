@@ -1,12 +1,12 @@
 // Drawing and layout input at the edges: degenerate transforms, broken contexts, the largest image,
 // frames and constants that are not finite.
 #include "Platform/QuartzCore/Layer.h"
-#include "Platform/UIKit/GraphicsContext.h"
-#include "Platform/UIKit/ImageContext.h"
-#include "Platform/UIKit/LayerRendering.h"
-#include "Platform/UIKit/LayoutConstraint.h"
-#include "Platform/UIKit/StringDrawing.h"
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Drawing/GraphicsContext.h"
+#include "Platform/UIKit/Drawing/ImageContext.h"
+#include "Platform/UIKit/Drawing/LayerRendering.h"
+#include "Platform/UIKit/Layout/LayoutConstraint.h"
+#include "Platform/UIKit/Text/StringDrawing.h"
+#include "Platform/UIKit/Views/View.h"
 
 #include <cairo.h>
 #include <cmath>

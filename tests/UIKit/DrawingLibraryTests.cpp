@@ -1,5 +1,5 @@
-#include "Platform/UIKit/DrawingLibrary.h"
-#include "Platform/UIKit/Font.h"
+#include "Platform/UIKit/Drawing/DrawingLibrary.h"
+#include "Platform/UIKit/Text/Font.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

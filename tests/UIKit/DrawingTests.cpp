@@ -3,14 +3,14 @@
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/Testing/ImagePixels.h"
 #include "Platform/Testing/RenderFolder.h"
-#include "Platform/UIKit/GraphicsContext.h"
-#include "Platform/UIKit/ImageContext.h"
-#include "Platform/UIKit/ImagePNG.h"
-#include "Platform/UIKit/ImageView.h"
-#include "Platform/UIKit/Label.h"
-#include "Platform/UIKit/LayerRendering.h"
-#include "Platform/UIKit/Screen.h"
-#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Drawing/GraphicsContext.h"
+#include "Platform/UIKit/Drawing/ImageContext.h"
+#include "Platform/UIKit/Drawing/ImagePNG.h"
+#include "Platform/UIKit/Views/ImageView.h"
+#include "Platform/UIKit/Text/Label.h"
+#include "Platform/UIKit/Drawing/LayerRendering.h"
+#include "Platform/UIKit/Application/Screen.h"
+#include "Platform/UIKit/Views/View.h"
 
 #include <array>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "Platform/UIKit/ImagePNG.h"
+#include "Platform/UIKit/Drawing/ImagePNG.h"
 
 #include <gtest/gtest.h>
 

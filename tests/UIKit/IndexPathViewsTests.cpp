@@ -1,8 +1,8 @@
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/UIKit/CollectionView.h"
-#include "Platform/UIKit/MapView.h"
-#include "Platform/UIKit/TableView.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Scrolling/CollectionView.h"
+#include "Platform/MapKit/MapView.h"
+#include "Platform/UIKit/Scrolling/TableView.h"
+#include "Platform/UIKit/Views/Window.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

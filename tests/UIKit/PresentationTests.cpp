@@ -1,9 +1,9 @@
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Testing/FakeClock.h"
-#include "Platform/UIKit/AlertController.h"
-#include "Platform/UIKit/NavigationController.h"
-#include "Platform/UIKit/PresentationController.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Presentation/AlertController.h"
+#include "Platform/UIKit/Presentation/NavigationController.h"
+#include "Platform/UIKit/Presentation/PresentationController.h"
+#include "Platform/UIKit/Views/Window.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Testing/FakeClock.h"
-#include "Platform/UIKit/ScrollView.h"
-#include "Platform/UIKit/SearchBar.h"
-#include "Platform/UIKit/StackView.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Scrolling/ScrollView.h"
+#include "Platform/UIKit/Controls/SearchBar.h"
+#include "Platform/UIKit/Views/StackView.h"
+#include "Platform/UIKit/Views/Window.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,11 +1,11 @@
 // The text system with input a real app meets at the edges: long texts laid out in pieces, lines
 // past Pango's units, trailing separators, right-to-left text, invalid UTF-8 and NULs.
-#include "Platform/UIKit/Font.h"
-#include "Platform/UIKit/GraphicsContext.h"
-#include "Platform/UIKit/ImageContext.h"
-#include "Platform/UIKit/Label.h"
-#include "Platform/UIKit/StringDrawing.h"
-#include "Platform/UIKit/TextLayout.h"
+#include "Platform/UIKit/Text/Font.h"
+#include "Platform/UIKit/Drawing/GraphicsContext.h"
+#include "Platform/UIKit/Drawing/ImageContext.h"
+#include "Platform/UIKit/Text/Label.h"
+#include "Platform/UIKit/Text/StringDrawing.h"
+#include "Platform/UIKit/Text/TextLayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "Platform/UIKit/Application.h"
-#include "Platform/UIKit/Font.h"
-#include "Platform/UIKit/GraphicsContext.h"
-#include "Platform/UIKit/ImageContext.h"
-#include "Platform/UIKit/Label.h"
-#include "Platform/UIKit/StringDrawing.h"
-#include "Platform/UIKit/TextLayout.h"
+#include "Platform/UIKit/Application/Application.h"
+#include "Platform/UIKit/Text/Font.h"
+#include "Platform/UIKit/Drawing/GraphicsContext.h"
+#include "Platform/UIKit/Drawing/ImageContext.h"
+#include "Platform/UIKit/Text/Label.h"
+#include "Platform/UIKit/Text/StringDrawing.h"
+#include "Platform/UIKit/Text/TextLayout.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "Platform/UIKit/Label.h"
-#include "Platform/UIKit/StringDrawing.h"
-#include "Platform/UIKit/TextLayout.h"
-#include "Platform/UIKit/TextMeasurementCache.h"
+#include "Platform/UIKit/Text/Label.h"
+#include "Platform/UIKit/Text/StringDrawing.h"
+#include "Platform/UIKit/Text/TextLayout.h"
+#include "Platform/UIKit/Text/TextMeasurementCache.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "Platform/UIKit/Device.h"
-#include "Platform/UIKit/Screen.h"
-#include "Platform/UIKit/ViewController.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Application/Device.h"
+#include "Platform/UIKit/Application/Screen.h"
+#include "Platform/UIKit/Presentation/ViewController.h"
+#include "Platform/UIKit/Views/Window.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,14 +1,14 @@
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Testing/GeometryPrinting.h"
-#include "Platform/UIKit/Application.h"
-#include "Platform/UIKit/Device.h"
-#include "Platform/UIKit/GraphicsContext.h"
-#include "Platform/UIKit/LayoutEngine.h"
-#include "Platform/UIKit/Screen.h"
-#include "Platform/UIKit/View.h"
-#include "Platform/UIKit/ViewCoding.h"
-#include "Platform/UIKit/ViewController.h"
-#include "Platform/UIKit/Window.h"
+#include "Platform/UIKit/Application/Application.h"
+#include "Platform/UIKit/Application/Device.h"
+#include "Platform/UIKit/Drawing/GraphicsContext.h"
+#include "Platform/UIKit/Layout/LayoutEngine.h"
+#include "Platform/UIKit/Application/Screen.h"
+#include "Platform/UIKit/Views/View.h"
+#include "Platform/UIKit/Views/ViewCoding.h"
+#include "Platform/UIKit/Presentation/ViewController.h"
+#include "Platform/UIKit/Views/Window.h"
 
 #include <algorithm>
 #include <functional>
