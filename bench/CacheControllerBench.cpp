@@ -15,6 +15,7 @@
 #include "OrvaneContracts/Services/Application.h"
 #include "OrvaneContracts/Services/ServiceType.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Testing/TemporaryDirectory.h"
 #include "QVFrameworkCoreLogic/Cache/CacheController.h"
 #include "QVFrameworkCoreLogic/Extensions/DataExtensions.h"
 #include "bench/Smoke.h"
@@ -45,21 +46,8 @@ constexpr const char* insertText
       "autoExpiration, data, timestamp, maximum_age) VALUES (?, ?, ?, ?, ?, ?, ?, ?);";
 constexpr const char* selectText = "SELECT data FROM cache WHERE id = ?;";
 
-class Scratch {
-public:
-    Scratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvane-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        m_path = pattern;
-    }
-    ~Scratch() { std::filesystem::remove_all(m_path); }
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+// A benchmark's own folder.
+using Scratch = Testing::TemporaryDirectory;
 
 // The host's application, in the background, so that no sweep or timer runs beside the measurements.
 class BenchApplication final : public OrvaneContracts::Application {

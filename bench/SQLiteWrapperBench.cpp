@@ -2,6 +2,7 @@
 // same work on the same kind of file: reads and writes of one row, with statements compiled once
 // (as the cache database keeps them) or per call (as the wrapper's contract allows), and the
 // payload file write. Files live in the temporary directory, so writes pay the real sync cost.
+#include "Platform/Testing/TemporaryDirectory.h"
 #include "QVFrameworkCoreLogic/Cache/CacheControllerDatabase.h"
 #include "QVFrameworkCoreLogic/Cache/CacheControllerFileStorage.h"
 #include "QVFrameworkCoreLogic/Cache/CacheItem.h"
@@ -27,21 +28,8 @@ constexpr const char* insertText
       "autoExpiration, data, timestamp, maximum_age) VALUES (?, ?, ?, ?, ?, ?, ?, ?);";
 constexpr const char* selectText = "SELECT data FROM cache WHERE id = ?;";
 
-class Scratch {
-public:
-    Scratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvane-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        m_path = pattern;
-    }
-    ~Scratch() { std::filesystem::remove_all(m_path); }
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+// A benchmark's own folder.
+using Scratch = Testing::TemporaryDirectory;
 
 bool walFor(const benchmark::State& state)
 {

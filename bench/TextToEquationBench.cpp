@@ -22,6 +22,7 @@
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
 #include "Platform/Foundation/Locale.h"
+#include "Platform/Testing/TemporaryDirectory.h"
 #include "TextToEquation/Parser/TextToEquationParser.h"
 #include "bench/ChildProcess.h"
 #include "bench/Smoke.h"
@@ -541,9 +542,9 @@ void QalcExpression(benchmark::State& state)
         input += all[index].numerals + "\n";
     auto full = writeTemporary(input);
     auto empty = writeTemporary("");
-    char homeTemplate[] = "/tmp/abacor-qalc-home-XXXXXX";
-    const char* home = mkdtemp(homeTemplate);
-    if (full.empty() || empty.empty() || !home) {
+    Testing::TemporaryDirectory homeFolder { "abacor-qalc-home" };
+    std::string home = homeFolder.path().string();
+    if (full.empty() || empty.empty()) {
         state.SkipWithError("no temporary file");
         return;
     }
@@ -561,8 +562,6 @@ void QalcExpression(benchmark::State& state)
     }
     std::remove(full.c_str());
     std::remove(empty.c_str());
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
     if (lines < qalcExpressions) {
         state.SkipWithError("qalc did not answer every expression (is qalc installed?)");
         return;

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/DateComponents.h"
 #include "Platform/Foundation/TimeZone.h"
+#include "Platform/Swift/OptionSet.h"
 
 #include <cstdint>
 #include <memory>
@@ -69,13 +70,9 @@ private:
     std::unique_ptr<ICUCalendar> m_calendar;
 };
 
-constexpr Calendar::Unit operator|(Calendar::Unit a, Calendar::Unit b)
-{
-    return static_cast<Calendar::Unit>(static_cast<std::uint64_t>(a) | static_cast<std::uint64_t>(b));
-}
-constexpr bool contains(Calendar::Unit set, Calendar::Unit unit)
-{
-    return (static_cast<std::uint64_t>(set) & static_cast<std::uint64_t>(unit)) != 0;
-}
+using Swift::contains;
+using Swift::operator|;
 
 } // namespace Foundation
+
+template<> inline constexpr bool Swift::isOptionSet<Foundation::Calendar::Unit> = true;

@@ -10,11 +10,6 @@ namespace Foundation {
 
 namespace {
 
-template<class Options> bool has(Options set, Options option)
-{
-    return (static_cast<unsigned>(set) & static_cast<unsigned>(option)) != 0;
-}
-
 // Walks the tree without recursion: a deep tree must not exhaust the stack.
 bool allLeavesWritable(const JSONObject& root)
 {
@@ -114,27 +109,27 @@ JSONObject JSONSerialization::jsonObject(const Data& data, ReadingOptions option
     JSONObject parsed = JSONObject::parse(data.begin(), data.end(), nullptr, /* allow_exceptions */ false);
     if (parsed.is_discarded())
         throw Error("The data is not valid JSON");
-    if (!parsed.is_structured() && !has(options, ReadingOptions::fragmentsAllowed))
+    if (!parsed.is_structured() && !contains(options, ReadingOptions::fragmentsAllowed))
         throw Error("The top-level JSON value is not an array or a dictionary");
     return parsed;
 }
 
 Data JSONSerialization::data(const JSONObject& object, WritingOptions options)
 {
-    bool fragments = has(options, WritingOptions::fragmentsAllowed);
+    bool fragments = contains(options, WritingOptions::fragmentsAllowed);
     if (!(object.is_structured() || fragments) || !allLeavesWritable(object))
         throw Error("Invalid object for JSON writing");
     if (depth(object) > maximumDepth)
         throw Error("JSON nesting is deeper than " + std::to_string(maximumDepth) + " levels");
     std::string text;
     try {
-        text = has(options, WritingOptions::prettyPrinted) ? object.dump(2) : object.dump();
+        text = contains(options, WritingOptions::prettyPrinted) ? object.dump(2) : object.dump();
     } catch (const nlohmann::json::exception& error) {
         throw Error(error.what());
     }
     Data out;
     out.reserve(text.size());
-    bool escapeSlashes = !has(options, WritingOptions::withoutEscapingSlashes);
+    bool escapeSlashes = !contains(options, WritingOptions::withoutEscapingSlashes);
     for (char c : text) {
         // A "/" can only stand inside a string in JSON text, so escaping every one is exact.
         if (c == '/' && escapeSlashes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Foundation/Data.h"
+#include "Platform/Swift/OptionSet.h"
 
 #include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
@@ -53,17 +54,10 @@ public:
     static Data data(const JSONObject& object, WritingOptions options = WritingOptions::none);
 };
 
-constexpr JSONSerialization::ReadingOptions operator|(
-    JSONSerialization::ReadingOptions a, JSONSerialization::ReadingOptions b)
-{
-    return static_cast<JSONSerialization::ReadingOptions>(
-        static_cast<unsigned>(a) | static_cast<unsigned>(b));
-}
-constexpr JSONSerialization::WritingOptions operator|(
-    JSONSerialization::WritingOptions a, JSONSerialization::WritingOptions b)
-{
-    return static_cast<JSONSerialization::WritingOptions>(
-        static_cast<unsigned>(a) | static_cast<unsigned>(b));
-}
+using Swift::contains;
+using Swift::operator|;
 
 } // namespace Foundation
+
+template<> inline constexpr bool Swift::isOptionSet<Foundation::JSONSerialization::ReadingOptions> = true;
+template<> inline constexpr bool Swift::isOptionSet<Foundation::JSONSerialization::WritingOptions> = true;

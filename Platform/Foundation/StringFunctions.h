@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Foundation/Locale.h"
+#include "Platform/Swift/OptionSet.h"
 
 #include <cstddef>
 #include <optional>
@@ -27,14 +28,14 @@ enum class CompareOptions : unsigned {
     regularExpression = 1024,
 };
 
-constexpr CompareOptions operator|(CompareOptions a, CompareOptions b)
-{
-    return static_cast<CompareOptions>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
-}
-constexpr bool contains(CompareOptions set, CompareOptions option)
-{
-    return (static_cast<unsigned>(set) & static_cast<unsigned>(option)) != 0;
-}
+} // namespace Foundation
+
+template<> inline constexpr bool Swift::isOptionSet<Foundation::CompareOptions> = true;
+
+namespace Foundation {
+
+using Swift::contains;
+using Swift::operator|;
 
 // A found range: byte offset and byte length in the searched text.
 struct StringRange {

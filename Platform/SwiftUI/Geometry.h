@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Swift/OptionSet.h"
+
 #include <cstdint>
 
 namespace SwiftUI {
@@ -7,24 +9,23 @@ namespace SwiftUI {
 enum class Axis { horizontal, vertical };
 
 // Axis.Set: the directions a view scrolls or fits in.
-class AxisSet {
+class AxisSet : public Swift::OptionSet<AxisSet, std::uint8_t> {
 public:
     constexpr AxisSet() = default;
     static constexpr AxisSet horizontal() noexcept { return AxisSet(1); }
     static constexpr AxisSet vertical() noexcept { return AxisSet(2); }
     static constexpr AxisSet all() noexcept { return AxisSet(3); }
 
-    constexpr bool contains(Axis axis) const noexcept { return (m_bits & bit(axis)) != 0; }
-    constexpr bool isEmpty() const noexcept { return m_bits == 0; }
-    constexpr AxisSet operator|(AxisSet other) const noexcept { return AxisSet(m_bits | other.m_bits); }
-    constexpr bool operator==(const AxisSet&) const = default;
+    using OptionSet::contains;
+    constexpr bool contains(Axis axis) const noexcept
+    {
+        return contains(axis == Axis::horizontal ? horizontal() : vertical());
+    }
 
 private:
     constexpr explicit AxisSet(std::uint8_t bits)
-        : m_bits(bits)
+        : OptionSet { bits }
     { }
-    static constexpr std::uint8_t bit(Axis axis) noexcept { return axis == Axis::horizontal ? 1 : 2; }
-    std::uint8_t m_bits = 0;
 };
 
 enum class HorizontalAlignment { leading, center, trailing };

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "Platform/Swift/OptionSet.h"
+
 #include <cstdint>
 
 namespace SystemConfiguration {
 
 // The reachability flags of a watched address, with the platform's published bit values.
-struct NetworkReachabilityFlags {
-    std::uint32_t rawValue = 0;
-
+struct NetworkReachabilityFlags : Swift::OptionSet<NetworkReachabilityFlags, std::uint32_t> {
     static const NetworkReachabilityFlags transientConnection;
     static const NetworkReachabilityFlags reachable;
     static const NetworkReachabilityFlags connectionRequired;
@@ -17,22 +17,6 @@ struct NetworkReachabilityFlags {
     static const NetworkReachabilityFlags isLocalAddress;
     static const NetworkReachabilityFlags isDirect;
     static const NetworkReachabilityFlags isWWAN;
-
-    // Whether every bit of `other` is set.
-    constexpr bool contains(NetworkReachabilityFlags other) const noexcept
-    {
-        return (rawValue & other.rawValue) == other.rawValue;
-    }
-    // Whether any bit of `other` is set.
-    constexpr bool intersects(NetworkReachabilityFlags other) const noexcept
-    {
-        return (rawValue & other.rawValue) != 0;
-    }
-    constexpr NetworkReachabilityFlags operator|(NetworkReachabilityFlags other) const noexcept
-    {
-        return { rawValue | other.rawValue };
-    }
-    constexpr bool operator==(const NetworkReachabilityFlags&) const = default;
 };
 
 inline constexpr NetworkReachabilityFlags NetworkReachabilityFlags::transientConnection { 1u << 0 };

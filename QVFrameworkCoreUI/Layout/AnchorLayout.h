@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Swift/OptionSet.h"
 #include "Platform/Swift/StringRawRepresentable.h"
 #include "Platform/UIKit/Layout/LayoutConstraint.h"
 #include "Platform/UIKit/Layout/LayoutGuide.h"
@@ -41,27 +42,18 @@ constexpr LayoutRelation flipped(LayoutRelation relation) noexcept
 }
 
 // A set of edges, an integer bit set; a list of edges may stand for the set: Edge { Edge::top, ... }.
-struct Edge {
-    int rawValue = 0;
-
+struct Edge : Swift::OptionSet<Edge, int> {
     constexpr Edge() = default;
     constexpr explicit Edge(int raw) noexcept
-        : rawValue(raw)
+        : OptionSet { raw }
     { }
     constexpr Edge(std::initializer_list<Edge> edges) noexcept
     {
         for (Edge edge : edges)
-            rawValue |= edge.rawValue;
+            insert(edge);
     }
 
     static const Edge none, top, leading, bottom, trailing, vertical, horizontal, all;
-
-    constexpr bool contains(Edge other) const noexcept
-    {
-        return (rawValue & other.rawValue) == other.rawValue;
-    }
-    constexpr Edge operator|(Edge other) const noexcept { return Edge(rawValue | other.rawValue); }
-    constexpr bool operator==(const Edge&) const = default;
 };
 inline constexpr Edge Edge::none { Edge(0) };
 inline constexpr Edge Edge::top { Edge(1) };

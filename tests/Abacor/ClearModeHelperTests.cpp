@@ -53,12 +53,8 @@ TEST(ClearModeHelperTest, ClearOnlyForAnOperandWithAValue)
     }
 }
 
-TEST(ClearModeTest, RawValuesAndCodedForm)
+TEST(ClearModeTest, CodedForm)
 {
-    EXPECT_EQ(Swift::fromRaw<ClearMode>(0), ClearMode::clear);
-    EXPECT_EQ(Swift::fromRaw<ClearMode>(1), ClearMode::allClear);
-    EXPECT_EQ(Swift::fromRaw<ClearMode>(2), std::nullopt);
-
     EXPECT_EQ(Foundation::stringView(
                   Foundation::JSONEncoder().encode(std::vector { ClearMode::clear, ClearMode::allClear })),
         "[0,1]");

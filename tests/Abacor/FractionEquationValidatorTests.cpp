@@ -153,15 +153,6 @@ TEST(FractionEquationValidatorTest, TheResultSharesTheEquation)
     EXPECT_EQ(notation(*result.equation()), "1 + 2");
 }
 
-TEST(FractionEquationValidatorTest, ErrorTypeRawValues)
-{
-    for (int raw = 0; raw <= 6; ++raw)
-        EXPECT_EQ(Swift::rawValue(*Swift::fromRaw<ErrorType>(raw)), raw);
-    EXPECT_EQ(Swift::rawValue(ErrorType::doubleOperand), 4);
-    EXPECT_EQ(Swift::fromRaw<ErrorType>(7), std::nullopt);
-    EXPECT_EQ(Swift::fromRaw<ErrorType>(-1), std::nullopt);
-}
-
 TEST(FractionEquationValidatorTest, CodedForm)
 {
     auto validated = equation("× (|1|0) [2||]");

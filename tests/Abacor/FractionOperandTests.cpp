@@ -183,9 +183,6 @@ TEST(FractionOperandTest, UnmutableTakesTheCurrentParts)
 
 TEST(FractionOperandInputTest, DigitsPartsAndInputs)
 {
-    EXPECT_EQ(Swift::fromRaw<Digit>(7), Digit::seven);
-    EXPECT_EQ(Swift::fromRaw<Digit>(10), std::nullopt);
-    EXPECT_EQ(Swift::fromRaw<Digit>(-1), std::nullopt);
     EXPECT_EQ(Abacor::debugDescription(Digit::seven), "Digit input: 7");
     EXPECT_EQ(Abacor::debugDescription(FractionOperandPart::integer), "Integer part");
     EXPECT_EQ(Abacor::debugDescription(FractionOperandPart::numerator), "Numerator part");

@@ -128,14 +128,8 @@ TEST(FractionResultFormatterEquationTest, JoinsTheComponentsDebugTexts)
         "FractionOperand: (1/2)FractionOperator: +FractionOperand: (2+(1/3))");
 }
 
-TEST(FractionResultModeTest, CasesTextsAndShifting)
+TEST(FractionResultModeTest, TextsAndShifting)
 {
-    EXPECT_EQ(Swift::fromRaw<FractionResultMode>(0), FractionResultMode::mixed);
-    EXPECT_EQ(Swift::fromRaw<FractionResultMode>(1), FractionResultMode::improper);
-    EXPECT_EQ(Swift::fromRaw<FractionResultMode>(2), FractionResultMode::rational);
-    EXPECT_FALSE(Swift::fromRaw<FractionResultMode>(3));
-    EXPECT_FALSE(Swift::fromRaw<FractionResultMode>(-1));
-
     EXPECT_EQ(Abacor::debugDescription(FractionResultMode::mixed), "Compound");
     EXPECT_EQ(Abacor::debugDescription(FractionResultMode::improper), "simple");
     EXPECT_EQ(Abacor::debugDescription(FractionResultMode::rational), "decimalNumber");

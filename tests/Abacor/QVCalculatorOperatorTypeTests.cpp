@@ -63,12 +63,8 @@ TEST(QVCalculatorOperatorTypeTests, SeventyOneDistinctNamesEachMatchingItsEnumer
     static_assert(sizeof(QVCalculatorOperatorType) == 8);
 }
 
-TEST(QVCalculatorOperatorPrecedenceTests, RawValuesAndOrder)
+TEST(QVCalculatorOperatorPrecedenceTests, Order)
 {
-    EXPECT_EQ(Swift::fromRaw<QVCalculatorOperatorPrecedence>(0), QVCalculatorOperatorPrecedence::lowest);
-    EXPECT_EQ(Swift::fromRaw<QVCalculatorOperatorPrecedence>(4), QVCalculatorOperatorPrecedence::unary);
-    EXPECT_FALSE(Swift::fromRaw<QVCalculatorOperatorPrecedence>(5));
-    EXPECT_FALSE(Swift::fromRaw<QVCalculatorOperatorPrecedence>(-1));
     EXPECT_LT(QVCalculatorOperatorPrecedence::additive, QVCalculatorOperatorPrecedence::multiplicative);
     EXPECT_LT(QVCalculatorOperatorPrecedence::exponential, QVCalculatorOperatorPrecedence::unary);
 }

@@ -1,5 +1,6 @@
 #include "Platform/Foundation/Error.h"
 #include "Platform/Foundation/StoredFile.h"
+#include "Platform/Testing/TemporaryDirectory.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,15 +19,7 @@ namespace {
 
 class StoredFileTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/orvane-stored-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-
-    std::filesystem::path at(const std::string& name) const { return m_folder / name; }
+    std::filesystem::path at(const std::string& name) const { return m_directory.child(name); }
     static void write(const std::filesystem::path& path, const std::string& text)
     {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
@@ -38,7 +31,8 @@ protected:
     }
     static std::string text(const Data& data) { return std::string(data.begin(), data.end()); }
 
-    std::filesystem::path m_folder;
+    Testing::TemporaryDirectory m_directory { "orvane-stored" };
+    std::filesystem::path m_folder = m_directory.path();
 };
 
 } // namespace

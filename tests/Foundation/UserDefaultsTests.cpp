@@ -1,6 +1,7 @@
 #include "Platform/Foundation/PropertyListSerialization.h"
 #include "Platform/Foundation/StoredFile.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Testing/TemporaryDirectory.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -128,19 +129,10 @@ std::optional<PropertyList> fileTree(const std::filesystem::path& path)
 
 class UserDefaultsTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/orvane-defaults-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-        UserDefaults::setPreferencesDirectory(m_folder);
-    }
-    void TearDown() override
-    {
-        UserDefaults::setPreferencesDirectory(std::nullopt);
-        std::filesystem::remove_all(m_folder);
-    }
-    std::filesystem::path m_folder;
+    void SetUp() override { UserDefaults::setPreferencesDirectory(m_folder); }
+    void TearDown() override { UserDefaults::setPreferencesDirectory(std::nullopt); }
+    Testing::TemporaryDirectory m_directory { "orvane-defaults" };
+    std::filesystem::path m_folder = m_directory.path();
 };
 
 } // namespace

@@ -119,18 +119,9 @@ TEST(OnboardingShouldShowStrategy, CasesInOrder)
     EXPECT_EQ(OnboardingShouldShowStrategy::untilFinished().value().index(), 3u);
 }
 
-TEST(ConsentRegulation, RawValuesAllCasesAndCoding)
+// The raw values are checked with the other enumerations' (RawValueEnumerationTests.cpp).
+TEST(ConsentRegulation, Coding)
 {
-    const auto& all = Swift::allCases<ConsentRegulation>();
-    ASSERT_EQ(all.size(), 3u);
-    EXPECT_EQ(all[0], ConsentRegulation::none);
-    EXPECT_EQ(all[1], ConsentRegulation::gdpr);
-    EXPECT_EQ(all[2], ConsentRegulation::ccpa);
-    EXPECT_EQ(Swift::rawValue(ConsentRegulation::gdpr), 1);
-    EXPECT_EQ(Swift::fromRaw<ConsentRegulation>(2), ConsentRegulation::ccpa);
-    EXPECT_EQ(Swift::fromRaw<ConsentRegulation>(3), std::nullopt);
-    EXPECT_EQ(Swift::fromRaw<ConsentRegulation>(-1), std::nullopt);
-
     Foundation::JSONEncoder encoder;
     EXPECT_EQ(Foundation::stringView(encoder.encode(ConsentRegulation::gdpr)), "1");
     EXPECT_EQ(Foundation::stringView(
@@ -144,13 +135,8 @@ TEST(ConsentRegulation, RawValuesAllCasesAndCoding)
         decoder.decode<ConsentRegulation>(Foundation::dataFromString("\"gdpr\"")), Foundation::DecodingError);
 }
 
-TEST(ConsentStatus, RawValues)
+TEST(IdfaStatus, RestrictedIsNotNotApplicable)
 {
-    EXPECT_EQ(Swift::rawValue(ConsentStatus::unknown), 0);
-    EXPECT_EQ(Swift::rawValue(ConsentStatus::approved), 1);
-    EXPECT_EQ(Swift::rawValue(ConsentStatus::declined), 2);
-    EXPECT_EQ(Swift::fromRaw<ConsentStatus>(1), ConsentStatus::approved);
-    EXPECT_EQ(Swift::fromRaw<ConsentStatus>(3), std::nullopt);
     EXPECT_NE(IdfaStatus::restricted, IdfaStatus::notApplicable);
 }
 

@@ -38,15 +38,9 @@ std::shared_ptr<const OrvaneAppIdentifier> appWithStoreIdentifier(
 
 } // namespace
 
-TEST(OrvaneTeamIdentifier, CasesAndConfiguredValues)
+// The cases and raw values are checked with the other enumerations' (RawValueEnumerationTests.cpp).
+TEST(OrvaneTeamIdentifier, ConfiguredValues)
 {
-    const auto& all = Swift::allCases<OrvaneTeamIdentifier>();
-    ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0], OrvaneTeamIdentifier::primaryTeam);
-    EXPECT_EQ(all[1], OrvaneTeamIdentifier::secondaryTeam);
-    EXPECT_EQ(Swift::rawValue(OrvaneTeamIdentifier::primaryTeam), 0);
-    EXPECT_EQ(Swift::rawValue(OrvaneTeamIdentifier::secondaryTeam), 1);
-    EXPECT_EQ(Swift::fromRaw<OrvaneTeamIdentifier>(2), std::nullopt);
     EXPECT_EQ(identifier(OrvaneTeamIdentifier::primaryTeam), 118224);
     EXPECT_EQ(identifier(OrvaneTeamIdentifier::secondaryTeam), 990011);
     EXPECT_EQ(description(OrvaneTeamIdentifier::primaryTeam), "Orvane Labs");

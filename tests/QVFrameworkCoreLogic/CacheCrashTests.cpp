@@ -10,6 +10,7 @@
 
 #include "CacheTestSupport.h"
 #include "Platform/Testing/Sanitizers.h"
+#include "Platform/Testing/TemporaryDirectory.h"
 #include "QVFrameworkCoreLogic/Extensions/DataExtensions.h"
 
 #include <chrono>
@@ -189,32 +190,12 @@ std::filesystem::path scratchRoot()
     return std::filesystem::temp_directory_path();
 }
 
-class ScratchDirectory {
-public:
-    ScratchDirectory()
-    {
-        std::string pattern = (scratchRoot() / "orvane-crash-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~ScratchDirectory()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_path, error);
-    }
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
 // Runs kill cycles until `kills` are done or the time is up, but never fewer than `minimum` however
 // slow the machine; returns how many were survived.
 int killRepeatedly(
     const char* journalMode, int minimum, int kills, std::chrono::seconds timeLimit, std::uint64_t seed)
 {
-    ScratchDirectory directory;
+    Testing::TemporaryDirectory directory { "orvane-crash", scratchRoot() };
     std::mt19937_64 random(seed);
     auto deadline = std::chrono::steady_clock::now() + timeLimit;
     int survived = 0;

@@ -6,6 +6,7 @@
 #include "Platform/OSLog/Configuration.h"
 #include "Platform/OSLog/Sink.h"
 #include "Platform/Testing/RecordingLogSink.h"
+#include "Platform/Testing/TemporaryDirectory.h"
 #include "QVFrameworkCoreLogic/Cache/CacheLog.h"
 
 #include <algorithm>
@@ -73,30 +74,7 @@ private:
     OSLog::Configuration::Level m_previousLevel;
 };
 
-class TemporaryDirectory {
-public:
-    TemporaryDirectory()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvane-cache-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~TemporaryDirectory()
-    {
-        std::error_code error;
-        std::filesystem::permissions(
-            m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
-        std::filesystem::remove_all(m_path, error);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using Testing::TemporaryDirectory;
 
 inline void writeFile(const std::filesystem::path& path, std::string_view contents)
 {

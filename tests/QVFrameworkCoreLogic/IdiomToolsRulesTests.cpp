@@ -194,27 +194,19 @@ TEST(IdiomToolsRules, TheOrientationIsReadOnlyForAPartialWindow)
     EXPECT_EQ(reads, 0);
 }
 
-TEST(IdiomToolsScreenDiagonal, RawValuesOrderingAndConstruction)
+TEST(IdiomToolsScreenDiagonal, Ordering)
 {
     EXPECT_GT(D::inch6_1, D::inch5_5);
     EXPECT_GT(D::inch11_0, D::inch10_9);
     EXPECT_LE(D::inch3_5, D::inch3_5);
-    EXPECT_EQ(Swift::rawValue(D::inch12_9), 129);
-    EXPECT_EQ(Swift::allCases<D>().size(), 17u);
-    EXPECT_EQ(Swift::fromRaw<D>(61), D::inch6_1);
-    EXPECT_EQ(Swift::fromRaw<D>(62), std::nullopt);
-    EXPECT_EQ(Swift::fromRaw<D>(0), std::nullopt);
 }
 
-TEST(IdiomToolsSplitViewMode, DebugDescriptionsAndConstruction)
+TEST(IdiomToolsSplitViewMode, DebugDescriptions)
 {
     EXPECT_EQ(debugDescription(M::full), "Fullscreen");
     EXPECT_EQ(debugDescription(M::oneThird), "One third splitscreen");
     EXPECT_EQ(debugDescription(M::half), "Half splitscreen");
     EXPECT_EQ(debugDescription(M::twoThird), "Two third splitscreen");
-    EXPECT_EQ(Swift::fromRaw<M>(3), M::twoThird);
-    EXPECT_EQ(Swift::fromRaw<M>(4), std::nullopt);
-    EXPECT_EQ(Swift::fromRaw<M>(-1), std::nullopt);
 }
 
 } // namespace

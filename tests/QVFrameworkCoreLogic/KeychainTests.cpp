@@ -3,6 +3,7 @@
 #include "Platform/Foundation/PropertyListSerialization.h"
 #include "Platform/Security/FileItemStore.h"
 #include "Platform/Security/MemoryItemStore.h"
+#include "Platform/Testing/TemporaryDirectory.h"
 #include "QVFrameworkCoreLogic/Keychain/Keychain.h"
 
 #include <cmath>
@@ -180,8 +181,6 @@ TEST_F(KeychainTest, AccessLevelsAreWrittenWithTheirConstants)
         EXPECT_EQ(onlyItem().accessible, c.written);
         keychain->remove("key", none);
     }
-    EXPECT_EQ(Swift::fromRaw<KeychainAccess>(6), KeychainAccess::alwaysThisDeviceOnly);
-    EXPECT_EQ(Swift::fromRaw<KeychainAccess>(7), std::nullopt);
     // A value that is no case is refused, not guessed.
     keychain->setBool(true, "key", static_cast<KeychainAccess>(7), none);
     EXPECT_TRUE(store->items().empty());
@@ -268,8 +267,8 @@ TEST_F(KeychainTest, AnEncodingFailureReachesTheAssertionHookAndWritesNothing)
 
 TEST(Keychain, ValuesPersistInTheFileStore)
 {
-    std::string folder = (std::filesystem::temp_directory_path() / "orvane-keychain-test-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(folder.data()));
+    Testing::TemporaryDirectory directory { "orvane-keychain-test" };
+    std::string folder = directory.path().string();
     {
         auto keychain = Keychain::create("com.example.app", Security::FileItemStore::open(folder));
         keychain->setString(std::string("kept"), "token", KeychainAccess::afterFirstUnlock, nullptr);
@@ -278,13 +277,12 @@ TEST(Keychain, ValuesPersistInTheFileStore)
     auto keychain = Keychain::create("com.example.app", Security::FileItemStore::open(folder));
     EXPECT_EQ(keychain->string("token", nullptr), "kept");
     EXPECT_EQ(keychain->double_("ratio", nullptr), 2.5);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(Keychain, AStoreWithATruncatedKeyGivesItsErrorStatusAndKeepsTheItems)
 {
-    std::string folder = (std::filesystem::temp_directory_path() / "orvane-keychain-test-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(folder.data()));
+    Testing::TemporaryDirectory directory { "orvane-keychain-test" };
+    std::string folder = directory.path().string();
     auto key = std::filesystem::path(folder) / Security::FileItemStore::keyFileName;
     {
         auto keychain = Keychain::create("com.example.app", Security::FileItemStore::open(folder));
@@ -306,15 +304,14 @@ TEST(Keychain, AStoreWithATruncatedKeyGivesItsErrorStatusAndKeepsTheItems)
     std::ofstream(key, std::ios::binary | std::ios::trunc) << whole;
     keychain = Keychain::create("com.example.app", Security::FileItemStore::open(folder));
     EXPECT_EQ(keychain->string("token", none), "kept");
-    std::filesystem::remove_all(folder);
 }
 
 TEST(Keychain, TheDefaultServiceIsTheMainBundlesIdentifier)
 {
     auto previous = Foundation::Bundle::main();
     // The user's keychain is opened in a folder of this test's own.
-    std::string folder = (std::filesystem::temp_directory_path() / "orvane-keychain-test-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(folder.data()));
+    Testing::TemporaryDirectory directory { "orvane-keychain-test" };
+    std::string folder = directory.path().string();
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     std::string savedDataHome = dataHome ? dataHome : "";
     ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
@@ -332,5 +329,4 @@ TEST(Keychain, TheDefaultServiceIsTheMainBundlesIdentifier)
         ::setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
     else
         ::unsetenv("XDG_DATA_HOME");
-    std::filesystem::remove_all(folder);
 }

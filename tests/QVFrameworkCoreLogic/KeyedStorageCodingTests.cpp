@@ -1,6 +1,7 @@
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/PropertyListSerialization.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Testing/TemporaryDirectory.h"
 #include "QVFrameworkCoreLogic/Storage/DictionaryStorage.h"
 #include "QVFrameworkCoreLogic/Storage/KeyedStorageContainer.h"
 #include "QVFrameworkCoreLogic/Storage/UserDefaultsStorage.h"
@@ -45,10 +46,8 @@ protected:
     {
         m_assertions = CodingTesting::RecordingAssertions::install();
         if (GetParam()) {
-            char pattern[] = "/tmp/orvane-storage-XXXXXX";
-            ASSERT_NE(::mkdtemp(pattern), nullptr);
-            m_folder = pattern;
-            Foundation::UserDefaults::setPreferencesDirectory(m_folder);
+            m_folder.emplace("orvane-storage");
+            Foundation::UserDefaults::setPreferencesDirectory(m_folder->path());
             m_storage = UserDefaultsStorage::create(Foundation::UserDefaults::create("coding"));
         } else {
             m_storage = DictionaryStorage::create();
@@ -58,14 +57,12 @@ protected:
     void TearDown() override
     {
         m_assertions->uninstall();
-        if (!m_folder.empty()) {
+        if (m_folder)
             Foundation::UserDefaults::setPreferencesDirectory(std::nullopt);
-            std::filesystem::remove_all(m_folder);
-        }
     }
 
     std::shared_ptr<CodingTesting::RecordingAssertions> m_assertions;
-    std::filesystem::path m_folder;
+    std::optional<Testing::TemporaryDirectory> m_folder;
     std::shared_ptr<OrvaneContracts::KeyedStorageService> m_storage;
     std::shared_ptr<KeyedStorageContainer<SettingsKey>> m_container;
 };

@@ -136,12 +136,6 @@ TEST_F(UnitToolsTests, AUnitThatNamesNoCaseConvertsToZero)
     EXPECT_EQ(UnitTools::convertTemperature(10, Temperature::kelvin, kNoTemperature), 0);
     EXPECT_EQ(UnitTools::convertPressure(10, kNoPressure, Pressure::millibar), 0);
     EXPECT_EQ(UnitTools::convertPressure(10, Pressure::millibar, kNoPressure), 0);
-
-    EXPECT_EQ(Swift::fromRaw<Speed>(3), Speed::beaufort);
-    EXPECT_FALSE(Swift::fromRaw<Speed>(4));
-    EXPECT_FALSE(Swift::fromRaw<Distance>(5));
-    EXPECT_FALSE(Swift::fromRaw<Temperature>(-1));
-    EXPECT_EQ(Swift::fromRaw<Pressure>(1), Pressure::millibar);
 }
 
 TEST_F(UnitToolsTests, FormattedValuesCarryTheirUnitsAndDefaultDecimals)

@@ -202,13 +202,11 @@ TEST_F(NotificationAttachmentTest, AStoreOnAnotherFileSystemGetsACopyAndTheSourc
     if (stat(m_sources.path().c_str(), &sources) != 0 || stat("/dev/shm", &shm) != 0
         || sources.st_dev == shm.st_dev)
         GTEST_SKIP() << "no second file system at /dev/shm";
-    std::string pattern = "/dev/shm/orvane-attachment-XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    NotificationAttachment::setDataStoreDirectory(std::filesystem::path(pattern));
+    Testing::TemporaryDirectory store { "orvane-attachment", "/dev/shm" };
+    NotificationAttachment::setDataStoreDirectory(store.path());
     auto source = makeFile("sound.m4a", signature("m4a"), 4096);
     auto attachment = NotificationAttachment::attachmentWithIdentifier("", url(source));
     EXPECT_FALSE(std::filesystem::exists(source));
     EXPECT_EQ(std::filesystem::file_size(*attachment->url().filePath()), 4096u);
     EXPECT_EQ(attachment->type(), "com.apple.m4a-audio");
-    std::filesystem::remove_all(pattern);
 }

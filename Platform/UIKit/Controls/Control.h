@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Swift/OptionSet.h"
 #include "Platform/UIKit/Views/View.h"
 
 #include <cstddef>
@@ -12,8 +13,7 @@ namespace UIKit {
 struct Touch;
 
 // The platform's control states, as bits (raw values as the platform's); normal is no bit.
-struct ControlState {
-    unsigned rawValue = 0;
+struct ControlState : Swift::OptionSet<ControlState, unsigned> {
     static constexpr unsigned normalBits = 0;
     static constexpr unsigned highlightedBit = 1u << 0;
     static constexpr unsigned disabledBit = 1u << 1;
@@ -23,12 +23,6 @@ struct ControlState {
     static constexpr ControlState highlighted() { return { highlightedBit }; }
     static constexpr ControlState disabled() { return { disabledBit }; }
     static constexpr ControlState selected() { return { selectedBit }; }
-    constexpr bool contains(ControlState other) const
-    {
-        return (rawValue & other.rawValue) == other.rawValue;
-    }
-    constexpr ControlState operator|(ControlState other) const { return { rawValue | other.rawValue }; }
-    constexpr bool operator==(const ControlState&) const = default;
 };
 
 // The platform's control events, as bits (raw values as the platform's).
@@ -47,14 +41,15 @@ enum class ControlEvents : unsigned {
     allTouchEvents = 0x0FFFu,
     allEvents = 0xFFFFFFFFu,
 };
-constexpr ControlEvents operator|(ControlEvents a, ControlEvents b) noexcept
-{
-    return static_cast<ControlEvents>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
-}
-constexpr bool intersects(ControlEvents a, ControlEvents b) noexcept
-{
-    return (static_cast<unsigned>(a) & static_cast<unsigned>(b)) != 0;
-}
+
+} // namespace UIKit
+
+template<> inline constexpr bool Swift::isOptionSet<UIKit::ControlEvents> = true;
+
+namespace UIKit {
+
+using Swift::intersects;
+using Swift::operator|;
 
 // A view that turns touches into events and keeps enabled, highlighted and selected flags, as the
 // platform's control. Actions are registered per event mask and sent in the order they were added;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/CoreGraphics/Path.h"
+#include "Platform/Swift/OptionSet.h"
 
 namespace UIKit {
 
@@ -13,14 +14,15 @@ enum class RectCorner : unsigned {
     bottomRight = 1u << 3,
     allCorners = ~0u,
 };
-constexpr RectCorner operator|(RectCorner a, RectCorner b) noexcept
-{
-    return static_cast<RectCorner>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
-}
-constexpr bool contains(RectCorner set, RectCorner corner) noexcept
-{
-    return (static_cast<unsigned>(set) & static_cast<unsigned>(corner)) != 0;
-}
+
+} // namespace UIKit
+
+template<> inline constexpr bool Swift::isOptionSet<UIKit::RectCorner> = true;
+
+namespace UIKit {
+
+using Swift::contains;
+using Swift::operator|;
 
 // The platform's rounded-rectangle path: clockwise from the top edge, each named corner a quarter
 // ellipse of the radii (each at most half the rectangle's side), the other corners square.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/CoreGraphics/Rect.h"
+#include "Platform/Swift/OptionSet.h"
 #include "Platform/UIKit/Text/AttributedString.h"
 
 #include <string>
@@ -18,14 +19,14 @@ enum class StringDrawingOptions : unsigned {
     usesDeviceMetrics = 8,
     truncatesLastVisibleLine = 32
 };
-constexpr StringDrawingOptions operator|(StringDrawingOptions a, StringDrawingOptions b) noexcept
-{
-    return StringDrawingOptions(static_cast<unsigned>(a) | static_cast<unsigned>(b));
-}
-constexpr bool contains(StringDrawingOptions options, StringDrawingOptions option) noexcept
-{
-    return (static_cast<unsigned>(options) & static_cast<unsigned>(option)) != 0;
-}
+} // namespace UIKit
+
+template<> inline constexpr bool Swift::isOptionSet<UIKit::StringDrawingOptions> = true;
+
+namespace UIKit {
+
+using Swift::contains;
+using Swift::operator|;
 
 // The platform's attributed-string geometry and drawing (NSString and NSAttributedString drawing),
 // measured with the text system (TextLayout.h). Sizes are not rounded. A dimension of the size to

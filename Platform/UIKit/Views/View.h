@@ -4,11 +4,12 @@
 #include "Platform/CoreGraphics/Rect.h"
 #include "Platform/QuartzCore/Layer.h"
 #include "Platform/QuartzCore/LayerDelegate.h"
-#include "Platform/UIKit/Views/Accessibility.h"
+#include "Platform/Swift/OptionSet.h"
 #include "Platform/UIKit/Drawing/Color.h"
-#include "Platform/UIKit/Views/EdgeInsets.h"
 #include "Platform/UIKit/Layout/LayoutConstraint.h"
 #include "Platform/UIKit/Layout/LayoutGuide.h"
+#include "Platform/UIKit/Views/Accessibility.h"
+#include "Platform/UIKit/Views/EdgeInsets.h"
 #include "Platform/UIKit/Views/Responder.h"
 #include "Platform/UIKit/Views/TraitCollection.h"
 
@@ -52,10 +53,6 @@ enum class ViewAnimationOptions : unsigned {
     transitionFlipFromTop = 6u << 20,
     transitionFlipFromBottom = 7u << 20,
 };
-constexpr ViewAnimationOptions operator|(ViewAnimationOptions a, ViewAnimationOptions b) noexcept
-{
-    return static_cast<ViewAnimationOptions>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
-}
 
 // Raw values as the platform's (a bit set).
 enum class AutoresizingMask : unsigned {
@@ -67,10 +64,16 @@ enum class AutoresizingMask : unsigned {
     flexibleHeight = 1u << 4,
     flexibleBottomMargin = 1u << 5,
 };
-constexpr AutoresizingMask operator|(AutoresizingMask a, AutoresizingMask b) noexcept
-{
-    return static_cast<AutoresizingMask>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
-}
+
+} // namespace UIKit
+
+template<> inline constexpr bool Swift::isOptionSet<UIKit::ViewAnimationOptions> = true;
+template<> inline constexpr bool Swift::isOptionSet<UIKit::AutoresizingMask> = true;
+
+namespace UIKit {
+
+using Swift::contains;
+using Swift::operator|;
 
 // A rectangle of the interface, as the platform's view: backed by a layer, which holds its geometry
 // and appearance and is what a renderer draws. Reference type (made by `create()` or a subclass's

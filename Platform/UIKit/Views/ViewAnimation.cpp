@@ -5,11 +5,6 @@ namespace UIKit {
 
 namespace {
 
-bool has(ViewAnimationOptions options, ViewAnimationOptions option)
-{
-    return (static_cast<unsigned>(options) & static_cast<unsigned>(option)) != 0;
-}
-
 QuartzCore::TimingFunction curve(ViewAnimationOptions options)
 {
     switch ((static_cast<unsigned>(options) >> 16) & 0xF) {
@@ -35,8 +30,8 @@ void View::animate(double duration, double delay, ViewAnimationOptions options,
     Transaction::setAnimationDuration(duration);
     Transaction::setAnimationDelay(delay);
     Transaction::setAnimationTimingFunction(curve(options));
-    Transaction::setAnimationRepeats(
-        has(options, ViewAnimationOptions::repeat), has(options, ViewAnimationOptions::autoreverse));
+    Transaction::setAnimationRepeats(contains(options, ViewAnimationOptions::repeat),
+        contains(options, ViewAnimationOptions::autoreverse));
     if (completion)
         Transaction::setCompletionBlock(std::move(completion));
     if (animations)
