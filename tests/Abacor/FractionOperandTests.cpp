@@ -105,7 +105,7 @@ TEST(FractionOperandTest, PossibleNegativePartsGiveMagnitudesAndTheSignParity)
 
 TEST(FractionOperandTest, Queries)
 {
-    struct Case {
+    struct Case { // NOLINT(clang-analyzer-optin.performance.Padding): a table, its columns in reading order
         const char* name;
         FractionOperand operand;
         bool isEmpty, isNotANumber, isProper, isValidNumber;

@@ -28,7 +28,7 @@ std::string text(const FormattedFractionResult& result)
         + part(fraction->denominatorValue);
 }
 
-struct FormatCase {
+struct FormatCase { // NOLINT(clang-analyzer-optin.performance.Padding): a table, its columns in reading order
     const char* name;
     FractionOperand operand;
     FractionResultMode mode;

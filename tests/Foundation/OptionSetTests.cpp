@@ -21,8 +21,8 @@ template<> inline constexpr bool Swift::isOptionSet<Tint> = true;
 
 namespace {
 
-using Swift::operator&;
-using Swift::operator|;
+using Swift::operator&; // NOLINT(misc-unused-using-decls): the checks below use it
+using Swift::operator|; // NOLINT(misc-unused-using-decls): the checks below use it
 
 // Both forms, checked at compile time: the operations are constexpr and keep the raw bits.
 static_assert((Shade::red | Shade::blue).rawValue == 5);
