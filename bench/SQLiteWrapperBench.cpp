@@ -2,10 +2,10 @@
 // same work on the same kind of file: reads and writes of one row, with statements compiled once
 // (as the cache database keeps them) or per call (as the wrapper's contract allows), and the
 // payload file write. Files live in the temporary directory, so writes pay the real sync cost.
+#include "Platform/Swift/CHandlesSQLite.h"
 #include "QVFrameworkCoreLogic/Cache/CacheControllerDatabase.h"
 #include "QVFrameworkCoreLogic/Cache/CacheControllerFileStorage.h"
 #include "QVFrameworkCoreLogic/Cache/CacheItem.h"
-#include "Platform/Swift/CHandlesSQLite.h"
 #include "QVFrameworkCoreLogic/SQLite/DefaultSQLiteDatabase.h"
 #include "bench/Smoke.h"
 

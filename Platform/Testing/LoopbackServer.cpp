@@ -81,9 +81,9 @@ public:
     bool send(std::string_view data)
     {
         while (!data.empty() && !m_failed) {
-            int put = m_ssl
-                ? SSL_write(m_ssl.get(), data.data(), static_cast<int>(std::min<std::size_t>(data.size(), 1 << 20)))
-                : static_cast<int>(::send(m_fd, data.data(), data.size(), MSG_NOSIGNAL));
+            int put = m_ssl ? SSL_write(m_ssl.get(), data.data(),
+                          static_cast<int>(std::min<std::size_t>(data.size(), 1 << 20)))
+                            : static_cast<int>(::send(m_fd, data.data(), data.size(), MSG_NOSIGNAL));
             if (put <= 0) {
                 if (!m_ssl && put < 0 && errno == EINTR)
                     continue;

@@ -215,7 +215,8 @@ std::optional<SQLiteRowValues> DefaultSQLiteDatabase::PreparedStatement::readRow
         throw Error(Error::reading, result);
 
     SQLiteRowValues values;
-    std::size_t columns = names ? names->size() : static_cast<std::size_t>(sqlite3_column_count(m_statement.get()));
+    std::size_t columns
+        = names ? names->size() : static_cast<std::size_t>(sqlite3_column_count(m_statement.get()));
     for (std::size_t index = 0; index < columns; ++index) {
         int column = static_cast<int>(index);
         std::optional<SQLiteValue> value;
@@ -246,7 +247,8 @@ std::optional<SQLiteRowValues> DefaultSQLiteDatabase::PreparedStatement::readRow
             break;
         }
         case SQLITE_BLOB: {
-            const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_statement.get(), column));
+            const auto* bytes
+                = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_statement.get(), column));
             int count = sqlite3_column_bytes(m_statement.get(), column);
             // An empty blob has no bytes; a non-empty one without bytes means memory ran out.
             if (count > 0 && !bytes)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Platform/Swift/CHandlesSQLite.h"
 #include "QVFrameworkCoreLogic/SQLite/SQLiteDatabase.h"
 #include "QVFrameworkCoreLogic/SQLite/SQLitePreparedStatement.h"
-#include "Platform/Swift/CHandlesSQLite.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -444,7 +444,8 @@ int MediaDownloader::perform(void* multiHandle, Transfer& transfer)
     return code;
 }
 
-MediaDownloader::HopOutcome MediaDownloader::classify(const Transfer& transfer, int result, bool lastHop) const
+MediaDownloader::HopOutcome MediaDownloader::classify(
+    const Transfer& transfer, int result, bool lastHop) const
 {
     auto code = static_cast<CURLcode>(result);
     if (m_cancelled)
@@ -463,7 +464,8 @@ MediaDownloader::HopOutcome MediaDownloader::classify(const Transfer& transfer, 
         char* location = nullptr;
         curl_easy_getinfo(transfer.easy.get(), CURLINFO_REDIRECT_URL, &location);
         if (!location)
-            return downloadFailure(Kind::httpStatus, "HTTP " + std::to_string(status) + " without a location");
+            return downloadFailure(
+                Kind::httpStatus, "HTTP " + std::to_string(status) + " without a location");
         if (lastHop)
             return downloadFailure(Kind::tooManyRedirects);
         return std::string(location);
