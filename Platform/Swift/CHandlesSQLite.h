@@ -2,14 +2,7 @@
 
 #include "Platform/Swift/CHandle.h"
 
-// SQLite's two types and their destroy functions, declared as <sqlite3.h> declares them, so that a
-// header holding a handle keeps SQLite's header out of those that include it.
-struct sqlite3;
-struct sqlite3_stmt;
-extern "C" {
-int sqlite3_close_v2(sqlite3* connection);
-int sqlite3_finalize(sqlite3_stmt* statement);
-}
+#include <sqlite3.h>
 
 namespace Swift {
 

@@ -271,7 +271,7 @@ void LoopbackServer::serve(int fd)
 
     std::string text = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) + "\r\n";
     for (const auto& [name, value] : response.headers)
-        text += name + ": " + value + "\r\n";
+        text.append(name).append(": ").append(value).append("\r\n");
     if (response.length == Response::Length::declared)
         text += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
     else if (response.length == Response::Length::overstated)
