@@ -15,6 +15,7 @@
 #include "OrvaneContracts/Services/Application.h"
 #include "OrvaneContracts/Services/ServiceType.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Swift/CHandlesSQLite.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 #include "QVFrameworkCoreLogic/Cache/CacheController.h"
 #include "QVFrameworkCoreLogic/Extensions/DataExtensions.h"
@@ -120,54 +121,54 @@ class RawDatabase {
 public:
     RawDatabase(const std::filesystem::path& path, bool wal)
     {
+        sqlite3* db = nullptr;
         sqlite3_open_v2(
-            path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-        sqlite3_exec(m_db,
+            path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        m_db.reset(db);
+        sqlite3_exec(db,
             wal ? "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;" : "PRAGMA journal_mode = DELETE;",
             nullptr, nullptr, nullptr);
-        sqlite3_exec(m_db, schema, nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(m_db, insertText, -1, &m_insert, nullptr);
-        sqlite3_prepare_v2(m_db, selectText, -1, &m_select, nullptr);
-    }
-    ~RawDatabase()
-    {
-        sqlite3_finalize(m_insert);
-        sqlite3_finalize(m_select);
-        sqlite3_close(m_db);
+        sqlite3_exec(db, schema, nullptr, nullptr, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, insertText, -1, &statement, nullptr);
+        m_insert.reset(statement);
+        sqlite3_prepare_v2(db, selectText, -1, &statement, nullptr);
+        m_select.reset(statement);
     }
 
     void insert(const std::string& id, int type, const Foundation::Data& data)
     {
-        sqlite3_bind_text(m_insert, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(m_insert, 2, type);
-        sqlite3_bind_null(m_insert, 3);
-        sqlite3_bind_int(m_insert, 4, 0);
-        sqlite3_bind_int(m_insert, 5, 1);
-        sqlite3_bind_blob(m_insert, 6, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(m_insert, 7, 1700000000);
-        sqlite3_bind_int(m_insert, 8, 3600);
-        sqlite3_step(m_insert);
-        sqlite3_reset(m_insert);
-        sqlite3_clear_bindings(m_insert);
+        sqlite3_bind_text(m_insert.get(), 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(m_insert.get(), 2, type);
+        sqlite3_bind_null(m_insert.get(), 3);
+        sqlite3_bind_int(m_insert.get(), 4, 0);
+        sqlite3_bind_int(m_insert.get(), 5, 1);
+        sqlite3_bind_blob(m_insert.get(), 6, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(m_insert.get(), 7, 1700000000);
+        sqlite3_bind_int(m_insert.get(), 8, 3600);
+        sqlite3_step(m_insert.get());
+        sqlite3_reset(m_insert.get());
+        sqlite3_clear_bindings(m_insert.get());
     }
 
     Foundation::Data select(const std::string& id)
     {
         Foundation::Data copy;
-        sqlite3_bind_text(m_select, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(m_select) == SQLITE_ROW) {
-            const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_select, 0));
-            copy.assign(bytes, bytes + sqlite3_column_bytes(m_select, 0));
+        sqlite3_bind_text(m_select.get(), 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(m_select.get()) == SQLITE_ROW) {
+            const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_select.get(), 0));
+            copy.assign(bytes, bytes + sqlite3_column_bytes(m_select.get(), 0));
         }
-        sqlite3_reset(m_select);
-        sqlite3_clear_bindings(m_select);
+        sqlite3_reset(m_select.get());
+        sqlite3_clear_bindings(m_select.get());
         return copy;
     }
 
 private:
-    sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_insert = nullptr;
-    sqlite3_stmt* m_select = nullptr;
+    // Declared before the statements, so closed after them.
+    Swift::SQLiteDatabaseHandle m_db;
+    Swift::SQLiteStatementHandle m_insert;
+    Swift::SQLiteStatementHandle m_select;
 };
 
 // What a raw row holds: a serialized entry's keyed form, or the payload bytes themselves.

@@ -7,6 +7,7 @@
 //   when its text is set). This pair shows what the cache saves, not what the label adds.
 // - "Shrinking": a label that shrinks its font to fit, asked for its scale with the same text and
 //   bounds (as each draw does), against one Pango layout of that text.
+#include "Platform/Swift/CHandlesPango.h"
 #include "Platform/UIKit/Text/Font.h"
 #include "Platform/UIKit/Text/Label.h"
 #include "Platform/UIKit/Text/TextLayout.h"
@@ -38,13 +39,12 @@ std::shared_ptr<UIKit::Label> makeLabel()
 }
 
 // A reused Pango layout in the label's face and size.
-PangoLayout* makeBareLayout()
+Swift::GObjectHandle<PangoLayout> makeBareLayout()
 {
-    PangoLayout* layout = pango_layout_new(UIKit::TextSystem::pangoContext());
-    PangoFontDescription* description = pango_font_description_from_string("DejaVu Sans");
-    pango_font_description_set_absolute_size(description, 40 * PANGO_SCALE);
-    pango_layout_set_font_description(layout, description);
-    pango_font_description_free(description);
+    Swift::GObjectHandle<PangoLayout> layout(pango_layout_new(UIKit::TextSystem::pangoContext()));
+    Swift::PangoFontDescriptionHandle description(pango_font_description_from_string("DejaVu Sans"));
+    pango_font_description_set_absolute_size(description.get(), 40 * PANGO_SCALE);
+    pango_layout_set_font_description(layout.get(), description.get());
     return layout;
 }
 
@@ -69,7 +69,8 @@ BENCHMARK(BM_LabelSizeThatFitsChangingText);
 
 void BM_PangoReusedLayoutChangingText(benchmark::State& state)
 {
-    PangoLayout* layout = makeBareLayout();
+    Swift::GObjectHandle<PangoLayout> handle = makeBareLayout();
+    PangoLayout* layout = handle.get();
     std::int64_t n = 0;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         std::string text = changingText(n++);
@@ -78,7 +79,6 @@ void BM_PangoReusedLayoutChangingText(benchmark::State& state)
         pango_layout_get_extents(layout, nullptr, &logical);
         benchmark::DoNotOptimize(logical);
     }
-    g_object_unref(layout);
 }
 BENCHMARK(BM_PangoReusedLayoutChangingText);
 
@@ -104,14 +104,14 @@ BENCHMARK(BM_LabelIntrinsicContentSizeSameText);
 
 void BM_PangoReusedLayoutSameText(benchmark::State& state)
 {
-    PangoLayout* layout = makeBareLayout();
+    Swift::GObjectHandle<PangoLayout> handle = makeBareLayout();
+    PangoLayout* layout = handle.get();
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         pango_layout_set_text(layout, s_text, -1);
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
         benchmark::DoNotOptimize(logical);
     }
-    g_object_unref(layout);
 }
 BENCHMARK(BM_PangoReusedLayoutSameText);
 

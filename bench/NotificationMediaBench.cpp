@@ -8,6 +8,7 @@
 // being measured.
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Swift/CHandlesCurl.h"
 #include "Platform/Testing/LoopbackServer.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 #include "Platform/UserNotifications/MutableNotificationContent.h"
@@ -18,7 +19,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <curl/curl.h>
 #include <filesystem>
 #include <future>
 #include <nlohmann/json.hpp>
@@ -132,7 +132,8 @@ CURLcode download(const Fixture& f, const std::filesystem::path& target)
     FILE* file = std::fopen(target.c_str(), "wb");
     if (!file)
         return CURLE_WRITE_ERROR;
-    CURL* easy = curl_easy_init();
+    Swift::CurlEasyHandle handle(curl_easy_init());
+    CURL* easy = handle.get();
     curl_easy_setopt(easy, CURLOPT_URL, f.url.c_str());
     // The same trust as the extension's: only the test certificate.
     curl_easy_setopt(easy, CURLOPT_CAINFO, f.trusted.c_str());
@@ -142,7 +143,7 @@ CURLcode download(const Fixture& f, const std::filesystem::path& target)
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &writeToFile);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, file);
     CURLcode code = curl_easy_perform(easy);
-    curl_easy_cleanup(easy);
+    handle.reset();
     std::fclose(file);
     return code;
 }

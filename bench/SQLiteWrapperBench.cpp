@@ -2,6 +2,7 @@
 // same work on the same kind of file: reads and writes of one row, with statements compiled once
 // (as the cache database keeps them) or per call (as the wrapper's contract allows), and the
 // payload file write. Files live in the temporary directory, so writes pay the real sync cost.
+#include "Platform/Swift/CHandlesSQLite.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 #include "QVFrameworkCoreLogic/Cache/CacheControllerDatabase.h"
 #include "QVFrameworkCoreLogic/Cache/CacheControllerFileStorage.h"
@@ -36,11 +37,27 @@ bool walFor(const benchmark::State& state)
     return state.range(1) != 0;
 }
 
-void setJournal(sqlite3* db, bool wal)
+// A connection of raw libsqlite3's with the schema and the reused insert statement (declared after
+// the connection, so finalized before it is closed).
+struct RawConnection {
+    Swift::SQLiteDatabaseHandle db;
+    Swift::SQLiteStatementHandle insert;
+};
+
+RawConnection openRaw(const Scratch& scratch, bool wal)
 {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(
+        (scratch.path() / "raw.db").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    RawConnection raw { Swift::SQLiteDatabaseHandle(db), {} };
     sqlite3_exec(db,
         wal ? "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;" : "PRAGMA journal_mode = DELETE;",
         nullptr, nullptr, nullptr);
+    sqlite3_exec(db, schema, nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, insertText, -1, &insert, nullptr);
+    raw.insert.reset(insert);
+    return raw;
 }
 
 // Raw libsqlite3: one reused statement per operation, one implicit transaction per write.
@@ -62,19 +79,11 @@ void rawInsert(sqlite3_stmt* insert, const std::string& key, const Foundation::D
 void BM_RawSQLiteInsert(benchmark::State& state)
 {
     Scratch scratch;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(
-        (scratch.path() / "raw.db").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    setJournal(db, walFor(state));
-    sqlite3_exec(db, schema, nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, insertText, -1, &insert, nullptr);
+    RawConnection raw = openRaw(scratch, walFor(state));
     Foundation::Data data(static_cast<std::size_t>(state.range(0)), 7);
     int index = 0;
     for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
-        rawInsert(insert, "key" + std::to_string(index++ % 64), data);
-    sqlite3_finalize(insert);
-    sqlite3_close(db);
+        rawInsert(raw.insert.get(), "key" + std::to_string(index++ % 64), data);
 }
 
 void BM_CacheDatabaseInsert(benchmark::State& state)
@@ -95,19 +104,15 @@ void BM_CacheDatabaseInsert(benchmark::State& state)
 void BM_RawSQLiteSelect(benchmark::State& state)
 {
     Scratch scratch;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(
-        (scratch.path() / "raw.db").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    setJournal(db, walFor(state));
-    sqlite3_exec(db, schema, nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, insertText, -1, &insert, nullptr);
+    RawConnection raw = openRaw(scratch, walFor(state));
     Foundation::Data data(static_cast<std::size_t>(state.range(0)), 7);
     for (int index = 0; index < 64; ++index)
-        rawInsert(insert, "key" + std::to_string(index), data);
-    sqlite3_finalize(insert);
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db, selectText, -1, &select, nullptr);
+        rawInsert(raw.insert.get(), "key" + std::to_string(index), data);
+    raw.insert.reset();
+    sqlite3_stmt* prepared = nullptr;
+    sqlite3_prepare_v2(raw.db.get(), selectText, -1, &prepared, nullptr);
+    Swift::SQLiteStatementHandle statement(prepared);
+    sqlite3_stmt* select = statement.get();
     int index = 0;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         std::string key = "key" + std::to_string(index++ % 64);
@@ -120,8 +125,6 @@ void BM_RawSQLiteSelect(benchmark::State& state)
         sqlite3_reset(select);
         sqlite3_clear_bindings(select);
     }
-    sqlite3_finalize(select);
-    sqlite3_close(db);
 }
 
 void BM_CacheDatabaseGetData(benchmark::State& state)

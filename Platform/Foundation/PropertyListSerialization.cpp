@@ -1,6 +1,7 @@
 #include "Platform/Foundation/PropertyListSerialization.h"
 
 #include "Platform/Foundation/PropertyListInputCheck.h"
+#include "Platform/Swift/CHandlesPlist.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -8,16 +9,12 @@
 #include <fmt/format.h>
 #include <limits>
 #include <memory>
-#include <plist/plist.h>
 
 namespace Foundation {
 
 namespace {
 
-struct PlistDeleter {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using PlistPointer = std::unique_ptr<void, PlistDeleter>;
+using PlistPointer = Swift::PlistHandle;
 
 [[noreturn]] void readCorrupt(std::string text)
 {

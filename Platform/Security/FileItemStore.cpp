@@ -4,6 +4,7 @@
 #include "Platform/Foundation/StoredFile.h"
 #include "Platform/OSLog/Logger.h"
 #include "Platform/Security/ItemSeal.h"
+#include "Platform/Swift/CHandlesSQLite.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -168,13 +169,7 @@ KeyLoading loadOrMakeKey(const std::filesystem::path& directory, bool mayMake)
     return keyFailure(errSecNotAvailable, "the key file could not be read");
 }
 
-struct DatabaseClose {
-    void operator()(sqlite3* database) const noexcept { sqlite3_close_v2(database); }
-};
-struct StatementFinalize {
-    void operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalize>;
+using Statement = Swift::SQLiteStatementHandle;
 
 // What a sealed value is bound to: the item's identity, each part with its length.
 Foundation::Data identity(const std::string& service, const std::string& account,
@@ -194,7 +189,7 @@ Foundation::Data identity(const std::string& service, const std::string& account
 } // namespace
 
 struct FileItemStore::Connection {
-    std::unique_ptr<sqlite3, DatabaseClose> database;
+    Swift::SQLiteDatabaseHandle database;
     ItemSeal seal;
 
     explicit Connection(const ItemSeal::Key& key)
@@ -205,7 +200,7 @@ struct FileItemStore::Connection {
     {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(database.get(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-            return nullptr;
+            return {};
         return Statement(statement);
     }
 
@@ -307,7 +302,7 @@ void FileItemStore::openStore()
     sqlite3* database = nullptr;
     int opened
         = sqlite3_open_v2(itemPath.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
-    std::unique_ptr<sqlite3, DatabaseClose> owner(database);
+    Swift::SQLiteDatabaseHandle owner(database);
     if (opened != SQLITE_OK)
         return fail(errSecIO, "the item file cannot be opened");
     sqlite3_busy_timeout(database, 5000);

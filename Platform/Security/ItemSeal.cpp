@@ -1,8 +1,8 @@
 #include "Platform/Security/ItemSeal.h"
 
-#include <memory>
+#include "Platform/Swift/CHandlesOpenSSL.h"
+
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 #include <openssl/rand.h>
 
 namespace Security {
@@ -13,10 +13,7 @@ constexpr std::uint8_t s_format = 1;
 constexpr std::size_t s_nonceSize = 12;
 constexpr std::size_t s_tagSize = 16;
 
-struct ContextFree {
-    void operator()(EVP_CIPHER_CTX* context) const noexcept { EVP_CIPHER_CTX_free(context); }
-};
-using Context = std::unique_ptr<EVP_CIPHER_CTX, ContextFree>;
+using Context = Swift::CipherContextHandle;
 
 // EVP lengths are ints; larger values are refused.
 bool fitsInt(std::size_t size)

@@ -1,10 +1,11 @@
 #include "Platform/SystemConfiguration/NetlinkNetworkReachability.h"
 
+#include "Platform/Swift/CHandlesNetlink.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <libmnl/libmnl.h>
 #include <linux/if.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
@@ -22,10 +23,7 @@ namespace SystemConfiguration {
 
 namespace {
 
-struct SocketCloser {
-    void operator()(mnl_socket* socket) const noexcept { mnl_socket_close(socket); }
-};
-using Socket = std::unique_ptr<mnl_socket, SocketCloser>;
+using Socket = Swift::NetlinkSocketHandle;
 
 // Large enough for the biggest message a dump sends (the kernel keeps them under 32 KiB).
 constexpr std::size_t s_bufferSize = 32768;
@@ -36,7 +34,7 @@ Socket openSocket(unsigned groups, int extraFlags)
 {
     Socket socket(mnl_socket_open2(NETLINK_ROUTE, SOCK_CLOEXEC | extraFlags));
     if (!socket || mnl_socket_bind(socket.get(), groups, MNL_SOCKET_AUTOPID) < 0)
-        return nullptr;
+        return {};
     return socket;
 }
 

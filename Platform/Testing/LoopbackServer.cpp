@@ -1,5 +1,7 @@
 #include "Platform/Testing/LoopbackServer.h"
 
+#include "Platform/Swift/CHandlesOpenSSL.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
@@ -7,7 +9,6 @@
 #include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
-#include <openssl/ssl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -24,7 +25,7 @@ struct LoopbackServer::State {
     bool released = false;
     bool stopping = false;
     std::vector<std::thread> connections;
-    SSL_CTX* tls = nullptr;
+    Swift::SSLContextHandle tls;
 };
 
 namespace {
@@ -58,19 +59,17 @@ public:
         : m_fd(fd)
     {
         if (tls) {
-            m_ssl = SSL_new(tls);
-            SSL_set_fd(m_ssl, fd);
-            if (SSL_accept(m_ssl) != 1)
+            m_ssl.reset(SSL_new(tls));
+            SSL_set_fd(m_ssl.get(), fd);
+            if (SSL_accept(m_ssl.get()) != 1)
                 m_failed = true;
         }
     }
     ~Connection()
     {
-        if (m_ssl) {
-            if (!m_failed)
-                SSL_shutdown(m_ssl);
-            SSL_free(m_ssl);
-        }
+        if (m_ssl && !m_failed)
+            SSL_shutdown(m_ssl.get());
+        m_ssl.reset();
         close(m_fd);
     }
     Connection(const Connection&) = delete;
@@ -82,9 +81,9 @@ public:
     bool send(std::string_view data)
     {
         while (!data.empty() && !m_failed) {
-            int put = m_ssl
-                ? SSL_write(m_ssl, data.data(), static_cast<int>(std::min<std::size_t>(data.size(), 1 << 20)))
-                : static_cast<int>(::send(m_fd, data.data(), data.size(), MSG_NOSIGNAL));
+            int put = m_ssl ? SSL_write(m_ssl.get(), data.data(),
+                          static_cast<int>(std::min<std::size_t>(data.size(), 1 << 20)))
+                            : static_cast<int>(::send(m_fd, data.data(), data.size(), MSG_NOSIGNAL));
             if (put <= 0) {
                 if (!m_ssl && put < 0 && errno == EINTR)
                     continue;
@@ -102,7 +101,7 @@ public:
         std::string head;
         char buffer[4096];
         while (head.find("\r\n\r\n") == std::string::npos && head.size() < 65536 && !m_failed) {
-            int got = m_ssl ? SSL_read(m_ssl, buffer, sizeof buffer)
+            int got = m_ssl ? SSL_read(m_ssl.get(), buffer, sizeof buffer)
                             : static_cast<int>(recv(m_fd, buffer, sizeof buffer, 0));
             if (got <= 0) {
                 if (!m_ssl && got < 0 && errno == EINTR)
@@ -117,7 +116,7 @@ public:
 
 private:
     int m_fd;
-    SSL* m_ssl = nullptr;
+    Swift::SSLHandle m_ssl;
     bool m_failed = false;
 };
 
@@ -130,19 +129,15 @@ LoopbackServer::LoopbackServer(Scheme scheme, const TestCertificate* certificate
     if (scheme == Scheme::https) {
         if (!certificate)
             throw std::invalid_argument("an HTTPS loopback server needs a certificate");
-        m_state->tls = SSL_CTX_new(TLS_server_method());
-        BIO* certificateText = BIO_new_mem_buf(
-            certificate->certificatePEM().data(), static_cast<int>(certificate->certificatePEM().size()));
-        BIO* keyText = BIO_new_mem_buf(
-            certificate->privateKeyPEM().data(), static_cast<int>(certificate->privateKeyPEM().size()));
-        X509* x509 = PEM_read_bio_X509(certificateText, nullptr, nullptr, nullptr);
-        EVP_PKEY* key = PEM_read_bio_PrivateKey(keyText, nullptr, nullptr, nullptr);
-        bool loaded = x509 && key && SSL_CTX_use_certificate(m_state->tls, x509) == 1
-            && SSL_CTX_use_PrivateKey(m_state->tls, key) == 1;
-        X509_free(x509);
-        EVP_PKEY_free(key);
-        BIO_free(certificateText);
-        BIO_free(keyText);
+        m_state->tls.reset(SSL_CTX_new(TLS_server_method()));
+        Swift::BIOHandle certificateText(BIO_new_mem_buf(
+            certificate->certificatePEM().data(), static_cast<int>(certificate->certificatePEM().size())));
+        Swift::BIOHandle keyText(BIO_new_mem_buf(
+            certificate->privateKeyPEM().data(), static_cast<int>(certificate->privateKeyPEM().size())));
+        Swift::X509Handle x509(PEM_read_bio_X509(certificateText.get(), nullptr, nullptr, nullptr));
+        Swift::EVPKeyHandle key(PEM_read_bio_PrivateKey(keyText.get(), nullptr, nullptr, nullptr));
+        bool loaded = x509 && key && SSL_CTX_use_certificate(m_state->tls.get(), x509.get()) == 1
+            && SSL_CTX_use_PrivateKey(m_state->tls.get(), key.get()) == 1;
         if (!loaded)
             throw std::runtime_error("the loopback server's certificate could not be loaded");
     }
@@ -187,8 +182,7 @@ LoopbackServer::~LoopbackServer()
     close(m_listener);
     close(m_wake[0]);
     close(m_wake[1]);
-    if (m_state->tls)
-        SSL_CTX_free(m_state->tls);
+    m_state->tls.reset();
 }
 
 std::string LoopbackServer::url(std::string_view path, std::string_view host) const
@@ -253,7 +247,7 @@ void LoopbackServer::acceptLoop()
 
 void LoopbackServer::serve(int fd)
 {
-    Connection connection(fd, m_state->tls);
+    Connection connection(fd, m_state->tls.get());
     if (connection.failed())
         return;
     auto head = connection.readHead();
@@ -277,7 +271,7 @@ void LoopbackServer::serve(int fd)
 
     std::string text = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) + "\r\n";
     for (const auto& [name, value] : response.headers)
-        text += name + ": " + value + "\r\n";
+        text.append(name).append(": ").append(value).append("\r\n");
     if (response.length == Response::Length::declared)
         text += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
     else if (response.length == Response::Length::overstated)

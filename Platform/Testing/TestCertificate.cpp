@@ -1,25 +1,20 @@
 #include "Platform/Testing/TestCertificate.h"
 
+#include "Platform/Swift/CHandlesOpenSSL.h"
+
 #include <fstream>
-#include <memory>
-#include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
-#include <openssl/x509.h>
-#include <openssl/x509v3.h>
 #include <stdexcept>
 
 namespace Testing {
 
 namespace {
 
-template<class T, void (*Free)(T*)> struct Deleter {
-    void operator()(T* pointer) const { Free(pointer); }
-};
-using Key = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
-using Certificate = std::unique_ptr<X509, Deleter<X509, X509_free>>;
-using Extension = std::unique_ptr<X509_EXTENSION, Deleter<X509_EXTENSION, X509_EXTENSION_free>>;
-using Bio = std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>>;
+using Key = Swift::EVPKeyHandle;
+using Certificate = Swift::X509Handle;
+using Extension = Swift::X509ExtensionHandle;
+using Bio = Swift::BIOHandle;
 
 void check(bool ok, const char* what)
 {
@@ -40,7 +35,7 @@ void addExtension(X509* certificate, int nid, const char* value)
     X509V3_set_ctx_nodb(&context);
     X509V3_set_ctx(&context, certificate, certificate, nullptr, nullptr, 0);
     Extension extension(X509V3_EXT_conf_nid(nullptr, &context, nid, value));
-    check(extension != nullptr, "extension");
+    check(extension.get() != nullptr, "extension");
     check(X509_add_ext(certificate, extension.get(), -1) == 1, "add extension");
 }
 
@@ -49,7 +44,7 @@ void addExtension(X509* certificate, int nid, const char* value)
 TestCertificate::TestCertificate()
 {
     Key key(EVP_EC_gen("P-256"));
-    check(key != nullptr, "key");
+    check(key.get() != nullptr, "key");
     Certificate certificate(X509_new());
     check(certificate && X509_set_version(certificate.get(), 2) == 1, "version");
     unsigned char serial[8];

@@ -2,20 +2,15 @@
 
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/StringFunctions.h"
+#include "Platform/Swift/CHandlesOpenSSL.h"
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 
 namespace QVFrameworkCoreLogic::Legacy {
 
 namespace {
-
-struct CipherContextDeleter {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-};
 
 enum class Direction { encrypt, decrypt };
 
@@ -31,7 +26,7 @@ std::optional<Foundation::Data> aes256(
     std::copy(keyText.begin(), keyText.end(), key.begin());
     const std::array<unsigned char, 16> zeroIV {};
 
-    std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> context(EVP_CIPHER_CTX_new());
+    Swift::CipherContextHandle context(EVP_CIPHER_CTX_new());
     if (!context)
         return std::nullopt;
     int encrypting = direction == Direction::encrypt ? 1 : 0;

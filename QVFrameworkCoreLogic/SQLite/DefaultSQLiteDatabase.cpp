@@ -44,12 +44,6 @@ const char* DefaultSQLiteDatabase::PreparedStatement::Error::what() const noexce
     return "DefaultSQLiteDatabase.PreparedStatement.Error";
 }
 
-void DefaultSQLiteDatabase::ConnectionCloser::operator()(sqlite3* connection) const noexcept
-{
-    // close_v2 waits for statements someone still holds instead of failing with SQLITE_BUSY.
-    sqlite3_close_v2(connection);
-}
-
 std::shared_ptr<DefaultSQLiteDatabase> DefaultSQLiteDatabase::create(std::filesystem::path path)
 {
     return std::make_shared<DefaultSQLiteDatabase>(std::move(path));
@@ -63,18 +57,17 @@ DefaultSQLiteDatabase::DefaultSQLiteDatabase(std::filesystem::path path)
     auto absolute = std::filesystem::absolute(m_path, error);
     if (error)
         throw Error(Error::unableToOpen, SQLITE_CANTOPEN);
-    sqlite3* connection = nullptr;
+    sqlite3* opened = nullptr;
     // The connection's users serialise their calls (one thread at a time), so SQLite's own mutexes
     // are not needed.
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-    int result = sqlite3_open_v2(absolute.c_str(), &connection, flags, nullptr);
-    if (result != SQLITE_OK || !connection) {
-        if (connection)
-            sqlite3_close_v2(connection);
+    int result = sqlite3_open_v2(absolute.c_str(), &opened, flags, nullptr);
+    // A connection comes back even when opening fails, and is closed then.
+    Swift::SQLiteDatabaseHandle connection(opened);
+    if (result != SQLITE_OK || !connection)
         throw Error(Error::unableToOpen, result == SQLITE_OK ? SQLITE_CANTOPEN : result);
-    }
-    sqlite3_extended_result_codes(connection, 1);
-    m_db.reset(connection);
+    sqlite3_extended_result_codes(connection.get(), 1);
+    m_db = std::move(connection);
 }
 
 DefaultSQLiteDatabase::~DefaultSQLiteDatabase() = default;
@@ -82,14 +75,13 @@ DefaultSQLiteDatabase::~DefaultSQLiteDatabase() = default;
 std::unique_ptr<SQLitePreparedStatement> DefaultSQLiteDatabase::createPreparedStatement(std::string_view text)
 {
     std::string terminated(text);
-    sqlite3_stmt* statement = nullptr;
-    int result = sqlite3_prepare_v2(m_db.get(), terminated.c_str(), -1, &statement, nullptr);
-    if (result != SQLITE_OK || !statement) {
-        sqlite3_finalize(statement);
-        // A text without a statement compiles to nothing, with SQLITE_OK.
+    sqlite3_stmt* prepared = nullptr;
+    int result = sqlite3_prepare_v2(m_db.get(), terminated.c_str(), -1, &prepared, nullptr);
+    Swift::SQLiteStatementHandle statement(prepared);
+    // A text without a statement compiles to nothing, with SQLITE_OK.
+    if (result != SQLITE_OK || !statement)
         throw Error(Error::couldNotPrepareStatement, result);
-    }
-    return std::make_unique<PreparedStatement>(statement);
+    return std::make_unique<PreparedStatement>(statement.release());
 }
 
 std::unique_ptr<SQLitePreparedStatement> DefaultSQLiteDatabase::createPreparedStatement(
@@ -136,11 +128,11 @@ DefaultSQLiteDatabase::PreparedStatement& DefaultSQLiteDatabase::PreparedStateme
         if (text.size() > static_cast<std::size_t>(INT_MAX))
             throw Error(Error::binding, SQLITE_TOOBIG);
         result = sqlite3_bind_text(
-            m_statement, position, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            m_statement.get(), position, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         break;
     }
     case SQLiteValue::Case::double_:
-        result = sqlite3_bind_double(m_statement, position, *value.asDouble());
+        result = sqlite3_bind_double(m_statement.get(), position, *value.asDouble());
         break;
     case SQLiteValue::Case::data: {
         const Foundation::Data& bytes = *value.dataPointer();
@@ -148,14 +140,14 @@ DefaultSQLiteDatabase::PreparedStatement& DefaultSQLiteDatabase::PreparedStateme
             throw Error(Error::binding, SQLITE_TOOBIG);
         const void* start = bytes.empty() ? s_emptyBytes : bytes.data();
         result = sqlite3_bind_blob(
-            m_statement, position, start, static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            m_statement.get(), position, start, static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
         break;
     }
     case SQLiteValue::Case::int32:
-        result = sqlite3_bind_int(m_statement, position, *value.asInt32());
+        result = sqlite3_bind_int(m_statement.get(), position, *value.asInt32());
         break;
     case SQLiteValue::Case::null:
-        result = sqlite3_bind_null(m_statement, position);
+        result = sqlite3_bind_null(m_statement.get(), position);
         break;
     }
     if (result != SQLITE_OK)
@@ -166,7 +158,7 @@ DefaultSQLiteDatabase::PreparedStatement& DefaultSQLiteDatabase::PreparedStateme
 DefaultSQLiteDatabase::PreparedStatement& DefaultSQLiteDatabase::PreparedStatement::execute()
 {
     checkNotFinalized();
-    int result = sqlite3_step(m_statement);
+    int result = sqlite3_step(m_statement.get());
     if (result != SQLITE_DONE)
         throw Error(Error::execute, result);
     return *this;
@@ -176,9 +168,8 @@ void DefaultSQLiteDatabase::PreparedStatement::finalize() noexcept
 {
     if (m_isFinalized)
         return;
-    sqlite3_clear_bindings(m_statement);
-    sqlite3_finalize(m_statement);
-    m_statement = nullptr;
+    sqlite3_clear_bindings(m_statement.get());
+    m_statement.reset();
     m_isFinalized = true;
 }
 
@@ -186,14 +177,14 @@ void DefaultSQLiteDatabase::PreparedStatement::reset()
 {
     checkNotFinalized();
     // The result repeats the last step's error, which its caller has had already.
-    sqlite3_reset(m_statement);
-    sqlite3_clear_bindings(m_statement);
+    sqlite3_reset(m_statement.get());
+    sqlite3_clear_bindings(m_statement.get());
     m_currentBindingPosition = 1;
 }
 
 std::string DefaultSQLiteDatabase::PreparedStatement::columnName(int index) const
 {
-    const char* name = sqlite3_column_name(m_statement, index);
+    const char* name = sqlite3_column_name(m_statement.get(), index);
     // No name comes back only when memory ran out.
     if (!name)
         throw Error(Error::reading, SQLITE_NOMEM);
@@ -205,7 +196,7 @@ std::string DefaultSQLiteDatabase::PreparedStatement::columnName(int index) cons
 
 std::vector<std::string> DefaultSQLiteDatabase::PreparedStatement::columnNames() const
 {
-    int count = sqlite3_column_count(m_statement);
+    int count = sqlite3_column_count(m_statement.get());
     std::vector<std::string> names;
     names.reserve(static_cast<std::size_t>(count));
     for (int index = 0; index < count; ++index)
@@ -216,7 +207,7 @@ std::vector<std::string> DefaultSQLiteDatabase::PreparedStatement::columnNames()
 std::optional<SQLiteRowValues> DefaultSQLiteDatabase::PreparedStatement::readRow(
     const std::vector<std::string>* names)
 {
-    int result = sqlite3_step(m_statement);
+    int result = sqlite3_step(m_statement.get());
     if (result == SQLITE_DONE)
         return std::nullopt;
     // A failing step is an error, not the end of the rows.
@@ -224,24 +215,25 @@ std::optional<SQLiteRowValues> DefaultSQLiteDatabase::PreparedStatement::readRow
         throw Error(Error::reading, result);
 
     SQLiteRowValues values;
-    std::size_t columns = names ? names->size() : static_cast<std::size_t>(sqlite3_column_count(m_statement));
+    std::size_t columns
+        = names ? names->size() : static_cast<std::size_t>(sqlite3_column_count(m_statement.get()));
     for (std::size_t index = 0; index < columns; ++index) {
         int column = static_cast<int>(index);
         std::optional<SQLiteValue> value;
-        switch (sqlite3_column_type(m_statement, column)) {
+        switch (sqlite3_column_type(m_statement.get(), column)) {
         case SQLITE_INTEGER:
-            value = SQLiteValue::int32(sqlite3_column_int(m_statement, column));
+            value = SQLiteValue::int32(sqlite3_column_int(m_statement.get(), column));
             break;
         case SQLITE_FLOAT:
-            value = SQLiteValue::double_(sqlite3_column_double(m_statement, column));
+            value = SQLiteValue::double_(sqlite3_column_double(m_statement.get(), column));
             break;
         case SQLITE_TEXT: {
             // The bytes first, then their count, as the library asks.
-            const auto* bytes = sqlite3_column_text(m_statement, column);
-            int count = sqlite3_column_bytes(m_statement, column);
+            const auto* bytes = sqlite3_column_text(m_statement.get(), column);
+            int count = sqlite3_column_bytes(m_statement.get(), column);
             if (!bytes && count > 0)
                 throw Error(Error::reading, SQLITE_NOMEM);
-            if (!bytes && sqlite3_errcode(sqlite3_db_handle(m_statement)) == SQLITE_NOMEM)
+            if (!bytes && sqlite3_errcode(sqlite3_db_handle(m_statement.get())) == SQLITE_NOMEM)
                 throw Error(Error::reading, SQLITE_NOMEM);
             std::string text = bytes
                 ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count))
@@ -255,8 +247,9 @@ std::optional<SQLiteRowValues> DefaultSQLiteDatabase::PreparedStatement::readRow
             break;
         }
         case SQLITE_BLOB: {
-            const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_statement, column));
-            int count = sqlite3_column_bytes(m_statement, column);
+            const auto* bytes
+                = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_statement.get(), column));
+            int count = sqlite3_column_bytes(m_statement.get(), column);
             // An empty blob has no bytes; a non-empty one without bytes means memory ran out.
             if (count > 0 && !bytes)
                 throw Error(Error::reading, SQLITE_NOMEM);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Swift/CHandlesSQLite.h"
 #include "QVFrameworkCoreLogic/SQLite/SQLiteDatabase.h"
 #include "QVFrameworkCoreLogic/SQLite/SQLitePreparedStatement.h"
 
@@ -12,9 +13,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace QVFrameworkCoreLogic {
 
@@ -103,7 +101,7 @@ public:
         // With `names` none, each column's name is read as its value is (one row: no list of them).
         std::optional<SQLiteRowValues> readRow(const std::vector<std::string>* names);
 
-        sqlite3_stmt* m_statement;
+        Swift::SQLiteStatementHandle m_statement;
         std::int32_t m_currentBindingPosition = 1;
         bool m_isFinalized = false;
     };
@@ -124,12 +122,8 @@ public:
         std::string_view text, const std::vector<SQLiteValue>& bindings) override;
 
 private:
-    struct ConnectionCloser {
-        void operator()(sqlite3* connection) const noexcept;
-    };
-
     std::filesystem::path m_path;
-    std::unique_ptr<sqlite3, ConnectionCloser> m_db;
+    Swift::SQLiteDatabaseHandle m_db;
 };
 
 } // namespace QVFrameworkCoreLogic

@@ -1,12 +1,10 @@
 #include "Vendor/RichMediaNotificationService/MediaDownloadPolicy.h"
 
 #include "Platform/Foundation/StoredFile.h"
+#include "Platform/Swift/CHandlesOpenSSL.h"
 
 #include <algorithm>
-#include <memory>
-#include <openssl/bio.h>
 #include <openssl/pem.h>
-#include <openssl/x509.h>
 
 namespace RichMediaNotificationService {
 
@@ -14,21 +12,14 @@ namespace {
 
 constexpr std::uintmax_t kMaximumCertificatesFileSize = std::uintmax_t { 4 } * 1024 * 1024;
 
-struct BIODeleter {
-    void operator()(BIO* bio) const { BIO_free(bio); }
-};
-struct X509Deleter {
-    void operator()(X509* certificate) const { X509_free(certificate); }
-};
-
 // Whether the bytes hold at least one PEM certificate that parses.
 bool holdsCertificate(const Foundation::Data& bytes)
 {
-    std::unique_ptr<BIO, BIODeleter> bio(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
+    Swift::BIOHandle bio(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
     if (!bio)
         return false;
-    std::unique_ptr<X509, X509Deleter> certificate(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
-    return certificate != nullptr;
+    Swift::X509Handle certificate(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
+    return certificate.get() != nullptr;
 }
 
 } // namespace

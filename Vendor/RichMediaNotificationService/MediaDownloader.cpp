@@ -1,12 +1,12 @@
 #include "Vendor/RichMediaNotificationService/MediaDownloader.h"
 
 #include "Platform/Foundation/UUID.h"
+#include "Platform/Swift/CHandlesCurl.h"
 #include "Platform/UserNotifications/ProcessFolders.h"
 #include "Vendor/RichMediaNotificationService/MediaAddressScope.h"
 #include "Vendor/RichMediaNotificationService/MediaFileTypes.h"
 
 #include <cerrno>
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/socket.h>
@@ -29,20 +29,15 @@ void initializeCurl()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-struct URLDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
+MediaDownloadResult downloadFailure(Kind kind, std::string detail = {})
+{
+    return MediaDownloadResult(tl::unexpect, MediaDownloadError(kind, std::move(detail)));
+}
 
 // The scheme as curl reads the address (lower case), none when curl cannot read it.
 std::optional<std::string> schemeOf(const std::string& url)
 {
-    std::unique_ptr<CURLU, URLDeleter> handle(curl_url());
+    Swift::CurlURLHandle handle(curl_url());
     if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
         return std::nullopt;
     char* scheme = nullptr;
@@ -133,7 +128,8 @@ PrivateFolder::~PrivateFolder()
 // One hop's state, which libcurl's callbacks fill in.
 struct MediaDownloader::Transfer {
     MediaDownloader* owner = nullptr;
-    CURL* easy = nullptr;
+    Swift::CurlEasyHandle easy;
+    char errorText[CURL_ERROR_SIZE] = {};
     bool requireLoopback = false; // plain http
     bool allowLocal = false; // the policy's loopback switch
     std::optional<Kind> refusedAddress;
@@ -162,7 +158,7 @@ struct MediaDownloader::Transfer {
     {
         started = true;
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
         if (status >= 300 && status < 400) {
             redirect = true;
             limit = kRedirectBodyLimit;
@@ -173,7 +169,7 @@ struct MediaDownloader::Transfer {
             return false;
         }
         char* contentType = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &contentType);
+        curl_easy_getinfo(easy.get(), CURLINFO_CONTENT_TYPE, &contentType);
         candidates = MediaFileTypes::candidates(
             kind, contentType ? std::optional<std::string_view>(contentType) : std::nullopt);
         if (candidates.empty()) {
@@ -363,10 +359,13 @@ void MediaDownloader::cancel()
         curl_multi_wakeup(static_cast<CURLM*>(m_multi));
 }
 
-std::optional<MediaDownloadError> MediaDownloader::setUp(Transfer& transfer, const std::string& url,
-    std::chrono::milliseconds remaining, const curl_slist* fixedAddresses, char* errorText) const
+std::optional<MediaDownloadError> MediaDownloader::configure(Transfer& transfer, const std::string& url,
+    std::chrono::milliseconds remaining, const curl_slist* fixedAddresses) const
 {
-    CURL* e = transfer.easy;
+    transfer.easy.reset(curl_easy_init());
+    if (!transfer.easy)
+        return MediaDownloadError(Kind::setupFailed, "no transfer handle");
+    CURL* e = transfer.easy.get();
     const char* protocol = transfer.requireLoopback ? "http" : "https";
     auto maximumSize = transfer.kind
         ? UserNotifications::maximumFileSize(*transfer.kind)
@@ -376,7 +375,7 @@ std::optional<MediaDownloadError> MediaDownloader::setUp(Transfer& transfer, con
     auto set = [&](CURLoption option, auto value, const char* name) {
         setOption(e, option, value, name, result, refused);
     };
-    set(CURLOPT_ERRORBUFFER, errorText, "the error buffer");
+    set(CURLOPT_ERRORBUFFER, transfer.errorText, "the error buffer");
     set(CURLOPT_URL, url.c_str(), "the address");
     set(CURLOPT_PROTOCOLS_STR, protocol, "the protocols");
     set(CURLOPT_REDIR_PROTOCOLS_STR, protocol, "the redirect protocols");
@@ -416,7 +415,7 @@ std::optional<MediaDownloadError> MediaDownloader::setUp(Transfer& transfer, con
 int MediaDownloader::perform(void* multiHandle, Transfer& transfer)
 {
     auto* multi = static_cast<CURLM*>(multiHandle);
-    CURL* e = transfer.easy;
+    CURL* e = transfer.easy.get();
     if (curl_multi_add_handle(multi, e) != CURLM_OK)
         return CURLE_FAILED_INIT;
     CURLcode code = CURLE_OK;
@@ -445,38 +444,74 @@ int MediaDownloader::perform(void* multiHandle, Transfer& transfer)
     return code;
 }
 
+MediaDownloader::HopOutcome MediaDownloader::classify(
+    const Transfer& transfer, int result, bool lastHop) const
+{
+    auto code = static_cast<CURLcode>(result);
+    if (m_cancelled)
+        return downloadFailure(Kind::cancelled);
+    if (transfer.failure)
+        return tl::unexpected(*transfer.failure);
+    if (transfer.refusedAddress)
+        return downloadFailure(*transfer.refusedAddress);
+    if (code == CURLE_FAILED_INIT)
+        return downloadFailure(Kind::setupFailed, "the transfer could not be run");
+    if (code != CURLE_OK)
+        return tl::unexpected(failureOf(code, transfer.errorText));
+    long status = 0;
+    curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 300 && status < 400) {
+        char* location = nullptr;
+        curl_easy_getinfo(transfer.easy.get(), CURLINFO_REDIRECT_URL, &location);
+        if (!location)
+            return downloadFailure(
+                Kind::httpStatus, "HTTP " + std::to_string(status) + " without a location");
+        if (lastHop)
+            return downloadFailure(Kind::tooManyRedirects);
+        return std::string(location);
+    }
+    if (status < 200 || status >= 300)
+        return downloadFailure(Kind::httpStatus, "HTTP " + std::to_string(status));
+    if (!transfer.type) {
+        if (transfer.received == 0)
+            return downloadFailure(Kind::emptyBody);
+        return downloadFailure(Kind::typeMismatch, "shorter than any signature");
+    }
+    return DownloadedMedia { transfer.folder, transfer.file, *transfer.type };
+}
+
 MediaDownloadResult MediaDownloader::run()
 {
     using Clock = std::chrono::steady_clock;
-    auto failure = [](Kind kind, std::string detail = {}) {
-        return MediaDownloadResult(tl::unexpect, MediaDownloadError(kind, std::move(detail)));
-    };
     if (m_cancelled)
-        return failure(Kind::cancelled);
+        return downloadFailure(Kind::cancelled);
     if (m_url.size() > MediaDownloadPolicy::maximumAddressLength)
-        return failure(Kind::addressTooLong);
+        return downloadFailure(Kind::addressTooLong);
     auto folder = PrivateFolder::create();
     if (!folder)
-        return failure(Kind::fileError, "no private folder");
-    CURLM* multi = curl_multi_init();
+        return downloadFailure(Kind::fileError, "no private folder");
+    Swift::CurlMultiHandle multi(curl_multi_init());
     if (!multi)
-        return failure(Kind::setupFailed, "no transfer handle");
-    {
-        std::lock_guard lock(m_mutex);
-        m_multi = multi;
-    }
-    struct MultiCleanup {
+        return downloadFailure(Kind::setupFailed, "no transfer handle");
+    // What cancel wakes while the download runs; no longer named there before the handle goes.
+    struct Running {
         MediaDownloader& owner;
-        CURLM* multi;
-        ~MultiCleanup()
+        Running(MediaDownloader& downloader, CURLM* handle)
+            : owner(downloader)
+        {
+            std::lock_guard lock(owner.m_mutex);
+            owner.m_multi = handle;
+        }
+        ~Running()
         {
             std::lock_guard lock(owner.m_mutex);
             owner.m_multi = nullptr;
-            curl_multi_cleanup(multi);
         }
-    } cleanup { *this, multi };
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+    } running(*this, multi.get());
 
-    std::unique_ptr<curl_slist, ListDeleter> fixedAddresses;
+    Swift::CurlListHandle fixedAddresses;
     for (const auto& entry : m_policy.fixedAddresses)
         fixedAddresses.reset(curl_slist_append(fixedAddresses.release(), entry.c_str()));
     auto kind = m_mediaType ? MediaFileTypes::kind(*m_mediaType) : std::nullopt;
@@ -486,62 +521,31 @@ MediaDownloadResult MediaDownloader::run()
 
     for (int hop = 0;; ++hop) {
         if (url.size() > MediaDownloadPolicy::maximumAddressLength)
-            return failure(Kind::addressTooLong);
+            return downloadFailure(Kind::addressTooLong);
         auto scheme = schemeOf(url);
         if (!scheme)
-            return failure(Kind::invalidURL);
+            return downloadFailure(Kind::invalidURL);
         bool plain = *scheme == "http";
         if (*scheme != "https" && !(plain && m_policy.allowLoopbackHTTP && previousScheme != "https"))
-            return failure(Kind::schemeNotAllowed, *scheme);
+            return downloadFailure(Kind::schemeNotAllowed, *scheme);
         auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (remaining.count() <= 0)
-            return failure(Kind::timedOut);
+            return downloadFailure(Kind::timedOut);
 
-        std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-        if (!easy)
-            return failure(Kind::setupFailed, "no transfer handle");
         Transfer transfer;
         transfer.owner = this;
-        transfer.easy = easy.get();
         transfer.requireLoopback = plain;
         transfer.allowLocal = m_policy.allowLoopbackHTTP;
         transfer.folder = folder;
         transfer.kind = kind;
-        char errorText[CURL_ERROR_SIZE] = {};
-        if (auto refused = setUp(transfer, url, remaining, fixedAddresses.get(), errorText))
+        if (auto refused = configure(transfer, url, remaining, fixedAddresses.get()))
             return tl::unexpected(std::move(*refused));
-        auto code = static_cast<CURLcode>(perform(multi, transfer));
-        if (m_cancelled)
-            return failure(Kind::cancelled);
-        if (transfer.failure)
-            return tl::unexpected(std::move(*transfer.failure));
-        if (transfer.refusedAddress)
-            return failure(*transfer.refusedAddress);
-        if (code == CURLE_FAILED_INIT)
-            return failure(Kind::setupFailed, "the transfer could not be run");
-        if (code != CURLE_OK)
-            return tl::unexpected(failureOf(code, errorText));
-        long status = 0;
-        curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
-        if (status >= 300 && status < 400) {
-            char* location = nullptr;
-            curl_easy_getinfo(easy.get(), CURLINFO_REDIRECT_URL, &location);
-            if (!location)
-                return failure(Kind::httpStatus, "HTTP " + std::to_string(status) + " without a location");
-            if (hop == maximumRedirects)
-                return failure(Kind::tooManyRedirects);
-            previousScheme = scheme;
-            url = location;
-            continue;
-        }
-        if (status < 200 || status >= 300)
-            return failure(Kind::httpStatus, "HTTP " + std::to_string(status));
-        if (!transfer.type) {
-            if (transfer.received == 0)
-                return failure(Kind::emptyBody);
-            return failure(Kind::typeMismatch, "shorter than any signature");
-        }
-        return DownloadedMedia { folder, transfer.file, *transfer.type };
+        int code = perform(multi.get(), transfer);
+        HopOutcome outcome = classify(transfer, code, hop == maximumRedirects);
+        if (auto* result = std::get_if<MediaDownloadResult>(&outcome))
+            return std::move(*result);
+        previousScheme = scheme;
+        url = std::get<std::string>(std::move(outcome));
     }
 }
 

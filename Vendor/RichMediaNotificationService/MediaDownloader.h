@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <tl/expected.hpp>
+#include <variant>
 
 struct curl_slist;
 
@@ -119,12 +120,17 @@ public:
 
 private:
     struct Transfer;
+    // What one hop came to: the download's result, or the address it was redirected to.
+    using HopOutcome = std::variant<MediaDownloadResult, std::string>;
 
-    // The options of one hop; the error when the transfer library refuses one.
-    std::optional<MediaDownloadError> setUp(Transfer& transfer, const std::string& url,
-        std::chrono::milliseconds remaining, const curl_slist* fixedAddresses, char* errorText) const;
-    // Runs one hop to its end (or until cancelled); libcurl's result code.
+    // One hop: its transfer handle made and its options set (the error when the transfer library
+    // refuses one), run to its end or until cancelled (libcurl's result code), and what stopped it
+    // turned into its outcome (cancellation, a callback's or the address check's refusal, the result
+    // code, then the status and the body; a redirect on the last hop allowed is one too many).
+    std::optional<MediaDownloadError> configure(Transfer& transfer, const std::string& url,
+        std::chrono::milliseconds remaining, const curl_slist* fixedAddresses) const;
     int perform(void* multi, Transfer& transfer);
+    HopOutcome classify(const Transfer& transfer, int result, bool lastHop) const;
 
     std::string m_url;
     std::optional<std::string> m_mediaType;

@@ -159,10 +159,9 @@ protected:
         RawDatabase raw(databasePath());
         sqlite3_stmt* statement = nullptr;
         sqlite3_prepare_v2(raw.handle(), "SELECT 1 FROM cache WHERE id = ?;", -1, &statement, nullptr);
+        Swift::SQLiteStatementHandle owner(statement);
         sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        bool found = sqlite3_step(statement) == SQLITE_ROW;
-        sqlite3_finalize(statement);
-        return found;
+        return sqlite3_step(statement) == SQLITE_ROW;
     }
 
     TemporaryDirectory m_directory;

@@ -104,6 +104,7 @@ std::vector<Row> payloadRows(RawDatabase& raw)
     EXPECT_EQ(sqlite3_prepare_v2(
                   raw.handle(), "SELECT id, groupName, cacheType FROM cache", -1, &statement, nullptr),
         SQLITE_OK);
+    Swift::SQLiteStatementHandle owner(statement);
     while (sqlite3_step(statement) == SQLITE_ROW) {
         EXPECT_EQ(sqlite3_column_int(statement, 2), 1);
         Row row { reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), std::nullopt };
@@ -111,7 +112,6 @@ std::vector<Row> payloadRows(RawDatabase& raw)
             row.group = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
         rows.push_back(std::move(row));
     }
-    sqlite3_finalize(statement);
     return rows;
 }
 

@@ -5,6 +5,7 @@
 
 #include "Platform/OSLog/Configuration.h"
 #include "Platform/OSLog/Sink.h"
+#include "Platform/Swift/CHandlesSQLite.h"
 #include "Platform/Testing/RecordingLogSink.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 #include "QVFrameworkCoreLogic/Cache/CacheLog.h"
@@ -106,21 +107,20 @@ class RawDatabase {
 public:
     explicit RawDatabase(const std::filesystem::path& path)
     {
-        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        sqlite3* opened = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
             != SQLITE_OK)
             ADD_FAILURE() << "cannot open " << path;
-        sqlite3_busy_timeout(m_db, 5000);
+        m_db.reset(opened);
+        sqlite3_busy_timeout(handle(), 5000);
     }
-    ~RawDatabase() { sqlite3_close_v2(m_db); }
-    RawDatabase(const RawDatabase&) = delete;
-    RawDatabase& operator=(const RawDatabase&) = delete;
 
-    sqlite3* handle() const { return m_db; }
+    sqlite3* handle() const { return m_db.get(); }
 
     void exec(const std::string& sql)
     {
         char* message = nullptr;
-        if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
+        if (sqlite3_exec(handle(), sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
             ADD_FAILURE() << sql << ": " << (message ? message : "?");
         sqlite3_free(message);
     }
@@ -130,10 +130,11 @@ public:
     {
         std::vector<std::string> values;
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(m_db);
+        if (sqlite3_prepare_v2(handle(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(handle());
             return values;
         }
+        Swift::SQLiteStatementHandle owner(statement);
         while (sqlite3_step(statement) == SQLITE_ROW) {
             if (sqlite3_column_type(statement, 0) == SQLITE_NULL) {
                 values.emplace_back("NULL");
@@ -142,7 +143,6 @@ public:
                 values.emplace_back(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
             }
         }
-        sqlite3_finalize(statement);
         return values;
     }
 
@@ -157,7 +157,7 @@ public:
     }
 
 private:
-    sqlite3* m_db = nullptr;
+    Swift::SQLiteDatabaseHandle m_db;
 };
 
 // Overwrites the first page of a table in a real database file with bytes no page can hold, as a

@@ -1,4 +1,5 @@
 #include "Platform/Security/FileItemStore.h"
+#include "Platform/Swift/CHandlesSQLite.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 
 #include <array>
@@ -67,10 +68,10 @@ void tamper(const std::filesystem::path& file, const char* sql)
 {
     sqlite3* database = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &database), SQLITE_OK);
+    Swift::SQLiteDatabaseHandle owner(database);
     char* message = nullptr;
     EXPECT_EQ(sqlite3_exec(database, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
     sqlite3_free(message);
-    sqlite3_close(database);
 }
 
 // Flips one bit of a stored value.
@@ -78,26 +79,27 @@ void flipBit(const std::filesystem::path& file, const std::string& account, int 
 {
     sqlite3* database = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &database), SQLITE_OK);
+    Swift::SQLiteDatabaseHandle owner(database);
     sqlite3_stmt* select = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(database, "SELECT data FROM genp WHERE account = ?1", -1, &select, nullptr),
         SQLITE_OK);
+    Swift::SQLiteStatementHandle selectOwner(select);
     sqlite3_bind_text(select, 1, account.c_str(), -1, SQLITE_TRANSIENT);
     ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
     const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(select, 0));
     std::string data(
         reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
-    sqlite3_finalize(select);
+    selectOwner.reset();
     ASSERT_LT(static_cast<std::size_t>(index), data.size());
     data[static_cast<std::size_t>(index)] ^= 1;
     sqlite3_stmt* update = nullptr;
     ASSERT_EQ(
         sqlite3_prepare_v2(database, "UPDATE genp SET data = ?1 WHERE account = ?2", -1, &update, nullptr),
         SQLITE_OK);
+    Swift::SQLiteStatementHandle updateOwner(update);
     sqlite3_bind_blob(update, 1, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(update, 2, account.c_str(), -1, SQLITE_TRANSIENT);
     EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
-    sqlite3_finalize(update);
-    sqlite3_close(database);
 }
 
 } // namespace

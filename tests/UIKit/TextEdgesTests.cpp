@@ -1,8 +1,9 @@
 // The text system with input a real app meets at the edges: long texts laid out in pieces, lines
 // past Pango's units, trailing separators, right-to-left text, invalid UTF-8 and NULs.
-#include "Platform/UIKit/Text/Font.h"
+#include "Platform/Swift/CHandlesPango.h"
 #include "Platform/UIKit/Drawing/GraphicsContext.h"
 #include "Platform/UIKit/Drawing/ImageContext.h"
+#include "Platform/UIKit/Text/Font.h"
 #include "Platform/UIKit/Text/Label.h"
 #include "Platform/UIKit/Text/StringDrawing.h"
 #include "Platform/UIKit/Text/TextLayout.h"
@@ -36,6 +37,19 @@ AttributedString styledText(const std::string& text, double size, LineBreakMode 
             { AttributedStringKey::paragraphStyle(), std::shared_ptr<ParagraphStyle>(style) } });
 }
 
+// One Pango layout of the whole text in DejaVu Sans at the size, laid out within the width.
+Swift::GObjectHandle<PangoLayout> dejaVuLayout(const std::string& text, double pointSize, double width)
+{
+    Swift::GObjectHandle<PangoLayout> layout(pango_layout_new(TextSystem::pangoContext()));
+    Swift::PangoFontDescriptionHandle description(pango_font_description_new());
+    pango_font_description_set_family(description.get(), "DejaVu Sans");
+    pango_font_description_set_absolute_size(description.get(), pointSize * PANGO_SCALE);
+    pango_layout_set_font_description(layout.get(), description.get());
+    pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+    pango_layout_set_width(layout.get(), static_cast<int>(std::lround(width * PANGO_SCALE)));
+    return layout;
+}
+
 // What one Pango layout of the whole text gives: the first `lines` lines (0: all).
 struct WholeLayout {
     Size size;
@@ -45,21 +59,16 @@ struct WholeLayout {
 WholeLayout wholeLayout(const std::string& text, double pointSize, double width, PangoWrapMode wrap,
     PangoEllipsizeMode ellipsize, int lines)
 {
-    PangoLayout* layout = pango_layout_new(TextSystem::pangoContext());
-    PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family(description, "DejaVu Sans");
-    pango_font_description_set_absolute_size(description, pointSize * PANGO_SCALE);
-    pango_layout_set_font_description(layout, description);
-    pango_font_description_free(description);
-    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-    pango_layout_set_width(layout, static_cast<int>(std::lround(width * PANGO_SCALE)));
+    Swift::GObjectHandle<PangoLayout> handle = dejaVuLayout(text, pointSize, width);
+    PangoLayout* layout = handle.get();
     pango_layout_set_wrap(layout, wrap);
     if (lines > 0 && ellipsize != PANGO_ELLIPSIZE_NONE) {
         pango_layout_set_height(layout, -lines);
         pango_layout_set_ellipsize(layout, ellipsize);
     }
     WholeLayout reference;
-    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    Swift::PangoLayoutIterHandle iterHandle(pango_layout_get_iter(layout));
+    PangoLayoutIter* iter = iterHandle.get();
     do {
         if (lines > 0 && reference.lines == lines)
             break;
@@ -69,9 +78,7 @@ WholeLayout wholeLayout(const std::string& text, double pointSize, double width,
         reference.size.height = double(logical.y + logical.height) / PANGO_SCALE;
         ++reference.lines;
     } while (pango_layout_iter_next_line(iter));
-    pango_layout_iter_free(iter);
     reference.ellipsized = pango_layout_is_ellipsized(layout);
-    g_object_unref(layout);
     return reference;
 }
 
@@ -351,18 +358,10 @@ TEST(TextEdges, ParagraphsShapedAloneMeasureAndDrawAsOneLayoutDoes)
     auto expected = ImageContext::create({ width, height }, 1);
     {
         cairo_t* cr = expected->cairoContextForDrawing();
-        PangoLayout* layout = pango_layout_new(TextSystem::pangoContext());
-        PangoFontDescription* description = pango_font_description_new();
-        pango_font_description_set_family(description, "DejaVu Sans");
-        pango_font_description_set_absolute_size(description, 17 * PANGO_SCALE);
-        pango_layout_set_font_description(layout, description);
-        pango_font_description_free(description);
-        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-        pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        Swift::GObjectHandle<PangoLayout> layout = dejaVuLayout(text, 17, width);
+        pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
         cairo_set_source_rgb(cr, 0, 0, 0);
-        pango_cairo_show_layout(cr, layout);
-        g_object_unref(layout);
+        pango_cairo_show_layout(cr, layout.get());
     }
     EXPECT_EQ(inkByColumn(*drawn->makeImage()), inkByColumn(*expected->makeImage()));
     EXPECT_GT(inkColumnsOf(*drawn->makeImage()).right, 100u) << "the lines shaped alone are drawn";
@@ -417,14 +416,8 @@ TEST(TextEdges, ALongParagraphBrokenFromOneShapingBreaksAndDrawsAsOneLayoutDoes)
         graphicsPopContext();
         auto expected = ImageContext::create({ c.width, height }, 1);
         cairo_t* cr = expected->cairoContextForDrawing();
-        PangoLayout* whole = pango_layout_new(TextSystem::pangoContext());
-        PangoFontDescription* description = pango_font_description_new();
-        pango_font_description_set_family(description, "DejaVu Sans");
-        pango_font_description_set_absolute_size(description, c.pointSize * PANGO_SCALE);
-        pango_layout_set_font_description(whole, description);
-        pango_font_description_free(description);
-        pango_layout_set_text(whole, shown.data(), static_cast<int>(shown.size()));
-        pango_layout_set_width(whole, static_cast<int>(std::lround(c.width * PANGO_SCALE)));
+        Swift::GObjectHandle<PangoLayout> wholeHandle = dejaVuLayout(shown, c.pointSize, c.width);
+        PangoLayout* whole = wholeHandle.get();
         pango_layout_set_wrap(whole, wrap);
         pango_layout_set_alignment(whole, PANGO_ALIGN_RIGHT);
         cairo_set_source_rgb(cr, 0, 0, 0);
@@ -432,7 +425,6 @@ TEST(TextEdges, ALongParagraphBrokenFromOneShapingBreaksAndDrawsAsOneLayoutDoes)
         // The same ink in each column (a baseline on a pixel's edge may round either way, which
         // moves a line's ink a whole pixel up or down, never sideways).
         EXPECT_EQ(inkByColumn(*drawn->makeImage()), inkByColumn(*expected->makeImage()));
-        g_object_unref(whole);
     }
 }
 

@@ -5,17 +5,16 @@
 
 namespace UIKit {
 
-cairo_surface_t* createCairoSurface(const Bitmap& bitmap)
+Swift::CairoSurfaceHandle createCairoSurface(const Bitmap& bitmap)
 {
     if (bitmap.width == 0 || bitmap.height == 0 || bitmap.width > 32767 || bitmap.height > 32767
         || bitmap.pixels.size() < bitmap.width * bitmap.height * 4)
-        return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, static_cast<int>(bitmap.width), static_cast<int>(bitmap.height));
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
+        return {};
+    Swift::CairoSurfaceHandle handle(cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, static_cast<int>(bitmap.width), static_cast<int>(bitmap.height)));
+    cairo_surface_t* surface = handle.get();
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        return {};
     unsigned char* data = cairo_image_surface_get_data(surface);
     auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
     for (std::size_t y = 0; y < bitmap.height; ++y) {
@@ -30,7 +29,7 @@ cairo_surface_t* createCairoSurface(const Bitmap& bitmap)
         }
     }
     cairo_surface_mark_dirty(surface);
-    return surface;
+    return handle;
 }
 
 std::shared_ptr<Bitmap> bitmapOfCairoSurface(cairo_surface_t* surface)

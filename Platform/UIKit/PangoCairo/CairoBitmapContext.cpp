@@ -28,55 +28,50 @@ std::unique_ptr<BitmapContext> CairoBitmapContext::create(std::size_t width, std
     if (height > s_maximumBytes / bytesPerRow || width > s_maximumSide || height > s_maximumSide)
         return nullptr;
     bool opaque = alphaInfo == AlphaInfo::noneSkipFirst || alphaInfo == AlphaInfo::noneSkipLast;
-    cairo_surface_t* surface = cairo_image_surface_create(
-        opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    Swift::CairoSurfaceHandle surface(
+        cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, static_cast<int>(width),
+            static_cast<int>(height)));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    }
     try {
         return std::unique_ptr<BitmapContext>(
-            new CairoBitmapContext(width, height, bytesPerRow, alphaInfo, surface));
+            new CairoBitmapContext(width, height, bytesPerRow, alphaInfo, std::move(surface)));
     } catch (const std::bad_alloc&) {
-        cairo_surface_destroy(surface);
         return nullptr;
     }
 }
 
 CairoBitmapContext::CairoBitmapContext(std::size_t width, std::size_t height, std::size_t bytesPerRow,
-    AlphaInfo alphaInfo, cairo_surface_t* surface)
+    AlphaInfo alphaInfo, Swift::CairoSurfaceHandle surface)
     : m_width(width)
     , m_height(height)
     , m_bytesPerRow(bytesPerRow)
     , m_alphaInfo(alphaInfo)
-    , m_surface(surface)
+    , m_surface(std::move(surface))
     , m_data(bytesPerRow * height, 0)
 { }
 
-CairoBitmapContext::~CairoBitmapContext()
-{
-    cairo_surface_destroy(m_surface);
-}
+CairoBitmapContext::~CairoBitmapContext() = default;
 
 void CairoBitmapContext::draw(const Bitmap& bitmap)
 {
-    cairo_surface_t* source = createCairoSurface(bitmap);
+    Swift::CairoSurfaceHandle source = createCairoSurface(bitmap);
     if (!source)
         return;
-    cairo_t* cr = cairo_create(m_surface);
-    cairo_set_source_surface(cr, source, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(source);
+    Swift::CairoHandle cr(cairo_create(m_surface.get()));
+    cairo_set_source_surface(cr.get(), source.get(), 0, 0);
+    cairo_paint(cr.get());
+    cr.reset();
+    source.reset();
     copyOut();
 }
 
 // From Cairo's native-endian 0xAARRGGBB words to the layout's byte order.
 void CairoBitmapContext::copyOut()
 {
-    cairo_surface_flush(m_surface);
-    const unsigned char* pixels = cairo_image_surface_get_data(m_surface);
-    auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(m_surface));
+    cairo_surface_flush(m_surface.get());
+    const unsigned char* pixels = cairo_image_surface_get_data(m_surface.get());
+    auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(m_surface.get()));
     bool alphaFirst = m_alphaInfo == AlphaInfo::premultipliedFirst || m_alphaInfo == AlphaInfo::noneSkipFirst;
     bool keepsAlpha
         = m_alphaInfo == AlphaInfo::premultipliedFirst || m_alphaInfo == AlphaInfo::premultipliedLast;

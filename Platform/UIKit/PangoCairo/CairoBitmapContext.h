@@ -1,9 +1,7 @@
 #pragma once
 
+#include "Platform/Swift/CHandlesCairo.h"
 #include "Platform/UIKit/Drawing/BitmapContext.h"
-
-// Cairo's own type, so that its header stays out of ours.
-using cairo_surface_t = struct _cairo_surface; // NOLINT(bugprone-reserved-identifier): Cairo's own name
 
 namespace UIKit {
 
@@ -27,14 +25,14 @@ public:
 
 private:
     CairoBitmapContext(std::size_t width, std::size_t height, std::size_t bytesPerRow, AlphaInfo alphaInfo,
-        cairo_surface_t* surface);
+        Swift::CairoSurfaceHandle surface);
     void copyOut();
 
     std::size_t m_width;
     std::size_t m_height;
     std::size_t m_bytesPerRow;
     AlphaInfo m_alphaInfo;
-    cairo_surface_t* m_surface;
+    Swift::CairoSurfaceHandle m_surface;
     std::vector<std::uint8_t> m_data;
 };
 

@@ -82,8 +82,8 @@ std::unique_ptr<ImageContext> CairoImageContext::create(CoreGraphics::Size size,
     if (!context->m_cairo)
         return nullptr;
     if (opaque) {
-        cairo_set_source_rgb(context->m_cairo, 1, 1, 1);
-        cairo_paint(context->m_cairo);
+        cairo_set_source_rgb(context->m_cairo.get(), 1, 1, 1);
+        cairo_paint(context->m_cairo.get());
     }
     return context;
 }
@@ -95,28 +95,22 @@ CairoImageContext::CairoImageContext(
     , m_pixelWidth(pixelWidth)
     , m_pixelHeight(pixelHeight)
 {
-    cairo_surface_t* surface = cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, static_cast<int>(pixelWidth), static_cast<int>(pixelHeight));
-    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-        cairo_surface_set_device_scale(surface, scale, scale);
-        m_cairo = cairo_create(surface);
-        if (cairo_status(m_cairo) != CAIRO_STATUS_SUCCESS) {
-            cairo_destroy(m_cairo);
-            m_cairo = nullptr;
-        }
+    // The context takes a reference of its own to the surface; this one goes at the end.
+    Swift::CairoSurfaceHandle surface(cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, static_cast<int>(pixelWidth), static_cast<int>(pixelHeight)));
+    if (cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_set_device_scale(surface.get(), scale, scale);
+        Swift::CairoHandle cairo(cairo_create(surface.get()));
+        if (cairo_status(cairo.get()) == CAIRO_STATUS_SUCCESS)
+            m_cairo = std::move(cairo);
     }
-    cairo_surface_destroy(surface); // the context keeps its own reference
 }
 
-CairoImageContext::~CairoImageContext()
-{
-    if (m_cairo)
-        cairo_destroy(m_cairo);
-}
+CairoImageContext::~CairoImageContext() = default;
 
 bool CairoImageContext::isBroken() const
 {
-    return cairo_status(m_cairo) != CAIRO_STATUS_SUCCESS;
+    return cairo_status(m_cairo.get()) != CAIRO_STATUS_SUCCESS;
 }
 
 bool CairoImageContext::transformIsDrawable() const
@@ -133,12 +127,12 @@ cairo_t* CairoImageContext::cairoContextForDrawing()
         return nullptr;
     const auto& t = ctm();
     cairo_matrix_t matrix { t.a, t.b, t.c, t.d, t.tx, t.ty };
-    cairo_set_matrix(m_cairo, &matrix);
+    cairo_set_matrix(m_cairo.get(), &matrix);
     auto color = fillColor();
-    cairo_set_source_rgba(m_cairo, color.red, color.green, color.blue, color.alpha * m_alpha);
-    cairo_set_antialias(m_cairo, m_antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-    cairo_set_fill_rule(m_cairo, CAIRO_FILL_RULE_WINDING);
-    return m_cairo;
+    cairo_set_source_rgba(m_cairo.get(), color.red, color.green, color.blue, color.alpha * m_alpha);
+    cairo_set_antialias(m_cairo.get(), m_antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(m_cairo.get(), CAIRO_FILL_RULE_WINDING);
+    return m_cairo.get();
 }
 
 void CairoImageContext::fillRect(const CoreGraphics::Rect& rect)
@@ -226,13 +220,13 @@ void CairoImageContext::appendSkippingStart(const CoreGraphics::Path& local, boo
 
 cairo_t* CairoImageContext::cairoContextForPath(FillRule rule)
 {
-    cairo_identity_matrix(m_cairo);
-    cairo_set_antialias(m_cairo, m_antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_identity_matrix(m_cairo.get());
+    cairo_set_antialias(m_cairo.get(), m_antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
     cairo_set_fill_rule(
-        m_cairo, rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-    replay(m_cairo, m_path);
+        m_cairo.get(), rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    replay(m_cairo.get(), m_path);
     m_path = {};
-    return m_cairo;
+    return m_cairo.get();
 }
 
 void CairoImageContext::fillPath(FillRule rule)
@@ -303,15 +297,14 @@ void CairoImageContext::trimPath(CoreGraphics::Float start, CoreGraphics::Float 
     end = std::isnan(end) ? 0 : std::clamp<CoreGraphics::Float>(end, 0, 1);
     if (start <= 0 && end >= 1)
         return;
-    cairo_identity_matrix(m_cairo);
-    replay(m_cairo, m_path);
-    cairo_path_t* flat = cairo_copy_path_flat(m_cairo);
-    cairo_new_path(m_cairo);
+    cairo_identity_matrix(m_cairo.get());
+    replay(m_cairo.get(), m_path);
+    Swift::CairoPathHandle flatPath(cairo_copy_path_flat(m_cairo.get()));
+    const cairo_path_t* flat = flatPath.get();
+    cairo_new_path(m_cairo.get());
     m_path = {};
-    if (flat->status != CAIRO_STATUS_SUCCESS || !(start < end)) {
-        cairo_path_destroy(flat);
+    if (flat->status != CAIRO_STATUS_SUCCESS || !(start < end))
         return;
-    }
     // The flattened path as polylines; a closed one ends where it began.
     struct Polyline {
         std::vector<Point> points;
@@ -338,7 +331,7 @@ void CairoImageContext::trimPath(CoreGraphics::Float start, CoreGraphics::Float 
             break; // a flat path has none
         }
     }
-    cairo_path_destroy(flat);
+    flatPath.reset();
     double total = 0;
     for (const auto& polyline : polylines)
         for (std::size_t i = 1; i < polyline.points.size(); ++i)
@@ -389,7 +382,7 @@ void CairoImageContext::setAlpha(CoreGraphics::Float alpha)
 void CairoImageContext::saveGState()
 {
     Context::saveGState();
-    cairo_save(m_cairo);
+    cairo_save(m_cairo.get());
     m_savedAlpha.push_back(m_alpha);
 }
 
@@ -398,7 +391,7 @@ void CairoImageContext::restoreGState()
     if (m_savedAlpha.empty())
         return;
     Context::restoreGState();
-    cairo_restore(m_cairo);
+    cairo_restore(m_cairo.get());
     m_alpha = m_savedAlpha.back();
     m_savedAlpha.pop_back();
 }
@@ -423,13 +416,14 @@ void CairoImageContext::paintImage(
     cairo_t* cr = cairoContextForDrawing();
     if (!cr)
         return;
-    cairo_surface_t* surface = createCairoSurface(*bitmap);
+    Swift::CairoSurfaceHandle surface = createCairoSurface(*bitmap);
     if (!surface)
         return;
     cairo_save(cr);
     cairo_translate(cr, rect.origin.x, rect.origin.y);
     cairo_scale(cr, rect.size.width, rect.size.height);
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    Swift::CairoPatternHandle patternHandle(cairo_pattern_create_for_surface(surface.get()));
+    cairo_pattern_t* pattern = patternHandle.get();
     cairo_matrix_t matrix
         = orientationMatrix(image.imageOrientation(), double(bitmap->width), double(bitmap->height));
     cairo_pattern_set_matrix(pattern, &matrix);
@@ -444,23 +438,22 @@ void CairoImageContext::paintImage(
         cairo_set_source(cr, pattern);
         cairo_paint_with_alpha(cr, m_alpha);
     }
-    cairo_pattern_destroy(pattern);
+    patternHandle.reset();
     cairo_restore(cr);
-    cairo_surface_destroy(surface);
 }
 
 std::shared_ptr<Image> CairoImageContext::makeImage() const
 {
     if (isBroken())
         return nullptr;
-    return Image::create(bitmapOfCairoSurface(cairo_get_target(m_cairo)), m_scale);
+    return Image::create(bitmapOfCairoSurface(cairo_get_target(m_cairo.get())), m_scale);
 }
 
 bool CairoImageContext::writePNG(const std::filesystem::path& path) const
 {
     if (isBroken())
         return false;
-    cairo_surface_t* surface = cairo_get_target(m_cairo);
+    cairo_surface_t* surface = cairo_get_target(m_cairo.get());
     cairo_surface_flush(surface);
     return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }

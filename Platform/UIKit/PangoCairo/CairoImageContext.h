@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Swift/CHandlesCairo.h"
 #include "Platform/UIKit/Drawing/ImageContext.h"
 
 #include <vector>
@@ -64,7 +65,7 @@ private:
     double m_scale;
     std::size_t m_pixelWidth;
     std::size_t m_pixelHeight;
-    cairo_t* m_cairo = nullptr;
+    Swift::CairoHandle m_cairo;
     CoreGraphics::Path m_path;
     bool m_antialias = true;
     CoreGraphics::Float m_alpha = 1;

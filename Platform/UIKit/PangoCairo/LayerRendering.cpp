@@ -1,4 +1,5 @@
 #include "Platform/QuartzCore/ShapeLayer.h"
+#include "Platform/Swift/CHandlesCairo.h"
 #include "Platform/UIKit/Drawing/BezierPath.h"
 #include "Platform/UIKit/PangoCairo/PangoCairoDrawing.h"
 
@@ -164,7 +165,7 @@ void renderTree(QuartzCore::Layer& layer, ImageContext& context, bool rasterizin
     renderBody(layer, shown, context, values);
     if (const auto& mask = layer.mask()) {
         cr = context.cairoContextForDrawing();
-        cairo_pattern_t* content = cairo_pop_group(cr);
+        Swift::CairoPatternHandle content(cairo_pop_group(cr));
         cairo_push_group(cr);
         context.saveGState();
         auto maskShown = shownValues(*mask, values);
@@ -177,12 +178,10 @@ void renderTree(QuartzCore::Layer& layer, ImageContext& context, bool rasterizin
         renderTree(*mask, context, false, values);
         context.restoreGState();
         cr = context.cairoContextForDrawing();
-        cairo_pattern_t* coverage = cairo_pop_group(cr);
+        Swift::CairoPatternHandle coverage(cairo_pop_group(cr));
         cairo_push_group(cr);
-        cairo_set_source(cr, content);
-        cairo_mask(cr, coverage);
-        cairo_pattern_destroy(coverage);
-        cairo_pattern_destroy(content);
+        cairo_set_source(cr, content.get());
+        cairo_mask(cr, coverage.get());
     }
     cr = context.cairoContextForDrawing();
     cairo_pop_group_to_source(cr);

@@ -1,9 +1,11 @@
 #include "Platform/UIKit/Text/TextLayout.h"
 
+#include "Platform/Swift/CHandlesCairo.h"
+#include "Platform/Swift/CHandlesPango.h"
 #include "Platform/Swift/FatalError.h"
+#include "Platform/UIKit/Drawing/ImageContext.h"
 #include "Platform/UIKit/PangoCairo/PangoCairoDrawing.h"
 #include "Platform/UIKit/Text/Font.h"
-#include "Platform/UIKit/Drawing/ImageContext.h"
 
 #include <algorithm>
 #include <array>
@@ -40,34 +42,28 @@ FcConfig* fontConfiguration()
 }
 
 struct ThreadTextSystem {
-    PangoFontMap* fontMap = nullptr;
-    PangoContext* context = nullptr;
+    // The context goes first, then the font map.
+    Swift::GObjectHandle<PangoFontMap> fontMap;
+    Swift::GObjectHandle<PangoContext> context;
 
     ThreadTextSystem()
+        : fontMap(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT))
     {
-        fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap), fontConfiguration());
-        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap), 72);
-        context = pango_font_map_create_context(fontMap);
-        configure(context);
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap.get()), fontConfiguration());
+        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap.get()), 72);
+        context.reset(pango_font_map_create_context(fontMap.get()));
+        configure(context.get());
     }
-    ~ThreadTextSystem()
-    {
-        g_object_unref(context);
-        g_object_unref(fontMap);
-    }
-    ThreadTextSystem(const ThreadTextSystem&) = delete;
-    ThreadTextSystem& operator=(const ThreadTextSystem&) = delete;
 
     // What keeps measurements independent of the surface: no hinting, fractional positions.
     static void configure(PangoContext* context)
     {
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(context, options);
-        cairo_font_options_destroy(options);
+        Swift::CairoFontOptionsHandle options(cairo_font_options_create());
+        cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+        // The context keeps a copy.
+        pango_cairo_context_set_font_options(context, options.get());
         pango_cairo_context_set_resolution(context, 72);
         pango_context_set_round_glyph_positions(context, FALSE);
         pango_context_set_base_dir(context, PANGO_DIRECTION_LTR);
@@ -88,15 +84,15 @@ bool isBounded(const std::optional<double>& length)
     return length && TextSystem::boundedLength(*length);
 }
 
-PangoFontDescription* fontDescription(const Font& font, double scale)
+Swift::PangoFontDescriptionHandle fontDescription(const Font& font, double scale)
 {
-    PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family_static(description, s_family);
+    Swift::PangoFontDescriptionHandle description(pango_font_description_new());
+    pango_font_description_set_family_static(description.get(), s_family);
     pango_font_description_set_weight(
-        description, font.weight().usesBoldFace() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        description.get(), font.weight().usesBoldFace() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     // Pango refuses a size of 0; the smallest it takes draws nothing visible either.
     double size = std::max(clampedFontSize(font.pointSize() * scale), 1.0 / PANGO_SCALE);
-    pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
+    pango_font_description_set_absolute_size(description.get(), size * PANGO_SCALE);
     return description;
 }
 
@@ -206,9 +202,7 @@ struct LayoutStyle {
 
 void insertAttributes(PangoAttrList* list, const StyledRun& run, double fontScale, guint start, guint end)
 {
-    PangoFontDescription* description = fontDescription(*run.font, fontScale);
-    PangoAttribute* fontAttribute = pango_attr_font_desc_new(description);
-    pango_font_description_free(description);
+    PangoAttribute* fontAttribute = pango_attr_font_desc_new(fontDescription(*run.font, fontScale).get());
     fontAttribute->start_index = start;
     fontAttribute->end_index = end;
     pango_attr_list_insert(list, fontAttribute);
@@ -228,12 +222,13 @@ void insertAttributes(PangoAttrList* list, const StyledRun& run, double fontScal
 }
 
 // A Pango layout of the pieces of the text, one after another, with their runs' attributes.
-PangoLayout* newLayout(const std::string& text, const std::vector<StyledRun>& runs,
+Swift::GObjectHandle<PangoLayout> newLayout(const std::string& text, const std::vector<StyledRun>& runs,
     std::initializer_list<Range> pieces, const Shape& shape, const LayoutStyle& style)
 {
-    PangoLayout* layout = pango_layout_new(threadTextSystem().context);
+    Swift::GObjectHandle<PangoLayout> handle(pango_layout_new(threadTextSystem().context.get()));
+    PangoLayout* layout = handle.get();
     std::string joined;
-    PangoAttrList* list = pango_attr_list_new();
+    Swift::PangoAttrListHandle list(pango_attr_list_new());
     std::size_t last = 0;
     for (const Range& piece : pieces) {
         auto offset = joined.size();
@@ -242,17 +237,16 @@ PangoLayout* newLayout(const std::string& text, const std::vector<StyledRun>& ru
             const StyledRun& run = runs[r];
             auto start = static_cast<guint>(std::max(run.start, piece.start) - piece.start + offset);
             auto end = static_cast<guint>(std::min(run.end, piece.end) - piece.start + offset);
-            insertAttributes(list, run, style.fontScale, start, end);
+            insertAttributes(list.get(), run, style.fontScale, start, end);
         }
         last = piece.end > piece.start ? piece.end - 1 : piece.start;
     }
     pango_layout_set_text(layout, joined.data(), static_cast<int>(joined.size()));
-    pango_layout_set_attributes(layout, list);
-    pango_attr_list_unref(list);
+    // The layout takes a reference to the list and a copy of the description.
+    pango_layout_set_attributes(layout, list.get());
     // An empty line takes the font of the text where it is.
-    PangoFontDescription* description = fontDescription(*runs[runAt(runs, last)].font, style.fontScale);
-    pango_layout_set_font_description(layout, description);
-    pango_font_description_free(description);
+    pango_layout_set_font_description(
+        layout, fontDescription(*runs[runAt(runs, last)].font, style.fontScale).get());
     pango_layout_set_wrap(layout,
         style.lineBreakMode == LineBreakMode::byCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
     pango_layout_set_width(layout, shape.width);
@@ -260,7 +254,7 @@ PangoLayout* newLayout(const std::string& text, const std::vector<StyledRun>& ru
     pango_layout_set_ellipsize(layout, shape.ellipsize);
     if (style.spacing > 0)
         pango_layout_set_spacing(layout, static_cast<int>(std::lround(style.spacing * PANGO_SCALE)));
-    return layout;
+    return handle;
 }
 
 } // namespace
@@ -321,14 +315,6 @@ public:
         layOut();
     }
 
-    ~Builder()
-    {
-        for (PangoItem* item : m_aloneItems)
-            if (item)
-                pango_item_free(item);
-        if (m_glyphs)
-            pango_glyph_string_free(m_glyphs);
-    }
     Builder(const Builder&) = delete;
     Builder& operator=(const Builder&) = delete;
 
@@ -366,14 +352,29 @@ private:
 
     std::size_t runAt(std::size_t index) const { return UIKit::runAt(m_runs, index); }
 
+    PangoGlyphString* glyphString()
+    {
+        if (!m_glyphs)
+            m_glyphs.reset(pango_glyph_string_new());
+        return m_glyphs.get();
+    }
+
+    // A layout the TextLayout holds from here on (releaseLayouts lets go of it).
     PangoLayout* makeLayout(std::initializer_list<Range> pieces, const Shape& shape) const
     {
-        PangoLayout* layout = newLayout(m_text, m_runs, pieces, shape,
+        Swift::GObjectHandle<PangoLayout> layout = newLayout(m_text, m_runs, pieces, shape,
             { .fontScale = m_options.fontScale,
                 .lineBreakMode = m_options.lineBreakMode,
                 .spacing = m_spacing });
-        m_result.m_layouts.push_back(layout);
-        return layout;
+        m_result.m_layouts.push_back(layout.get());
+        return layout.release();
+    }
+
+    // Lets go of the layout made last, which is not kept.
+    void dropLastLayout() const
+    {
+        Swift::GObjectHandle<PangoLayout> last(m_result.m_layouts.back());
+        m_result.m_layouts.pop_back();
     }
 
     // A laid-out line before it is counted: where it starts and ends in the text.
@@ -388,7 +389,8 @@ private:
     std::vector<Candidate> linesOf(PangoLayout* layout, double top, std::size_t textStart) const
     {
         std::vector<Candidate> lines;
-        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        Swift::PangoLayoutIterHandle iterHandle(pango_layout_get_iter(layout));
+        PangoLayoutIter* iter = iterHandle.get();
         do {
             PangoRectangle ink;
             PangoRectangle logical;
@@ -408,7 +410,6 @@ private:
                 textStart + static_cast<std::size_t>(pangoLine->start_index + pangoLine->length) };
             lines.push_back(std::move(candidate));
         } while (pango_layout_iter_next_line(iter));
-        pango_layout_iter_free(iter);
         return lines;
     }
 
@@ -551,10 +552,10 @@ private:
         if (!run || run->item->length != static_cast<int>(range.size()) || run->item->analysis.level != 0)
             return;
         if (*kind >= m_aloneItems.size()) {
-            m_aloneItems.resize(*kind + 1, nullptr);
+            m_aloneItems.resize(*kind + 1);
             m_aloneLines.resize(*kind + 1);
         }
-        m_aloneItems[*kind] = pango_item_copy(run->item);
+        m_aloneItems[*kind].reset(pango_item_copy(run->item));
         m_aloneLines[*kind]
             = { candidate.line.baseline - candidate.line.top, candidate.line.bottom - candidate.line.top };
     }
@@ -572,15 +573,13 @@ private:
         if (!kind || *kind >= m_aloneItems.size() || !m_aloneItems[*kind])
             return std::nullopt;
         const Range& range = m_paragraphs[paragraph];
-        PangoItem* item = m_aloneItems[*kind];
+        PangoItem* item = m_aloneItems[*kind].get();
         item->offset = 0;
         item->length = static_cast<int>(range.size());
         item->num_chars = static_cast<int>(range.size());
-        if (!m_glyphs)
-            m_glyphs = pango_glyph_string_new();
-        pango_shape_item(
-            item, m_text.data() + range.start, item->length, nullptr, m_glyphs, PANGO_SHAPE_NONE);
-        int width = pango_glyph_string_get_width(m_glyphs);
+        PangoGlyphString* glyphs = glyphString();
+        pango_shape_item(item, m_text.data() + range.start, item->length, nullptr, glyphs, PANGO_SHAPE_NONE);
+        int width = pango_glyph_string_get_width(glyphs);
         if (m_wraps && width > m_widthUnits)
             return std::nullopt;
         return Alone { *kind, width };
@@ -649,8 +648,7 @@ private:
             if (end < whole.end && lines.size() < 2) {
                 // Not yet one full line: a longer piece.
                 bytes *= 2;
-                m_result.m_layouts.pop_back();
-                g_object_unref(layout);
+                dropLastLayout();
                 continue;
             }
             std::size_t kept = end == whole.end ? lines.size() : lines.size() - 1;
@@ -715,7 +713,7 @@ private:
     // paragraph's last space might hang past the width, the layouts of a few lines take over from
     // that line on.
     struct WrappedAlone {
-        PangoItem* item = nullptr;
+        Swift::PangoItemHandle item;
         AloneLine line;
         // By character: no lookup names its glyph.
         std::array<bool, 128> inert {};
@@ -724,14 +722,6 @@ private:
         std::vector<std::int64_t> offsets { 0 };
         // How many times in a row the layouts took over at once.
         int refusals = 0;
-        WrappedAlone() = default;
-        WrappedAlone(const WrappedAlone&) = delete;
-        WrappedAlone& operator=(const WrappedAlone&) = delete;
-        ~WrappedAlone()
-        {
-            if (item)
-                pango_item_free(item);
-        }
     };
 
     std::unique_ptr<WrappedAlone> prepareWrappedAlone(std::size_t paragraph, const Candidate& first)
@@ -747,17 +737,17 @@ private:
             || !run->item->analysis.font)
             return nullptr;
         auto alone = std::make_unique<WrappedAlone>();
-        alone->item = pango_item_copy(run->item);
-        alone->item->analysis.flags &= ~PANGO_ANALYSIS_FLAG_NEED_HYPHEN;
+        alone->item.reset(pango_item_copy(run->item));
+        PangoItem* item = alone->item.get();
+        item->analysis.flags &= ~PANGO_ANALYSIS_FLAG_NEED_HYPHEN;
         alone->line = { first.line.baseline - first.line.top, first.line.bottom - first.line.top };
         // The glyphs of the lookups a shaping of the item applies.
-        hb_font_t* font = pango_font_get_hb_font(alone->item->analysis.font);
+        hb_font_t* font = pango_font_get_hb_font(item->analysis.font);
         hb_face_t* face = hb_font_get_face(font);
         hb_segment_properties_t properties = HB_SEGMENT_PROPERTIES_DEFAULT;
         properties.direction = HB_DIRECTION_LTR;
         properties.script = letters ? HB_SCRIPT_LATIN : HB_SCRIPT_COMMON;
-        properties.language
-            = hb_language_from_string(pango_language_to_string(alone->item->analysis.language), -1);
+        properties.language = hb_language_from_string(pango_language_to_string(item->analysis.language), -1);
         hb_shape_plan_t* plan = hb_shape_plan_create_cached(face, &properties, nullptr, 0, nullptr);
         hb_set_t* named = hb_set_create();
         hb_set_t* lookups = hb_set_create();
@@ -776,7 +766,7 @@ private:
         hb_shape_plan_destroy(plan);
         alone->attributes.resize(range.size() + 1);
         pango_get_log_attrs(m_text.data() + range.start, static_cast<int>(range.size()), 0,
-            alone->item->analysis.language, alone->attributes.data(), static_cast<int>(range.size() + 1));
+            item->analysis.language, alone->attributes.data(), static_cast<int>(range.size() + 1));
         return alone;
     }
 
@@ -842,16 +832,15 @@ private:
         std::size_t to = std::min(whole.end, from + 4096);
         while (to < whole.end && !inertAt(to))
             ++to;
-        PangoItem* item = alone.item;
+        PangoItem* item = alone.item.get();
         item->offset = 0;
         item->length = static_cast<int>(to - from);
         item->num_chars = item->length;
-        if (!m_glyphs)
-            m_glyphs = pango_glyph_string_new();
-        pango_shape_item(item, m_text.data() + from, item->length, nullptr, m_glyphs, PANGO_SHAPE_NONE);
+        PangoGlyphString* glyphs = glyphString();
+        pango_shape_item(item, m_text.data() + from, item->length, nullptr, glyphs, PANGO_SHAPE_NONE);
         std::vector<std::int64_t> widths(to - from, 0);
-        for (int g = 0; g < m_glyphs->num_glyphs; ++g)
-            widths[static_cast<std::size_t>(m_glyphs->log_clusters[g])] += m_glyphs->glyphs[g].geometry.width;
+        for (int g = 0; g < glyphs->num_glyphs; ++g)
+            widths[static_cast<std::size_t>(glyphs->log_clusters[g])] += glyphs->glyphs[g].geometry.width;
         for (std::int64_t width : widths)
             alone.offsets.push_back(alone.offsets.back() + width);
     }
@@ -864,8 +853,7 @@ private:
         auto widerThanTheWidth = [&](Range part) {
             PangoLayout* layout = makeLayout({ part }, { .width = m_widthUnits });
             bool wider = pango_layout_get_line_count(layout) > 1;
-            m_result.m_layouts.pop_back();
-            g_object_unref(layout);
+            dropLastLayout();
             return wider;
         };
         std::size_t keep = 256;
@@ -1000,16 +988,17 @@ private:
     std::size_t m_lastParagraph = 0;
     bool m_lastLong = false;
     // By kind (see aloneKind): the item its paragraphs are shaped as, and their line's shape.
-    std::vector<PangoItem*> m_aloneItems;
+    std::vector<Swift::PangoItemHandle> m_aloneItems;
     std::vector<AloneLine> m_aloneLines;
-    PangoGlyphString* m_glyphs = nullptr;
+    // The glyphs of the last shaping, reused: made the first time one is asked for.
+    Swift::PangoGlyphStringHandle m_glyphs;
 };
 
 namespace { } // namespace
 
 PangoContext* PangoCairoDrawing::pangoContext() const
 {
-    return threadTextSystem().context;
+    return threadTextSystem().context.get();
 }
 
 void TextLayout::build(const AttributedString& text, const Options& options)
@@ -1019,8 +1008,9 @@ void TextLayout::build(const AttributedString& text, const Options& options)
 
 void TextLayout::releaseLayouts()
 {
+    // Each layout is held by the TextLayout's reference, given back here.
     for (PangoLayout* layout : m_layouts)
-        g_object_unref(layout);
+        Swift::GObjectHandle<PangoLayout>(layout).reset();
 }
 
 void TextLayout::drawLines(CoreGraphics::Context& context, const CoreGraphics::Rect& box) const
@@ -1047,7 +1037,7 @@ void TextLayout::drawLines(CoreGraphics::Context& context, const CoreGraphics::R
     // Text without a colour of its own is black, whatever the fill colour.
     cairo_set_source_rgb(cr, 0, 0, 0);
     // The lines measured without a layout get one now, for this drawing.
-    std::vector<PangoLayout*> deferredLayouts;
+    std::vector<Swift::GObjectHandle<PangoLayout>> deferredLayouts;
     std::size_t deferred = 0;
     for (std::size_t index = 0; index < m_lines.size(); ++index) {
         const Line& line = m_lines[index];
@@ -1084,16 +1074,15 @@ void TextLayout::drawLines(CoreGraphics::Context& context, const CoreGraphics::R
             while (deferred < pending.size() && pending[deferred].first < index)
                 ++deferred;
             if (deferred < pending.size() && pending[deferred].first == index && x <= clipWidth) {
-                PangoLayout* layout = newLayout(
-                    m_deferred->text, m_deferred->runs, { pending[deferred].second }, {}, m_deferred->style);
-                deferredLayouts.push_back(layout);
+                deferredLayouts.push_back(newLayout(
+                    m_deferred->text, m_deferred->runs, { pending[deferred].second }, {}, m_deferred->style));
                 cairo_move_to(cr, box.origin.x + x, box.origin.y + line.baseline);
-                pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(layout, 0));
+                pango_cairo_show_layout_line(
+                    cr, pango_layout_get_line_readonly(deferredLayouts.back().get(), 0));
             }
         }
     }
-    for (PangoLayout* layout : deferredLayouts)
-        g_object_unref(layout);
+    deferredLayouts.clear();
     cairo_restore(cr);
 }
 
@@ -1106,10 +1095,9 @@ const DrawingLibrary::FaceMetrics& PangoCairoDrawing::faceMetrics(bool bold) con
         for (int face = 0; face < 2; ++face) {
             auto font = Font::systemFont(100, face ? Font::Weight::bold : Font::Weight::regular);
             ThreadTextSystem& system = threadTextSystem();
-            PangoFontDescription* description = fontDescription(*font, 1);
-            PangoFont* pangoFont = pango_font_map_load_font(system.fontMap, system.context, description);
-            pango_font_description_free(description);
-            hb_font_t* hbFont = pango_font_get_hb_font(pangoFont);
+            Swift::GObjectHandle<PangoFont> pangoFont(pango_font_map_load_font(
+                system.fontMap.get(), system.context.get(), fontDescription(*font, 1).get()));
+            hb_font_t* hbFont = pango_font_get_hb_font(pangoFont.get());
             int xScale = 0;
             int yScale = 0;
             hb_font_get_scale(hbFont, &xScale, &yScale);
@@ -1131,7 +1119,6 @@ const DrawingLibrary::FaceMetrics& PangoCairoDrawing::faceMetrics(bool bold) con
                 read(HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER), read(HB_OT_METRICS_TAG_HORIZONTAL_LINE_GAP),
                 glyphTop('H', read(HB_OT_METRICS_TAG_CAP_HEIGHT)),
                 glyphTop('x', read(HB_OT_METRICS_TAG_X_HEIGHT)) };
-            g_object_unref(pangoFont);
         }
     });
     return metrics[bold ? 1 : 0];

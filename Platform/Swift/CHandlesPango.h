@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Platform/Swift/CHandle.h"
+
+#include <pango/pango.h>
+
+namespace Swift {
+
+// A GObject (a Pango layout, context, font map or font), held by one of its references.
+template<class T> using GObjectHandle = CHandle<T, g_object_unref>;
+
+// Pango's plain records and its attribute lists (see CHandle.h).
+using PangoFontDescriptionHandle = CHandle<PangoFontDescription, pango_font_description_free>;
+using PangoItemHandle = CHandle<PangoItem, pango_item_free>;
+using PangoGlyphStringHandle = CHandle<PangoGlyphString, pango_glyph_string_free>;
+using PangoLayoutIterHandle = CHandle<PangoLayoutIter, pango_layout_iter_free>;
+using PangoAttrListHandle = CHandle<PangoAttrList, pango_attr_list_unref>;
+
+} // namespace Swift
