@@ -2,6 +2,7 @@
 
 #include "Platform/Swift/CHandle.h"
 
+#include <hb.h>
 #include <pango/pango.h>
 
 namespace Swift {
@@ -15,5 +16,9 @@ using PangoItemHandle = CHandle<PangoItem, pango_item_free>;
 using PangoGlyphStringHandle = CHandle<PangoGlyphString, pango_glyph_string_free>;
 using PangoLayoutIterHandle = CHandle<PangoLayoutIter, pango_layout_iter_free>;
 using PangoAttrListHandle = CHandle<PangoAttrList, pango_attr_list_unref>;
+
+// HarfBuzz, which shapes Pango's text: its sets and shape plans.
+using HarfBuzzSetHandle = CHandle<hb_set_t, hb_set_destroy>;
+using HarfBuzzShapePlanHandle = CHandle<hb_shape_plan_t, hb_shape_plan_destroy>;
 
 } // namespace Swift

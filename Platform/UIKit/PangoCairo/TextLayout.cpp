@@ -748,22 +748,21 @@ private:
         properties.direction = HB_DIRECTION_LTR;
         properties.script = letters ? HB_SCRIPT_LATIN : HB_SCRIPT_COMMON;
         properties.language = hb_language_from_string(pango_language_to_string(item->analysis.language), -1);
-        hb_shape_plan_t* plan = hb_shape_plan_create_cached(face, &properties, nullptr, 0, nullptr);
-        hb_set_t* named = hb_set_create();
-        hb_set_t* lookups = hb_set_create();
+        Swift::HarfBuzzShapePlanHandle plan(
+            hb_shape_plan_create_cached(face, &properties, nullptr, 0, nullptr));
+        Swift::HarfBuzzSetHandle named(hb_set_create());
+        Swift::HarfBuzzSetHandle lookups(hb_set_create());
         for (hb_tag_t table : { HB_OT_TAG_GSUB, HB_OT_TAG_GPOS }) {
-            hb_set_clear(lookups);
-            hb_ot_shape_plan_collect_lookups(plan, table, lookups);
-            for (hb_codepoint_t lookup = HB_SET_VALUE_INVALID; hb_set_next(lookups, &lookup);)
-                hb_ot_layout_lookup_collect_glyphs(face, table, lookup, named, named, named, named);
+            hb_set_clear(lookups.get());
+            hb_ot_shape_plan_collect_lookups(plan.get(), table, lookups.get());
+            for (hb_codepoint_t lookup = HB_SET_VALUE_INVALID; hb_set_next(lookups.get(), &lookup);)
+                hb_ot_layout_lookup_collect_glyphs(
+                    face, table, lookup, named.get(), named.get(), named.get(), named.get());
         }
         for (unsigned c = 0x20; c < 0x7F; ++c) {
             hb_codepoint_t glyph = 0;
-            alone->inert[c] = hb_font_get_nominal_glyph(font, c, &glyph) && !hb_set_has(named, glyph);
+            alone->inert[c] = hb_font_get_nominal_glyph(font, c, &glyph) && !hb_set_has(named.get(), glyph);
         }
-        hb_set_destroy(lookups);
-        hb_set_destroy(named);
-        hb_shape_plan_destroy(plan);
         alone->attributes.resize(range.size() + 1);
         pango_get_log_attrs(m_text.data() + range.start, static_cast<int>(range.size()), 0,
             item->analysis.language, alone->attributes.data(), static_cast<int>(range.size() + 1));
