@@ -290,7 +290,8 @@ TEST(OrvaneLoggerSlot, NeverGivesNoneASetNullPutsTheDefaultBack)
         slot.setLogger(replacement);
         EXPECT_EQ(slot.logger(), step.replace ? replacement : defaultLogger);
         EXPECT_EQ(slot.defaultLogger(), defaultLogger) << "the default stays";
-        if (before.lock() != defaultLogger)
+        if (before.lock() != defaultLogger) {
             EXPECT_TRUE(before.expired()) << "the replaced logger is let go";
+        }
     }
 }
