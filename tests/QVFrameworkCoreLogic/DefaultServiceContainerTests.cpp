@@ -419,6 +419,7 @@ TEST(DefaultServiceContainer, ConcurrentFirstLookupsWaitForOneConstruction)
     std::latch started(threads + 1);
     std::vector<const void*> seen(threads);
     std::vector<std::thread> lookups;
+    lookups.reserve(threads);
     for (int i = 0; i < threads; ++i) {
         lookups.emplace_back([&, i] {
             started.arrive_and_wait();

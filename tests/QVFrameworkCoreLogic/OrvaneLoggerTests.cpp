@@ -175,6 +175,7 @@ TEST(OrvaneLogger, SwitchLevelAndObserversMayBeUsedFromSeveralThreads)
     auto permanent = std::make_shared<CountingObserver>();
     logger->add(permanent);
     std::vector<std::thread> threads;
+    threads.reserve(4);
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&logger, t] {
             auto observer = std::make_shared<CountingObserver>();
