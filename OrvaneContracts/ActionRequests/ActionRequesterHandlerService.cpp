@@ -12,6 +12,7 @@ void ActionRequesterHandlerService::handle(
             HandleResult result;
             try {
                 service->handle(action, origin);
+                // Boundary: the top of a queue block, where any failure becomes the completion's result.
             } catch (...) {
                 result = tl::make_unexpected(std::current_exception());
             }

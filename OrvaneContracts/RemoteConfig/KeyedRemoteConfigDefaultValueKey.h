@@ -46,8 +46,9 @@ public:
             std::optional<T> value;
             try {
                 value = provider();
+                // Boundary: the top of a queue block, where a provider that fails in any way gives nothing.
             } catch (...) {
-                // A provider that fails gives nothing; it must not end the program on the queue.
+                value.reset();
             }
             if (value)
                 key->setDefaultValue(std::move(*value));

@@ -22,6 +22,7 @@ KeyedRemoteConfigError KeyedRemoteConfigError::decodingFailed(
             std::rethrow_exception(underlying);
     } catch (const std::exception& error) {
         reason = error.what();
+        // Boundary: the one place an underlying failure of any kind is put into the error's text.
     } catch (...) {
         reason = "unknown error";
     }

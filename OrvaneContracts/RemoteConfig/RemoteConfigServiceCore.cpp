@@ -10,6 +10,7 @@ void RemoteConfigServiceCore::fetchCloudValues(FetchCompletion completion)
         FetchResult result;
         try {
             service->fetchCloudValues();
+            // Boundary: the top of a queue block, where any failure becomes the completion's result.
         } catch (...) {
             result = tl::make_unexpected(std::current_exception());
         }

@@ -7,17 +7,26 @@
 
 namespace OrvaneContracts {
 
-void ServiceContainer::stopAfterFailedLookup(std::exception_ptr failure)
+namespace {
+
+[[noreturn]] void stopAfterFailedLookup(const std::string& description)
 {
-    std::string description;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        description = error.what();
-    } catch (...) {
-        description = "Unknown error";
-    }
     Swift::fatalError(description + ": file OrvaneContracts/ServiceContainer, line 106");
+}
+
+} // namespace
+
+std::shared_ptr<void> ServiceContainer::getErased(
+    const ServiceType& type, ServiceIdentifier::KeyPath identifier)
+{
+    try {
+        return safeGetErased(type, identifier);
+    } catch (const std::exception& error) {
+        stopAfterFailedLookup(error.what());
+        // Boundary: get() is where any failed lookup becomes the fatal stop, whatever was thrown.
+    } catch (...) {
+        stopAfterFailedLookup("Unknown error");
+    }
 }
 
 } // namespace OrvaneContracts

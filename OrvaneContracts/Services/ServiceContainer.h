@@ -7,7 +7,6 @@
 #include "OrvaneContracts/Services/ServiceType.h"
 
 #include <concepts>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -18,6 +17,28 @@
 namespace OrvaneContracts {
 
 class ServiceContainer;
+
+// What a container's failure for "nothing is registered for the pair looked up" also is (a base
+// beside its own error class), so that optionalGet tells a missing service from a failing one.
+class ServiceNotRegistered {
+public:
+    ServiceNotRegistered(ServiceType type, ServiceIdentifier::KeyPath identifier) noexcept
+        : m_type(type)
+        , m_identifier(identifier)
+    { }
+    virtual ~ServiceNotRegistered() = default;
+
+    const ServiceType& type() const noexcept { return m_type; }
+    ServiceIdentifier::KeyPath identifier() const noexcept { return m_identifier; }
+
+protected:
+    ServiceNotRegistered(const ServiceNotRegistered&) = default;
+    ServiceNotRegistered& operator=(const ServiceNotRegistered&) = default;
+
+private:
+    ServiceType m_type;
+    ServiceIdentifier::KeyPath m_identifier;
+};
 
 namespace detail {
 template<class P> struct SharedPointee { };
@@ -55,7 +76,8 @@ using ServiceFactoryInstance =
 //                                           an initializable instance type built with I(container)
 //   register_(provider)                     the provider's register_(*this); its failure propagates
 // Lookups: safeGet<T>(identifier) throws the container's failure; get<T>(identifier) stops the
-// program instead.
+// program instead; optionalGet<T>(identifier) gives none when nothing is registered and throws the
+// rest.
 class ServiceContainer {
 public:
     using RegistrationMap = std::unordered_map<ServiceIdentifier::KeyPath, ServiceType>;
@@ -70,7 +92,8 @@ public:
         const RegistrationMap& forTypes, const ServiceType& instanceType, AnyFactory factory)
         = 0;
     // Requirement 2: the instance for (type, identifier) as a pointer to `type`. Throws when nothing
-    // is registered for the pair or the instance cannot be produced as `type`.
+    // is registered for the pair (a ServiceNotRegistered for that pair) or the instance cannot be
+    // produced as `type`.
     virtual std::shared_ptr<void> safeGetErased(
         const ServiceType& type, ServiceIdentifier::KeyPath identifier)
         = 0;
@@ -138,16 +161,27 @@ public:
         return std::static_pointer_cast<T>(safeGetErased(ServiceType::of<T>(), identifier));
     }
 
+    // The lookup for services that may be missing: none when nothing is registered for (T,
+    // identifier). Every other failure propagates as from safeGet: a factory's own, a cast failure,
+    // and a service missing that the factory itself needs.
+    template<class T>
+    std::shared_ptr<T> optionalGet(ServiceIdentifier::KeyPath identifier = ServiceIdentifier::default_)
+    {
+        try {
+            return safeGet<T>(identifier);
+        } catch (const ServiceNotRegistered& missing) {
+            if (missing.type() != ServiceType::of<T>() || missing.identifier() != identifier)
+                throw;
+            return nullptr;
+        }
+    }
+
     // The lookup for services that must exist: a failure stops the program with "Fatal error" and
     // the failure's description.
     template<class T>
     std::shared_ptr<T> get(ServiceIdentifier::KeyPath identifier = ServiceIdentifier::default_)
     {
-        try {
-            return safeGet<T>(identifier);
-        } catch (...) {
-            stopAfterFailedLookup(std::current_exception());
-        }
+        return std::static_pointer_cast<T>(getErased(ServiceType::of<T>(), identifier));
     }
 
 protected:
@@ -174,7 +208,7 @@ private:
         return [](ServiceContainer& container) { return std::make_shared<I>(container); };
     }
 
-    [[noreturn]] static void stopAfterFailedLookup(std::exception_ptr failure);
+    std::shared_ptr<void> getErased(const ServiceType& type, ServiceIdentifier::KeyPath identifier);
 };
 
 } // namespace OrvaneContracts

@@ -1,19 +1,16 @@
 #include "OrvaneEngagement/Logging/OrvaneLoggersOE.h"
 
 #include "OrvaneEngagement/Logging/OrvaneOrvaneEngagementOSLogExecutor.h"
-#include "QVFrameworkCoreLogic/Logging/OrvaneOSLogWriter.h"
+#include "QVFrameworkCoreLogic/Logging/OrvaneLoggerSlot.h"
 
 namespace QVFrameworkCoreLogic::OrvaneLoggers {
 
 const std::shared_ptr<OrvaneEngagement::OrvaneEngagementLogger>& OE()
 {
-    // The function-local static is the once-guard. Never destroyed, so logging during exit stays safe.
-    static const auto* logger = new std::shared_ptr<OrvaneEngagement::OrvaneEngagementLogger>(
-        OrvaneEngagement::OrvaneEngagementLogger::create(
-            OrvaneOSLogWriter::create("com.orvanelabs.engagement",
-                std::make_shared<OrvaneEngagement::OrvaneOrvaneEngagementOSLogExecutor>()),
-            OrvaneLogLevel::error, true));
-    return *logger;
+    static const auto* slot
+        = new OrvaneLoggerSlot<OrvaneEngagement::OrvaneEngagementLogger>("com.orvanelabs.engagement",
+            std::make_shared<OrvaneEngagement::OrvaneOrvaneEngagementOSLogExecutor>());
+    return slot->defaultLogger();
 }
 
 } // namespace QVFrameworkCoreLogic::OrvaneLoggers

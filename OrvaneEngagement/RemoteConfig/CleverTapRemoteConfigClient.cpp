@@ -40,8 +40,9 @@ void CleverTapRemoteConfigClient::startFetchAll(std::function<void(bool)> comple
         bool success = false;
         try {
             success = self->fetchAll();
+            // Boundary: the top of a queue block, where a client that throws anything has failed to fetch.
         } catch (...) {
-            // A client that fails by throwing has failed to fetch.
+            success = false;
         }
         completion(success);
     });

@@ -348,8 +348,8 @@ void CleverTapRemoteConfigService::runFetch(
     };
     try {
         client->startFetchAll(finish);
+        // Boundary: the client is the SDK's side; whatever it throws is the one failed fetch.
     } catch (...) {
-        // A client that fails by throwing has failed to fetch.
         finish(false);
     }
 }

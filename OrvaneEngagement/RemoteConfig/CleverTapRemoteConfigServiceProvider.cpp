@@ -13,12 +13,9 @@ namespace {
 template<class T, class Fallback>
 std::shared_ptr<T> resolve(OrvaneContracts::ServiceContainer& container, Fallback fallback)
 {
-    try {
-        if (auto service = container.safeGet<T>())
-            return service;
-    } catch (...) {
-        // Not registered: the fallback serves.
-    }
+    // Not registered: the fallback serves.
+    if (auto service = container.optionalGet<T>())
+        return service;
     return fallback();
 }
 

@@ -8,8 +8,9 @@ namespace OrvaneEngagement {
 // RemoteConfigService contract), with the default identifier: the container builds the service on
 // its first lookup and keeps it. The service's client is the engagement SDK's shared instance, asked
 // for afresh by every operation; its connectivity and dates are the container's ConnectivityService
-// and DateService, or the shared Connectivity and the system's date when the container has none.
-// A refused registration propagates.
+// and DateService, or the shared Connectivity and the system's date when the container has none
+// registered (a factory of theirs that fails fails the service's lookup). A refused registration
+// propagates.
 class CleverTapRemoteConfigServiceProvider final : public OrvaneContracts::ServiceProvider {
 public:
     CleverTapRemoteConfigServiceProvider() = default;

@@ -10,8 +10,9 @@ namespace QVFrameworkCoreLogic {
 
 using OrvaneCoreLogicLogger = OrvaneLogger<OrvaneCoreLogicLogCategory>;
 
-// The core-logic logger of one module's copy (see Orvane module tags): made once, on first use, from
-// any thread, writing to the unified log under "com.orvanelabs.corelogic" with level error, enabled.
+// The core-logic logger of one module's copy (see Orvane module tags), read-only: the default of an
+// OrvaneLoggerSlot, made once, on first use, from any thread, writing to the unified log under
+// "com.orvanelabs.corelogic" with level error, enabled.
 template<class Module> class BasicOrvaneLoggers {
 public:
     BasicOrvaneLoggers() = delete;

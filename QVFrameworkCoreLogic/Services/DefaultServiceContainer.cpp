@@ -59,12 +59,16 @@ Error alreadyRegistered(KeyPath identifier, const ServiceType& serviceType, cons
         { "Remove one of the registration calls" });
 }
 
-Error notRegistered(const ServiceType& type)
-{
-    return Error("Unable to get " + type.name() + " service.",
-        { "No service is registered for type " + type.name() },
-        { "Register a service for type " + type.name() });
-}
+// The container's Error that the contract's optionalGet also recognises.
+class NotRegisteredError final : public Error, public OrvaneContracts::ServiceNotRegistered {
+public:
+    NotRegisteredError(const ServiceType& type, KeyPath identifier)
+        : Error("Unable to get " + type.name() + " service.",
+            { "No service is registered for type " + type.name() },
+            { "Register a service for type " + type.name() })
+        , ServiceNotRegistered(type, identifier)
+    { }
+};
 
 Error castFailure(const ServiceType& instanceType, const ServiceType& type)
 {
@@ -167,7 +171,7 @@ std::shared_ptr<void> DefaultServiceContainer::safeGetErased(const ServiceType& 
     std::unique_lock lock(state.mutex);
     const auto* registered = state.registeredTypes.find({ type, identifier });
     if (!registered)
-        throw notRegistered(type);
+        throw NotRegisteredError(type, identifier);
     const ServiceType instanceType = registered->instanceType.type;
     const TypeIdentifier key { instanceType, identifier };
 

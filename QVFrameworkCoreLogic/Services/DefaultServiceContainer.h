@@ -52,8 +52,9 @@ public:
         AnyFactory factory;
     };
 
-    // Every failure of the container: already registered, not registered, cast failure, and a
-    // factory that needs its own instance. A factory's own failure is passed on unchanged instead.
+    // Every failure of the container: already registered, not registered (which is also an
+    // OrvaneContracts::ServiceNotRegistered), cast failure, and a factory that needs its own
+    // instance. A factory's own failure is passed on unchanged instead.
     class Error : public std::exception, public OrvaneError {
     public:
         Error(std::string reason, std::vector<std::string> possibleCauses,

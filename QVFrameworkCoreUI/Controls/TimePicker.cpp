@@ -51,13 +51,10 @@ std::string twoDigits(std::int64_t value)
 
 Foundation::Date currentDate()
 {
-    try {
-        if (auto service
-            = QVFrameworkCoreLogic::Services::default_()->safeGet<QVFrameworkCoreLogic::DateService>())
-            return service->now();
-    } catch (...) {
-        // No date service registered: the system's date.
-    }
+    // No date service registered: the system's date.
+    if (auto service
+        = QVFrameworkCoreLogic::Services::default_()->optionalGet<QVFrameworkCoreLogic::DateService>())
+        return service->now();
     return Foundation::Date::now();
 }
 } // namespace

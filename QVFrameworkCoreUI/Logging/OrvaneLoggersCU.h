@@ -15,9 +15,10 @@ using OrvaneCoreUILogger = QVFrameworkCoreLogic::OrvaneLogger<OrvaneCoreUILogCat
 // The UI module's member of the shared loggers namespace.
 namespace QVFrameworkCoreLogic::OrvaneLoggers {
 
-// The UI module's logger. Made once, on the first read or write from any thread: enabled, level
-// error, writing to the unified log under "com.orvanelabs.coreui". A write replaces it (and lets
-// the previous one go); reads and writes may race safely.
+// The UI module's logger, kept in an OrvaneLoggerSlot: made once, on the first read or write from
+// any thread, enabled, level error, writing to the unified log under "com.orvanelabs.coreui". A
+// write replaces it (and lets the previous one go); null puts that default back, so a read never
+// gives none. Reads and writes may race safely.
 std::shared_ptr<QVFrameworkCoreUI::OrvaneCoreUILogger> CU();
 void setCU(std::shared_ptr<QVFrameworkCoreUI::OrvaneCoreUILogger> logger);
 

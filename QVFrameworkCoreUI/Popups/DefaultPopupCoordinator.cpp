@@ -3,7 +3,6 @@
 #include "OrvaneContracts/Services/Application.h"
 #include "Platform/Dispatch/MainActorCheck.h"
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/Foundation/UUID.h"
 #include "Platform/UIKit/Presentation/AlertController.h"
 #include "QVFrameworkCoreLogic/Dispatch/DispatchTools.h"
 #include "QVFrameworkCoreLogic/Services/Services.h"
@@ -100,7 +99,6 @@ std::shared_ptr<DefaultPopupCoordinator> DefaultPopupCoordinator::create(
 DefaultPopupCoordinator::DefaultPopupCoordinator(
     std::shared_ptr<QVFrameworkCoreLogic::DateService> dateService)
     : m_dateService(std::move(dateService))
-    , m_queue(std::make_shared<Queue>(), Foundation::UUID().uuidString(), Dispatch::WorkItemFlags::barrier)
 { }
 
 DefaultPopupCoordinator::~DefaultPopupCoordinator()
@@ -162,9 +160,8 @@ int DefaultPopupCoordinator::queueCount()
 
 int DefaultPopupCoordinator::waitingCount()
 {
-    auto waiting = queue();
-    waiting->purgeExpired(now());
-    return static_cast<int>(waiting->items.size());
+    m_queue.purgeExpired(now());
+    return static_cast<int>(m_queue.items.size());
 }
 
 bool DefaultPopupCoordinator::canShowNonUrgentPopups() const
@@ -239,9 +236,8 @@ OrvaneContracts::PopupCoordinatorPresentResult DefaultPopupCoordinator::request(
         return PresentResult::rejected;
     // A request of this popup that has run out but was not purged yet is no longer waiting: it
     // goes first, so that the new request is answered as any other.
-    auto waiting = queue();
-    waiting->purgeExpired(now());
-    if (waiting->contains(popup.get()))
+    m_queue.purgeExpired(now());
+    if (m_queue.contains(popup.get()))
         return PresentResult::rejected;
     if (isBlocked(*this, source))
         return PresentResult::rejected;
@@ -250,7 +246,7 @@ OrvaneContracts::PopupCoordinatorPresentResult DefaultPopupCoordinator::request(
 
     // Keeps the popup alive for the result test below, whatever the calls in between do.
     const Popup requested = popup; // NOLINT(performance-unnecessary-copy-initialization): owns it
-    queue()->enqueue(PresentablePopupDetails { requested, source, now(), expirationInterval });
+    m_queue.enqueue(PresentablePopupDetails { requested, source, now(), expirationInterval });
     preemptCurrentPopup(source);
     showNextPopup();
     if (m_currentPopupDetails && m_currentPopupDetails->popup == requested)
@@ -261,13 +257,13 @@ OrvaneContracts::PopupCoordinatorPresentResult DefaultPopupCoordinator::request(
 OrvaneContracts::PopupCoordinatorCancelResult DefaultPopupCoordinator::cancel(const Popup& popup)
 {
     auto alive = enter();
-    return queue()->remove(popup.get()) ? CancelResult::cancelled : CancelResult::notFound;
+    return m_queue.remove(popup.get()) ? CancelResult::cancelled : CancelResult::notFound;
 }
 
 int DefaultPopupCoordinator::cancel(Source source)
 {
     auto alive = enter();
-    return queue()->remove(source);
+    return m_queue.remove(source);
 }
 
 void DefaultPopupCoordinator::dismissed(const Popup& popup, bool requeue)
@@ -275,10 +271,9 @@ void DefaultPopupCoordinator::dismissed(const Popup& popup, bool requeue)
     auto alive = enter();
     if (!popup)
         return;
-    auto waiting = queue();
-    if (waiting->contains(popup.get())) {
+    if (m_queue.contains(popup.get())) {
         logDebug(PopupCoordinatorLogTexts::dismissedWhileQueued);
-        waiting->remove(popup.get());
+        m_queue.remove(popup.get());
         return;
     }
     if (!m_currentPopupDetails || m_currentPopupDetails->popup != popup)
@@ -299,7 +294,7 @@ void DefaultPopupCoordinator::dismissed(const Popup& popup, bool requeue)
     Source source = details.source;
     if (requeue) {
         details.requeued = true;
-        queue()->enqueue(std::move(details));
+        m_queue.enqueue(std::move(details));
     }
     tellObservers([source](auto& observer) { observer.didDismissPopup(source); });
     bool shown = showNextPopup();
@@ -311,7 +306,7 @@ void DefaultPopupCoordinator::dismissed(const Popup& popup, bool requeue)
 bool DefaultPopupCoordinator::isShowingPopup(Source source)
 {
     auto alive = enter();
-    if (queue()->contains(source))
+    if (m_queue.contains(source))
         return true;
     return m_currentPopupDetails && m_currentPopupDetails->source == source;
 }
@@ -321,7 +316,7 @@ bool DefaultPopupCoordinator::isShowing(const Popup& popup)
     auto alive = enter();
     if (!popup)
         return false;
-    if (queue()->contains(popup.get()))
+    if (m_queue.contains(popup.get()))
         return true;
     return m_currentPopupDetails && m_currentPopupDetails->popup == popup;
 }
@@ -369,20 +364,19 @@ bool DefaultPopupCoordinator::showNextPopup()
     // Keeps this object alive through the outward calls below, which may drop the last other owner.
     auto self = weak_from_this().lock();
     for (;;) {
-        auto waiting = queue();
-        waiting->purgeExpired(now());
-        if (waiting->items.empty() || m_currentPopupDetails)
+        m_queue.purgeExpired(now());
+        if (m_queue.items.empty() || m_currentPopupDetails)
             return false;
         if (isUnknownAlertShowing()) {
             startUnknownAlertDismissedPollingTimer();
             return false;
         }
-        waiting->purgeExpired(now());
-        if (waiting->items.empty())
+        m_queue.purgeExpired(now());
+        if (m_queue.items.empty())
             return false;
-        PresentablePopupDetails head = waiting->items.front();
+        PresentablePopupDetails head = m_queue.items.front();
         if (isBlocked(*this, head.source)) {
-            waiting->remove(head.popup.get());
+            m_queue.remove(head.popup.get());
             continue;
         }
         if (!delegatesAllow(head.source)) {
@@ -395,7 +389,7 @@ bool DefaultPopupCoordinator::showNextPopup()
             return false;
         if (!isHead(head))
             continue;
-        queue()->items.erase(queue()->items.begin());
+        m_queue.items.erase(m_queue.items.begin());
 
         m_isPresentingCurrentPopup = true;
         m_currentPopupDetails = head;
@@ -424,10 +418,9 @@ bool DefaultPopupCoordinator::showNextPopup()
 
 bool DefaultPopupCoordinator::isHead(const PresentablePopupDetails& details) const
 {
-    auto waiting = queue();
-    if (waiting->items.empty())
+    if (m_queue.items.empty())
         return false;
-    const auto& front = waiting->items.front();
+    const auto& front = m_queue.items.front();
     return front.popup == details.popup && front.source == details.source
         && front.requestDate == details.requestDate;
 }
@@ -443,12 +436,8 @@ void DefaultPopupCoordinator::preemptCurrentPopup(Source source)
 
 bool DefaultPopupCoordinator::isUnknownAlertShowing() const
 {
-    std::shared_ptr<OrvaneContracts::Application> application;
-    try {
-        application = QVFrameworkCoreLogic::Services::default_()->safeGet<OrvaneContracts::Application>();
-    } catch (...) {
-        return false;
-    }
+    auto application
+        = QVFrameworkCoreLogic::Services::default_()->optionalGet<OrvaneContracts::Application>();
     if (!application)
         return false;
     return QVFrameworkCoreLogic::DispatchTools::onMainSync([&application] {
@@ -512,13 +501,12 @@ void DefaultPopupCoordinator::unknownAlertTick()
 
 void DefaultPopupCoordinator::appAllowsTick()
 {
-    auto waiting = queue();
-    waiting->purgeExpired(now());
-    if (waiting->items.empty()) {
+    m_queue.purgeExpired(now());
+    if (m_queue.items.empty()) {
         stopAppAllowsPopupsPollingTimer();
         return;
     }
-    Source head = waiting->items.front().source;
+    Source head = m_queue.items.front().source;
     if (!delegatesAllow(head))
         return;
     stopAppAllowsPopupsPollingTimer();

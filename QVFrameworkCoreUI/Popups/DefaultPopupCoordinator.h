@@ -5,7 +5,6 @@
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Timer.h"
 #include "QVFrameworkCoreLogic/Dates/DateService.h"
-#include "QVFrameworkCoreLogic/Dispatch/Synchronized.h"
 #include "QVFrameworkCoreLogic/Dispatch/WeakHashTable.h"
 
 #include <cstdint>
@@ -44,6 +43,8 @@ inline constexpr std::string_view appAllowsTimerStopped
 //
 // Main-thread code: each operation called from another thread reports the call (the main-thread
 // report, file text "QVFrameworkCoreUI/PopupCoordinator") and goes on there, popups included. The
+// state, the queue included, is main-thread only and has no lock: a call from another thread is
+// reported, not made safe, so it must not overlap the main thread's use of the coordinator. The
 // foreign-alert check (whether an alert it did not show is on top, asked before a popup is shown
 // and by the showing test isShowingPopup()) reads the window synchronously on the main thread:
 // such a call must never come from a thread the main thread is waiting for, or both wait for ever.
@@ -150,11 +151,11 @@ private:
     // Whether the request is still the first one waiting.
     bool isHead(const PresentablePopupDetails& details) const;
     Foundation::Date now() const;
-    std::shared_ptr<Queue> queue() const { return m_queue.wrappedValue(); }
     // True when every live delegate allows the source (asked in table order up to the first refusal).
     bool delegatesAllow(Source source);
     bool showNextPopup();
     void preemptCurrentPopup(Source source);
+    // False when the shared container has no Application registered.
     bool isUnknownAlertShowing() const;
     void startUnknownAlertDismissedPollingTimer();
     void stopUnknownAlertDismissedPollingTimer();
@@ -172,7 +173,7 @@ private:
     // Numbers each presentation, to tell this call's popup from one a nested call put in its place.
     std::uint64_t m_presentationCount = 0;
     std::uint64_t m_currentPresentation = 0;
-    QVFrameworkCoreLogic::Synchronized<std::shared_ptr<Queue>> m_queue;
+    Queue m_queue;
     std::shared_ptr<Foundation::Timer> m_unknownAlertDismissedPollingTimer;
     std::shared_ptr<Foundation::Timer> m_appAllowsPopupsPollingTimer;
     std::optional<Foundation::Date> m_blockNonUrgentPopupsTillDate;

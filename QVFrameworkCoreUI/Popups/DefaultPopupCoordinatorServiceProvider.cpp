@@ -10,14 +10,10 @@ void DefaultPopupCoordinatorServiceProvider::register_(OrvaneContracts::ServiceC
 {
     services.register_(OrvaneContracts::ServiceType::of<OrvaneContracts::PopupCoordinator>(),
         [](OrvaneContracts::ServiceContainer& container) {
-            // Request times and expiry follow the container's date source, so tests can move it.
-            std::shared_ptr<QVFrameworkCoreLogic::DateService> dateService;
-            try {
-                dateService = container.safeGet<QVFrameworkCoreLogic::DateService>();
-            } catch (...) {
-                // None registered: the system's date serves.
-            }
-            return DefaultPopupCoordinator::create(std::move(dateService));
+            // Request times and expiry follow the container's date source, so tests can move it; with
+            // none registered the system's date serves.
+            return DefaultPopupCoordinator::create(
+                container.optionalGet<QVFrameworkCoreLogic::DateService>());
         });
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <latch>
@@ -332,6 +333,76 @@ TEST(DefaultServiceContainer, AFactoryThatNeedsItsOwnInstanceFailsInsteadOfWaiti
     EXPECT_EQ(calls, 2) << "nothing was cached, and no construction was left behind";
 }
 
+TEST(DefaultServiceContainer, AnOptionalLookupGivesNoneOnlyWhenNothingIsRegistered)
+{
+    enum class Outcome { instance, none, factoryFailure, containerError };
+    struct Case {
+        const char* name;
+        std::function<void(DefaultServiceContainer&)> registerInto;
+        ServiceIdentifier::KeyPath identifier;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        { "nothing registered", [](DefaultServiceContainer&) {}, ServiceIdentifier::default_, Outcome::none },
+        { "registered under another identifier",
+            [](DefaultServiceContainer& c) {
+                c.register_(
+                    ServiceType::of<P>(), other, [](ServiceContainer&) { return std::make_shared<OnlyP>(); });
+            },
+            ServiceIdentifier::default_, Outcome::none },
+        { "registered",
+            [](DefaultServiceContainer& c) {
+                c.register_(
+                    ServiceType::of<P>(), other, [](ServiceContainer&) { return std::make_shared<OnlyP>(); });
+            },
+            other, Outcome::instance },
+        { "a factory that throws",
+            [](DefaultServiceContainer& c) {
+                c.register_(ServiceType::of<P>(),
+                    [](ServiceContainer&) -> std::shared_ptr<OnlyP> { throw FactoryFailure(7); });
+            },
+            ServiceIdentifier::default_, Outcome::factoryFailure },
+        { "a factory that needs a service nobody registered",
+            [](DefaultServiceContainer& c) {
+                c.register_(ServiceType::of<P>(), [](ServiceContainer& services) {
+                    services.safeGet<R>();
+                    return std::make_shared<OnlyP>();
+                });
+            },
+            ServiceIdentifier::default_, Outcome::containerError },
+        { "a factory that gives nothing",
+            [](DefaultServiceContainer& c) {
+                c.register_(ServiceType::of<P>(),
+                    [](ServiceContainer&) -> std::shared_ptr<OnlyP> { return nullptr; });
+            },
+            ServiceIdentifier::default_, Outcome::containerError },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto container = DefaultServiceContainer::create();
+        c.registerInto(*container);
+        switch (c.outcome) {
+        case Outcome::instance:
+            EXPECT_EQ(container->optionalGet<P>(c.identifier)->number(), 7);
+            break;
+        case Outcome::none:
+            EXPECT_EQ(container->optionalGet<P>(c.identifier), nullptr);
+            break;
+        case Outcome::factoryFailure:
+            try {
+                container->optionalGet<P>(c.identifier);
+                ADD_FAILURE() << "the factory's failure should reach the caller";
+            } catch (const FactoryFailure& failure) {
+                EXPECT_EQ(failure.code, 7);
+            }
+            break;
+        case Outcome::containerError:
+            EXPECT_FALSE(containerError([&] { container->optionalGet<P>(c.identifier); }).reason().empty());
+            break;
+        }
+    }
+}
+
 TEST(DefaultServiceContainer, ConcurrentFirstLookupsWaitForOneConstruction)
 {
     auto container = DefaultServiceContainer::create();
@@ -348,6 +419,7 @@ TEST(DefaultServiceContainer, ConcurrentFirstLookupsWaitForOneConstruction)
     std::latch started(threads + 1);
     std::vector<const void*> seen(threads);
     std::vector<std::thread> lookups;
+    lookups.reserve(threads);
     for (int i = 0; i < threads; ++i) {
         lookups.emplace_back([&, i] {
             started.arrive_and_wait();

@@ -1,5 +1,7 @@
 #include "Platform/OSLog/Configuration.h"
 #include "Platform/OSLog/Sink.h"
+#include "QVFrameworkCoreLogic/Logging/OrvaneCoreLogicOSLogExecutor.h"
+#include "QVFrameworkCoreLogic/Logging/OrvaneLoggerSlot.h"
 #include "QVFrameworkCoreLogic/Logging/OrvaneLoggers.h"
 #include "QVFrameworkCoreLogic/Logging/OrvaneOSLogWriter.h"
 
@@ -173,6 +175,7 @@ TEST(OrvaneLogger, SwitchLevelAndObserversMayBeUsedFromSeveralThreads)
     auto permanent = std::make_shared<CountingObserver>();
     logger->add(permanent);
     std::vector<std::thread> threads;
+    threads.reserve(4);
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&logger, t] {
             auto observer = std::make_shared<CountingObserver>();
@@ -255,4 +258,41 @@ TEST_F(UnifiedLogTest, MessagesSentToTheCoreLogicLoggerProduceNoOutput)
     logger->error(OrvaneCoreLogicLogCategory::general, "Failed to archive object: %s%n");
     logger->fault({}, "fault");
     EXPECT_TRUE(m_sink->entries().empty());
+}
+
+TEST(OrvaneLoggerSlot, NeverGivesNoneASetNullPutsTheDefaultBack)
+{
+    OrvaneLoggerSlot<OrvaneCoreLogicLogger> slot(
+        "com.orvanelabs.slot", std::make_shared<OrvaneCoreLogicOSLogExecutor>());
+    const auto defaultLogger = slot.defaultLogger();
+    ASSERT_TRUE(defaultLogger);
+    EXPECT_TRUE(defaultLogger->isEnabled());
+    EXPECT_EQ(defaultLogger->logLevel(), OrvaneLogLevel::error);
+    auto* writer = dynamic_cast<OrvaneOSLogWriter*>(defaultLogger->logWriter().get());
+    ASSERT_NE(writer, nullptr);
+    EXPECT_EQ(writer->subsystem(), "com.orvanelabs.slot");
+    EXPECT_EQ(slot.logger(), defaultLogger) << "in use from the start";
+
+    struct Step {
+        const char* name;
+        bool replace; // a new logger, else null
+    };
+    const Step steps[] = {
+        { "null while the default is in use", false },
+        { "a replacement", true },
+        { "null after a replacement", false },
+        { "a replacement of a replacement", true },
+        { "null again", false },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        std::weak_ptr<OrvaneCoreLogicLogger> before = slot.logger();
+        auto replacement = step.replace ? makeLogger() : nullptr;
+        slot.setLogger(replacement);
+        EXPECT_EQ(slot.logger(), step.replace ? replacement : defaultLogger);
+        EXPECT_EQ(slot.defaultLogger(), defaultLogger) << "the default stays";
+        if (before.lock() != defaultLogger) {
+            EXPECT_TRUE(before.expired()) << "the replaced logger is let go";
+        }
+    }
 }

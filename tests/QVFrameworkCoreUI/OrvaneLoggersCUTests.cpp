@@ -1,8 +1,11 @@
 #include "Platform/OSLog/Configuration.h"
 #include "Platform/OSLog/Logger.h"
 #include "Platform/OSLog/Sink.h"
+#include "Platform/QuartzCore/Layer.h"
+#include "Platform/Testing/ProcessHooks.h"
 #include "Platform/Testing/RecordingLogSink.h"
 #include "QVFrameworkCoreLogic/Logging/OrvaneOSLogWriter.h"
+#include "QVFrameworkCoreUI/Images/ImageTools.h"
 #include "QVFrameworkCoreUI/Logging/OrvaneCoreUIOSLogExecutor.h"
 #include "QVFrameworkCoreUI/Logging/OrvaneLoggersCU.h"
 
@@ -62,6 +65,34 @@ TEST(OrvaneLoggersCUDeathTest, TwoThreadsReadingFirstGetOneEnabledErrorLogger)
 TEST(OrvaneLoggersCUDeathTest, AWriteBeforeAnyReadIsWhatLaterReadsGetAndReleasesTheOneItReplaces)
 {
     EXPECT_EXIT(writeBeforeAnyRead(), testing::ExitedWithCode(0), "");
+}
+
+TEST(OrvaneLoggersCU, ANullWritePutsTheDefaultBackSoTheModuleAlwaysHasALogger)
+{
+    struct Case {
+        const char* name;
+        bool replacedFirst;
+    };
+    const Case cases[] = { { "over the default", false }, { "over a replacement", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The logger found is put back at the end.
+        Testing::Restoring<std::shared_ptr<OrvaneCoreUILogger>> scope([] { return OrvaneLoggers::CU(); },
+            [](auto restored) { OrvaneLoggers::setCU(std::move(restored)); },
+            c.replacedFirst ? OrvaneCoreUILogger::create(nullptr, OrvaneLogLevel::debug, false) : nullptr);
+        OrvaneLoggers::setCU(nullptr);
+        auto logger = OrvaneLoggers::CU();
+        ASSERT_TRUE(logger);
+        auto* writer = dynamic_cast<QVFrameworkCoreLogic::OrvaneOSLogWriter*>(logger->logWriter().get());
+        ASSERT_NE(writer, nullptr);
+        EXPECT_EQ(writer->subsystem(), "com.orvanelabs.coreui");
+        EXPECT_TRUE(logger->isEnabled());
+        EXPECT_EQ(logger->logLevel(), OrvaneLogLevel::error);
+        OrvaneLoggers::setCU(nullptr);
+        EXPECT_EQ(OrvaneLoggers::CU(), logger) << "the one default";
+        // The image tools log a layer they cannot draw through it.
+        EXPECT_EQ(imageWith(*QuartzCore::Layer::create()), nullptr);
+    }
 }
 
 TEST(OrvaneCoreUIOSLogExecutor, WritesOnlyTypesTheLogHasEnabledWithTheDefaultPrivacy)
