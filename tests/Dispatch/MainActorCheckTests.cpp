@@ -50,21 +50,18 @@ TEST(MainActorCheck, ReportsFromSeveralThreadsAreAllCounted)
 
 TEST(MainActorCheck, AHandlerIsReplacedAndPutBack)
 {
-    int outer = 0;
-    auto previous = MainActor::setUnexpectedExecutorHandler([&](const auto&) { ++outer; });
+    Testing::MainActorReports outer;
     {
         Testing::MainActorReports inner;
         std::thread([] { MainActor::checkIsolated("Module/File"); }).join();
         EXPECT_EQ(inner.count(), 1u);
     }
     std::thread([] { MainActor::checkIsolated("Module/File"); }).join();
-    EXPECT_EQ(outer, 1);
-    MainActor::setUnexpectedExecutorHandler(previous);
+    EXPECT_EQ(outer.count(), 1u);
 }
 
 TEST(MainActorCheckDeathTest, TheDefaultHandlerWritesTheReportAndTheProgramGoesOn)
 {
-    MainActor::setUnexpectedExecutorHandler(nullptr);
     EXPECT_EXIT(
         {
             std::thread([] { MainActor::checkIsolated("Module/File", 12); }).join();
