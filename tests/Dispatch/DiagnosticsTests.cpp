@@ -38,6 +38,7 @@ TEST(Diagnostics, ReportsFromSeveralThreadsAreDeliveredOneAtATime)
         return true;
     });
     std::vector<std::thread> reporters;
+    reporters.reserve(4);
     for (int i = 0; i < 4; ++i) {
         reporters.emplace_back([] {
             for (int j = 0; j < 50; ++j)

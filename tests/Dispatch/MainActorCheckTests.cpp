@@ -37,6 +37,7 @@ TEST(MainActorCheck, ReportsFromSeveralThreadsAreAllCounted)
 {
     Testing::MainActorReports reports;
     std::vector<std::thread> workers;
+    workers.reserve(4);
     for (int i = 0; i < 4; ++i) {
         workers.emplace_back([] {
             for (int j = 0; j < 25; ++j)
