@@ -20,6 +20,7 @@
 // - LayoutLoop (range: depth): a view at that depth marks itself and its superview for layout every
 //   time it is laid out; one layoutIfNeeded (counters: the view's layouts and the loop reports).
 #include "Platform/QuartzCore/Layer.h"
+#include "Platform/Swift/Diagnostics.h"
 #include "Platform/UIKit/Layout/ConstraintLayoutEngine.h"
 #include "Platform/UIKit/Views/View.h"
 #include "bench/Smoke.h"
@@ -27,6 +28,7 @@
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -349,13 +351,17 @@ void BM_LayoutLoop(benchmark::State& state)
     auto restless = std::make_shared<RestlessView>();
     parent->addSubview(restless);
     long reports = 0;
-    auto previous
-        = QuartzCore::setLayoutLoopReportHandler([&](const QuartzCore::LayoutLoopReport&) { ++reports; });
+    auto counting = Swift::addDiagnosticsHandler([&](const Swift::Diagnostic& diagnostic) {
+        if (diagnostic.detail.type() != typeid(QuartzCore::LayoutLoopReport))
+            return false;
+        ++reports;
+        return true;
+    });
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         restless->setNeedsLayout();
         root->layoutIfNeeded();
     }
-    QuartzCore::setLayoutLoopReportHandler(std::move(previous));
+    Swift::removeDiagnosticsHandler(counting);
     state.counters["layouts"]
         = benchmark::Counter(double(restless->layouts), benchmark::Counter::kAvgIterations);
     state.counters["reports"] = benchmark::Counter(double(reports), benchmark::Counter::kAvgIterations);

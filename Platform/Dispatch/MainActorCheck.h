@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,15 +16,12 @@ struct UnexpectedExecutorReport {
     std::string executor;
     bool operator==(const UnexpectedExecutorReport&) const = default;
 };
-using UnexpectedExecutorHandler = std::function<void(const UnexpectedExecutorReport&)>;
 
-// True on the main thread. Elsewhere it hands (file, line) to the report handler and returns false;
-// the caller goes on either way. `file` is a fixed text; `line` is the caller's line.
+// True on the main thread. Elsewhere it reports (file, line) and returns false; the caller goes on
+// either way. `file` is a fixed text; `line` is the caller's line. The report goes to Swift::report
+// (Platform/Swift/Diagnostics.h) on the checking thread, with an UnexpectedExecutorReport as its
+// detail and the line "warning: <file>:<line> ran off the main thread; expected the MainActor
+// executor" as its text.
 bool checkIsolated(std::string_view file, std::int64_t line = __builtin_LINE());
-
-// Installs the handler that receives reports and returns the one it replaces. Null restores the
-// default, which writes one line to standard error. The handler is called on the reporting thread,
-// outside every lock, so it may be called from several threads at once.
-UnexpectedExecutorHandler setUnexpectedExecutorHandler(UnexpectedExecutorHandler handler);
 
 } // namespace Dispatch::MainActor

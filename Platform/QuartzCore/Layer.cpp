@@ -3,14 +3,13 @@
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/QuartzCore/LayerDelegate.h"
 #include "Platform/QuartzCore/Transaction.h"
+#include "Platform/Swift/Diagnostics.h"
 #include "Platform/Swift/FatalError.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <iostream>
 #include <iterator>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <unordered_set>
@@ -34,33 +33,14 @@ struct LayoutPass {
 };
 LayoutPass s_layoutPass;
 
-LayoutLoopReportHandler& layoutLoopHandler()
-{
-    static LayoutLoopReportHandler handler;
-    return handler;
-}
-
 // How many layers have a mask: while none has, adding a sublayer cannot make a mask cycle.
 std::atomic<std::ptrdiff_t> s_maskedLayers = 0;
 
-std::mutex reportMutex;
-LayerReportHandler& reportHandler()
+// Refused input goes out as "Warning: <message>".
+void report(LayerReport layerReport)
 {
-    static LayerReportHandler handler;
-    return handler;
-}
-
-void report(const LayerReport& report)
-{
-    LayerReportHandler handler;
-    {
-        std::lock_guard lock(reportMutex);
-        handler = reportHandler();
-    }
-    if (handler)
-        handler(report);
-    else
-        std::cerr << "Warning: " << report.message << '\n';
+    std::string text = "Warning: " + layerReport.message;
+    Swift::report({ std::move(text), std::move(layerReport) });
 }
 
 bool isFinite(const Rect& rect)
@@ -89,17 +69,6 @@ void reportGeometry(const Layer& layer, const char* what, const std::string& val
 }
 
 } // namespace
-
-LayoutLoopReportHandler setLayoutLoopReportHandler(LayoutLoopReportHandler handler)
-{
-    return std::exchange(layoutLoopHandler(), std::move(handler));
-}
-
-LayerReportHandler setLayerReportHandler(LayerReportHandler handler)
-{
-    std::lock_guard lock(reportMutex);
-    return std::exchange(reportHandler(), std::move(handler));
-}
 
 std::shared_ptr<Layer> Layer::create()
 {
@@ -631,10 +600,8 @@ bool Layer::takeLayoutInPass()
             "Layout loop: " + name + " was marked for layout again after "
                 + std::to_string(maximumLayoutsPerPass)
                 + " layouts in one pass; it stays marked for the next pass" };
-        if (const auto& handler = layoutLoopHandler())
-            handler(report);
-        else
-            std::cerr << report.message << '\n';
+        std::string text = report.message;
+        Swift::report({ std::move(text), std::move(report) });
     }
     return false;
 }

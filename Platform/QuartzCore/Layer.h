@@ -26,17 +26,15 @@ class Layer;
 // What a layer tells the host about input it refuses: geometry that is not finite (a bounds,
 // position or frame with a NaN or infinite value, given or worked out, is reported once and not
 // taken, so no layer ever holds a non-finite frame), and a mask that would make a cycle (the layer
-// itself, a layer it masks, or one holding it; the mask stays as it was).
+// itself, a layer it masks, or one holding it; the mask stays as it was). Each goes to
+// Swift::report (Platform/Swift/Diagnostics.h) with this as its detail and the text
+// "Warning: <message>".
 struct LayerReport {
     enum class Kind { nonFiniteGeometry, maskCycle };
     Kind kind;
     const Layer* layer;
     std::string message;
 };
-using LayerReportHandler = std::function<void(const LayerReport&)>;
-// Installs the handler of reports and returns the one it replaces. Null restores the default, which
-// writes the message to standard error.
-LayerReportHandler setLayerReportHandler(LayerReportHandler handler);
 
 // A rectangle of content in a tree of layers, as the platform's Core Animation layer: the model a
 // renderer walks. Reference type (made by `create()`), used on the main thread, without locks.
@@ -275,15 +273,12 @@ private:
 
 // What a layout pass tells the host when layouts keep marking layers (layouts that undo each other,
 // or a layout that marks its own layer): the first layer of the pass that was marked again after its
-// last layout of the pass. It stays marked for the next pass; the rest of the pass goes on.
+// last layout of the pass. It stays marked for the next pass; the rest of the pass goes on. It goes
+// to Swift::report (Platform/Swift/Diagnostics.h) with this as its detail and the message as its
+// text.
 struct LayoutLoopReport {
     std::shared_ptr<Layer> layer;
     std::string message;
 };
-using LayoutLoopReportHandler = std::function<void(const LayoutLoopReport&)>;
-
-// Installs the handler of layout loop reports and returns the one it replaces. Null restores the
-// default, which writes the message to standard error.
-LayoutLoopReportHandler setLayoutLoopReportHandler(LayoutLoopReportHandler handler);
 
 } // namespace QuartzCore

@@ -1,33 +1,25 @@
 #pragma once
 
 #include "Platform/Dispatch/MainActorCheck.h"
+#include "Platform/Testing/DiagnosticsCapture.h"
 
 #include <cstddef>
-#include <mutex>
 #include <string_view>
-#include <vector>
 
 namespace Testing {
 
-// Records the non-fatal main-actor reports made while it lives (from any thread) instead of writing
-// them out, and puts the previous handler back when it goes.
-class MainActorReports {
+// Collects the non-fatal main-actor reports made while it lives (from any thread) instead of writing
+// them out: the capture scope of those reports, which can also count them by the file text they name.
+class MainActorReports : public DiagnosticsCapture<Dispatch::MainActor::UnexpectedExecutorReport> {
 public:
-    MainActorReports();
-    ~MainActorReports();
-    MainActorReports(const MainActorReports&) = delete;
-    MainActorReports& operator=(const MainActorReports&) = delete;
-
-    std::vector<Dispatch::MainActor::UnexpectedExecutorReport> reports() const;
-    std::size_t count() const;
+    using DiagnosticsCapture::count;
     // How many reports name this file text.
-    std::size_t count(std::string_view file) const;
-    void clear();
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<Dispatch::MainActor::UnexpectedExecutorReport> m_reports;
-    Dispatch::MainActor::UnexpectedExecutorHandler m_previous;
+    std::size_t count(std::string_view file) const
+    {
+        return count([file](const Dispatch::MainActor::UnexpectedExecutorReport& report) {
+            return report.file == file;
+        });
+    }
 };
 
 } // namespace Testing

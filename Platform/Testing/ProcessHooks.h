@@ -67,7 +67,7 @@ std::string addressText(const void* pointer);
 // Sets a process-wide value for its own life and puts back the value it found.
 //   Testing::Restoring<Locale> locale(&Locale::current, &Locale::setCurrent, Locale("en_US"));
 // The exchange form takes a setter that returns the value it replaces.
-//   Testing::Restoring<Handler> refusals(&ViewController::setPresentationRefusalHandler, handler);
+//   Testing::Restoring<Handler> handler(&setHandler, recording);
 template<class Value> class Restoring {
 public:
     template<class Get, class Set>

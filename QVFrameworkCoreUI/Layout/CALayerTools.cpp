@@ -52,316 +52,81 @@ Float boundsHeight(const View& view)
 
 } // namespace
 
-namespace LayerPlacement {
-
-Float top(const Layer& layer)
-{
-    return layer.frame().origin.y;
-}
-Float bottom(const Layer& layer)
-{
-    return layer.frame().origin.y + layer.bounds().height();
-}
-Float left(const Layer& layer)
-{
-    return layer.frame().origin.x;
-}
-Float right(const Layer& layer)
-{
-    return layer.frame().origin.x + layer.bounds().width();
-}
-Float width(const Layer& layer)
-{
-    return layer.bounds().width();
-}
-Float height(const Layer& layer)
-{
-    return layer.bounds().height();
-}
-Float middle(const Layer& layer)
-{
-    return layer.frame().origin.y + layer.bounds().height() / 2;
-}
-
-void setWidth(Layer& layer, Float width)
-{
-    replace(layer, { .width = width });
-}
-void setHeight(Layer& layer, Float height)
-{
-    replace(layer, { .height = height });
-}
-void setWidthHeight(Layer& layer, Float width, Float height)
-{
-    replace(layer, { .width = width, .height = height });
-}
-void setTop(Layer& layer, Float top)
-{
-    replace(layer, { .y = top });
-}
-void setBottom(Layer& layer, Float bottom)
-{
-    replace(layer, { .y = bottom - layer.frame().size.height });
-}
-void setLeft(Layer& layer, Float left)
-{
-    replace(layer, { .x = left });
-}
-void setRight(Layer& layer, Float right)
-{
-    replace(layer, { .x = right - layer.frame().size.width });
-}
-void setLeftTop(Layer& layer, Float left, Float top)
-{
-    replace(layer, { .x = left, .y = top });
-}
-void setLeftWidth(Layer& layer, Float left, Float width)
-{
-    replace(layer, { .x = left, .width = width });
-}
-void setLeftTopWidthHeight(Layer& layer, Float left, Float top, Float width, Float height)
-{
-    layer.setFrame({ left, top, width, height });
-}
-
-void alignRight(Layer& layer, const View& view, Float padding)
-{
-    replace(layer, { .x = boundsWidth(view) - layer.frame().size.width - padding });
-}
-void alignRight(Layer& layer, const View& view)
-{
-    alignRight(layer, view, 0);
-}
-void alignBottom(Layer& layer, const View& view, Float padding)
-{
-    replace(layer, { .y = boundsHeight(view) - layer.frame().size.height - padding });
-}
-void alignBottom(Layer& layer, const View& view)
-{
-    alignBottom(layer, view, 0);
-}
-void alignCenter(Layer& layer, const View& view)
-{
-    replace(layer, { .x = rounded((boundsWidth(view) - layer.frame().size.width) / 2) });
-}
-void alignMiddle(Layer& layer, const View& view, Float padding)
-{
-    replace(layer, { .y = rounded((boundsHeight(view) - layer.frame().size.height) / 2) + padding });
-}
-void alignMiddle(Layer& layer, const View& view)
-{
-    alignMiddle(layer, view, 0);
-}
-
-void putNextTo(Layer& layer, const View& view, Float padding)
-{
-    replace(layer, { .x = view.frame().origin.x + boundsWidth(view) + padding });
-}
-void putNextTo(Layer& layer, const View& view)
-{
-    putNextTo(layer, view, 0);
-}
-void putLeftOf(Layer& layer, const View& view, Float padding)
-{
-    replace(layer, { .x = view.frame().origin.x - layer.bounds().width() - padding });
-}
-void putLeftOf(Layer& layer, const View& view)
-{
-    putLeftOf(layer, view, 0);
-}
-void putBelow(Layer& layer, const View& view, Float padding)
-{
-    replace(layer, { .y = view.frame().origin.y + boundsHeight(view) + padding });
-}
-void putBelow(Layer& layer, const View& view)
-{
-    putBelow(layer, view, 0);
-}
-void putAbove(Layer& layer, const View& view, Float padding)
-{
-    replace(layer, { .y = view.frame().origin.y - layer.bounds().height() - padding });
-}
-void putAbove(Layer& layer, const View& view)
-{
-    putAbove(layer, view, 0);
-}
-void putRelativelyNextTo(Layer& layer, const View& view, Float padding)
-{
-    auto origin = view.frame().origin;
-    replace(layer, { .x = origin.x + boundsWidth(view) + padding, .y = origin.y });
-}
-void putRelativelyNextTo(Layer& layer, const View& view)
-{
-    putRelativelyNextTo(layer, view, 0);
-}
-void putRelativelyLeftOf(Layer& layer, const View& view, Float padding)
-{
-    auto origin = view.frame().origin;
-    replace(layer, { .x = origin.x - layer.bounds().width() - padding, .y = origin.y });
-}
-void putRelativelyLeftOf(Layer& layer, const View& view)
-{
-    putRelativelyLeftOf(layer, view, 0);
-}
-void putRelativelyBelow(Layer& layer, const View& view, Float padding)
-{
-    auto origin = view.frame().origin;
-    replace(layer, { .x = origin.x, .y = origin.y + boundsHeight(view) + padding });
-}
-void putRelativelyBelow(Layer& layer, const View& view)
-{
-    putRelativelyBelow(layer, view, 0);
-}
-void putRelativelyAbove(Layer& layer, const View& view, Float padding)
-{
-    auto origin = view.frame().origin;
-    replace(layer, { .x = origin.x, .y = origin.y - layer.bounds().height() - padding });
-}
-void putRelativelyAbove(Layer& layer, const View& view)
-{
-    putRelativelyAbove(layer, view, 0);
-}
-
-void centerIn(Layer& layer, const View& view)
-{
-    auto size = layer.frame().size;
-    replace(layer,
-        { .x = rounded((boundsWidth(view) - size.width) / 2),
-            .y = rounded((boundsHeight(view) - size.height) / 2) });
-}
-void centerHorizontal(Layer& layer, const View& view)
-{
-    alignCenter(layer, view);
-}
-void centerVertical(Layer& layer, const View& view)
-{
-    replace(layer, { .y = rounded((boundsHeight(view) - layer.frame().size.height) / 2) });
-}
-void fillRemainingWidth(Layer& layer, const View& view, const ViewList& views)
-{
-    Float remaining = boundsWidth(view);
-    for (const auto& listed : views)
-        remaining -= listed ? boundsWidth(*listed) : 0;
-    replace(layer, { .width = std::max<Float>(0, remaining) });
-}
-void fillRemainingHeight(Layer& layer, const View& view, const ViewList& views)
-{
-    Float remaining = boundsHeight(view);
-    for (const auto& listed : views)
-        remaining -= listed ? boundsHeight(*listed) : 0;
-    replace(layer, { .height = std::max<Float>(0, remaining) });
-}
-void fill(Layer& layer, const View& view, Float padding)
-{
-    layer.setFrame({ padding, padding, boundsWidth(view) - 2 * padding, boundsHeight(view) - 2 * padding });
-}
-void fill(Layer& layer, const View& view, Float paddingLeft, Float paddingRight, Float paddingTop,
-    Float paddingBottom)
-{
-    layer.setFrame({ paddingLeft, paddingTop, boundsWidth(view) - paddingLeft - paddingRight,
-        boundsHeight(view) - paddingTop - paddingBottom });
-}
-
-void makePadding(Layer& layer, Float padding)
-{
-    makePadding(layer, padding, padding, padding, padding);
-}
-void makePadding(Layer& layer, Float paddingLeft, Float paddingRight, Float paddingTop, Float paddingBottom)
-{
-    Rect frame = layer.frame();
-    layer.setFrame({ frame.origin.x + paddingLeft, frame.origin.y + paddingTop,
-        frame.size.width - paddingLeft - paddingRight, frame.size.height - paddingTop - paddingBottom });
-}
-
-void putVerticalBetween(Layer& layer, const View& belowView, Float belowViewPadding, const View& aboveView,
-    Float aboveViewPadding)
-{
-    Float top = belowView.frame().maxY() + belowViewPadding;
-    setTop(layer, top);
-    setHeight(layer, aboveView.frame().minY() - aboveViewPadding - top);
-}
-void putVerticalBetween(Layer& layer, const View& belowView, const View& aboveView)
-{
-    putVerticalBetween(layer, belowView, 0, aboveView, 0);
-}
-
-} // namespace LayerPlacement
-
 // The bodies every layer answers with. The composed forms go through the run-time entries.
 
 Float LayerTools::qvTop(const Layer& self) const
 {
-    return LayerPlacement::top(self);
+    return self.frame().origin.y;
 }
 Float LayerTools::qvBottom(const Layer& self) const
 {
-    return LayerPlacement::bottom(self);
+    return self.frame().origin.y + self.bounds().height();
 }
 Float LayerTools::qvLeft(const Layer& self) const
 {
-    return LayerPlacement::left(self);
+    return self.frame().origin.x;
 }
 Float LayerTools::qvRight(const Layer& self) const
 {
-    return LayerPlacement::right(self);
+    return self.frame().origin.x + self.bounds().width();
 }
 Float LayerTools::qvWidth(const Layer& self) const
 {
-    return LayerPlacement::width(self);
+    return self.bounds().width();
 }
 Float LayerTools::qvHeight(const Layer& self) const
 {
-    return LayerPlacement::height(self);
+    return self.bounds().height();
 }
 Float LayerTools::qvMiddle(const Layer& self) const
 {
-    return LayerPlacement::middle(self);
+    return self.frame().origin.y + self.bounds().height() / 2;
 }
 
 void LayerTools::qvSetWidth(Layer& self, Float width) const
 {
-    LayerPlacement::setWidth(self, width);
+    replace(self, { .width = width });
 }
 void LayerTools::qvSetHeight(Layer& self, Float height) const
 {
-    LayerPlacement::setHeight(self, height);
+    replace(self, { .height = height });
 }
 void LayerTools::qvSetWidthHeight(Layer& self, Float width, Float height) const
 {
-    LayerPlacement::setWidthHeight(self, width, height);
+    replace(self, { .width = width, .height = height });
 }
 void LayerTools::qvSetTop(Layer& self, Float top) const
 {
-    LayerPlacement::setTop(self, top);
+    replace(self, { .y = top });
 }
 void LayerTools::qvSetBottom(Layer& self, Float bottom) const
 {
-    LayerPlacement::setBottom(self, bottom);
+    replace(self, { .y = bottom - self.frame().size.height });
 }
 void LayerTools::qvSetLeft(Layer& self, Float left) const
 {
-    LayerPlacement::setLeft(self, left);
+    replace(self, { .x = left });
 }
 void LayerTools::qvSetRight(Layer& self, Float right) const
 {
-    LayerPlacement::setRight(self, right);
+    replace(self, { .x = right - self.frame().size.width });
 }
 void LayerTools::qvSetLeftTop(Layer& self, Float left, Float top) const
 {
-    LayerPlacement::setLeftTop(self, left, top);
+    replace(self, { .x = left, .y = top });
 }
 void LayerTools::qvSetLeftWidth(Layer& self, Float left, Float width) const
 {
-    LayerPlacement::setLeftWidth(self, left, width);
+    replace(self, { .x = left, .width = width });
 }
 void LayerTools::qvSetLeftTopWidthHeight(Layer& self, Float left, Float top, Float width, Float height) const
 {
-    LayerPlacement::setLeftTopWidthHeight(self, left, top, width, height);
+    self.setFrame({ left, top, width, height });
 }
 
 void LayerTools::qvAlignRight(Layer& self, const View& view, Float padding) const
 {
-    LayerPlacement::alignRight(self, view, padding);
+    replace(self, { .x = boundsWidth(view) - self.frame().size.width - padding });
 }
 void LayerTools::qvAlignRight(Layer& self, const View& view) const
 {
@@ -369,7 +134,7 @@ void LayerTools::qvAlignRight(Layer& self, const View& view) const
 }
 void LayerTools::qvAlignBottom(Layer& self, const View& view, Float padding) const
 {
-    LayerPlacement::alignBottom(self, view, padding);
+    replace(self, { .y = boundsHeight(view) - self.frame().size.height - padding });
 }
 void LayerTools::qvAlignBottom(Layer& self, const View& view) const
 {
@@ -377,11 +142,11 @@ void LayerTools::qvAlignBottom(Layer& self, const View& view) const
 }
 void LayerTools::qvAlignCenter(Layer& self, const View& view) const
 {
-    LayerPlacement::alignCenter(self, view);
+    replace(self, { .x = rounded((boundsWidth(view) - self.frame().size.width) / 2) });
 }
 void LayerTools::qvAlignMiddle(Layer& self, const View& view, Float padding) const
 {
-    LayerPlacement::alignMiddle(self, view, padding);
+    replace(self, { .y = rounded((boundsHeight(view) - self.frame().size.height) / 2) + padding });
 }
 void LayerTools::qvAlignMiddle(Layer& self, const View& view) const
 {
@@ -390,7 +155,7 @@ void LayerTools::qvAlignMiddle(Layer& self, const View& view) const
 
 void LayerTools::qvPutNextTo(Layer& self, const View& view, Float padding) const
 {
-    LayerPlacement::putNextTo(self, view, padding);
+    replace(self, { .x = view.frame().origin.x + boundsWidth(view) + padding });
 }
 void LayerTools::qvPutNextTo(Layer& self, const View& view) const
 {
@@ -398,7 +163,7 @@ void LayerTools::qvPutNextTo(Layer& self, const View& view) const
 }
 void LayerTools::qvPutLeftOf(Layer& self, const View& view, Float padding) const
 {
-    LayerPlacement::putLeftOf(self, view, padding);
+    replace(self, { .x = view.frame().origin.x - self.bounds().width() - padding });
 }
 void LayerTools::qvPutLeftOf(Layer& self, const View& view) const
 {
@@ -406,7 +171,7 @@ void LayerTools::qvPutLeftOf(Layer& self, const View& view) const
 }
 void LayerTools::qvPutBelow(Layer& self, const View& view, Float padding) const
 {
-    LayerPlacement::putBelow(self, view, padding);
+    replace(self, { .y = view.frame().origin.y + boundsHeight(view) + padding });
 }
 void LayerTools::qvPutBelow(Layer& self, const View& view) const
 {
@@ -414,7 +179,7 @@ void LayerTools::qvPutBelow(Layer& self, const View& view) const
 }
 void LayerTools::qvPutAbove(Layer& self, const View& view, Float padding) const
 {
-    LayerPlacement::putAbove(self, view, padding);
+    replace(self, { .y = view.frame().origin.y - self.bounds().height() - padding });
 }
 void LayerTools::qvPutAbove(Layer& self, const View& view) const
 {
@@ -422,7 +187,8 @@ void LayerTools::qvPutAbove(Layer& self, const View& view) const
 }
 void LayerTools::qvPutRelativelyNextTo(Layer& self, const View& view, Float padding) const
 {
-    LayerPlacement::putRelativelyNextTo(self, view, padding);
+    auto origin = view.frame().origin;
+    replace(self, { .x = origin.x + boundsWidth(view) + padding, .y = origin.y });
 }
 void LayerTools::qvPutRelativelyNextTo(Layer& self, const View& view) const
 {
@@ -430,7 +196,8 @@ void LayerTools::qvPutRelativelyNextTo(Layer& self, const View& view) const
 }
 void LayerTools::qvPutRelativelyLeftOf(Layer& self, const View& view, Float padding) const
 {
-    LayerPlacement::putRelativelyLeftOf(self, view, padding);
+    auto origin = view.frame().origin;
+    replace(self, { .x = origin.x - self.bounds().width() - padding, .y = origin.y });
 }
 void LayerTools::qvPutRelativelyLeftOf(Layer& self, const View& view) const
 {
@@ -438,7 +205,8 @@ void LayerTools::qvPutRelativelyLeftOf(Layer& self, const View& view) const
 }
 void LayerTools::qvPutRelativelyBelow(Layer& self, const View& view, Float padding) const
 {
-    LayerPlacement::putRelativelyBelow(self, view, padding);
+    auto origin = view.frame().origin;
+    replace(self, { .x = origin.x, .y = origin.y + boundsHeight(view) + padding });
 }
 void LayerTools::qvPutRelativelyBelow(Layer& self, const View& view) const
 {
@@ -446,7 +214,8 @@ void LayerTools::qvPutRelativelyBelow(Layer& self, const View& view) const
 }
 void LayerTools::qvPutRelativelyAbove(Layer& self, const View& view, Float padding) const
 {
-    LayerPlacement::putRelativelyAbove(self, view, padding);
+    auto origin = view.frame().origin;
+    replace(self, { .x = origin.x, .y = origin.y - self.bounds().height() - padding });
 }
 void LayerTools::qvPutRelativelyAbove(Layer& self, const View& view) const
 {
@@ -455,46 +224,58 @@ void LayerTools::qvPutRelativelyAbove(Layer& self, const View& view) const
 
 void LayerTools::qvCenterInView(Layer& self, const View& view) const
 {
-    LayerPlacement::centerIn(self, view);
+    auto size = self.frame().size;
+    replace(self,
+        { .x = rounded((boundsWidth(view) - size.width) / 2),
+            .y = rounded((boundsHeight(view) - size.height) / 2) });
 }
 void LayerTools::qvCenterHorizontalInView(Layer& self, const View& view) const
 {
-    LayerPlacement::centerHorizontal(self, view);
+    LayerTools::qvAlignCenter(self, view);
 }
 void LayerTools::qvCenterVerticalInView(Layer& self, const View& view) const
 {
-    LayerPlacement::centerVertical(self, view);
+    replace(self, { .y = rounded((boundsHeight(view) - self.frame().size.height) / 2) });
 }
 void LayerTools::qvFillRemainingWidthInView(Layer& self, const View& view, const ViewList& views) const
 {
-    for (std::size_t i = 0; i < views.size(); ++i)
+    Float remaining = boundsWidth(view);
+    for (const auto& listed : views) {
         check(); // each listed view's width is a main-thread read
-    LayerPlacement::fillRemainingWidth(self, view, views);
+        remaining -= listed ? boundsWidth(*listed) : 0;
+    }
+    replace(self, { .width = std::max<Float>(0, remaining) });
 }
 void LayerTools::qvFillRemainingHeightInView(Layer& self, const View& view, const ViewList& views) const
 {
-    for (std::size_t i = 0; i < views.size(); ++i)
+    Float remaining = boundsHeight(view);
+    for (const auto& listed : views) {
         check();
-    LayerPlacement::fillRemainingHeight(self, view, views);
+        remaining -= listed ? boundsHeight(*listed) : 0;
+    }
+    replace(self, { .height = std::max<Float>(0, remaining) });
 }
 void LayerTools::qvFillInView(Layer& self, const View& view, Float padding) const
 {
-    LayerPlacement::fill(self, view, padding);
+    self.setFrame({ padding, padding, boundsWidth(view) - 2 * padding, boundsHeight(view) - 2 * padding });
 }
 void LayerTools::qvFillInView(Layer& self, const View& view, Float paddingLeft, Float paddingRight,
     Float paddingTop, Float paddingBottom) const
 {
-    LayerPlacement::fill(self, view, paddingLeft, paddingRight, paddingTop, paddingBottom);
+    self.setFrame({ paddingLeft, paddingTop, boundsWidth(view) - paddingLeft - paddingRight,
+        boundsHeight(view) - paddingTop - paddingBottom });
 }
 
 void LayerTools::qvMakePadding(Layer& self, Float padding) const
 {
-    LayerPlacement::makePadding(self, padding);
+    LayerTools::qvMakePaddingLeft(self, padding, padding, padding, padding);
 }
 void LayerTools::qvMakePaddingLeft(
     Layer& self, Float paddingLeft, Float paddingRight, Float paddingTop, Float paddingBottom) const
 {
-    LayerPlacement::makePadding(self, paddingLeft, paddingRight, paddingTop, paddingBottom);
+    Rect frame = self.frame();
+    self.setFrame({ frame.origin.x + paddingLeft, frame.origin.y + paddingTop,
+        frame.size.width - paddingLeft - paddingRight, frame.size.height - paddingTop - paddingBottom });
 }
 
 void LayerTools::qvPutVerticalBetweenView(Layer& self, const View& belowView, Float belowViewPadding,

@@ -20,128 +20,66 @@ using ViewList = std::vector<std::shared_ptr<UIKit::View>>;
 // operations clamp (at 0). The layer and the views are taken to share one coordinate space, or the
 // view to be the layer's container, as each group says.
 //
-// Every operation exists twice. The plain names (namespace LayerPlacement) compute directly and
-// check nothing. The run-time forms (qv..., below) first check that they run on the main thread
-// (a violation is reported, naming "QVFrameworkCoreUI/CALayer+Tools", and they go on) and dispatch
-// to the layer's LayerTools; forms without padding send the padded form with 0, and placing between
-// two views sends qvSetTop then qvSetHeight, each through its run-time form, so a layer class that
-// overrides a padded form or a setter changes the composed forms too.
-namespace LayerPlacement {
-
-Float top(const QuartzCore::Layer& layer); // y
-Float bottom(const QuartzCore::Layer& layer); // y + bh
-Float left(const QuartzCore::Layer& layer); // x
-Float right(const QuartzCore::Layer& layer); // x + bw
-Float width(const QuartzCore::Layer& layer); // bw
-Float height(const QuartzCore::Layer& layer); // bh
-Float middle(const QuartzCore::Layer& layer); // y + bh / 2
-
-void setWidth(QuartzCore::Layer& layer, Float width);
-void setHeight(QuartzCore::Layer& layer, Float height);
-void setWidthHeight(QuartzCore::Layer& layer, Float width, Float height);
-void setTop(QuartzCore::Layer& layer, Float top);
-void setBottom(QuartzCore::Layer& layer, Float bottom); // y = bottom - h
-void setLeft(QuartzCore::Layer& layer, Float left);
-void setRight(QuartzCore::Layer& layer, Float right); // x = right - w
-void setLeftTop(QuartzCore::Layer& layer, Float left, Float top);
-void setLeftWidth(QuartzCore::Layer& layer, Float left, Float width);
-void setLeftTopWidthHeight(QuartzCore::Layer& layer, Float left, Float top, Float width, Float height);
-
-// Inside the view.
-void alignRight(QuartzCore::Layer& layer, const UIKit::View& view, Float padding); // x = V.bw - w - padding
-void alignRight(QuartzCore::Layer& layer, const UIKit::View& view);
-void alignBottom(QuartzCore::Layer& layer, const UIKit::View& view, Float padding); // y = V.bh - h - padding
-void alignBottom(QuartzCore::Layer& layer, const UIKit::View& view);
-void alignCenter(QuartzCore::Layer& layer, const UIKit::View& view); // x = round((V.bw - w) / 2)
-void alignMiddle(
-    QuartzCore::Layer& layer, const UIKit::View& view, Float padding); // y = round((V.bh - h) / 2) + padding
-void alignMiddle(QuartzCore::Layer& layer, const UIKit::View& view);
-
-// Beside the view: to the right and below from its far edge, to the left and above less the layer's
-// own size; the relative forms also take the view's other coordinate.
-void putNextTo(QuartzCore::Layer& layer, const UIKit::View& view, Float padding); // x = V.x + V.bw + padding
-void putNextTo(QuartzCore::Layer& layer, const UIKit::View& view);
-void putLeftOf(QuartzCore::Layer& layer, const UIKit::View& view, Float padding); // x = V.x - bw - padding
-void putLeftOf(QuartzCore::Layer& layer, const UIKit::View& view);
-void putBelow(QuartzCore::Layer& layer, const UIKit::View& view, Float padding); // y = V.y + V.bh + padding
-void putBelow(QuartzCore::Layer& layer, const UIKit::View& view);
-void putAbove(QuartzCore::Layer& layer, const UIKit::View& view, Float padding); // y = V.y - bh - padding
-void putAbove(QuartzCore::Layer& layer, const UIKit::View& view);
-void putRelativelyNextTo(QuartzCore::Layer& layer, const UIKit::View& view, Float padding);
-void putRelativelyNextTo(QuartzCore::Layer& layer, const UIKit::View& view);
-void putRelativelyLeftOf(QuartzCore::Layer& layer, const UIKit::View& view, Float padding);
-void putRelativelyLeftOf(QuartzCore::Layer& layer, const UIKit::View& view);
-void putRelativelyBelow(QuartzCore::Layer& layer, const UIKit::View& view, Float padding);
-void putRelativelyBelow(QuartzCore::Layer& layer, const UIKit::View& view);
-void putRelativelyAbove(QuartzCore::Layer& layer, const UIKit::View& view, Float padding);
-void putRelativelyAbove(QuartzCore::Layer& layer, const UIKit::View& view);
-
-// Centred and filling inside the view.
-void centerIn(QuartzCore::Layer& layer, const UIKit::View& view);
-void centerHorizontal(QuartzCore::Layer& layer, const UIKit::View& view); // as alignCenter
-void centerVertical(QuartzCore::Layer& layer, const UIKit::View& view);
-// w = max(0, V.bw - the listed views' bounds widths, in list order).
-void fillRemainingWidth(QuartzCore::Layer& layer, const UIKit::View& view, const ViewList& views);
-void fillRemainingHeight(QuartzCore::Layer& layer, const UIKit::View& view, const ViewList& views);
-void fill(QuartzCore::Layer& layer, const UIKit::View& view, Float padding);
-void fill(QuartzCore::Layer& layer, const UIKit::View& view, Float paddingLeft, Float paddingRight,
-    Float paddingTop, Float paddingBottom);
-
-// Shrinks the layer's own frame.
-void makePadding(QuartzCore::Layer& layer, Float padding);
-void makePadding(
-    QuartzCore::Layer& layer, Float paddingLeft, Float paddingRight, Float paddingTop, Float paddingBottom);
-
-// Below `belowView` and above `aboveView`: top = belowView's frame maximum y + its padding, then the
-// height reaches aboveView's frame minimum y less its padding.
-void putVerticalBetween(QuartzCore::Layer& layer, const UIKit::View& belowView, Float belowViewPadding,
-    const UIKit::View& aboveView, Float aboveViewPadding);
-void putVerticalBetween(QuartzCore::Layer& layer, const UIKit::View& belowView, const UIKit::View& aboveView);
-
-} // namespace LayerPlacement
-
-// The run-time forms as a layer answers them. Every layer answers with these bodies; a layer class
-// that overrides some derives from LayerTools as well and overrides them (the layer itself is passed
-// as `self`). Overrides reach the other forms through the qv... functions below, and the originals
-// through LayerTools::.
+// Every operation has two forms. The run-time entry (qv..., the free functions below) first checks
+// that it runs on the main thread (a violation is reported, naming "QVFrameworkCoreUI/CALayer+Tools",
+// and it goes on) and dispatches to the layer's LayerTools. The LayerTools form is the body: it
+// checks nothing and computes, but for the composed forms. A form without padding sends the padded
+// form's entry with 0, and placing between two views sends qvSetTop then qvSetHeight, each through
+// its entry, so a layer class that overrides a padded form or a setter changes the composed forms
+// too.
+//
+// Every layer answers with these bodies; a layer class that overrides some derives from LayerTools
+// as well and overrides them (the layer itself is passed as `self`). Overrides reach the other forms
+// through the qv... functions below, and the originals through LayerTools::.
 class LayerTools {
 public:
     virtual ~LayerTools() = default;
 
-    virtual Float qvTop(const QuartzCore::Layer& self) const;
-    virtual Float qvBottom(const QuartzCore::Layer& self) const;
-    virtual Float qvLeft(const QuartzCore::Layer& self) const;
-    virtual Float qvRight(const QuartzCore::Layer& self) const;
-    virtual Float qvWidth(const QuartzCore::Layer& self) const;
-    virtual Float qvHeight(const QuartzCore::Layer& self) const;
-    virtual Float qvMiddle(const QuartzCore::Layer& self) const;
+    virtual Float qvTop(const QuartzCore::Layer& self) const; // y
+    virtual Float qvBottom(const QuartzCore::Layer& self) const; // y + bh
+    virtual Float qvLeft(const QuartzCore::Layer& self) const; // x
+    virtual Float qvRight(const QuartzCore::Layer& self) const; // x + bw
+    virtual Float qvWidth(const QuartzCore::Layer& self) const; // bw
+    virtual Float qvHeight(const QuartzCore::Layer& self) const; // bh
+    virtual Float qvMiddle(const QuartzCore::Layer& self) const; // y + bh / 2
 
     virtual void qvSetWidth(QuartzCore::Layer& self, Float width) const;
     virtual void qvSetHeight(QuartzCore::Layer& self, Float height) const;
     virtual void qvSetWidthHeight(QuartzCore::Layer& self, Float width, Float height) const;
     virtual void qvSetTop(QuartzCore::Layer& self, Float top) const;
-    virtual void qvSetBottom(QuartzCore::Layer& self, Float bottom) const;
+    virtual void qvSetBottom(QuartzCore::Layer& self, Float bottom) const; // y = bottom - h
     virtual void qvSetLeft(QuartzCore::Layer& self, Float left) const;
-    virtual void qvSetRight(QuartzCore::Layer& self, Float right) const;
+    virtual void qvSetRight(QuartzCore::Layer& self, Float right) const; // x = right - w
     virtual void qvSetLeftTop(QuartzCore::Layer& self, Float left, Float top) const;
     virtual void qvSetLeftWidth(QuartzCore::Layer& self, Float left, Float width) const;
     virtual void qvSetLeftTopWidthHeight(
         QuartzCore::Layer& self, Float left, Float top, Float width, Float height) const;
 
+    // Inside the view.
+    // x = V.bw - w - padding
     virtual void qvAlignRight(QuartzCore::Layer& self, const UIKit::View& view, Float padding) const;
     virtual void qvAlignRight(QuartzCore::Layer& self, const UIKit::View& view) const;
+    // y = V.bh - h - padding
     virtual void qvAlignBottom(QuartzCore::Layer& self, const UIKit::View& view, Float padding) const;
     virtual void qvAlignBottom(QuartzCore::Layer& self, const UIKit::View& view) const;
+    // x = round((V.bw - w) / 2)
     virtual void qvAlignCenter(QuartzCore::Layer& self, const UIKit::View& view) const;
+    // y = round((V.bh - h) / 2) + padding
     virtual void qvAlignMiddle(QuartzCore::Layer& self, const UIKit::View& view, Float padding) const;
     virtual void qvAlignMiddle(QuartzCore::Layer& self, const UIKit::View& view) const;
 
+    // Beside the view: to the right and below from its far edge, to the left and above less the
+    // layer's own size; the relative forms also take the view's other coordinate.
+    // x = V.x + V.bw + padding
     virtual void qvPutNextTo(QuartzCore::Layer& self, const UIKit::View& view, Float padding) const;
     virtual void qvPutNextTo(QuartzCore::Layer& self, const UIKit::View& view) const;
+    // x = V.x - bw - padding
     virtual void qvPutLeftOf(QuartzCore::Layer& self, const UIKit::View& view, Float padding) const;
     virtual void qvPutLeftOf(QuartzCore::Layer& self, const UIKit::View& view) const;
+    // y = V.y + V.bh + padding
     virtual void qvPutBelow(QuartzCore::Layer& self, const UIKit::View& view, Float padding) const;
     virtual void qvPutBelow(QuartzCore::Layer& self, const UIKit::View& view) const;
+    // y = V.y - bh - padding
     virtual void qvPutAbove(QuartzCore::Layer& self, const UIKit::View& view, Float padding) const;
     virtual void qvPutAbove(QuartzCore::Layer& self, const UIKit::View& view) const;
     virtual void qvPutRelativelyNextTo(QuartzCore::Layer& self, const UIKit::View& view, Float padding) const;
@@ -153,10 +91,13 @@ public:
     virtual void qvPutRelativelyAbove(QuartzCore::Layer& self, const UIKit::View& view, Float padding) const;
     virtual void qvPutRelativelyAbove(QuartzCore::Layer& self, const UIKit::View& view) const;
 
+    // Centred and filling inside the view.
     virtual void qvCenterInView(QuartzCore::Layer& self, const UIKit::View& view) const;
+    // As qvAlignCenter.
     virtual void qvCenterHorizontalInView(QuartzCore::Layer& self, const UIKit::View& view) const;
     virtual void qvCenterVerticalInView(QuartzCore::Layer& self, const UIKit::View& view) const;
-    // These two also check the thread once per listed view.
+    // w = max(0, V.bw - the listed views' bounds widths, in list order). These two also check the
+    // thread once per listed view.
     virtual void qvFillRemainingWidthInView(
         QuartzCore::Layer& self, const UIKit::View& view, const ViewList& views) const;
     virtual void qvFillRemainingHeightInView(
@@ -165,10 +106,13 @@ public:
     virtual void qvFillInView(QuartzCore::Layer& self, const UIKit::View& view, Float paddingLeft,
         Float paddingRight, Float paddingTop, Float paddingBottom) const;
 
+    // Shrinks the layer's own frame.
     virtual void qvMakePadding(QuartzCore::Layer& self, Float padding) const;
     virtual void qvMakePaddingLeft(QuartzCore::Layer& self, Float paddingLeft, Float paddingRight,
         Float paddingTop, Float paddingBottom) const;
 
+    // Below `belowView` and above `aboveView`: top = belowView's frame maximum y + its padding, then
+    // the height reaches aboveView's frame minimum y less its padding.
     virtual void qvPutVerticalBetweenView(QuartzCore::Layer& self, const UIKit::View& belowView,
         Float belowViewPadding, const UIKit::View& aboveView, Float aboveViewPadding) const;
     virtual void qvPutVerticalBetweenView(

@@ -37,6 +37,7 @@ TEST(MainActorCheck, ReportsFromSeveralThreadsAreAllCounted)
 {
     Testing::MainActorReports reports;
     std::vector<std::thread> workers;
+    workers.reserve(4);
     for (int i = 0; i < 4; ++i) {
         workers.emplace_back([] {
             for (int j = 0; j < 25; ++j)
@@ -50,21 +51,18 @@ TEST(MainActorCheck, ReportsFromSeveralThreadsAreAllCounted)
 
 TEST(MainActorCheck, AHandlerIsReplacedAndPutBack)
 {
-    int outer = 0;
-    auto previous = MainActor::setUnexpectedExecutorHandler([&](const auto&) { ++outer; });
+    Testing::MainActorReports outer;
     {
         Testing::MainActorReports inner;
         std::thread([] { MainActor::checkIsolated("Module/File"); }).join();
         EXPECT_EQ(inner.count(), 1u);
     }
     std::thread([] { MainActor::checkIsolated("Module/File"); }).join();
-    EXPECT_EQ(outer, 1);
-    MainActor::setUnexpectedExecutorHandler(previous);
+    EXPECT_EQ(outer.count(), 1u);
 }
 
 TEST(MainActorCheckDeathTest, TheDefaultHandlerWritesTheReportAndTheProgramGoesOn)
 {
-    MainActor::setUnexpectedExecutorHandler(nullptr);
     EXPECT_EXIT(
         {
             std::thread([] { MainActor::checkIsolated("Module/File", 12); }).join();

@@ -1,14 +1,13 @@
 #include "OrvaneEngagement/Proxies/CleverTapInstanceProxy.h"
 #include "OrvaneEngagement/Services/CleverTapEngagementService.h"
-#include "Platform/Dispatch/MainActorCheck.h"
 #include "Platform/Dispatch/MainLoop.h"
+#include "Platform/Testing/MainActorReports.h"
 #include "QVFrameworkCoreLogic/Services/Services.h"
 #include "QVFrameworkCoreUI/Popups/DefaultPopupCoordinator.h"
 #include "tests/OrvaneContracts/RecordingAssertionStrategy.h"
 #include "tests/OrvaneEngagement/EngagementTesting.h"
 
 #include <gtest/gtest.h>
-#include <mutex>
 #include <thread>
 
 using namespace OrvaneEngagement;
@@ -297,23 +296,13 @@ TEST_F(EngagementInAppMessagesTest, TapsReachEveryLivingObserverInOrder)
 
 TEST_F(EngagementInAppMessagesTest, PresentPopupAnswersAtOnceAndReportsAnotherThread)
 {
-    std::mutex mutex;
-    std::vector<Dispatch::MainActor::UnexpectedExecutorReport> reports;
-    auto previous = Dispatch::MainActor::setUnexpectedExecutorHandler(
-        [&](const Dispatch::MainActor::UnexpectedExecutorReport& report) {
-            std::lock_guard lock(mutex);
-            reports.push_back(report);
-        });
+    Testing::MainActorReports reports;
     EXPECT_EQ(service->presentPopup(), 0);
-    {
-        std::lock_guard lock(mutex);
-        EXPECT_TRUE(reports.empty());
-    }
+    EXPECT_TRUE(reports.reports().empty());
     int answer = -1;
     std::thread([&] { answer = service->presentPopup(); }).join();
     EXPECT_EQ(answer, 0);
-    Dispatch::MainActor::setUnexpectedExecutorHandler(previous);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].file, "OrvaneEngagement/CleverTapEngagementService");
-    EXPECT_EQ(reports[0].executor, "MainActor");
+    ASSERT_EQ(reports.count(), 1u);
+    EXPECT_EQ(reports.reports()[0].file, "OrvaneEngagement/CleverTapEngagementService");
+    EXPECT_EQ(reports.reports()[0].executor, "MainActor");
 }

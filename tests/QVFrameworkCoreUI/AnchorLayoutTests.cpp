@@ -1,3 +1,4 @@
+#include "Platform/Testing/DiagnosticsCapture.h"
 #include "Platform/Testing/GeometryPrinting.h"
 #include "Platform/Testing/MainActorReports.h"
 #include "Platform/UIKit/Application/Screen.h"
@@ -60,11 +61,9 @@ struct AnchorLayoutTest : ::testing::Test {
         sibling = View::create({ 100, 100, 50, 50 });
         parent->addSubview(sibling);
     }
-    void TearDown() override { UIKit::setLayoutConstraintReportHandler(std::move(previous)); }
     std::shared_ptr<View> parent, self, sibling;
     // Pins made only to read them back may conflict once active; that is not what these tests see.
-    UIKit::LayoutConstraintReportHandler previous
-        = UIKit::setLayoutConstraintReportHandler([](const UIKit::LayoutConstraintReport&) {});
+    Testing::DiagnosticsCapture<UIKit::LayoutConstraintReport> constraintReports;
 };
 
 TEST(AnchorLayoutValues, EdgesRelationsAndTheRelationsAround)

@@ -51,23 +51,23 @@ TEST(CALayerTools, ReadersTakeTheOriginFromTheFrameAndTheSizeFromTheBounds)
     Layers layers;
     struct Case {
         const char* name;
-        Float (*plain)(const Layer&);
+        Float (LayerTools::*body)(const Layer&) const;
         Float (*runtime)(const Layer&);
         Float anchored, scaled;
     } cases[] = {
-        { "top", LayerPlacement::top, qvTop, 20, 20 },
-        { "bottom", LayerPlacement::bottom, qvBottom, 60, 40 },
-        { "left", LayerPlacement::left, qvLeft, 10, 10 },
-        { "right", LayerPlacement::right, qvRight, 40, 25 },
-        { "width", LayerPlacement::width, qvWidth, 30, 15 },
-        { "height", LayerPlacement::height, qvHeight, 40, 20 },
-        { "middle", LayerPlacement::middle, qvMiddle, 40, 30 },
+        { "top", &LayerTools::qvTop, qvTop, 20, 20 },
+        { "bottom", &LayerTools::qvBottom, qvBottom, 60, 40 },
+        { "left", &LayerTools::qvLeft, qvLeft, 10, 10 },
+        { "right", &LayerTools::qvRight, qvRight, 40, 25 },
+        { "width", &LayerTools::qvWidth, qvWidth, 30, 15 },
+        { "height", &LayerTools::qvHeight, qvHeight, 40, 20 },
+        { "middle", &LayerTools::qvMiddle, qvMiddle, 40, 30 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.plain(*layers.anchored), c.anchored);
+        EXPECT_EQ((LayerTools::of(*layers.anchored).*c.body)(*layers.anchored), c.anchored);
         EXPECT_EQ(c.runtime(*layers.anchored), c.anchored);
-        EXPECT_EQ(c.plain(*layers.scaled), c.scaled);
+        EXPECT_EQ((LayerTools::of(*layers.scaled).*c.body)(*layers.scaled), c.scaled);
         EXPECT_EQ(c.runtime(*layers.scaled), c.scaled);
     }
 }
@@ -77,139 +77,145 @@ TEST(CALayerTools, BothFormsOfEveryOperationWriteTheSameFrame)
     const auto& V = *container;
     struct Case {
         const char* name;
-        Operation plain;
+        Operation body;
         Operation runtime;
         Rect anchored;
         Rect scaled;
     } cases[] = {
-        { "setWidth", [](Layer& l) { LayerPlacement::setWidth(l, 60); }, [](Layer& l) { qvSetWidth(l, 60); },
-            { 10, 20, 60, 40 }, { 10, 20, 60, 40 } },
-        { "setHeight", [](Layer& l) { LayerPlacement::setHeight(l, 60); },
+        { "setWidth", [](Layer& l) { LayerTools::of(l).qvSetWidth(l, 60); },
+            [](Layer& l) { qvSetWidth(l, 60); }, { 10, 20, 60, 40 }, { 10, 20, 60, 40 } },
+        { "setHeight", [](Layer& l) { LayerTools::of(l).qvSetHeight(l, 60); },
             [](Layer& l) { qvSetHeight(l, 60); }, { 10, 20, 30, 60 }, { 10, 20, 30, 60 } },
-        { "setWidthHeight", [](Layer& l) { LayerPlacement::setWidthHeight(l, 5, 6); },
+        { "setWidthHeight", [](Layer& l) { LayerTools::of(l).qvSetWidthHeight(l, 5, 6); },
             [](Layer& l) { qvSetWidthHeight(l, 5, 6); }, { 10, 20, 5, 6 }, { 10, 20, 5, 6 } },
-        { "setTop", [](Layer& l) { LayerPlacement::setTop(l, 0); }, [](Layer& l) { qvSetTop(l, 0); },
+        { "setTop", [](Layer& l) { LayerTools::of(l).qvSetTop(l, 0); }, [](Layer& l) { qvSetTop(l, 0); },
             { 10, 0, 30, 40 }, { 10, 0, 30, 40 } },
-        { "setBottom", [](Layer& l) { LayerPlacement::setBottom(l, 100); },
+        { "setBottom", [](Layer& l) { LayerTools::of(l).qvSetBottom(l, 100); },
             [](Layer& l) { qvSetBottom(l, 100); }, { 10, 60, 30, 40 }, { 10, 60, 30, 40 } },
-        { "setLeft", [](Layer& l) { LayerPlacement::setLeft(l, 0); }, [](Layer& l) { qvSetLeft(l, 0); },
+        { "setLeft", [](Layer& l) { LayerTools::of(l).qvSetLeft(l, 0); }, [](Layer& l) { qvSetLeft(l, 0); },
             { 0, 20, 30, 40 }, { 0, 20, 30, 40 } },
-        { "setRight", [](Layer& l) { LayerPlacement::setRight(l, 100); },
+        { "setRight", [](Layer& l) { LayerTools::of(l).qvSetRight(l, 100); },
             [](Layer& l) { qvSetRight(l, 100); }, { 70, 20, 30, 40 }, { 70, 20, 30, 40 } },
-        { "setLeftTop", [](Layer& l) { LayerPlacement::setLeftTop(l, 1, 2); },
+        { "setLeftTop", [](Layer& l) { LayerTools::of(l).qvSetLeftTop(l, 1, 2); },
             [](Layer& l) { qvSetLeftTop(l, 1, 2); }, { 1, 2, 30, 40 }, { 1, 2, 30, 40 } },
-        { "setLeftWidth", [](Layer& l) { LayerPlacement::setLeftWidth(l, 1, 9); },
+        { "setLeftWidth", [](Layer& l) { LayerTools::of(l).qvSetLeftWidth(l, 1, 9); },
             [](Layer& l) { qvSetLeftWidth(l, 1, 9); }, { 1, 20, 9, 40 }, { 1, 20, 9, 40 } },
-        { "setLeftTopWidthHeight", [](Layer& l) { LayerPlacement::setLeftTopWidthHeight(l, 1, 2, 3, 4); },
+        { "setLeftTopWidthHeight", [](Layer& l) { LayerTools::of(l).qvSetLeftTopWidthHeight(l, 1, 2, 3, 4); },
             [](Layer& l) { qvSetLeftTopWidthHeight(l, 1, 2, 3, 4); }, { 1, 2, 3, 4 }, { 1, 2, 3, 4 } },
 
-        { "alignRight with padding", [&](Layer& l) { LayerPlacement::alignRight(l, V, 5); },
+        { "alignRight with padding", [&](Layer& l) { LayerTools::of(l).qvAlignRight(l, V, 5); },
             [&](Layer& l) { qvAlignRight(l, V, 5); }, { 65, 20, 30, 40 }, { 65, 20, 30, 40 } },
-        { "alignRight", [&](Layer& l) { LayerPlacement::alignRight(l, V); },
+        { "alignRight", [&](Layer& l) { LayerTools::of(l).qvAlignRight(l, V); },
             [&](Layer& l) { qvAlignRight(l, V); }, { 70, 20, 30, 40 }, { 70, 20, 30, 40 } },
-        { "alignBottom with padding", [&](Layer& l) { LayerPlacement::alignBottom(l, V, 5); },
+        { "alignBottom with padding", [&](Layer& l) { LayerTools::of(l).qvAlignBottom(l, V, 5); },
             [&](Layer& l) { qvAlignBottom(l, V, 5); }, { 10, 155, 30, 40 }, { 10, 155, 30, 40 } },
-        { "alignBottom", [&](Layer& l) { LayerPlacement::alignBottom(l, V); },
+        { "alignBottom", [&](Layer& l) { LayerTools::of(l).qvAlignBottom(l, V); },
             [&](Layer& l) { qvAlignBottom(l, V); }, { 10, 160, 30, 40 }, { 10, 160, 30, 40 } },
-        { "alignCenter", [&](Layer& l) { LayerPlacement::alignCenter(l, V); },
+        { "alignCenter", [&](Layer& l) { LayerTools::of(l).qvAlignCenter(l, V); },
             [&](Layer& l) { qvAlignCenter(l, V); }, { 35, 20, 30, 40 }, { 35, 20, 30, 40 } },
-        { "alignCenter rounds 35.5 up", [](Layer& l) { LayerPlacement::alignCenter(l, *odd); },
+        { "alignCenter rounds 35.5 up", [](Layer& l) { LayerTools::of(l).qvAlignCenter(l, *odd); },
             [](Layer& l) { qvAlignCenter(l, *odd); }, { 36, 20, 30, 40 }, { 36, 20, 30, 40 } },
-        { "alignMiddle", [&](Layer& l) { LayerPlacement::alignMiddle(l, V); },
+        { "alignMiddle", [&](Layer& l) { LayerTools::of(l).qvAlignMiddle(l, V); },
             [&](Layer& l) { qvAlignMiddle(l, V); }, { 10, 80, 30, 40 }, { 10, 80, 30, 40 } },
-        { "alignMiddle with padding", [&](Layer& l) { LayerPlacement::alignMiddle(l, V, 5); },
+        { "alignMiddle with padding", [&](Layer& l) { LayerTools::of(l).qvAlignMiddle(l, V, 5); },
             [&](Layer& l) { qvAlignMiddle(l, V, 5); }, { 10, 85, 30, 40 }, { 10, 85, 30, 40 } },
-        { "alignMiddle rounds -2.5 away from zero", [](Layer& l) { LayerPlacement::alignMiddle(l, *odd); },
+        { "alignMiddle rounds -2.5 away from zero",
+            [](Layer& l) { LayerTools::of(l).qvAlignMiddle(l, *odd); },
             [](Layer& l) { qvAlignMiddle(l, *odd); }, { 10, -3, 30, 40 }, { 10, -3, 30, 40 } },
 
-        { "putNextTo with padding", [](Layer& l) { LayerPlacement::putNextTo(l, *placed, 4); },
+        { "putNextTo with padding", [](Layer& l) { LayerTools::of(l).qvPutNextTo(l, *placed, 4); },
             [](Layer& l) { qvPutNextTo(l, *placed, 4); }, { 54, 20, 30, 40 }, { 54, 20, 30, 40 } },
-        { "putNextTo", [](Layer& l) { LayerPlacement::putNextTo(l, *placed); },
+        { "putNextTo", [](Layer& l) { LayerTools::of(l).qvPutNextTo(l, *placed); },
             [](Layer& l) { qvPutNextTo(l, *placed); }, { 50, 20, 30, 40 }, { 50, 20, 30, 40 } },
-        { "putLeftOf with padding", [](Layer& l) { LayerPlacement::putLeftOf(l, *placed, 4); },
+        { "putLeftOf with padding", [](Layer& l) { LayerTools::of(l).qvPutLeftOf(l, *placed, 4); },
             [](Layer& l) { qvPutLeftOf(l, *placed, 4); }, { -34, 20, 30, 40 }, { -19, 20, 30, 40 } },
-        { "putLeftOf", [](Layer& l) { LayerPlacement::putLeftOf(l, *placed); },
+        { "putLeftOf", [](Layer& l) { LayerTools::of(l).qvPutLeftOf(l, *placed); },
             [](Layer& l) { qvPutLeftOf(l, *placed); }, { -30, 20, 30, 40 }, { -15, 20, 30, 40 } },
-        { "putBelow with padding", [](Layer& l) { LayerPlacement::putBelow(l, *placed, 4); },
+        { "putBelow with padding", [](Layer& l) { LayerTools::of(l).qvPutBelow(l, *placed, 4); },
             [](Layer& l) { qvPutBelow(l, *placed, 4); }, { 10, 39, 30, 40 }, { 10, 39, 30, 40 } },
-        { "putBelow", [](Layer& l) { LayerPlacement::putBelow(l, *placed); },
+        { "putBelow", [](Layer& l) { LayerTools::of(l).qvPutBelow(l, *placed); },
             [](Layer& l) { qvPutBelow(l, *placed); }, { 10, 35, 30, 40 }, { 10, 35, 30, 40 } },
-        { "putAbove with padding", [](Layer& l) { LayerPlacement::putAbove(l, *placed, 4); },
+        { "putAbove with padding", [](Layer& l) { LayerTools::of(l).qvPutAbove(l, *placed, 4); },
             [](Layer& l) { qvPutAbove(l, *placed, 4); }, { 10, -34, 30, 40 }, { 10, -14, 30, 40 } },
-        { "putAbove", [](Layer& l) { LayerPlacement::putAbove(l, *placed); },
+        { "putAbove", [](Layer& l) { LayerTools::of(l).qvPutAbove(l, *placed); },
             [](Layer& l) { qvPutAbove(l, *placed); }, { 10, -30, 30, 40 }, { 10, -10, 30, 40 } },
-        { "putRelativelyNextTo", [](Layer& l) { LayerPlacement::putRelativelyNextTo(l, *relative); },
+        { "putRelativelyNextTo", [](Layer& l) { LayerTools::of(l).qvPutRelativelyNextTo(l, *relative); },
             [](Layer& l) { qvPutRelativelyNextTo(l, *relative); }, { 25, 7, 30, 40 }, { 25, 7, 30, 40 } },
         { "putRelativelyNextTo with padding",
-            [](Layer& l) { LayerPlacement::putRelativelyNextTo(l, *relative, 3); },
+            [](Layer& l) { LayerTools::of(l).qvPutRelativelyNextTo(l, *relative, 3); },
             [](Layer& l) { qvPutRelativelyNextTo(l, *relative, 3); }, { 28, 7, 30, 40 }, { 28, 7, 30, 40 } },
-        { "putRelativelyLeftOf", [](Layer& l) { LayerPlacement::putRelativelyLeftOf(l, *relative, 3); },
+        { "putRelativelyLeftOf", [](Layer& l) { LayerTools::of(l).qvPutRelativelyLeftOf(l, *relative, 3); },
             [](Layer& l) { qvPutRelativelyLeftOf(l, *relative, 3); }, { -28, 7, 30, 40 },
             { -13, 7, 30, 40 } },
         { "putRelativelyLeftOf without padding",
-            [](Layer& l) { LayerPlacement::putRelativelyLeftOf(l, *relative); },
+            [](Layer& l) { LayerTools::of(l).qvPutRelativelyLeftOf(l, *relative); },
             [](Layer& l) { qvPutRelativelyLeftOf(l, *relative); }, { -25, 7, 30, 40 }, { -10, 7, 30, 40 } },
-        { "putRelativelyBelow", [](Layer& l) { LayerPlacement::putRelativelyBelow(l, *relative, 3); },
+        { "putRelativelyBelow", [](Layer& l) { LayerTools::of(l).qvPutRelativelyBelow(l, *relative, 3); },
             [](Layer& l) { qvPutRelativelyBelow(l, *relative, 3); }, { 5, 30, 30, 40 }, { 5, 30, 30, 40 } },
         { "putRelativelyBelow without padding",
-            [](Layer& l) { LayerPlacement::putRelativelyBelow(l, *relative); },
+            [](Layer& l) { LayerTools::of(l).qvPutRelativelyBelow(l, *relative); },
             [](Layer& l) { qvPutRelativelyBelow(l, *relative); }, { 5, 27, 30, 40 }, { 5, 27, 30, 40 } },
-        { "putRelativelyAbove", [](Layer& l) { LayerPlacement::putRelativelyAbove(l, *relative, 3); },
+        { "putRelativelyAbove", [](Layer& l) { LayerTools::of(l).qvPutRelativelyAbove(l, *relative, 3); },
             [](Layer& l) { qvPutRelativelyAbove(l, *relative, 3); }, { 5, -36, 30, 40 }, { 5, -16, 30, 40 } },
         { "putRelativelyAbove without padding",
-            [](Layer& l) { LayerPlacement::putRelativelyAbove(l, *relative); },
+            [](Layer& l) { LayerTools::of(l).qvPutRelativelyAbove(l, *relative); },
             [](Layer& l) { qvPutRelativelyAbove(l, *relative); }, { 5, -33, 30, 40 }, { 5, -13, 30, 40 } },
 
-        { "centerIn", [&](Layer& l) { LayerPlacement::centerIn(l, V); },
+        { "centerIn", [&](Layer& l) { LayerTools::of(l).qvCenterInView(l, V); },
             [&](Layer& l) { qvCenterInView(l, V); }, { 35, 80, 30, 40 }, { 35, 80, 30, 40 } },
-        { "centerHorizontal", [&](Layer& l) { LayerPlacement::centerHorizontal(l, V); },
+        { "centerHorizontal", [&](Layer& l) { LayerTools::of(l).qvCenterHorizontalInView(l, V); },
             [&](Layer& l) { qvCenterHorizontalInView(l, V); }, { 35, 20, 30, 40 }, { 35, 20, 30, 40 } },
-        { "centerVertical", [&](Layer& l) { LayerPlacement::centerVertical(l, V); },
+        { "centerVertical", [&](Layer& l) { LayerTools::of(l).qvCenterVerticalInView(l, V); },
             [&](Layer& l) { qvCenterVerticalInView(l, V); }, { 10, 80, 30, 40 }, { 10, 80, 30, 40 } },
-        { "fillRemainingWidth", [&](Layer& l) { LayerPlacement::fillRemainingWidth(l, V, narrow); },
+        { "fillRemainingWidth", [&](Layer& l) { LayerTools::of(l).qvFillRemainingWidthInView(l, V, narrow); },
             [&](Layer& l) { qvFillRemainingWidthInView(l, V, narrow); }, { 10, 20, 50, 40 },
             { 10, 20, 50, 40 } },
-        { "fillRemainingWidth clamps at 0", [&](Layer& l) { LayerPlacement::fillRemainingWidth(l, V, wide); },
+        { "fillRemainingWidth clamps at 0",
+            [&](Layer& l) { LayerTools::of(l).qvFillRemainingWidthInView(l, V, wide); },
             [&](Layer& l) { qvFillRemainingWidthInView(l, V, wide); }, { 10, 20, 0, 40 }, { 10, 20, 0, 40 } },
-        { "fillRemainingWidth of no views", [&](Layer& l) { LayerPlacement::fillRemainingWidth(l, V, {}); },
+        { "fillRemainingWidth of no views",
+            [&](Layer& l) { LayerTools::of(l).qvFillRemainingWidthInView(l, V, {}); },
             [&](Layer& l) { qvFillRemainingWidthInView(l, V, {}); }, { 10, 20, 100, 40 },
             { 10, 20, 100, 40 } },
-        { "fillRemainingHeight", [&](Layer& l) { LayerPlacement::fillRemainingHeight(l, V, narrow); },
+        { "fillRemainingHeight",
+            [&](Layer& l) { LayerTools::of(l).qvFillRemainingHeightInView(l, V, narrow); },
             [&](Layer& l) { qvFillRemainingHeightInView(l, V, narrow); }, { 10, 20, 30, 90 },
             { 10, 20, 30, 90 } },
         { "fillRemainingHeight clamps at 0",
-            [&](Layer& l) { LayerPlacement::fillRemainingHeight(l, *odd, narrow); },
+            [&](Layer& l) { LayerTools::of(l).qvFillRemainingHeightInView(l, *odd, narrow); },
             [&](Layer& l) { qvFillRemainingHeightInView(l, *odd, narrow); }, { 10, 20, 30, 0 },
             { 10, 20, 30, 0 } },
-        { "fill", [&](Layer& l) { LayerPlacement::fill(l, V, 10); },
+        { "fill", [&](Layer& l) { LayerTools::of(l).qvFillInView(l, V, 10); },
             [&](Layer& l) { qvFillInView(l, V, 10); }, { 10, 10, 80, 180 }, { 10, 10, 80, 180 } },
         // Not clamped: the layer takes the negative width as the platform's does, standardizing it.
-        { "fill with a padding beyond half the width", [&](Layer& l) { LayerPlacement::fill(l, V, 60); },
+        { "fill with a padding beyond half the width",
+            [&](Layer& l) { LayerTools::of(l).qvFillInView(l, V, 60); },
             [&](Layer& l) { qvFillInView(l, V, 60); }, { 40, 60, 20, 80 }, { 40, 60, 20, 80 } },
-        { "fill with four paddings", [&](Layer& l) { LayerPlacement::fill(l, V, 1, 2, 3, 4); },
+        { "fill with four paddings", [&](Layer& l) { LayerTools::of(l).qvFillInView(l, V, 1, 2, 3, 4); },
             [&](Layer& l) { qvFillInView(l, V, 1, 2, 3, 4); }, { 1, 3, 97, 193 }, { 1, 3, 97, 193 } },
-        { "makePadding", [](Layer& l) { LayerPlacement::makePadding(l, 5); },
+        { "makePadding", [](Layer& l) { LayerTools::of(l).qvMakePadding(l, 5); },
             [](Layer& l) { qvMakePadding(l, 5); }, { 15, 25, 20, 30 }, { 15, 25, 20, 30 } },
-        { "makePadding with four paddings", [](Layer& l) { LayerPlacement::makePadding(l, 1, 2, 3, 4); },
+        { "makePadding with four paddings",
+            [](Layer& l) { LayerTools::of(l).qvMakePaddingLeft(l, 1, 2, 3, 4); },
             [](Layer& l) { qvMakePaddingLeft(l, 1, 2, 3, 4); }, { 11, 23, 27, 33 }, { 11, 23, 27, 33 } },
         { "putVerticalBetween",
-            [](Layer& l) { LayerPlacement::putVerticalBetween(l, *upper, 10, *lower, 20); },
+            [](Layer& l) { LayerTools::of(l).qvPutVerticalBetweenView(l, *upper, 10, *lower, 20); },
             [](Layer& l) { qvPutVerticalBetweenView(l, *upper, 10, *lower, 20); }, { 10, 60, 30, 70 },
             { 10, 60, 30, 70 } },
         { "putVerticalBetween without paddings",
-            [](Layer& l) { LayerPlacement::putVerticalBetween(l, *upper, *lower); },
+            [](Layer& l) { LayerTools::of(l).qvPutVerticalBetweenView(l, *upper, *lower); },
             [](Layer& l) { qvPutVerticalBetweenView(l, *upper, *lower); }, { 10, 50, 30, 100 },
             { 10, 50, 30, 100 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Layers plain, runtime;
-        c.plain(*plain.anchored);
-        c.plain(*plain.scaled);
+        Layers bodied, runtime;
+        c.body(*bodied.anchored);
+        c.body(*bodied.scaled);
         c.runtime(*runtime.anchored);
         c.runtime(*runtime.scaled);
-        EXPECT_EQ(plain.anchored->frame(), c.anchored);
-        EXPECT_EQ(plain.scaled->frame(), c.scaled);
+        EXPECT_EQ(bodied.anchored->frame(), c.anchored);
+        EXPECT_EQ(bodied.scaled->frame(), c.scaled);
         EXPECT_EQ(runtime.anchored->frame(), c.anchored);
         EXPECT_EQ(runtime.scaled->frame(), c.scaled);
     }
@@ -217,8 +223,8 @@ TEST(CALayerTools, BothFormsOfEveryOperationWriteTheSameFrame)
 
 namespace {
 
-// Overrides the padded alignment and the top setter: the composed run-time forms follow, the plain
-// names do not.
+// Overrides the padded alignment and the top setter: the composed run-time forms follow, the
+// original bodies do not.
 class NudgingLayer final : public Layer, public LayerTools {
 public:
     using LayerTools::qvAlignRight;
@@ -242,8 +248,8 @@ TEST(CALayerTools, ALayerClassThatOverridesAPaddedFormChangesTheFormsComposedOfI
     layer->setFrame({ 10, 20, 30, 40 });
     qvAlignRight(*layer, *container);
     EXPECT_EQ(layer->frame().origin.x, 69) << "the unpadded form sends the overridden padded one";
-    LayerPlacement::alignRight(*layer, *container);
-    EXPECT_EQ(layer->frame().origin.x, 70) << "the plain name computes directly";
+    layer->LayerTools::qvAlignRight(*layer, *container, 0);
+    EXPECT_EQ(layer->frame().origin.x, 70) << "the original body computes directly";
 
     qvPutVerticalBetweenView(*layer, *upper, *lower);
     EXPECT_EQ(layer->tops, (std::vector<Float> { 50 }));
@@ -255,15 +261,15 @@ TEST(CALayerTools, ALayerClassThatOverridesAPaddedFormChangesTheFormsComposedOfI
     EXPECT_EQ(&LayerTools::of(*layer), static_cast<const LayerTools*>(layer.get()));
 }
 
-TEST(CALayerTools, RunTimeFormsOffTheMainThreadReportAndGoOnWhilePlainNamesDoNot)
+TEST(CALayerTools, RunTimeFormsOffTheMainThreadReportAndGoOnWhileTheBodiesDoNot)
 {
     Testing::MainActorReports reports;
     Layers first, second, third;
     std::thread worker([&] {
         for (const auto& layer : { first.anchored, second.anchored, third.anchored })
             qvSetTop(*layer, 5);
-        LayerPlacement::setTop(*first.scaled, 5);
-        LayerPlacement::alignRight(*first.scaled, *container);
+        LayerTools::of(*first.scaled).qvSetTop(*first.scaled, 5);
+        LayerTools::of(*first.scaled).qvAlignRight(*first.scaled, *container, 0);
     });
     worker.join();
     EXPECT_EQ(reports.count(), 3u);

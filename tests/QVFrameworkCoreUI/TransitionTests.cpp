@@ -1,4 +1,5 @@
 #include "Platform/Dispatch/MainLoop.h"
+#include "Platform/Testing/DiagnosticsCapture.h"
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/UIKit/Views/Window.h"
 #include "QVFrameworkCoreUI/Presentation/Transition.h"
@@ -20,16 +21,10 @@ class TransitionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previous = ViewController::setPresentationRefusalHandler(
-            [this](const UIKit::PresentationRefusal&) { ++refusals; });
         window->setRootViewController(root);
         window->makeKeyAndVisible();
     }
-    void TearDown() override
-    {
-        ViewController::setPresentationRefusalHandler(previous);
-        Dispatch::MainLoop::runUntilIdle();
-    }
+    void TearDown() override { Dispatch::MainLoop::runUntilIdle(); }
     void finish(const TransitionTask& task)
     {
         for (int step = 0; step < 20 && !task.isDone(); ++step)
@@ -38,8 +33,7 @@ protected:
     }
 
     Testing::FakeClock clock;
-    int refusals = 0;
-    UIKit::PresentationRefusalHandler previous;
+    Testing::DiagnosticsCapture<UIKit::PresentationRefusal> refusals;
     std::shared_ptr<UIKit::Window> window = UIKit::Window::create({ 0, 0, 400, 800 });
     std::shared_ptr<ViewController> root = std::make_shared<ViewController>();
 };
@@ -113,7 +107,7 @@ TEST_F(TransitionTest, ARefusedPresentationStillResumesOnce)
     finish(waiting);
     Dispatch::MainLoop::runUntilIdle();
     EXPECT_EQ(resumed, 1);
-    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(refusals.count(), 1u);
 }
 
 TEST_F(TransitionTest, PresentBehindLeavesBehindUnderTheNewControllerAsItWas)
@@ -128,14 +122,14 @@ TEST_F(TransitionTest, PresentBehindLeavesBehindUnderTheNewControllerAsItWas)
     EXPECT_EQ(behind->presentedViewController(), shown);
     EXPECT_EQ(behind->view()->alpha(), 1);
     EXPECT_EQ(behind->modalPresentationStyle(), ModalPresentationStyle::pageSheet);
-    EXPECT_EQ(refusals, 0);
+    EXPECT_EQ(refusals.count(), 0u);
 
     // Behind already above root: presented from the top of the chain, not refused.
     auto next = std::make_shared<ViewController>();
     auto handedOver = Transition::present(next, root, behind);
     finish(handedOver);
     EXPECT_EQ(shown->presentedViewController(), next);
-    EXPECT_EQ(refusals, 0);
+    EXPECT_EQ(refusals.count(), 0u);
 }
 
 TEST_F(TransitionTest, AnimateSizesTheViewToTheWindowAndRunsTheBlock)

@@ -1,6 +1,7 @@
 // Layers given input at the edges: masks that would make cycles, geometry that is not finite, and
 // a tree far deeper than the stack would allow a recursion to walk.
 #include "Platform/QuartzCore/Layer.h"
+#include "Platform/Testing/DiagnosticsCapture.h"
 
 #include <cmath>
 #include <functional>
@@ -14,23 +15,6 @@ using QuartzCore::Layer;
 using QuartzCore::LayerReport;
 
 namespace {
-
-// Collects the reports made while it lives and restores the handler before it.
-class CollectedLayerReports {
-public:
-    CollectedLayerReports()
-        : m_previous(QuartzCore::setLayerReportHandler(
-            [this](const LayerReport& report) { m_reports.push_back(report); }))
-    { }
-    ~CollectedLayerReports() { QuartzCore::setLayerReportHandler(std::move(m_previous)); }
-    CollectedLayerReports(const CollectedLayerReports&) = delete;
-    CollectedLayerReports& operator=(const CollectedLayerReports&) = delete;
-    const std::vector<LayerReport>& all() const { return m_reports; }
-
-private:
-    std::vector<LayerReport> m_reports;
-    QuartzCore::LayerReportHandler m_previous;
-};
 
 constexpr double layerNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double layerInfinity = std::numeric_limits<double>::infinity();
@@ -80,13 +64,14 @@ TEST(LayerEdges, AMaskThatWouldMakeACycleIsRefusedWithAClearMessage)
             Layer::create() };
         auto [layer, mask] = c.make(layers);
         auto before = layer->mask();
-        CollectedLayerReports reports;
+        Testing::DiagnosticsCapture<LayerReport> reports;
         layer->setMask(mask);
         EXPECT_EQ(layer->mask(), before) << "the mask stays as it was";
-        ASSERT_EQ(reports.all().size(), 1u);
-        EXPECT_EQ(reports.all()[0].kind, LayerReport::Kind::maskCycle);
-        EXPECT_EQ(reports.all()[0].layer, layer.get());
-        EXPECT_NE(reports.all()[0].message.find(c.message), std::string::npos) << reports.all()[0].message;
+        ASSERT_EQ(reports.count(), 1u);
+        EXPECT_EQ(reports.reports()[0].kind, LayerReport::Kind::maskCycle);
+        EXPECT_EQ(reports.reports()[0].layer, layer.get());
+        EXPECT_NE(reports.reports()[0].message.find(c.message), std::string::npos)
+            << reports.reports()[0].message;
         for (const auto& each : layers)
             each->setMask(nullptr); // no cycle is left to keep the layers alive
     }
@@ -95,11 +80,11 @@ TEST(LayerEdges, AMaskThatWouldMakeACycleIsRefusedWithAClearMessage)
     auto masked = Layer::create();
     auto mask = Layer::create();
     masked->setMask(mask);
-    CollectedLayerReports reports;
+    Testing::DiagnosticsCapture<LayerReport> reports;
     mask->addSublayer(masked);
     EXPECT_EQ(masked->superlayer(), nullptr);
-    ASSERT_EQ(reports.all().size(), 1u);
-    EXPECT_EQ(reports.all()[0].kind, LayerReport::Kind::maskCycle);
+    ASSERT_EQ(reports.count(), 1u);
+    EXPECT_EQ(reports.reports()[0].kind, LayerReport::Kind::maskCycle);
 
     // A plain mask is taken, and leaves its tree.
     auto parent = Layer::create();
@@ -109,7 +94,7 @@ TEST(LayerEdges, AMaskThatWouldMakeACycleIsRefusedWithAClearMessage)
     other->setMask(plain);
     EXPECT_EQ(other->mask(), plain);
     EXPECT_EQ(plain->superlayer(), nullptr);
-    EXPECT_EQ(reports.all().size(), 1u);
+    EXPECT_EQ(reports.count(), 1u);
 }
 
 TEST(LayerEdges, GeometryThatIsNotFiniteIsReportedOnceAndNotTaken)
@@ -149,20 +134,20 @@ TEST(LayerEdges, GeometryThatIsNotFiniteIsReportedOnceAndNotTaken)
         SCOPED_TRACE(c.name);
         auto layer = Layer::create();
         layer->setFrame({ 1, 2, 30, 40 });
-        CollectedLayerReports reports;
+        Testing::DiagnosticsCapture<LayerReport> reports;
         c.set(*layer);
-        ASSERT_EQ(reports.all().size(), 1u);
-        EXPECT_EQ(reports.all()[0].kind, LayerReport::Kind::nonFiniteGeometry);
-        EXPECT_NE(reports.all()[0].message.find("not finite"), std::string::npos);
+        ASSERT_EQ(reports.count(), 1u);
+        EXPECT_EQ(reports.reports()[0].kind, LayerReport::Kind::nonFiniteGeometry);
+        EXPECT_NE(reports.reports()[0].message.find("not finite"), std::string::npos);
         EXPECT_EQ(layer->bounds().size, (CoreGraphics::Size { 30, 40 }));
         EXPECT_TRUE(std::isfinite(layer->position().x) && std::isfinite(layer->position().y));
     }
     // The largest finite frames are taken as they are.
     auto layer = Layer::create();
-    CollectedLayerReports reports;
+    Testing::DiagnosticsCapture<LayerReport> reports;
     layer->setFrame({ 0, 0, 1e308, 1e308 });
     EXPECT_EQ(layer->bounds().size.width, 1e308);
-    EXPECT_TRUE(reports.all().empty());
+    EXPECT_TRUE(reports.reports().empty());
 }
 
 // A chain of layers far deeper than a recursion could follow is built and let go.

@@ -3,6 +3,7 @@
 #include "Platform/QuartzCore/LayerDelegate.h"
 #include "Platform/QuartzCore/ShapeLayer.h"
 #include "Platform/QuartzCore/Transaction.h"
+#include "Platform/Testing/DiagnosticsCapture.h"
 #include "Platform/Testing/GeometryPrinting.h"
 
 #include <algorithm>
@@ -250,9 +251,7 @@ TEST(Layer, LayoutsThatKeepMarkingEachOtherStop)
 
 TEST(Layer, OneBudgetPerPassEndsALayoutLoopWithOneReport)
 {
-    std::vector<QuartzCore::LayoutLoopReport> reports;
-    auto previous = QuartzCore::setLayoutLoopReportHandler(
-        [&](const QuartzCore::LayoutLoopReport& report) { reports.push_back(report); });
+    Testing::DiagnosticsCapture<QuartzCore::LayoutLoopReport> reports;
     struct Case {
         const char* name;
         int depth; // of the restless layer below the root
@@ -292,9 +291,10 @@ TEST(Layer, OneBudgetPerPassEndsALayoutLoopWithOneReport)
         for (const auto& [name, count] : layouts)
             EXPECT_LE(count, Layer::maximumLayoutsPerPass) << name;
         EXPECT_EQ(layouts[restless->name()], Layer::maximumLayoutsPerPass);
-        ASSERT_EQ(reports.size(), 1u) << "one report for the pass";
-        EXPECT_EQ(reports[0].layer.get(), restless.get());
-        EXPECT_NE(reports[0].message.find(restless->name()), std::string::npos) << reports[0].message;
+        ASSERT_EQ(reports.count(), 1u) << "one report for the pass";
+        EXPECT_EQ(reports.reports()[0].layer.get(), restless.get());
+        EXPECT_NE(reports.reports()[0].message.find(restless->name()), std::string::npos)
+            << reports.reports()[0].message;
         EXPECT_TRUE(restless->needsLayout()) << "it waits for the next pass";
 
         // The next pass has a budget of its own.
@@ -302,10 +302,9 @@ TEST(Layer, OneBudgetPerPassEndsALayoutLoopWithOneReport)
         chain[0]->layoutIfNeeded();
         EXPECT_EQ(std::count(log.entries.begin(), log.entries.end(), restless->name()),
             Layer::maximumLayoutsPerPass);
-        EXPECT_EQ(reports.size(), 2u);
+        EXPECT_EQ(reports.count(), 2u);
         log.onLayout = nullptr;
     }
-    QuartzCore::setLayoutLoopReportHandler(std::move(previous));
 }
 
 TEST(Layer, AContextRootIsLaidOutAtTheEndOfTheMainLoopTurn)

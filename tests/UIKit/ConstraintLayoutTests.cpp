@@ -1,8 +1,9 @@
+#include "Platform/Testing/DiagnosticsCapture.h"
 #include "Platform/Testing/GeometryPrinting.h"
+#include "Platform/UIKit/Application/Screen.h"
 #include "Platform/UIKit/Layout/ConstraintLayoutEngine.h"
 #include "Platform/UIKit/Layout/LayoutConstraint.h"
 #include "Platform/UIKit/Layout/LayoutGuide.h"
-#include "Platform/UIKit/Application/Screen.h"
 #include "Platform/UIKit/Views/View.h"
 
 #include <algorithm>
@@ -29,23 +30,13 @@ static_assert(!Joinable<LayoutXAxisAnchor, LayoutYAxisAnchor>);
 static_assert(!Joinable<LayoutYAxisAnchor, LayoutDimension>);
 static_assert(!Joinable<LayoutDimension, LayoutXAxisAnchor>);
 
-// Counts the layout's reports instead of writing them out.
-class ReportCounter {
+// Counts the layout's reports (of a kind) instead of writing them out.
+class ReportCounter : public Testing::DiagnosticsCapture<LayoutConstraintReport> {
 public:
-    ReportCounter()
-        : m_previous(setLayoutConstraintReportHandler(
-            [this](const LayoutConstraintReport& report) { reports.push_back(report); }))
-    { }
-    ~ReportCounter() { setLayoutConstraintReportHandler(std::move(m_previous)); }
     std::size_t count(LayoutConstraintReport::Kind kind) const
     {
-        return static_cast<std::size_t>(std::count_if(
-            reports.begin(), reports.end(), [&](const auto& report) { return report.kind == kind; }));
+        return DiagnosticsCapture::count([&](const auto& report) { return report.kind == kind; });
     }
-    std::vector<LayoutConstraintReport> reports;
-
-private:
-    LayoutConstraintReportHandler m_previous;
 };
 
 std::shared_ptr<View> child(View& parent)
@@ -235,7 +226,7 @@ TEST_F(ConstraintLayoutTest, AWidthBetweenBoundsWithAWishOfLowerPriority)
         layout();
         EXPECT_EQ(view->frame().size.width, c.width);
     }
-    EXPECT_TRUE(reports.reports.empty());
+    EXPECT_TRUE(reports.reports().empty());
 }
 
 TEST_F(ConstraintLayoutTest, HigherPrioritiesWinAndChangesReSolve)
@@ -281,8 +272,8 @@ TEST_F(ConstraintLayoutTest, ARequiredConflictIsReportedOnceAndTheRestIsLaidOut)
     layout();
     layout();
     EXPECT_EQ(reports.count(LayoutConstraintReport::Kind::unsatisfiable), 1u);
-    ASSERT_EQ(reports.reports.size(), 1u);
-    EXPECT_EQ(reports.reports[0].constraint, conflict);
+    ASSERT_EQ(reports.reports().size(), 1u);
+    EXPECT_EQ(reports.reports()[0].constraint, conflict);
     EXPECT_TRUE(conflict->isActive()) << "active, but out of the layout";
     EXPECT_EQ(a->frame(), (Rect { 10, 10, 100, 40 }));
     EXPECT_EQ(b->frame(), (Rect { 118, 10, 272, 40 }));

@@ -1,6 +1,7 @@
 // Drawing and layout input at the edges: degenerate transforms, broken contexts, the largest image,
 // frames and constants that are not finite.
 #include "Platform/QuartzCore/Layer.h"
+#include "Platform/Testing/DiagnosticsCapture.h"
 #include "Platform/UIKit/Drawing/GraphicsContext.h"
 #include "Platform/UIKit/Drawing/ImageContext.h"
 #include "Platform/UIKit/Drawing/LayerRendering.h"
@@ -134,18 +135,14 @@ TEST(DrawingEdges, TheLargestImageIsStatedAndLargerOnesAreRefused)
 // gives its subviews finite frames or none.
 TEST(DrawingEdges, NonFiniteFramesAndConstantsAreReportedAndNeverWritten)
 {
-    std::vector<QuartzCore::LayerReport> layerReports;
-    auto previousLayer = QuartzCore::setLayerReportHandler(
-        [&](const QuartzCore::LayerReport& report) { layerReports.push_back(report); });
-    std::vector<LayoutConstraintReport> constraintReports;
-    auto previousConstraint = setLayoutConstraintReportHandler(
-        [&](const LayoutConstraintReport& report) { constraintReports.push_back(report); });
+    Testing::DiagnosticsCapture<QuartzCore::LayerReport> layerReports;
+    Testing::DiagnosticsCapture<LayoutConstraintReport> constraintReports;
 
     auto view = View::create({ 0, 0, 100, 100 });
     view->setFrame({ drawingNaN, 0, 10, 10 });
     view->setCenter({ drawingInfinity, 0 });
     EXPECT_EQ(view->frame(), (Rect { 0, 0, 100, 100 }));
-    EXPECT_EQ(layerReports.size(), 2u) << "each refused input once";
+    EXPECT_EQ(layerReports.count(), 2u) << "each refused input once";
 
     auto parent = View::create({ 0, 0, 1e308, 1e308 });
     auto child = View::create({ 0, 0, 10, 10 });
@@ -153,11 +150,11 @@ TEST(DrawingEdges, NonFiniteFramesAndConstantsAreReportedAndNeverWritten)
     parent->addSubview(child);
     auto constant = child->widthAnchor()->constraintEqualToConstant(drawingNaN);
     EXPECT_EQ(constant->constant(), 0) << "not taken";
-    ASSERT_EQ(constraintReports.size(), 1u);
-    EXPECT_EQ(constraintReports[0].kind, LayoutConstraintReport::Kind::invalidConstant);
+    ASSERT_EQ(constraintReports.count(), 1u);
+    EXPECT_EQ(constraintReports.reports()[0].kind, LayoutConstraintReport::Kind::invalidConstant);
     constant->setConstant(drawingInfinity);
     EXPECT_EQ(constant->constant(), 0);
-    EXPECT_EQ(constraintReports.size(), 2u);
+    EXPECT_EQ(constraintReports.count(), 2u);
     LayoutConstraint::activate(
         { constant, child->leadingAnchor()->constraintEqualTo(*parent->centerXAnchor()),
             child->trailingAnchor()->constraintEqualTo(*parent->trailingAnchor(), 1e308),
@@ -170,6 +167,4 @@ TEST(DrawingEdges, NonFiniteFramesAndConstantsAreReportedAndNeverWritten)
             && std::isfinite(frame.size.width) && std::isfinite(frame.size.height));
         EXPECT_TRUE(std::isfinite(each->center().x) && std::isfinite(each->center().y));
     }
-    setLayoutConstraintReportHandler(std::move(previousConstraint));
-    QuartzCore::setLayerReportHandler(std::move(previousLayer));
 }

@@ -1,4 +1,5 @@
 #include "Platform/Dispatch/MainLoop.h"
+#include "Platform/Testing/DiagnosticsCapture.h"
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/UIKit/Presentation/AlertController.h"
 #include "Platform/UIKit/Presentation/NavigationController.h"
@@ -36,24 +37,17 @@ class Presentation : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previous = ViewController::setPresentationRefusalHandler(
-            [this](const UIKit::PresentationRefusal& refusal) { refusals.push_back(refusal); });
         window->setRootViewController(root);
         window->makeKeyAndVisible();
     }
-    void TearDown() override
-    {
-        ViewController::setPresentationRefusalHandler(previous);
-        Dispatch::MainLoop::runUntilIdle();
-    }
+    void TearDown() override { Dispatch::MainLoop::runUntilIdle(); }
     std::shared_ptr<RecordingController> make(const std::string& name)
     {
         return std::make_shared<RecordingController>(name, &log);
     }
 
     std::vector<std::string> log;
-    std::vector<UIKit::PresentationRefusal> refusals;
-    UIKit::PresentationRefusalHandler previous;
+    Testing::DiagnosticsCapture<UIKit::PresentationRefusal> refusals;
     std::shared_ptr<UIKit::Window> window = UIKit::Window::create({ 0, 0, 400, 800 });
     std::shared_ptr<RecordingController> root = make("root");
 };
@@ -90,7 +84,7 @@ TEST_F(Presentation, LinksAtOnceAndCompletesOnTheNextTurn)
     EXPECT_EQ(log,
         (std::vector<std::string> {
             "a willDisappear", "root willAppear", "a didDisappear", "root didAppear" }));
-    EXPECT_TRUE(refusals.empty());
+    EXPECT_TRUE(refusals.reports().empty());
 }
 
 TEST_F(Presentation, RefusedPresentationsAreReportedAndChangeNothing)
@@ -100,10 +94,11 @@ TEST_F(Presentation, RefusedPresentationsAreReportedAndChangeNothing)
     int completions = 0;
     root->present(a, false);
     root->present(b, false, [&] { ++completions; });
-    ASSERT_EQ(refusals.size(), 1u);
-    EXPECT_EQ(refusals[0].presenting, root);
-    EXPECT_EQ(refusals[0].presented, b);
-    EXPECT_NE(refusals[0].reason.find("already presenting"), std::string::npos) << refusals[0].reason;
+    ASSERT_EQ(refusals.count(), 1u);
+    EXPECT_EQ(refusals.reports()[0].presenting, root);
+    EXPECT_EQ(refusals.reports()[0].presented, b);
+    EXPECT_NE(refusals.reports()[0].reason.find("already presenting"), std::string::npos)
+        << refusals.reports()[0].reason;
     EXPECT_EQ(root->presentedViewController(), a);
     EXPECT_EQ(b->presentingViewController(), nullptr);
 
@@ -113,7 +108,7 @@ TEST_F(Presentation, RefusedPresentationsAreReportedAndChangeNothing)
     auto detached = make("detached");
     detached->view();
     detached->present(b, false);
-    EXPECT_EQ(refusals.size(), 4u);
+    EXPECT_EQ(refusals.count(), 4u);
     Dispatch::MainLoop::runUntilIdle();
     EXPECT_EQ(completions, 0) << "a refused presentation never completes";
 }

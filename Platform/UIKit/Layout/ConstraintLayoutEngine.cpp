@@ -1,7 +1,7 @@
 #include "Platform/UIKit/Layout/ConstraintLayoutEngine.h"
 
-#include "Platform/UIKit/Layout/LayoutGuide.h"
 #include "Platform/UIKit/Application/Screen.h"
+#include "Platform/UIKit/Layout/LayoutGuide.h"
 #include "Platform/UIKit/Views/View.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 
 namespace UIKit {
 
-void sendLayoutConstraintReport(const LayoutConstraintReport& report); // LayoutConstraint.cpp
+void sendLayoutConstraintReport(LayoutConstraintReport report); // LayoutConstraint.cpp
 
 using Layout::Constraint;
 using Layout::Expression;

@@ -1,45 +1,20 @@
 #include "Platform/UIKit/Layout/LayoutConstraint.h"
 
+#include "Platform/Swift/Diagnostics.h"
 #include "Platform/UIKit/Layout/ConstraintLayoutEngine.h"
 #include "Platform/UIKit/Views/View.h"
 
 #include <cmath>
-#include <cstdio>
-#include <iostream>
 #include <sstream>
 #include <utility>
 
 namespace UIKit {
 
-namespace {
-
-LayoutConstraintReportHandler& reportHandler()
+// The engine's single way out for reports: the message is the line.
+void sendLayoutConstraintReport(LayoutConstraintReport report)
 {
-    static LayoutConstraintReportHandler handler;
-    return handler;
-}
-
-// The platform's message goes to standard error by default.
-void defaultReport(const LayoutConstraintReport& report)
-{
-    std::cerr << report.message << '\n';
-}
-
-} // namespace
-
-LayoutConstraintReportHandler setLayoutConstraintReportHandler(LayoutConstraintReportHandler handler)
-{
-    return std::exchange(reportHandler(), std::move(handler));
-}
-
-// The engine's single way out for reports.
-void sendLayoutConstraintReport(const LayoutConstraintReport& report)
-{
-    auto handler = reportHandler();
-    if (handler)
-        handler(report);
-    else
-        defaultReport(report);
+    std::string text = report.message;
+    Swift::report({ std::move(text), std::move(report) });
 }
 
 LayoutConstraint::LayoutConstraint(std::shared_ptr<LayoutAnchor> first, LayoutRelation relation,

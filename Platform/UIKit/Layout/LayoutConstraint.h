@@ -87,7 +87,9 @@ private:
 
 // What the layout tells the host about constraints it cannot honour. The layout goes on either way:
 // an unsatisfiable constraint stays active but out of the solution (it is tried again whenever a
-// constraint leaves the layout), and a constraint without a common ancestor stays inactive.
+// constraint leaves the layout), and a constraint without a common ancestor stays inactive. Each
+// goes to Swift::report (Platform/Swift/Diagnostics.h) with this as its detail and the message as
+// its text.
 struct LayoutConstraintReport {
     enum class Kind {
         // A required constraint conflicts with the required ones already in the layout.
@@ -105,10 +107,5 @@ struct LayoutConstraintReport {
     std::shared_ptr<LayoutConstraint> constraint;
     std::string message;
 };
-using LayoutConstraintReportHandler = std::function<void(const LayoutConstraintReport&)>;
-
-// Installs the handler of reports and returns the one it replaces. Null restores the default, which
-// writes the message to standard error.
-LayoutConstraintReportHandler setLayoutConstraintReportHandler(LayoutConstraintReportHandler handler);
 
 } // namespace UIKit

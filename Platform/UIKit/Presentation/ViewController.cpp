@@ -1,13 +1,12 @@
 #include "Platform/UIKit/Presentation/ViewController.h"
 
 #include "Platform/Dispatch/Queue.h"
+#include "Platform/Swift/Diagnostics.h"
 #include "Platform/UIKit/Presentation/NavigationController.h"
 #include "Platform/UIKit/Presentation/PresentationController.h"
 #include "Platform/UIKit/Views/Window.h"
 
 #include <algorithm>
-#include <iostream>
-#include <mutex>
 
 namespace UIKit {
 
@@ -15,13 +14,6 @@ namespace {
 
 // The platform's default length of a modal transition.
 constexpr double transitionSeconds = 0.3;
-
-std::mutex refusalMutex;
-PresentationRefusalHandler& refusalHandler()
-{
-    static PresentationRefusalHandler handler;
-    return handler;
-}
 
 // The view a presentation happens in: it fills the presenter's window and tells its presentation
 // controller of each layout.
@@ -147,24 +139,11 @@ std::shared_ptr<TransitionCoordinator> ViewController::transitionCoordinator() c
     return nullptr;
 }
 
-PresentationRefusalHandler ViewController::setPresentationRefusalHandler(PresentationRefusalHandler handler)
-{
-    std::lock_guard lock(refusalMutex);
-    return std::exchange(refusalHandler(), std::move(handler));
-}
-
 void ViewController::refuse(const std::shared_ptr<ViewController>& controller, std::string reason)
 {
-    PresentationRefusal refusal { sharedController(), controller, std::move(reason) };
-    PresentationRefusalHandler handler;
-    {
-        std::lock_guard lock(refusalMutex);
-        handler = refusalHandler();
-    }
-    if (handler)
-        handler(refusal);
-    else
-        std::cerr << "Warning: " << refusal.reason << '\n';
+    std::string text = "Warning: " + reason;
+    Swift::report(
+        { std::move(text), PresentationRefusal { sharedController(), controller, std::move(reason) } });
 }
 
 void ViewController::present(

@@ -55,13 +55,13 @@ protected:
 };
 
 // A presentation the toolkit refused (the platform only logs these): the controller asked to present,
-// the one it was to present, and the platform's wording of why.
+// the one it was to present, and the platform's wording of why. Each goes to Swift::report
+// (Platform/Swift/Diagnostics.h) with this as its detail and the text "Warning: <reason>".
 struct PresentationRefusal {
     std::shared_ptr<ViewController> presenting;
     std::shared_ptr<ViewController> presented;
     std::string reason;
 };
-using PresentationRefusalHandler = std::function<void(const PresentationRefusal&)>;
 
 // A screen the app presents. Reference type (made shared, so that its view can find it); main
 // thread only. Its view is made on first use (`loadView`, then `viewDidLoad`), as on the platform.
@@ -145,7 +145,7 @@ public:
     bool isBeingPresented() const noexcept { return m_isBeingPresented; }
     bool isBeingDismissed() const noexcept { return m_isBeingDismissed; }
 
-    // Presents `controller`. Refused (reported to the refusal handler; nothing changes and the
+    // Presents `controller`. Refused (a PresentationRefusal is reported; nothing changes and the
     // completion never runs) when this controller already presents one, when `controller` is this
     // one, is already presented or is a child, or when this controller's view is in no window.
     void present(const std::shared_ptr<ViewController>& controller, bool animated,
@@ -154,10 +154,6 @@ public:
     // it presents nothing, this controller from its presenter. The completion runs when the
     // dismissal ended, or on the next main-loop turn when there was nothing to dismiss.
     void dismiss(bool animated, std::function<void()> completion = nullptr);
-
-    // Where refused presentations go; null restores the default, a line on standard error. Returns
-    // the handler it replaces.
-    static PresentationRefusalHandler setPresentationRefusalHandler(PresentationRefusalHandler handler);
 
     // Status-bar appearance, as this controller prefers it; a child named by childForStatusBarStyle
     // or childForStatusBarHidden decides in its place.
