@@ -17,7 +17,7 @@ using UIKit::UserInterfaceIdiom;
 
 namespace {
 
-struct DiagonalCase {
+struct DiagonalCase { // NOLINT(clang-analyzer-optin.performance.Padding): columns in reading order
     UserInterfaceIdiom idiom;
     double width;
     double height;
@@ -132,7 +132,7 @@ TEST(IdiomToolsRules, MachineIdentifierSkipsZeroBytesOfTheMachineField)
     EXPECT_EQ(IdiomToolsRules::machineIdentifier(&::uname), system.machine);
 }
 
-struct SplitCase {
+struct SplitCase { // NOLINT(clang-analyzer-optin.performance.Padding): columns in reading order
     const char* name;
     bool isPad;
     bool hasWindow;

@@ -111,8 +111,9 @@ TEST_F(NotificationAttachmentTest, FilesOfTheLargestAllowedSizeAreAccepted)
         const char* name;
         std::uint64_t size;
     };
-    for (auto c : { Case { "image.jpg", 10 * 1024 * 1024 }, Case { "sound.mp3", 5 * 1024 * 1024 },
-             Case { "movie.mp4", 50 * 1024 * 1024 } }) {
+    constexpr std::uint64_t megabyte = std::uint64_t { 1024 } * 1024;
+    for (auto c : { Case { "image.jpg", 10 * megabyte }, Case { "sound.mp3", 5 * megabyte },
+             Case { "movie.mp4", 50 * megabyte } }) {
         SCOPED_TRACE(c.name);
         auto extension = std::filesystem::path(c.name).extension().string().substr(1);
         auto source = makeFile(c.name, signature(extension), c.size);
