@@ -25,7 +25,8 @@ std::filesystem::path DrawingLibrary::path()
 const DrawingLibrary& DrawingLibrary::load(const std::filesystem::path& path)
 {
     // Never unloaded: its static and thread-local objects (each thread's Pango context) live as
-    // long as the process. Its symbols stay its own; it finds ours through the libraries it links.
+    // long as the process. Its symbols stay its own; it finds ours through the libraries it links (the
+    // host's copy, which links none of them, through the host).
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle) {
         const char* reason = dlerror();
