@@ -49,8 +49,7 @@ std::map<std::string, double>& summary()
 // One host run and one bc run per iteration; the iteration's time is the host's CPU time.
 void HostAgainstBc(benchmark::State& state)
 {
-    std::vector<double> hostCpu, hostWall, bcCpu, bcWall;
-    long peak = 0;
+    std::vector<double> hostCpu, hostWall, bcCpu, bcWall, hostPeak;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         auto host = runHost();
         auto bc = runBc();
@@ -63,16 +62,20 @@ void HostAgainstBc(benchmark::State& state)
         hostWall.push_back(host.wall);
         bcCpu.push_back(bc.cpu);
         bcWall.push_back(bc.wall);
-        peak = std::max(peak, host.peakResidentKilobytes);
+        hostPeak.push_back(static_cast<double>(host.peakResidentKilobytes) / 1024.0);
     }
     state.counters["host_cpu_ms"] = median(hostCpu) * 1e3;
     state.counters["host_wall_ms"] = median(hostWall) * 1e3;
     state.counters["bc_cpu_ms"] = median(bcCpu) * 1e3;
     state.counters["bc_wall_ms"] = median(bcWall) * 1e3;
-    state.counters["host_peak_MB"] = static_cast<double>(peak) / 1024.0;
+    // A run's peak varies by a few megabytes now and then (pages the kernel maps around a fault):
+    // the median run's, and the largest.
+    state.counters["host_peak_MB"] = median(hostPeak);
+    state.counters["host_peak_max_MB"] = hostPeak.empty() ? 0 : *std::max_element(hostPeak.begin(), hostPeak.end());
     summary()["cpu ratio"] = median(bcCpu) > 0 ? median(hostCpu) / median(bcCpu) : 0;
     summary()["wall ratio"] = median(bcWall) > 0 ? median(hostWall) / median(bcWall) : 0;
-    summary()["peak"] = static_cast<double>(peak) / 1024.0;
+    summary()["peak"] = median(hostPeak);
+    summary()["largest peak"] = state.counters["host_peak_max_MB"];
 }
 BENCHMARK(HostAgainstBc)
     ->UseManualTime()
@@ -110,7 +113,7 @@ int main(int argc, char** argv)
     auto& values = summary();
     if (values.count("cpu ratio"))
         std::printf("abacor --keys 1+1=: %.1fx bc -l by CPU time, %.1fx by wall time (medians), %.0f shared "
-                    "objects, %.1f MB peak\n",
-            values["cpu ratio"], values["wall ratio"], values["objects"], values["peak"]);
+                    "objects, %.1f MB peak (the median run's; %.1f MB the largest)\n",
+            values["cpu ratio"], values["wall ratio"], values["objects"], values["peak"], values["largest peak"]);
     return 0;
 }
