@@ -71,7 +71,8 @@ void HostAgainstBc(benchmark::State& state)
     // A run's peak varies by a few megabytes now and then (pages the kernel maps around a fault):
     // the median run's, and the largest.
     state.counters["host_peak_MB"] = median(hostPeak);
-    state.counters["host_peak_max_MB"] = hostPeak.empty() ? 0 : *std::max_element(hostPeak.begin(), hostPeak.end());
+    state.counters["host_peak_max_MB"]
+        = hostPeak.empty() ? 0 : *std::max_element(hostPeak.begin(), hostPeak.end());
     summary()["cpu ratio"] = median(bcCpu) > 0 ? median(hostCpu) / median(bcCpu) : 0;
     summary()["wall ratio"] = median(bcWall) > 0 ? median(hostWall) / median(bcWall) : 0;
     summary()["peak"] = median(hostPeak);
@@ -114,6 +115,7 @@ int main(int argc, char** argv)
     if (values.count("cpu ratio"))
         std::printf("abacor --keys 1+1=: %.1fx bc -l by CPU time, %.1fx by wall time (medians), %.0f shared "
                     "objects, %.1f MB peak (the median run's; %.1f MB the largest)\n",
-            values["cpu ratio"], values["wall ratio"], values["objects"], values["peak"], values["largest peak"]);
+            values["cpu ratio"], values["wall ratio"], values["objects"], values["peak"],
+            values["largest peak"]);
     return 0;
 }
