@@ -68,15 +68,15 @@ void HostAgainstBc(benchmark::State& state)
     state.counters["host_wall_ms"] = median(hostWall) * 1e3;
     state.counters["bc_cpu_ms"] = median(bcCpu) * 1e3;
     state.counters["bc_wall_ms"] = median(bcWall) * 1e3;
-    // A run's peak varies by a few megabytes now and then (pages the kernel maps around a fault):
-    // the median run's, and the largest.
+    // A run's peak jumps by a few megabytes now and then, with the same input: the median run's,
+    // and the largest.
+    const double largestPeak = hostPeak.empty() ? 0 : *std::max_element(hostPeak.begin(), hostPeak.end());
     state.counters["host_peak_MB"] = median(hostPeak);
-    state.counters["host_peak_max_MB"]
-        = hostPeak.empty() ? 0 : *std::max_element(hostPeak.begin(), hostPeak.end());
+    state.counters["host_peak_max_MB"] = largestPeak;
     summary()["cpu ratio"] = median(bcCpu) > 0 ? median(hostCpu) / median(bcCpu) : 0;
     summary()["wall ratio"] = median(bcWall) > 0 ? median(hostWall) / median(bcWall) : 0;
     summary()["peak"] = median(hostPeak);
-    summary()["largest peak"] = state.counters["host_peak_max_MB"];
+    summary()["largest peak"] = largestPeak;
 }
 BENCHMARK(HostAgainstBc)
     ->UseManualTime()
