@@ -80,8 +80,10 @@ struct ItemChanges {
     static constexpr std::size_t capacity = 32;
     bool complete = true;
     std::size_t count = 0;
-    std::array<const EquationItem*, capacity> items {};
-    std::array<bool, capacity> operands {}; // the item was an operand (items may be gone: never read them)
+    // Only the first `count` entries are set (the rest are left as they are: this is asked after
+    // almost every key, and it usually holds one change or none).
+    std::array<const EquationItem*, capacity> items;
+    std::array<bool, capacity> operands; // the item was an operand (items may be gone: never read them)
 };
 ABACOR_EXPORT ItemChanges itemChangesSince(std::uint64_t revision);
 

@@ -609,6 +609,15 @@ const std::string& QVCalculatorEquation::itemsText() const
     cache.revisions.resize(from);
     cache.ends.resize(from);
     cache.text.resize(from == 0 ? 0 : cache.ends.back());
+    // An equation grows by an item a key: room for a typed expression's worth at the first text
+    // (the lists grow as usual beyond it).
+    if (cache.ends.capacity() == 0) {
+        const std::size_t room = std::max<std::size_t>(m_items.size(), 16);
+        cache.items.reserve(room);
+        cache.operands.reserve(room);
+        cache.revisions.reserve(room);
+        cache.ends.reserve(room);
+    }
     for (std::size_t index = from; index < m_items.size(); ++index) {
         const auto& item = m_items[index];
         if (item)
