@@ -107,8 +107,9 @@ std::uint64_t latestItemChangeRevision()
 ItemChanges itemChangesSince(std::uint64_t revision)
 {
     auto& log = changeLog();
+    ItemChanges changes; // built in place of the caller's (one object, returned by name)
     for (;;) {
-        ItemChanges changes;
+        changes.count = 0;
         const std::uint64_t before = log.sequence.load(std::memory_order_acquire);
         if ((before & 1) == 0) {
             changes.complete = log.lastDropped.load(std::memory_order_acquire) <= revision;
