@@ -8,8 +8,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
-#include <openssl/crypto.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <string>
@@ -120,7 +120,7 @@ KeyLoading readKey(int fd)
     if (::fstat(fd, &status) != 0)
         return keyFailure(errSecNotAvailable, "the key file cannot be examined");
     if (status.st_size != static_cast<off_t>(key.size()) || !readExactly(fd, key.data(), key.size())) {
-        OPENSSL_cleanse(key.data(), key.size());
+        explicit_bzero(key.data(), key.size());
         return keyFailure(errSecDecode,
             "the key file holds " + std::to_string(status.st_size) + " bytes, not a key of "
                 + std::to_string(key.size()));
@@ -161,7 +161,7 @@ KeyLoading loadOrMakeKey(const std::filesystem::path& directory, bool mayMake)
             Foundation::StoredFile::syncFolder(directory);
             return { key, errSecSuccess, {} };
         }
-        OPENSSL_cleanse(key->data(), key->size());
+        explicit_bzero(key->data(), key->size());
         if (!written || linkError != EEXIST)
             return keyFailure(errSecNotAvailable, "the key file could not be written");
         // Another process made the key first: read that one.
@@ -350,7 +350,7 @@ void FileItemStore::openStore()
     if (!loading.key)
         return fail(loading.status, loading.problem);
     auto connection = std::make_unique<Connection>(*loading.key);
-    OPENSSL_cleanse(loading.key->data(), loading.key->size());
+    explicit_bzero(loading.key->data(), loading.key->size());
 
     const Foundation::Data checkText = Foundation::dataFromString(s_keyCheckText);
     if (check) {

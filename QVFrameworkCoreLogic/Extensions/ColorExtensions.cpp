@@ -1,13 +1,13 @@
 #include "QVFrameworkCoreLogic/Extensions/ColorExtensions.h"
 
 #include "Platform/Foundation/StringFunctions.h"
+#include "Platform/Security/RandomBytes.h"
 #include "Platform/UIKit/Drawing/BitmapContext.h"
 #include "QVFrameworkCoreLogic/Extensions/StringExtensions.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <openssl/rand.h>
 #include <stdexcept>
 
 namespace QVFrameworkCoreLogic {
@@ -27,7 +27,7 @@ double randomUnitInclusive()
     // 2^53 + 1 outcomes: draw 54 bits and take those below the limit (more than half of them are).
     while (true) {
         std::uint64_t bits = 0;
-        if (RAND_bytes(reinterpret_cast<unsigned char*>(&bits), sizeof bits) != 1)
+        if (!Security::copyRandomBytes({ reinterpret_cast<std::uint8_t*>(&bits), sizeof bits }))
             throw std::runtime_error("The system's random source failed");
         bits &= (std::uint64_t(1) << 54) - 1;
         if (bits <= top)

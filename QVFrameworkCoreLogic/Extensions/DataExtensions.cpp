@@ -1,9 +1,10 @@
 #include "QVFrameworkCoreLogic/Extensions/DataExtensions.h"
 
+#include "Platform/CommonCrypto/CommonCrypto.h"
+
 #include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
-#include <openssl/evp.h>
 
 namespace QVFrameworkCoreLogic {
 
@@ -11,11 +12,10 @@ namespace {
 
 std::string sha1Hex(const void* bytes, std::size_t length)
 {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest {};
-    unsigned int digestLength = 0;
-    if (!EVP_Digest(bytes, length, digest.data(), &digestLength, EVP_sha1(), nullptr))
+    auto digest = CommonCrypto::sha1({ static_cast<const std::uint8_t*>(bytes), length });
+    if (!digest)
         return {};
-    return hexadecimalString(Foundation::Data(digest.begin(), digest.begin() + digestLength));
+    return hexadecimalString(Foundation::Data(digest->begin(), digest->end()));
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "QVFrameworkCoreLogic/Extensions/LegacyAES256.h"
 
+#include "Platform/CommonCrypto/CommonCrypto.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/StringFunctions.h"
-#include "Platform/Swift/CHandlesOpenSSL.h"
 
 #include <algorithm>
 #include <array>
-#include <openssl/crypto.h>
+#include <string.h>
 
 namespace QVFrameworkCoreLogic::Legacy {
 
@@ -19,41 +19,16 @@ std::optional<Foundation::Data> aes256(
 {
     // The key text ends at its first NUL; it is copied into a zeroed 32-byte buffer.
     keyText = keyText.substr(0, keyText.find('\0'));
-    constexpr std::size_t keyLength = 32;
+    constexpr std::size_t keyLength = CommonCrypto::aes256KeySize;
     if (keyText.size() > keyLength)
         return std::nullopt;
-    std::array<unsigned char, keyLength> key {};
+    std::array<std::uint8_t, keyLength> key {};
     std::copy(keyText.begin(), keyText.end(), key.begin());
-    const std::array<unsigned char, 16> zeroIV {};
-
-    Swift::CipherContextHandle context(EVP_CIPHER_CTX_new());
-    if (!context)
-        return std::nullopt;
-    int encrypting = direction == Direction::encrypt ? 1 : 0;
-    bool ok
-        = EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(), zeroIV.data(), encrypting)
-        == 1;
-    OPENSSL_cleanse(key.data(), key.size());
-    if (!ok)
-        return std::nullopt;
-
-    Foundation::Data output(input.size() + 16);
-    std::size_t written = 0;
-    // OpenSSL takes int lengths: feed large inputs in pieces.
-    constexpr std::size_t piece = 1u << 30;
-    for (std::size_t offset = 0; offset < input.size(); offset += piece) {
-        int length = static_cast<int>(std::min(piece, input.size() - offset));
-        int produced = 0;
-        if (EVP_CipherUpdate(context.get(), output.data() + written, &produced, input.data() + offset, length)
-            != 1)
-            return std::nullopt;
-        written += static_cast<std::size_t>(produced);
-    }
-    int produced = 0;
-    if (EVP_CipherFinal_ex(context.get(), output.data() + written, &produced) != 1)
-        return std::nullopt;
-    written += static_cast<std::size_t>(produced);
-    output.resize(written);
+    const std::array<std::uint8_t, CommonCrypto::aesBlockSize> zeroIV {};
+    auto output = CommonCrypto::aes256CBC(
+        direction == Direction::encrypt ? CommonCrypto::Operation::encrypt : CommonCrypto::Operation::decrypt,
+        key, zeroIV, input);
+    explicit_bzero(key.data(), key.size());
     return output;
 }
 

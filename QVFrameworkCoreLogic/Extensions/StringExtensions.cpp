@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Locale.h"
 #include "Platform/Foundation/PercentEncoding.h"
+#include "Platform/Security/RandomBytes.h"
 #include "QVFrameworkCoreLogic/Extensions/DataExtensions.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <new>
 #include <nlohmann/json.hpp>
-#include <openssl/rand.h>
 #include <stdexcept>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -63,7 +63,7 @@ std::optional<std::string> randomString(std::int64_t numberOfCharacters)
     std::size_t used = pool.size();
     while (text.size() < count) {
         if (used == pool.size()) {
-            if (RAND_bytes(pool.data(), static_cast<int>(pool.size())) != 1)
+            if (!Security::copyRandomBytes(pool))
                 return std::nullopt;
             used = 0;
         }
