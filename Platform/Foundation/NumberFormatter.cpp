@@ -245,13 +245,21 @@ struct NumberFormatter::Engine {
     explicit Engine(const std::string& identifier)
         : localeIdentifier(identifier)
         , locale(toICULocale(Locale(identifier)))
+    { }
+
+    // The locale's symbols, made when a formatter is built from a pattern of its own (the styled
+    // formatters ICU makes come with theirs).
+    const icu::DecimalFormatSymbols& localeSymbols()
     {
-        UErrorCode status = U_ZERO_ERROR;
-        symbols = std::make_unique<icu::DecimalFormatSymbols>(locale, status);
-        if (U_FAILURE(status)) {
-            status = U_ZERO_ERROR;
-            symbols = std::make_unique<icu::DecimalFormatSymbols>(icu::Locale::getRoot(), status);
+        if (!symbols) {
+            UErrorCode status = U_ZERO_ERROR;
+            symbols = std::make_unique<icu::DecimalFormatSymbols>(locale, status);
+            if (U_FAILURE(status)) {
+                status = U_ZERO_ERROR;
+                symbols = std::make_unique<icu::DecimalFormatSymbols>(icu::Locale::getRoot(), status);
+            }
         }
+        return *symbols;
     }
 
     const Base& base(Style style);
@@ -290,7 +298,7 @@ const NumberFormatter::Engine::Base& NumberFormatter::Engine::base(Style style)
         // A formatter without style: no grouping, no fraction digits, and no integer digit
         // before the point (".5").
         format = std::make_unique<icu::DecimalFormat>(
-            icu::UnicodeString(u"#"), new icu::DecimalFormatSymbols(*symbols), status);
+            icu::UnicodeString(u"#"), new icu::DecimalFormatSymbols(localeSymbols()), status);
         format->setMinimumIntegerDigits(0);
     } else {
         auto kind = style == Style::decimal ? UNUM_DECIMAL
@@ -301,7 +309,7 @@ const NumberFormatter::Engine::Base& NumberFormatter::Engine::base(Style style)
             format.reset(static_cast<icu::DecimalFormat*>(created.release()));
         else
             format = std::make_unique<icu::DecimalFormat>(
-                icu::UnicodeString(u"#,##0.###"), new icu::DecimalFormatSymbols(*symbols), status);
+                icu::UnicodeString(u"#,##0.###"), new icu::DecimalFormatSymbols(localeSymbols()), status);
     }
     // The platform reads strictly unless asked to be lenient.
     format->setLenient(false);
