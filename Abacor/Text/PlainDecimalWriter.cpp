@@ -44,23 +44,28 @@ std::optional<std::vector<int>> digitGroups(std::string_view text, std::string_v
     return groups;
 }
 
-// The numbers and fraction digits the learned layout must write as the formatter does.
+// The numbers and fraction digits the learned layout must write as the formatter does: signs,
+// zeros, rounding half to even (into a new digit too), padding, grouping of long integers. Three
+// settings of fraction digits only, the probes' first: each new setting rebuilds ICU's formatter,
+// which costs more than all the texts (the writer is checked against ICU over many more numbers,
+// settings and every locale by its tests).
 struct Check {
     const char* number;
     std::int64_t minimum;
     std::int64_t maximum;
 };
 constexpr std::array checks {
-    Check { "0", 0, 0 },
     Check { "0.5", 0, 3 },
     Check { "-0.5", 0, 3 },
-    Check { "-1234567.125", 0, 2 },
-    Check { "1234567.891", 2, 2 },
-    Check { "1000", 0, 0 },
-    Check { "12345", 1, 4 },
     Check { "999.9995", 0, 3 },
-    Check { "0.00012", 5, 10 },
-    Check { "-98765432109876543210987654321.25", 0, 1 },
+    Check { "12345", 0, 3 },
+    Check { "-1234567.125", 2, 2 },
+    Check { "1234567.891", 2, 2 },
+    Check { "0.5", 2, 2 },
+    Check { "0.00012", 2, 2 },
+    Check { "0", 0, 0 },
+    Check { "1000", 0, 0 },
+    Check { "-98765432109876543210987654321.25", 0, 0 },
     Check { "123456789012345678901234567890123456780000000000", 0, 0 },
 };
 
