@@ -7,10 +7,9 @@
 namespace CommonCrypto {
 
 // The crypto library: what CommonCrypto.h does, done with OpenSSL's libcrypto in a shared library of
-// its own, OpenSSL/ (libPlatformCommonCryptoOpenSSL.so), loaded the first time any of it is needed.
-// Linking libcrypto costs every process at its start whether it uses it or not (the dynamic loader
-// writes the addresses into its algorithm tables, about 340 KB of them); a process that neither
-// hashes nor encrypts (the host's --keys run) never maps it. Only CommonCrypto.h's functions call it.
+// its own, OpenSSL/ (libPlatformCommonCryptoOpenSSL.so), loaded the first time any of it is needed:
+// linking libcrypto costs every process at its start whether it uses it or not (README.md), and a
+// process that neither hashes nor encrypts never maps it. Only CommonCrypto.h's functions call it.
 class CryptoLibrary {
 public:
     // The process's one crypto library, loaded on the first call (from any thread) from the folder

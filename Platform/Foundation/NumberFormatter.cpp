@@ -374,7 +374,7 @@ icu::DecimalFormat* NumberFormatter::Engine::format(const Resolved& key)
             status = U_ILLEGAL_ARGUMENT_ERROR;
     }
     if (key.usesGroupingSeparator != defaults.usesGroupingSeparator)
-        format->setGroupingUsed(key.usesGroupingSeparator);
+        format->setGroupingUsed(static_cast<UBool>(key.usesGroupingSeparator));
     // Maximum before minimum: ICU moves the other bound when they cross.
     if (key.maximumIntegerDigits != defaults.maximumIntegerDigits)
         format->setMaximumIntegerDigits(key.maximumIntegerDigits);
@@ -397,7 +397,7 @@ icu::DecimalFormat* NumberFormatter::Engine::format(const Resolved& key)
     if (key.roundingMode != defaults.roundingMode)
         format->setRoundingMode(toICU(key.roundingMode));
     if (key.lenient != defaults.lenient)
-        format->setLenient(key.lenient);
+        format->setLenient(static_cast<UBool>(key.lenient));
     if (U_FAILURE(status))
         format.reset();
 
@@ -424,7 +424,7 @@ icu::RuleBasedNumberFormat* NumberFormatter::Engine::spellOut(bool lenient)
         spellOutFormat = std::move(format);
     }
     if (static_cast<bool>(spellOutFormat->isLenient()) != lenient)
-        spellOutFormat->setLenient(lenient);
+        spellOutFormat->setLenient(static_cast<UBool>(lenient));
     return spellOutFormat.get();
 }
 
