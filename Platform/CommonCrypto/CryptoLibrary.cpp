@@ -1,9 +1,6 @@
 #include "Platform/CommonCrypto/CryptoLibrary.h"
 
-#include "Platform/Swift/FatalError.h"
-
-#include <dlfcn.h>
-#include <string>
+#include "Platform/Swift/LoadedLibrary.h"
 
 #ifndef ORVANE_COMMONCRYPTO_LIBRARY
 #error "ORVANE_COMMONCRYPTO_LIBRARY names the crypto library's file (Platform/CommonCrypto/CMakeLists.txt)"
@@ -13,30 +10,16 @@ namespace CommonCrypto {
 
 std::filesystem::path CryptoLibrary::path()
 {
-    // This library's file as the loader found it: the crypto library lies beside it, in the build
-    // tree as once installed.
+    // The crypto library lies beside this library's file, in the build tree as once installed.
     static const char marker = 0;
-    Dl_info info {};
-    if (dladdr(&marker, &info) == 0 || !info.dli_fname || !*info.dli_fname)
-        return ORVANE_COMMONCRYPTO_LIBRARY;
-    return std::filesystem::path(info.dli_fname).parent_path() / ORVANE_COMMONCRYPTO_LIBRARY;
+    return Swift::fileBesideLibraryOf(&marker, ORVANE_COMMONCRYPTO_LIBRARY);
 }
 
 const CryptoLibrary& CryptoLibrary::load(const std::filesystem::path& path)
 {
     // Never unloaded: OpenSSL keeps process-wide state (its providers, its error queues) until exit.
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (!handle) {
-        const char* reason = dlerror();
-        Swift::fatalError(
-            "the crypto library cannot be loaded: " + std::string(reason ? reason : path.string()));
-    }
-    void* entry = dlsym(handle, "orvane_commoncrypto_library");
-    const CryptoLibrary* library
-        = entry ? reinterpret_cast<decltype(&orvane_commoncrypto_library)>(entry)() : nullptr;
-    if (!library)
-        Swift::fatalError("the crypto library " + path.string() + " gives no orvane_commoncrypto_library");
-    return *library;
+    return Swift::loadedLibraryInstance<decltype(&orvane_commoncrypto_library)>(
+        path, "crypto library", "orvane_commoncrypto_library");
 }
 
 const CryptoLibrary& CryptoLibrary::shared()

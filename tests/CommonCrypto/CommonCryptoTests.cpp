@@ -90,8 +90,8 @@ TEST(CommonCryptoAES256CBC, RefusesToDecryptBrokenBlocksOrPadding)
 
 TEST(CommonCryptoAES256GCM, SealsThePublishedCasesAndOpensThem)
 {
-    // The GCM specification's test cases 13 (nothing to encrypt) and 14 (one zero block), key and
-    // nonce all zeros.
+    // McGrew and Viega's published GCM test cases 13 (nothing to encrypt) and 14 (one zero block),
+    // key and nonce all zeros.
     const Foundation::Data key(aes256KeySize, 0);
     const std::array<std::uint8_t, gcmNonceSize> nonce {};
     struct Case {
