@@ -1,12 +1,18 @@
 // What a run of the command-line host that draws nothing costs, against `bc -l` doing the same sum:
 // `abacor --keys 1+1=` and `bc -l` reading "1+1", run alternately, compared by the medians of
 // their CPU and wall times; with the shared objects the host loads and its peak memory.
+//
+// The host is timed as installed, a copy of the program, as bc is: the same bytes start a sixth to a
+// fifth slower from the file the linker wrote in the build tree (the page cache holds that one in
+// smaller pieces, so a start takes more page faults to map it), which is timed beside it. (bc is
+// small enough that its start takes the same faults either way.)
 #include "bench/ChildProcess.h"
 #include "bench/Smoke.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,12 +21,25 @@ namespace {
 
 using BenchSupport::ChildTimes;
 
-ChildTimes runHost()
+// The host as an install writes it: a copy in the scratch folder. A --keys run reads nothing from
+// beside the program, so the copy alone runs as the build tree's does.
+const std::string& installedHost()
+{
+    static const std::string path = [] {
+        auto copy = BenchSupport::scratchFolder() / "installed" / "abacor";
+        std::filesystem::create_directories(copy.parent_path());
+        std::filesystem::copy_file(
+            ORVANE_HOST_PROGRAM, copy, std::filesystem::copy_options::overwrite_existing);
+        return copy.string();
+    }();
+    return path;
+}
+
+ChildTimes runHost(const std::string& program)
 {
     // Its state goes to the scratch folder, not the user's.
     static const std::string stateFolder = (BenchSupport::scratchFolder() / "state").string();
-    return BenchSupport::runChild(
-        { ORVANE_HOST_PROGRAM, "--state-dir", stateFolder, "--keys", "1+1=" }, "/dev/null");
+    return BenchSupport::runChild({ program, "--state-dir", stateFolder, "--keys", "1+1=" }, "/dev/null");
 }
 
 const std::string& bcInput()
@@ -46,19 +65,23 @@ std::map<std::string, double>& summary()
     return values;
 }
 
-// One host run and one bc run per iteration; the iteration's time is the host's CPU time.
+// One run of the installed host, one of bc and one of the build tree's host per iteration; the
+// iteration's time is the installed host's CPU time.
 void HostAgainstBc(benchmark::State& state)
 {
-    std::vector<double> hostCpu, hostWall, bcCpu, bcWall, hostPeak;
+    std::vector<double> hostCpu, hostWall, bcCpu, bcWall, hostPeak, buildTreeCpu;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
-        auto host = runHost();
+        auto host = runHost(installedHost());
         auto bc = runBc();
-        if (host.output.find("display: 2") == std::string::npos || bc.output != "2\n") {
+        auto buildTree = runHost(ORVANE_HOST_PROGRAM);
+        if (host.output.find("display: 2") == std::string::npos || bc.output != "2\n"
+            || buildTree.output != host.output) {
             state.SkipWithError("the host or bc did not answer 2");
             return;
         }
         state.SetIterationTime(host.cpu);
         hostCpu.push_back(host.cpu);
+        buildTreeCpu.push_back(buildTree.cpu);
         hostWall.push_back(host.wall);
         bcCpu.push_back(bc.cpu);
         bcWall.push_back(bc.wall);
@@ -68,6 +91,7 @@ void HostAgainstBc(benchmark::State& state)
     state.counters["host_wall_ms"] = median(hostWall) * 1e3;
     state.counters["bc_cpu_ms"] = median(bcCpu) * 1e3;
     state.counters["bc_wall_ms"] = median(bcWall) * 1e3;
+    state.counters["build_tree_cpu_ms"] = median(buildTreeCpu) * 1e3;
     // A run's peak jumps by a few megabytes now and then, with the same input: the median run's,
     // and the largest.
     const double largestPeak = hostPeak.empty() ? 0 : *std::max_element(hostPeak.begin(), hostPeak.end());
@@ -75,6 +99,7 @@ void HostAgainstBc(benchmark::State& state)
     state.counters["host_peak_max_MB"] = largestPeak;
     summary()["cpu ratio"] = median(bcCpu) > 0 ? median(hostCpu) / median(bcCpu) : 0;
     summary()["wall ratio"] = median(bcWall) > 0 ? median(hostWall) / median(bcWall) : 0;
+    summary()["build tree ratio"] = median(bcCpu) > 0 ? median(buildTreeCpu) / median(bcCpu) : 0;
     summary()["peak"] = median(hostPeak);
     summary()["largest peak"] = largestPeak;
 }
@@ -113,9 +138,10 @@ int main(int argc, char** argv)
     std::remove(bcInput().c_str());
     auto& values = summary();
     if (values.count("cpu ratio"))
-        std::printf("abacor --keys 1+1=: %.1fx bc -l by CPU time, %.1fx by wall time (medians), %.0f shared "
-                    "objects, %.1f MB peak (the median run's; %.1f MB the largest)\n",
-            values["cpu ratio"], values["wall ratio"], values["objects"], values["peak"],
-            values["largest peak"]);
+        std::printf("abacor --keys 1+1=: %.1fx bc -l by CPU time, %.1fx by wall time (medians; the build "
+                    "tree's file %.1fx by CPU time), %.0f shared objects, %.1f MB peak (the median run's; "
+                    "%.1f MB the largest)\n",
+            values["cpu ratio"], values["wall ratio"], values["build tree ratio"], values["objects"],
+            values["peak"], values["largest peak"]);
     return 0;
 }
