@@ -5,12 +5,13 @@
 #include "Platform/Testing/ImagePixels.h"
 #include "Platform/Testing/MainActorReports.h"
 #include "Platform/Testing/RenderFolder.h"
+#include "Platform/Testing/TemporaryDirectory.h"
+#include "Platform/UIKit/Application/Screen.h"
 #include "Platform/UIKit/Drawing/ImageContext.h"
-#include "Platform/UIKit/Views/ImageView.h"
-#include "Platform/UIKit/Text/Label.h"
 #include "Platform/UIKit/Drawing/LayerRendering.h"
 #include "Platform/UIKit/Layout/LayoutEngine.h"
-#include "Platform/UIKit/Application/Screen.h"
+#include "Platform/UIKit/Text/Label.h"
+#include "Platform/UIKit/Views/ImageView.h"
 #include "QVFrameworkCoreUI/Images/ImageTools.h"
 #include "QVFrameworkCoreUI/Views/PixelLineView.h"
 
@@ -266,8 +267,10 @@ TEST(ImageSnapshots, ViewsAndLayers)
 
 TEST(ImageBundles, FoundInAFrameworkBundleOnly)
 {
-    auto folder = std::filesystem::temp_directory_path() / "orvane-framework-images";
-    std::filesystem::create_directories(folder);
+    // A folder of its own: the binary runs in several processes at once (its runs at other times of
+    // day), and a shared name would let one remove what another reads.
+    const Testing::TemporaryDirectory bundle("orvane-framework-images");
+    const std::filesystem::path& folder = bundle.path();
     solid({ 1, 1 });
     ImageContext::create({ 3, 3 })->writePNG(folder / "badge.png");
     Foundation::Bundle::registerBundle(Foundation::Bundle::create("test.framework.images", folder));
@@ -275,8 +278,7 @@ TEST(ImageBundles, FoundInAFrameworkBundleOnly)
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->size(), (Size { 3, 3 }));
     EXPECT_EQ(qvNamedFromAllBundles("absent"), nullptr);
-    EXPECT_EQ(qvNamedFromAllBundles("../orvane-framework-images/badge"), nullptr);
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(qvNamedFromAllBundles("../" + folder.filename().string() + "/badge"), nullptr);
 }
 
 // Counts the views whose intrinsic size was invalidated.
