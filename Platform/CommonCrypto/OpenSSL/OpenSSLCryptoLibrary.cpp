@@ -14,19 +14,37 @@ using Context = Swift::CipherContextHandle;
 // EVP lengths are ints: longer inputs go in pieces.
 constexpr std::size_t s_piece = std::size_t { 1 } << 30;
 
-// Runs `update(input, inputLength, output, &produced)` over the input a piece at a time, the output
-// of each piece after the last; false when one fails. `written` counts the bytes put out.
-template<typename Update>
-bool inPieces(std::span<const std::uint8_t> input, std::uint8_t* output, std::size_t& written, Update update)
+// Feeds the input to the cipher a piece at a time, its output after the `written` bytes already put
+// out (counted on); with no output, the input is GCM's associated data. False when a piece fails.
+bool feed(
+    EVP_CIPHER_CTX* context, std::span<const std::uint8_t> input, std::uint8_t* output, std::size_t& written)
 {
     for (std::size_t offset = 0; offset < input.size(); offset += s_piece) {
         int length = static_cast<int>(std::min(s_piece, input.size() - offset));
         int produced = 0;
-        if (update(input.data() + offset, length, output ? output + written : nullptr, &produced) != 1)
+        if (EVP_CipherUpdate(
+                context, output ? output + written : nullptr, &produced, input.data() + offset, length)
+            != 1)
             return false;
         written += static_cast<std::size_t>(produced);
     }
     return true;
+}
+
+// Starts AES-256-GCM in the direction and feeds it the associated data, then the input into `output`
+// (as long as the input); false when a step fails.
+bool runGCM(EVP_CIPHER_CTX* context, Operation operation, AES256Key key,
+    std::span<const std::uint8_t, gcmNonceSize> nonce, std::span<const std::uint8_t> associatedData,
+    std::span<const std::uint8_t> input, std::span<std::uint8_t> output)
+{
+    std::size_t associated = 0;
+    std::size_t written = 0;
+    return output.size() == input.size()
+        && EVP_CipherInit_ex(context, EVP_aes_256_gcm(), nullptr, key.data(), nonce.data(),
+               operation == Operation::encrypt ? 1 : 0)
+        == 1
+        && feed(context, associatedData, nullptr, associated) && feed(context, input, output.data(), written)
+        && written == output.size();
 }
 
 class OpenSSLCryptoLibrary final : public CryptoLibrary {
@@ -59,10 +77,7 @@ public:
             return std::nullopt;
         Foundation::Data output(input.size() + aesBlockSize);
         std::size_t written = 0;
-        bool ok = inPieces(input, output.data(), written,
-            [&](const std::uint8_t* in, int length, std::uint8_t* out, int* produced) {
-                return EVP_CipherUpdate(context.get(), out, produced, in, length);
-            });
+        bool ok = feed(context.get(), input, output.data(), written);
         int produced = 0;
         if (!ok || EVP_CipherFinal_ex(context.get(), output.data() + written, &produced) != 1) {
             OPENSSL_cleanse(output.data(), output.size());
@@ -76,25 +91,12 @@ public:
         std::span<const std::uint8_t> associatedData, std::span<const std::uint8_t> plaintext,
         std::span<std::uint8_t> ciphertext, std::span<std::uint8_t, gcmTagSize> tag) const override
     {
-        if (ciphertext.size() != plaintext.size())
-            return false;
         Context context(EVP_CIPHER_CTX_new());
-        if (!context
-            || EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), nonce.data()) != 1)
-            return false;
-        std::size_t written = 0;
-        std::size_t associated = 0;
         std::uint8_t rest[aesBlockSize]; // GCM writes nothing at the end
         int length = 0;
-        return inPieces(associatedData, nullptr, associated,
-                   [&](const std::uint8_t* in, int size, std::uint8_t*, int* produced) {
-                       return EVP_EncryptUpdate(context.get(), nullptr, produced, in, size);
-                   })
-            && inPieces(plaintext, ciphertext.data(), written,
-                [&](const std::uint8_t* in, int size, std::uint8_t* out, int* produced) {
-                    return EVP_EncryptUpdate(context.get(), out, produced, in, size);
-                })
-            && written == ciphertext.size() && EVP_EncryptFinal_ex(context.get(), rest, &length) == 1
+        return context
+            && runGCM(context.get(), Operation::encrypt, key, nonce, associatedData, plaintext, ciphertext)
+            && EVP_CipherFinal_ex(context.get(), rest, &length) == 1
             && EVP_CIPHER_CTX_ctrl(
                    context.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(tag.size()), tag.data())
             == 1;
@@ -107,29 +109,17 @@ public:
         if (plaintext.size() != ciphertext.size())
             return false;
         Context context(EVP_CIPHER_CTX_new());
-        if (!context
-            || EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), nonce.data()) != 1)
-            return false;
+        // OpenSSL takes the tag through a mutable pointer.
         std::array<std::uint8_t, gcmTagSize> expected {};
-        std::copy(
-            tag.begin(), tag.end(), expected.begin()); // OpenSSL takes the tag through a mutable pointer
-        std::size_t written = 0;
-        std::size_t associated = 0;
+        std::copy(tag.begin(), tag.end(), expected.begin());
         std::uint8_t rest[aesBlockSize]; // GCM writes nothing at the end
         int length = 0;
-        bool opened = inPieces(associatedData, nullptr, associated,
-                          [&](const std::uint8_t* in, int size, std::uint8_t*, int* produced) {
-                              return EVP_DecryptUpdate(context.get(), nullptr, produced, in, size);
-                          })
-            && inPieces(ciphertext, plaintext.data(), written,
-                [&](const std::uint8_t* in, int size, std::uint8_t* out, int* produced) {
-                    return EVP_DecryptUpdate(context.get(), out, produced, in, size);
-                })
-            && written == plaintext.size()
+        bool opened = context
+            && runGCM(context.get(), Operation::decrypt, key, nonce, associatedData, ciphertext, plaintext)
             && EVP_CIPHER_CTX_ctrl(
                    context.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(expected.size()), expected.data())
                 == 1
-            && EVP_DecryptFinal_ex(context.get(), rest, &length) == 1;
+            && EVP_CipherFinal_ex(context.get(), rest, &length) == 1;
         if (!opened)
             OPENSSL_cleanse(plaintext.data(), plaintext.size());
         return opened;
