@@ -145,8 +145,17 @@ std::optional<std::string> PlainDecimalWriter::write(const DecimalNumber& number
     const MantissaDigits& mantissa, std::int64_t minimumFractionDigits,
     std::int64_t maximumFractionDigits) const
 {
-    if (number.isNaN())
+    std::string text;
+    if (!write(number, mantissa, minimumFractionDigits, maximumFractionDigits, text))
         return std::nullopt;
+    return text;
+}
+
+bool PlainDecimalWriter::write(const DecimalNumber& number, const MantissaDigits& mantissa,
+    std::int64_t minimumFractionDigits, std::int64_t maximumFractionDigits, std::string& text) const
+{
+    if (number.isNaN())
+        return false;
     const std::int64_t maximum = std::clamp<std::int64_t>(maximumFractionDigits, 0, mostFractionDigits);
     const std::int64_t minimum = std::clamp<std::int64_t>(minimumFractionDigits, 0, maximum);
 
@@ -199,7 +208,7 @@ std::optional<std::string> PlainDecimalWriter::write(const DecimalNumber& number
     const bool negative = number.isSignMinus();
     const std::string_view kept(digits.data(), length);
     if (negative && kept.find_first_not_of('0') == std::string_view::npos)
-        return std::nullopt; // the formatter decides how a negative zero reads
+        return false; // the formatter decides how a negative zero reads
 
     const std::size_t integerEnd = length - static_cast<std::size_t>(fraction);
     std::size_t integerStart = 0;
@@ -215,7 +224,7 @@ std::optional<std::string> PlainDecimalWriter::write(const DecimalNumber& number
     const std::size_t separators = grouped ? (beforePrimary + secondary - 1) / secondary : 0;
     const auto shownFraction = static_cast<std::size_t>(std::max(fraction, minimum));
     // Sized once and written in place: a short text stays in the string's own buffer.
-    std::string text((negative ? m_minusPrefix.size() + m_minusSuffix.size() : 0) + integerLength
+    text.assign((negative ? m_minusPrefix.size() + m_minusSuffix.size() : 0) + integerLength
             + separators * m_groupingSeparator.size()
             + (shownFraction > 0 ? m_decimalSeparator.size() + shownFraction : 0),
         '0');
@@ -248,7 +257,7 @@ std::optional<std::string> PlainDecimalWriter::write(const DecimalNumber& number
     }
     if (negative)
         put(m_minusSuffix);
-    return text;
+    return true;
 }
 
 } // namespace Abacor

@@ -41,6 +41,9 @@ public:
     // The same, with the number's digits written already.
     std::optional<std::string> write(const Foundation::DecimalNumber& number, const MantissaDigits& digits,
         std::int64_t minimumFractionDigits, std::int64_t maximumFractionDigits) const;
+    // The same over `text` (its room is reused); false, with `text` as it was, for none.
+    bool write(const Foundation::DecimalNumber& number, const MantissaDigits& digits,
+        std::int64_t minimumFractionDigits, std::int64_t maximumFractionDigits, std::string& text) const;
 
 private:
     PlainDecimalWriter() = default;

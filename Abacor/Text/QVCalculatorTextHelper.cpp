@@ -159,16 +159,17 @@ std::string QVCalculatorTextHelper::formatDecimalNumber(const DecimalNumber& num
 {
     if (number.isNaN())
         return Localization::calculationErrorResult();
-    return typedNumberText({ number, fractionalPosition, add(fractionalPosition, -1), showMinusSign },
-        textContextStamp(), maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting, true)
-        .text;
+    std::string text;
+    typedNumberText({ number, fractionalPosition, add(fractionalPosition, -1), showMinusSign },
+        textContextStamp(), maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting, true,
+        text);
+    return text;
 }
 
 // The texts of typed numbers and raw decimals; they differ only in where the user's preferences
 // give up the decimal form.
-QVCalculatorTextHelper::TypedText QVCalculatorTextHelper::typedNumberText(const TypedNumber& typed,
-    const TextContextStamp& stamp, std::int64_t V, std::int64_t VF, bool applyUserPreferredFormatting,
-    bool rawDecimal)
+bool QVCalculatorTextHelper::typedNumberText(const TypedNumber& typed, const TextContextStamp& stamp,
+    std::int64_t V, std::int64_t VF, bool applyUserPreferredFormatting, bool rawDecimal, std::string& text)
 {
     const DecimalNumber& N = typed.number;
     const Int p = typed.measuredPosition;
@@ -183,23 +184,25 @@ QVCalculatorTextHelper::TypedText QVCalculatorTextHelper::typedNumberText(const 
         // A decimal text with at least F fraction digits allowed shows every digit F counts, and
         // the branch that chose it holds for larger budgets too: so does the text.
         auto decimal = [&](Int minimum, Int maximum) {
-            return TypedText { decimalText(N, mantissa, minimum, maximum, stamp), F <= maximum };
+            writeDecimalText(N, mantissa, minimum, maximum, stamp, text);
+            return F <= maximum;
         };
         if (I == 0 && F == 0) {
-            std::string text = typed.minusSign ? "-0" : "0";
+            text = typed.minusSign ? "-0" : "0";
             if (typed.position >= 1)
                 text += separatorText();
-            return { std::move(text), true };
+            return true;
         }
         if (F == 0) {
             if (I <= V) {
-                TypedText text = decimal(0, VF);
+                bool holds = decimal(0, VF);
                 if (typed.position >= 1)
-                    text.text += separatorText();
-                return text;
+                    text += separatorText();
+                return holds;
             }
             Int digits = std::min(I - ZB - 1, add(V, -2));
-            return { getFormattedScientificDecimalNumber(N, digits, digits) };
+            text = getFormattedScientificDecimalNumber(N, digits, digits);
+            return false;
         }
         if (I == 0) {
             if (F < V || ZA <= 7)
@@ -208,19 +211,23 @@ QVCalculatorTextHelper::TypedText QVCalculatorTextHelper::typedNumberText(const 
             Int digits = std::min({ significant, add(V, -2), VF });
             // Forced: with one fraction digit or none the style test would fall back to a decimal
             // text without fraction digits, and 0.000000001 would read "0".
-            return { getFormattedScientificDecimalNumber(N, digits, digits, true) };
+            text = getFormattedScientificDecimalNumber(N, digits, digits, true);
+            return false;
         }
         if (add(I, F) <= V || I < add(V, -1))
             return decimal(p, std::min(add(V, -I), VF));
-        return { getFormattedScientificDecimalNumber(N, add(V, -2), std::min(add(V, -2), VF)) };
+        text = getFormattedScientificDecimalNumber(N, add(V, -2), std::min(add(V, -2), VF));
+        return false;
     }
 
     const Int m = m_configuration->minimumFractionDigits();
     const Int M = m_configuration->maximumFractionDigits();
     if (rawDecimal) {
         if (add(I, std::max(m, F)) <= V || I < add(V, -1))
-            return { decimalText(N, mantissa, m, M, stamp) };
-        return { getFormattedScientificDecimalNumber(N, add(V, -2), std::min(add(V, -2), VF)) };
+            writeDecimalText(N, mantissa, m, M, stamp, text);
+        else
+            text = getFormattedScientificDecimalNumber(N, add(V, -2), std::min(add(V, -2), VF));
+        return false;
     }
     const Int budget = F == 0 ? V : add(V, -2);
     // Zero has no fraction to lose: with no fraction digits wanted it is "0", not an empty
@@ -231,9 +238,10 @@ QVCalculatorTextHelper::TypedText QVCalculatorTextHelper::typedNumberText(const 
     if (bareZeroFraction || I > budget || beyondPreferredDigits)
         // A fraction that would show as a bare zero is forced: with no fraction digits wanted the
         // style test would write it as a decimal without fraction digits, a bare zero again.
-        return { getFormattedScientificDecimalNumber(
-            N, m == 0 ? 0 : add(m, 2), add(M, 1), bareZeroFraction) };
-    return { decimalText(N, mantissa, m, M, stamp) };
+        text = getFormattedScientificDecimalNumber(N, m == 0 ? 0 : add(m, 2), add(M, 1), bareZeroFraction);
+    else
+        writeDecimalText(N, mantissa, m, M, stamp, text);
+    return false;
 }
 
 // MARK: - Measuring and formatting
@@ -295,25 +303,29 @@ QVCalculatorTextHelper::DigitCounts QVCalculatorTextHelper::digitCounts(
 std::string QVCalculatorTextHelper::getFormattedDecimalNumber(const DecimalNumber& number,
     std::int64_t minNumberOfFractionalDigits, std::int64_t maxNumberOfFractionalDigits)
 {
-    return decimalText(number, MantissaDigits(number), minNumberOfFractionalDigits,
-        maxNumberOfFractionalDigits, textContextStamp());
+    std::string text;
+    writeDecimalText(number, MantissaDigits(number), minNumberOfFractionalDigits, maxNumberOfFractionalDigits,
+        textContextStamp(), text);
+    return text;
 }
 
-std::string QVCalculatorTextHelper::decimalText(const DecimalNumber& number, const MantissaDigits& digits,
+void QVCalculatorTextHelper::writeDecimalText(const DecimalNumber& number, const MantissaDigits& digits,
     std::int64_t minNumberOfFractionalDigits, std::int64_t maxNumberOfFractionalDigits,
-    const TextContextStamp& stamp)
+    const TextContextStamp& stamp, std::string& text)
 {
-    if (number.isNaN())
-        return Localization::calculationErrorResult();
+    if (number.isNaN()) {
+        text = Localization::calculationErrorResult();
+        return;
+    }
     Int maximum = atLeastZero(maxNumberOfFractionalDigits);
     Int minimum = std::min(atLeastZero(minNumberOfFractionalDigits), maximum);
     if (const auto* writer = plainDecimalWriter(stamp)) {
-        if (auto plain = writer->write(number, digits, minimum, maximum))
-            return std::move(*plain);
+        if (writer->write(number, digits, minimum, maximum, text))
+            return;
     }
-    return preparedFormatter(FormatterKind::decimal, minimum, maximum)
-        .string(number.description())
-        .value_or("");
+    text = preparedFormatter(FormatterKind::decimal, minimum, maximum)
+               .string(number.description())
+               .value_or("");
 }
 
 bool QVCalculatorTextHelper::shouldFormatNumberToScientificStyle(
@@ -340,19 +352,14 @@ std::string QVCalculatorTextHelper::getFormattedScientificDecimalNumber(const De
     bool belowOne = absoluteValue(number) < DecimalNumber::one();
     FormatterKind kind
         = belowOne && !scientific ? FormatterKind::scientificBelowOne : FormatterKind::scientific;
-    const std::string digits = number.description();
-
-    // First with one fraction digit fewer; a scientific text is then written again with the full
-    // count, so that its mantissa keeps the digits it was given.
-    std::string text = preparedFormatter(kind, atLeastZero(add(minNumberOfFractionalDigits, -2)),
-        atLeastZero(add(maxNumberOfFractionalDigits, -1)))
-                           .string(digits)
+    // A plain text below one takes one fraction digit fewer than asked; a scientific text (the
+    // scientific style always writes an exponent) takes the full count, so that its mantissa keeps
+    // the digits it was given.
+    const Int fewer = kind == FormatterKind::scientific ? 0 : 1;
+    std::string text = preparedFormatter(kind, atLeastZero(add(minNumberOfFractionalDigits, -1 - fewer)),
+        atLeastZero(add(maxNumberOfFractionalDigits, -fewer)))
+                           .string(number.description())
                            .value_or("");
-    if (text.find('e') != std::string::npos)
-        text = preparedFormatter(
-            kind, atLeastZero(add(minNumberOfFractionalDigits, -1)), atLeastZero(maxNumberOfFractionalDigits))
-                   .string(digits)
-                   .value_or("");
     return sanitizeFormattedNumber(std::move(text));
 }
 

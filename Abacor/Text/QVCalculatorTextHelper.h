@@ -172,17 +172,13 @@ private:
         std::int64_t measuredPosition; // the fraction digits its text keeps at least
         bool minusSign;
     };
-    struct TypedText {
-        std::string text;
-        // Larger budgets give the same text: a decimal text with all of its fraction digits (its
-        // form depends on V only through tests that larger budgets pass too), without the user's
-        // preferences.
-        bool holdsForLargerBudgets = false;
-    };
-    // `stamp` is the text context the caller read (textContextStamp).
-    TypedText typedNumberText(const TypedNumber& typed, const TextContextStamp& stamp,
+    // `stamp` is the text context the caller read (textContextStamp). Writes the text over `text`;
+    // true when larger budgets give the same text: a decimal text with all of its fraction digits
+    // (its form depends on V only through tests that larger budgets pass too), without the user's
+    // preferences.
+    bool typedNumberText(const TypedNumber& typed, const TextContextStamp& stamp,
         std::int64_t maxVisibleDigits, std::int64_t maxVisibleFractionalDigits,
-        bool applyUserPreferredFormatting, bool rawDecimal);
+        bool applyUserPreferredFormatting, bool rawDecimal, std::string& text);
     std::string separatorText();
     // The text of a number input that is not not-a-number, kept in it (formatNumberInput).
     const std::string& keptNumberText(const QVCalculatorOperatorNumberInput& input,
@@ -197,9 +193,10 @@ private:
     // number's digits written once.
     DigitCounts digitCounts(const Foundation::DecimalNumber& number, const MantissaDigits& digits,
         std::int64_t fractionalPosition);
-    std::string decimalText(const Foundation::DecimalNumber& number, const MantissaDigits& digits,
+    // Over `text`, whose room a kept text's slot lends.
+    void writeDecimalText(const Foundation::DecimalNumber& number, const MantissaDigits& digits,
         std::int64_t minNumberOfFractionalDigits, std::int64_t maxNumberOfFractionalDigits,
-        const TextContextStamp& stamp);
+        const TextContextStamp& stamp, std::string& text);
     // The digit measurement from the decimal's own digits; none where only the measuring formatter
     // can tell (a separator with digits in it, more than 100 fraction digits).
     std::optional<DigitCounts> countedDigits(const Foundation::DecimalNumber& number,

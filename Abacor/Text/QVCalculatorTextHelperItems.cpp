@@ -138,11 +138,6 @@ const std::string& QVCalculatorTextHelper::keptNumberText(const QVCalculatorOper
             && maxVisibleFractionalDigits >= slot.maxVisibleFractionalDigits)
             return slot.text;
     }
-    std::int64_t position = input.currentFractionalPosition();
-    // A lone separator counts as a position but shows no fraction digit.
-    std::int64_t measured = input.hasOnlyEnteredDecimalSeparator() ? position - 1 : position;
-    TypedText typedText = typedNumberText({ input.number(), position, measured, input.showMinusSign() },
-        stamp, maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting, false);
     // A slot of another revision or context, else a new one, else the one used longest ago.
     QVCalculatorOperatorNumberInput::CachedText* slot = nullptr;
     for (std::size_t index = 0; index < kept.size() && !slot; ++index) {
@@ -158,14 +153,18 @@ const std::string& QVCalculatorTextHelper::keptNumberText(const QVCalculatorOper
             std::swap(kept[index], kept[index - 1]);
         slot = &kept[0];
     }
-    // Field by field: the text is moved once.
+    // The text is written over the slot's own.
+    std::int64_t position = input.currentFractionalPosition();
+    // A lone separator counts as a position but shows no fraction digit.
+    std::int64_t measured = input.hasOnlyEnteredDecimalSeparator() ? position - 1 : position;
+    slot->holdsForLargerBudgets
+        = typedNumberText({ input.number(), position, measured, input.showMinusSign() }, stamp,
+            maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting, false, slot->text);
     slot->revision = input.revision();
     slot->context = context;
     slot->maxVisibleDigits = maxVisibleDigits;
     slot->maxVisibleFractionalDigits = maxVisibleFractionalDigits;
     slot->applyUserPreferredFormatting = applyUserPreferredFormatting;
-    slot->holdsForLargerBudgets = typedText.holdsForLargerBudgets;
-    slot->text = std::move(typedText.text);
     return slot->text;
 }
 

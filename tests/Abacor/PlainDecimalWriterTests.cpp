@@ -109,6 +109,7 @@ TEST_F(PlainDecimalWriterTests, TheHelpersDecimalTextsAreICUsInEveryLocale)
             NumberFormatter formatter = helper->createNumberFormatter();
             formatter.setNumberStyle(NumberFormatter::Style::decimal);
             auto writer = PlainDecimalWriter::learn(formatter);
+            std::string reused = "a longer text than the samples' that written texts replace";
             for (const auto& sample : samples) {
                 SCOPED_TRACE(std::string(sample.number) + " " + std::to_string(sample.minimum) + "..."
                     + std::to_string(sample.maximum));
@@ -118,12 +119,19 @@ TEST_F(PlainDecimalWriterTests, TheHelpersDecimalTextsAreICUsInEveryLocale)
                     expected);
                 if (!writer)
                     continue;
-                auto text = writer->write(
-                    DecimalNumber(sample.number), std::min(sample.minimum, sample.maximum), sample.maximum);
+                const DecimalNumber number(sample.number);
+                const std::int64_t minimum = std::min(sample.minimum, sample.maximum);
+                auto text = writer->write(number, minimum, sample.maximum);
                 if (text) {
                     EXPECT_EQ(*text, expected);
                     ++written;
                 }
+                // Over the previous sample's text: the same answer, or that text left as it was.
+                const std::string before = reused;
+                const bool wrote
+                    = writer->write(number, MantissaDigits(number), minimum, sample.maximum, reused);
+                EXPECT_EQ(wrote, text.has_value());
+                EXPECT_EQ(reused, wrote ? expected : before);
             }
         }
     }
