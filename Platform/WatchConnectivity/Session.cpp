@@ -92,7 +92,6 @@ std::shared_ptr<Session> Session::counterpart() const
 
 ActivationState Session::activationState() const
 {
-    std::lock_guard lock(m_mutex);
     return m_activationState;
 }
 
@@ -103,7 +102,6 @@ bool Session::isPaired() const
 
 bool Session::isActivatedAndConnected() const
 {
-    std::lock_guard lock(m_mutex);
     return m_activationState == ActivationState::activated && m_connected;
 }
 

@@ -3,6 +3,7 @@
 #include "Platform/WatchConnectivity/SessionDelegate.h"
 #include "Platform/WatchConnectivity/SessionTypes.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -84,9 +85,11 @@ private:
     const std::shared_ptr<Dispatch::Queue> m_queue;
     mutable std::mutex m_mutex;
     std::weak_ptr<SessionDelegate> m_delegate;
-    ActivationState m_activationState = ActivationState::notActivated;
+    // Written under the lock, with the counterpart; read without it (the engine asks after every
+    // key whether there is a watch to tell).
+    std::atomic<ActivationState> m_activationState = ActivationState::notActivated;
     std::weak_ptr<Session> m_counterpart;
-    bool m_connected = false;
+    std::atomic<bool> m_connected = false;
 };
 
 } // namespace WatchConnectivity
