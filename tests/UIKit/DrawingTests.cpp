@@ -3,13 +3,14 @@
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/Testing/ImagePixels.h"
 #include "Platform/Testing/RenderFolder.h"
+#include "Platform/Testing/TemporaryDirectory.h"
+#include "Platform/UIKit/Application/Screen.h"
 #include "Platform/UIKit/Drawing/GraphicsContext.h"
 #include "Platform/UIKit/Drawing/ImageContext.h"
 #include "Platform/UIKit/Drawing/ImagePNG.h"
-#include "Platform/UIKit/Views/ImageView.h"
-#include "Platform/UIKit/Text/Label.h"
 #include "Platform/UIKit/Drawing/LayerRendering.h"
-#include "Platform/UIKit/Application/Screen.h"
+#include "Platform/UIKit/Text/Label.h"
+#include "Platform/UIKit/Views/ImageView.h"
 #include "Platform/UIKit/Views/View.h"
 
 #include <array>
@@ -407,12 +408,12 @@ TEST_F(RenderedTree, ImageViewsShapeLayersAndContents)
 }
 
 struct NamedImages : testing::Test {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "orvane-named-images";
+    Testing::TemporaryDirectory temporary { "orvane-named-images" };
+    const std::filesystem::path& folder = temporary.path();
     std::shared_ptr<Foundation::Bundle> bundle;
 
     NamedImages()
     {
-        std::filesystem::create_directories(folder);
         for (auto [name, scale] :
             { std::pair { "icon.png", 1.0 }, { "icon@2x.png", 2.0 }, { "icon@3x.png", 3.0 } }) {
             auto context = ImageContext::create({ 2, 2 }, scale);
@@ -420,11 +421,7 @@ struct NamedImages : testing::Test {
         }
         bundle = Foundation::Bundle::create("test.images", folder);
     }
-    ~NamedImages() override
-    {
-        std::filesystem::remove_all(folder);
-        UIKit::Screen::main()->setScale(3);
-    }
+    ~NamedImages() override { UIKit::Screen::main()->setScale(3); }
 };
 
 TEST_F(NamedImages, ScreenScaleChoosesTheFileAndNamesCannotLeaveTheFolder)
