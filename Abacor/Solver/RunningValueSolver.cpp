@@ -246,17 +246,8 @@ std::optional<RunningValueSolver::Value> RunningValueSolver::solve(
     feed(cursor, items, end, engineState);
     cursor.lastUse = ++m_uses;
 
-    // The stack as the whole evaluation would leave it, on copies: the cursor keeps its place. The
-    // copies are the solver's own, so their room is taken once.
-    auto& conversion = m_finishing.conversion;
-    auto& evaluation = m_finishing.evaluation;
-    conversion = cursor.run.conversion;
-    evaluation = cursor.run.evaluation;
-    m_released.clear();
-    InfixToPostfixConverter::finish(conversion, m_released);
-    for (const auto& released : m_released)
-        PostfixSolver::step(evaluation, released, false, engineState);
-    auto output = PostfixSolver::result(evaluation);
+    bool wellFormed = true; // an open list may end short of operands: its value is read as is
+    auto output = finished(cursor, engineState, wellFormed);
 
     // A value computed by an earlier key is handed out as a new number, as a solve from scratch
     // makes one for every call.
@@ -271,10 +262,51 @@ std::optional<RunningValueSolver::Value> RunningValueSolver::solve(
             }
         }
     }
+    return Value { std::move(output), asOperator(last) };
+}
+
+std::shared_ptr<Operand> RunningValueSolver::finished(
+    const Cursor& cursor, const QVAbacorState* engineState, bool& wellFormed)
+{
+    // The stack as the whole evaluation would leave it, on copies. The copies are the solver's
+    // own, so their room is taken once.
+    auto& conversion = m_finishing.conversion;
+    auto& evaluation = m_finishing.evaluation;
+    conversion = cursor.run.conversion;
+    evaluation = cursor.run.evaluation;
+    wellFormed = cursor.run.wellFormed;
+    m_released.clear();
+    InfixToPostfixConverter::finish(conversion, m_released);
+    for (const auto& released : m_released) {
+        if (evaluation.stack.size() < (isBinaryOperator(released) ? 2u : 1u))
+            wellFormed = false;
+        PostfixSolver::step(evaluation, released, false, engineState);
+    }
+    auto output = PostfixSolver::result(evaluation);
     conversion.stack.clear();
     evaluation.stack.clear();
     evaluation.endedWith = nullptr;
-    return Value { std::move(output), asOperator(last) };
+    return output;
+}
+
+std::optional<std::shared_ptr<Operand>> RunningValueSolver::solveClosed(
+    const EquationItems& items, const QVAbacorState* engineState)
+{
+    if (items.empty())
+        return std::nullopt;
+    const std::size_t end = items.size();
+    index(items, end);
+    if (m_unmatchedClosing || m_frames.size() != 1)
+        return std::nullopt;
+    // The evaluation from the start is the one a weakest binary operator would resume.
+    Cursor& cursor = *cursorFor(0, end, engineState);
+    feed(cursor, items, end, engineState);
+    cursor.lastUse = ++m_uses;
+    bool wellFormed = true;
+    auto output = finished(cursor, engineState, wellFormed);
+    if (!wellFormed)
+        return std::nullopt;
+    return output;
 }
 
 } // namespace Abacor

@@ -38,6 +38,12 @@ public:
     // percentage (whose values follow the items before them): the output and the repeatable
     // operator of the intermediate solve. None for any other list, which the caller solves itself.
     std::optional<Value> solve(const EquationItems& items, const QVAbacorState* engineState);
+    // For a list whose brackets are all closed and that holds no percentage: the output of the
+    // closing solve (InfixSolver::solve), from the evaluation of the whole list that the binary
+    // operators typed so far left. None when the list is not well formed (an operator without its
+    // operands, which a closing solve reads its own way), which the caller solves itself.
+    std::optional<std::shared_ptr<Operand>> solveClosed(
+        const EquationItems& items, const QVAbacorState* engineState);
     // The items from `index` on may be other objects than before.
     void listChanged(std::size_t index);
 
@@ -97,6 +103,11 @@ private:
         const QVAbacorState* engineState);
     void feed(Cursor& cursor, const EquationItems& items, std::size_t end, const QVAbacorState* engineState);
     std::optional<Value> solveGroup(const EquationItems& items, const QVAbacorState* engineState);
+    // The output of the cursor's evaluation finished (the operators it still holds applied), on
+    // the scratch copies: the cursor keeps its place. False in `wellFormed` when an operator found
+    // too few operands.
+    std::shared_ptr<Operand> finished(
+        const Cursor& cursor, const QVAbacorState* engineState, bool& wellFormed);
 
     std::vector<Frame> m_frames;
     std::size_t m_indexed = 0;

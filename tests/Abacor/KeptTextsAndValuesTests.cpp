@@ -181,7 +181,8 @@ TEST_F(KeptTextsAndValuesTests, ANumbersTextsFollowItsDigitsAndTheirContext)
 }
 
 // The running value of every open list the random keys make is what a solve from scratch gives:
-// its number, its repeatable operator, and the very item when the value is an item of the list.
+// its number, its repeatable operator, and the very item when the value is an item of the list; so
+// is the result of every "=".
 // The second set of keys nests brackets deeply, where brackets closed before are read as values.
 TEST_F(KeptTextsAndValuesTests, TheRunningValueIsWhatASolveFromScratchGives)
 {
@@ -193,6 +194,7 @@ TEST_F(KeptTextsAndValuesTests, TheRunningValueIsWhatASolveFromScratchGives)
     auto solver = InfixSolver::create();
     std::mt19937 random(48);
     std::size_t compared = 0;
+    std::size_t closed = 0;
     for (const auto& words : keySets) {
         for (int run = 0; run < 150; ++run) {
             auto engine = QVAbacor::create();
@@ -207,6 +209,15 @@ TEST_F(KeptTextsAndValuesTests, TheRunningValueIsWhatASolveFromScratchGives)
                 // was): the binary operators, and ")" (the value of the bracket it closes).
                 const auto& equation = *engine->engineState()->currentEquation();
                 const auto& items = equation.items();
+                if (word == "=" && equation.isClosed() && equation.result()) {
+                    // The result finishes the evaluation the running values left.
+                    auto whole = solver->solve(items, engine->engineState().get())->output();
+                    auto expected = whole ? whole->number() : DecimalNumber::notANumber();
+                    auto got = equation.result()->number();
+                    EXPECT_TRUE(expected == got || (expected.isNaN() && got.isNaN()))
+                        << expected << " " << got;
+                    ++closed;
+                }
                 if (equation.isClosed() || items.empty())
                     continue;
                 bool binaryKey = word == "+" || word == "-" || word == "x" || word == "/" || word == "#35";
@@ -238,6 +249,7 @@ TEST_F(KeptTextsAndValuesTests, TheRunningValueIsWhatASolveFromScratchGives)
         }
     }
     EXPECT_GT(compared, 1500U);
+    EXPECT_GT(closed, 300U);
 }
 
 // A number edited in place inside a bracket closed earlier is read again: neither the value kept for
@@ -265,6 +277,33 @@ TEST_F(KeptTextsAndValuesTests, ANumberEditedInsideAClosedBracketIsReadAgain)
         ASSERT_TRUE(engine->engineState()->currentEquation()->intermediateResult());
         EXPECT_EQ(
             engine->engineState()->currentEquation()->intermediateResult()->number(), DecimalNumber(c.value));
+    }
+}
+
+// A number edited in place after "=" is read again by the next "=", though the evaluation the first
+// result finished had read it.
+TEST_F(KeptTextsAndValuesTests, ANumberEditedAfterTheResultIsReadAgain)
+{
+    const struct Case {
+        const char* keys;
+        AbacorIndex at; // the end of the number that gets a 5
+        const char* result;
+    } cases[] = {
+        { "1 + 2 x 3 + 4 =", { 2, 1 }, "80" }, // 1+25×3+4
+        { "7 - 2 + 3 =", { 0, 1 }, "76" }, // 75-2+3
+        { "( 1 + 2 ) x 3 =", { 1, 1 }, "51" }, // (15+2)×3
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        auto engine = QVAbacor::create();
+        press(*engine, c.keys);
+        engine->activateEditMode();
+        engine->setEditingIndex(c.at);
+        press(*engine, "5 =");
+        const auto& equation = engine->engineState()->currentEquation();
+        ASSERT_TRUE(equation->isClosed());
+        ASSERT_TRUE(equation->result());
+        EXPECT_EQ(equation->result()->number(), DecimalNumber(c.result));
     }
 }
 

@@ -492,9 +492,17 @@ void QVCalculatorEquation::processEquation()
 {
     printItems(m_items);
     auto [engine, state] = engineState();
-    noteListChange(refreshPercentages(m_items, state));
-    auto solved = m_solver->solve(m_items, state);
-    DecimalNumber value = solved->output() ? solved->output()->number() : DecimalNumber::notANumber();
+    std::shared_ptr<Operand> output;
+    // Without percentages the evaluation the running values left is finished; with them, or for a
+    // list that is not well formed, the whole list is solved again.
+    auto running = hasPercentages() ? std::nullopt : m_runningValue.solveClosed(m_items, state);
+    if (running) {
+        output = std::move(*running);
+    } else {
+        noteListChange(refreshPercentages(m_items, state));
+        output = m_solver->solve(m_items, state)->output();
+    }
+    DecimalNumber value = output ? output->number() : DecimalNumber::notANumber();
     if (state && state->shouldApplyFormatting())
         value = roundUpNumber(value, state->numberOfDecimalPlaces());
     m_result = numberInputHolding(value);
