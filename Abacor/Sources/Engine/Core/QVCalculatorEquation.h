@@ -174,7 +174,8 @@ public:
     void calculateIntermediateResult();
     void calculateIntermediateResult(const EquationItems& items);
     // Solves the whole list into result (rounded to the state's places when the state applies
-    // formatting); a list that gives no value gives a not-a-number result.
+    // formatting); a list that gives no value gives a not-a-number result. Without percentages the
+    // running value's evaluation of the whole list is finished (RunningValueSolver::solveClosed).
     void processEquation();
     // From the end: the first repeatable binary operator; without one, the repeatable unary
     // operator nearest the start; without either, the repeatable operator stays.
