@@ -23,6 +23,10 @@ public:
     static std::shared_ptr<Derived> create() { return std::make_shared<Derived>(); }
 
     std::string equationDisplayText() const override { return operatorEquationText(*this); }
+    void appendEquationDisplayText(std::string& text) const override
+    {
+        appendOperatorEquationText(*this, text);
+    }
     bool stopFormulaSolvingAfterPerforming() const override { return false; }
 
     std::shared_ptr<EquationItem> copyWithZone() const override { return Derived::create(); }

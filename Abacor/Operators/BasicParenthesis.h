@@ -21,6 +21,10 @@ public:
     static std::shared_ptr<Derived> create() { return std::make_shared<Derived>(); }
 
     std::string equationDisplayText() const override { return operatorEquationText(*this); }
+    void appendEquationDisplayText(std::string& text) const override
+    {
+        appendOperatorEquationText(*this, text);
+    }
 
     std::shared_ptr<EquationItem> copyWithZone() const override { return Derived::create(); }
     bool isEqual(const EquationItem* other) const override

@@ -12,4 +12,10 @@ std::string operatorEquationText(const EquationItem& item)
     return source->getEquationTextForOperator(item).value_or(std::string());
 }
 
+void appendOperatorEquationText(const EquationItem& item, std::string& text)
+{
+    if (const auto* source = EquationItemTextSource::current())
+        source->appendEquationTextForOperator(item, text);
+}
+
 } // namespace Abacor

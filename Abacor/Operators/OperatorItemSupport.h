@@ -13,6 +13,8 @@ namespace Abacor {
 
 // The item's text from the calculator text helper; empty when it gives none (or is not installed).
 std::string operatorEquationText(const EquationItem& item);
+// The same appended to `text`.
+void appendOperatorEquationText(const EquationItem& item, std::string& text);
 
 // Registers T under T::className, so archives of equations can restore it and hosts find it by
 // name. Called once per class at load time.

@@ -273,6 +273,12 @@ std::optional<std::string> QVCalculatorOperatorTextHelper::equationTextFor(QVCal
     return keptText(Column::equation, type);
 }
 
+void QVCalculatorOperatorTextHelper::appendEquationText(QVCalculatorOperatorType type, std::string& text)
+{
+    if (const auto& kept = keptText(Column::equation, type))
+        text += *kept;
+}
+
 std::optional<std::string> QVCalculatorOperatorTextHelper::shortOperatorTextFor(QVCalculatorOperatorType type)
 {
     return keptText(Column::key, type);

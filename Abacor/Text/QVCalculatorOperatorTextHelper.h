@@ -29,6 +29,8 @@ public:
 
     // The symbol written inside an equation (types 4 to 63).
     std::optional<std::string> equationTextFor(QVCalculatorOperatorType type);
+    // The same appended to `text` (nothing when there is none), from the kept text.
+    void appendEquationText(QVCalculatorOperatorType type, std::string& text);
     // The key caption (types 0 to 63).
     std::optional<std::string> shortOperatorTextFor(QVCalculatorOperatorType type);
     // The key caption without its small parts (types 0 to 65).

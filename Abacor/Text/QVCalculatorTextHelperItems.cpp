@@ -85,8 +85,13 @@ std::optional<std::string> QVCalculatorTextHelper::getEquationTextForOperator(
 
 void QVCalculatorTextHelper::appendEquationTextForOperator(const EquationItem* item, std::string& text)
 {
-    // A typed number's kept text goes in as it is; every other item as getEquationTextForOperator
-    // gives it.
+    // A typed number's kept text goes in as it is, and an operator's; every other item as
+    // getEquationTextForOperator gives it.
+    QVCalculatorOperatorType type = item ? item->operatorType() : QVCalculatorOperatorTypeMemoryClear;
+    if (type != QVCalculatorOperatorTypeNumberInput) {
+        m_operatorTextHelper->appendEquationText(type, text);
+        return;
+    }
     const QVCalculatorOperatorNumberInput* input = asNumberInput(item);
     if (input && input->numberType() == QVCalculatorOperatorTypeNumberInput && !input->number().isNaN()) {
         text += keptNumberText(*input, 20, 20, false);
