@@ -132,6 +132,7 @@ void changingReachability(
     std::vector<std::shared_ptr<Session>> sessions, Change&& change, void (Session::*notify)(bool))
 {
     std::vector<bool> before;
+    before.reserve(sessions.size());
     for (const auto& session : sessions)
         before.push_back(session && session->isReachable());
     change();
