@@ -41,6 +41,9 @@ void RunningValueSolver::index(const EquationItems& items, std::size_t end)
 {
     if (m_frames.empty())
         m_frames.emplace_back();
+    // Room for a typed expression's worth at the first index (the list grows as usual beyond it).
+    if (m_lastOperator.capacity() == 0)
+        m_lastOperator.reserve(std::max<std::size_t>(end, 32));
     for (; m_indexed < end; ++m_indexed) {
         const auto& item = items[m_indexed];
         if (isOpeningParenthesis(item)) {

@@ -70,11 +70,25 @@ std::shared_ptr<QVCalculatorOperatorNumberInput> numberInputHolding(const Decima
     return QVCalculatorOperatorNumberInput::create(number);
 }
 
+// The solver and the reducer hold no state (their work is all in const calls): every equation, on
+// any thread, shares one of each instead of making five objects of its own.
+const std::shared_ptr<InfixSolver>& sharedSolver()
+{
+    static const auto solver = InfixSolver::create();
+    return solver;
+}
+
+const std::shared_ptr<InfixOperatorReducer>& sharedReducer()
+{
+    static const auto reducer = InfixOperatorReducer::create();
+    return reducer;
+}
+
 } // namespace
 
 QVCalculatorEquation::QVCalculatorEquation(Token)
-    : m_solver(InfixSolver::create())
-    , m_reducer(InfixOperatorReducer::create())
+    : m_solver(sharedSolver())
+    , m_reducer(sharedReducer())
 { }
 
 QVCalculatorEquation::~QVCalculatorEquation() = default;
@@ -419,6 +433,8 @@ std::int64_t QVCalculatorEquation::getNumberOfOpenParentheses() const
     // Counted on from the first item changed since the last count: a "(" or ")" key costs the same
     // however many brackets stand before it.
     auto& counts = m_openParentheses;
+    if (counts.empty())
+        counts.reserve(m_items.size()); // the first count (at "=", mostly) takes all its room at once
     for (std::size_t index = counts.size(); index < m_items.size(); ++index) {
         std::int64_t open = counts.empty() ? 0 : counts.back();
         if (hasType(m_items[index], QVCalculatorOperatorTypeParenthesesOpen))
@@ -620,7 +636,7 @@ const std::string& QVCalculatorEquation::itemsText() const
     // An equation grows by an item a key: room for a typed expression's worth at the first text
     // (the lists grow as usual beyond it).
     if (cache.ends.capacity() == 0) {
-        const std::size_t room = std::max<std::size_t>(m_items.size(), 16);
+        const std::size_t room = std::max<std::size_t>(m_items.size(), 32);
         cache.items.reserve(room);
         cache.operands.reserve(room);
         cache.revisions.reserve(room);
