@@ -252,6 +252,17 @@ TEST_F(KeptTextsAndValuesTests, TheRunningValueIsWhatASolveFromScratchGives)
     EXPECT_GT(closed, 300U);
 }
 
+// An engine that typed `keys`, then, in edit mode, a 5 at `at` (the end of a number).
+std::shared_ptr<QVAbacor> withAFiveTypedAt(const char* keys, AbacorIndex at)
+{
+    auto engine = QVAbacor::create();
+    press(*engine, keys);
+    engine->activateEditMode();
+    engine->setEditingIndex(at);
+    press(*engine, "5");
+    return engine;
+}
+
 // A number edited in place inside a bracket closed earlier is read again: neither the value kept for
 // the bracket nor an evaluation resumed over it stays.
 TEST_F(KeptTextsAndValuesTests, ANumberEditedInsideAClosedBracketIsReadAgain)
@@ -267,11 +278,7 @@ TEST_F(KeptTextsAndValuesTests, ANumberEditedInsideAClosedBracketIsReadAgain)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        auto engine = QVAbacor::create();
-        press(*engine, c.keys);
-        engine->activateEditMode();
-        engine->setEditingIndex(c.at);
-        press(*engine, "5");
+        auto engine = withAFiveTypedAt(c.keys, c.at);
         engine->setIsInEditMode(false);
         press(*engine, "-");
         ASSERT_TRUE(engine->engineState()->currentEquation()->intermediateResult());
@@ -295,11 +302,8 @@ TEST_F(KeptTextsAndValuesTests, ANumberEditedAfterTheResultIsReadAgain)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        auto engine = QVAbacor::create();
-        press(*engine, c.keys);
-        engine->activateEditMode();
-        engine->setEditingIndex(c.at);
-        press(*engine, "5 =");
+        auto engine = withAFiveTypedAt(c.keys, c.at);
+        press(*engine, "=");
         const auto& equation = engine->engineState()->currentEquation();
         ASSERT_TRUE(equation->isClosed());
         ASSERT_TRUE(equation->result());
