@@ -95,7 +95,9 @@ QVCalculatorOperatorNumberInput::RandomSource QVCalculatorOperatorNumberInput::s
 }
 
 QVCalculatorOperatorNumberInput::QVCalculatorOperatorNumberInput(Token)
-{ }
+{
+    noteKind(Kind::numberInput);
+}
 
 std::shared_ptr<QVCalculatorOperatorNumberInput> QVCalculatorOperatorNumberInput::create()
 {

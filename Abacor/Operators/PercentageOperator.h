@@ -19,6 +19,7 @@ public:
     void setIsBinaryOperator(bool isBinaryOperator)
     {
         m_isBinaryOperator = isBinaryOperator;
+        forgetTraits();
         markChanged();
     }
     bool isRepeatable() const override { return false; }

@@ -9,7 +9,7 @@ namespace Abacor::SolverItems {
 // The item's type is `type` (a missing item has none).
 inline bool hasType(const std::shared_ptr<EquationItem>& item, QVCalculatorOperatorType type)
 {
-    return item && item->operatorType() == type;
+    return item && item->keptOperatorType() == type;
 }
 
 inline bool isOpeningParenthesis(const std::shared_ptr<EquationItem>& item)

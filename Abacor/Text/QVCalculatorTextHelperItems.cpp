@@ -67,7 +67,7 @@ std::optional<std::string> QVCalculatorTextHelper::getEquationTextForOperator(
     const EquationItem* item, std::int64_t maxVisibleDigits, bool applyUserPreferredFormatting)
 {
     // A missing item has the type 0, which no equation writes.
-    QVCalculatorOperatorType type = item ? item->operatorType() : QVCalculatorOperatorTypeMemoryClear;
+    QVCalculatorOperatorType type = item ? item->keptOperatorType() : QVCalculatorOperatorTypeMemoryClear;
     if (type != QVCalculatorOperatorTypeNumberInput)
         return m_operatorTextHelper->equationTextFor(type);
     const QVCalculatorOperatorNumberInput* input = asNumberInput(item);
@@ -87,7 +87,7 @@ void QVCalculatorTextHelper::appendEquationTextForOperator(const EquationItem* i
 {
     // A typed number's kept text goes in as it is, and an operator's; every other item as
     // getEquationTextForOperator gives it.
-    QVCalculatorOperatorType type = item ? item->operatorType() : QVCalculatorOperatorTypeMemoryClear;
+    QVCalculatorOperatorType type = item ? item->keptOperatorType() : QVCalculatorOperatorTypeMemoryClear;
     if (type != QVCalculatorOperatorTypeNumberInput) {
         m_operatorTextHelper->appendEquationText(type, text);
         return;

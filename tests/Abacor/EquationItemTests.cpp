@@ -1,3 +1,4 @@
+#include "Abacor/Operators/PercentageOperator.h"
 #include "Abacor/Sources/Engine/Core/EquationItem.h"
 #include "Abacor/Sources/Engine/Core/Operand.h"
 #include "Abacor/Sources/Engine/Core/Operator.h"
@@ -141,6 +142,20 @@ TEST(EquationItemTests, OperatorQuestionsOfOtherItemsAnswerNoAndLowest)
         EXPECT_EQ(itemPrecedence(item), QVCalculatorOperatorPrecedence::lowest);
         EXPECT_EQ(Swift::rawValue(itemPrecedence(item)), 0);
     }
+}
+
+// The answers are kept after the first question: an operator that changes them is asked again.
+TEST(EquationItemTests, OperatorAnswersFollowTheirChange)
+{
+    auto percentage = PercentageOperator::create();
+    EXPECT_EQ(itemType(percentage.get()), QVCalculatorOperatorTypePercentage);
+    EXPECT_FALSE(itemIsBinaryOperator(percentage.get()));
+    percentage->setIsBinaryOperator(true);
+    EXPECT_TRUE(itemIsBinaryOperator(percentage.get()));
+    EXPECT_EQ(itemPrecedence(percentage.get()), QVCalculatorOperatorPrecedence::unary);
+    percentage->setIsBinaryOperator(false);
+    EXPECT_FALSE(itemIsBinaryOperator(percentage.get()));
+    EXPECT_EQ(itemType(noItem), QVCalculatorOperatorTypeNone);
 }
 
 TEST(EquationItemTests, ItemEqualityIsTheLeftItemsOwnTest)

@@ -64,16 +64,34 @@ EquationItem::EquationItem()
 { }
 
 // The bases are named: GCC's -Wextra asks a copy constructor for them.
-EquationItem::EquationItem(const EquationItem&)
+EquationItem::EquationItem(const EquationItem& other)
     : Foundation::Object() // NOLINT(readability-redundant-member-init)
     , Foundation::Coding() // NOLINT(readability-redundant-member-init)
     , m_revision(nextRevision())
+    , m_kinds(other.m_kinds)
 { }
 
 EquationItem& EquationItem::operator=(const EquationItem&)
 {
     markChanged();
     return *this;
+}
+
+std::uint32_t EquationItem::learnTraits() const
+{
+    std::uint32_t traits = knownBit;
+    const QVCalculatorOperatorType type = operatorType();
+    traits |= (type >= 0 && type < static_cast<QVCalculatorOperatorType>(typeMask)
+                      ? static_cast<std::uint32_t>(type)
+                      : typeMask)
+        << typeShift;
+    if (const Operator* anOperator = operatorContract()) {
+        if (anOperator->isBinaryOperator())
+            traits |= binaryBit;
+        traits |= (static_cast<std::uint32_t>(anOperator->precedence()) & precedenceMask) << precedenceShift;
+    }
+    m_traits.store(traits, std::memory_order_relaxed);
+    return traits;
 }
 
 void EquationItem::markChanged()
@@ -150,43 +168,23 @@ bool equalItemLists(
     return true;
 }
 
-bool isOperand(const EquationItem* item)
-{
-    return item && item->operandContract();
-}
-
-bool isOperator(const EquationItem* item)
-{
-    return item && item->operatorContract();
-}
-
-bool isParenthesis(const EquationItem* item)
-{
-    return item && item->parenthesisContract();
-}
-
 // The contracts are views of the very object, which the caller holds as non-const.
 std::shared_ptr<Operand> asOperand(const std::shared_ptr<EquationItem>& item)
 {
-    auto* contract = item ? item->operandContract() : nullptr;
+    auto* contract = isOperand(item) ? item->operandContract() : nullptr;
     return contract ? std::shared_ptr<Operand>(item, const_cast<Operand*>(contract)) : nullptr;
 }
 
 std::shared_ptr<Operator> asOperator(const std::shared_ptr<EquationItem>& item)
 {
-    auto* contract = item ? item->operatorContract() : nullptr;
+    auto* contract = isOperator(item) ? item->operatorContract() : nullptr;
     return contract ? std::shared_ptr<Operator>(item, const_cast<Operator*>(contract)) : nullptr;
 }
 
 std::shared_ptr<Parenthesis> asParenthesis(const std::shared_ptr<EquationItem>& item)
 {
-    auto* contract = item ? item->parenthesisContract() : nullptr;
+    auto* contract = isParenthesis(item) ? item->parenthesisContract() : nullptr;
     return contract ? std::shared_ptr<Parenthesis>(item, const_cast<Parenthesis*>(contract)) : nullptr;
-}
-
-const QVCalculatorOperatorNumberInput* asNumberInput(const EquationItem* item)
-{
-    return item ? item->numberInputContract() : nullptr;
 }
 
 std::shared_ptr<QVCalculatorOperatorNumberInput> asNumberInput(const std::shared_ptr<EquationItem>& item)
@@ -197,22 +195,10 @@ std::shared_ptr<QVCalculatorOperatorNumberInput> asNumberInput(const std::shared
                     : nullptr;
 }
 
-bool itemIsBinaryOperator(const EquationItem* item)
-{
-    const auto* anOperator = item ? item->operatorContract() : nullptr;
-    return anOperator && anOperator->isBinaryOperator();
-}
-
 bool itemIsRepeatable(const EquationItem* item)
 {
     const auto* anOperator = item ? item->operatorContract() : nullptr;
     return anOperator && anOperator->isRepeatable();
-}
-
-QVCalculatorOperatorPrecedence itemPrecedence(const EquationItem* item)
-{
-    const auto* anOperator = item ? item->operatorContract() : nullptr;
-    return anOperator ? anOperator->precedence() : QVCalculatorOperatorPrecedence::lowest;
 }
 
 } // namespace Abacor

@@ -7,6 +7,7 @@
 #include "Platform/Foundation/Object.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -56,6 +57,27 @@ public:
     // of texts and running values tell a changed item from an unchanged one by it.
     std::uint64_t revision() const { return m_revision; }
 
+    // The contracts the item implements, noted by their constructors: what the kind questions
+    // below read, without a call (every key asks them of many items).
+    enum class Kind : std::uint8_t { operand = 1, anOperator = 2, parenthesis = 4, numberInput = 8 };
+    bool hasKind(Kind kind) const { return (m_kinds & static_cast<std::uint8_t>(kind)) != 0; }
+
+    // operatorType(), and for an operator isBinaryOperator() and precedence(), as read at the first
+    // question and kept (a relaxed atomic: items are read from other threads too). An item whose
+    // answers change calls forgetTraits() after each change.
+    QVCalculatorOperatorType keptOperatorType() const
+    {
+        const std::uint32_t traits = keptTraits();
+        const std::uint32_t type = (traits >> typeShift) & typeMask;
+        return type == typeMask ? operatorType() : static_cast<QVCalculatorOperatorType>(type);
+    }
+    bool keptIsBinaryOperator() const { return (keptTraits() & binaryBit) != 0; }
+    QVCalculatorOperatorPrecedence keptPrecedence() const
+    {
+        return static_cast<QVCalculatorOperatorPrecedence>(
+            (keptTraits() >> precedenceShift) & precedenceMask);
+    }
+
 protected:
     EquationItem();
     // A copy is another item: it gets a revision of its own.
@@ -63,9 +85,26 @@ protected:
     EquationItem& operator=(const EquationItem&);
     // Gives the item a new revision and notes it among the recent changes (itemChangesSince).
     void markChanged();
+    void noteKind(Kind kind) { m_kinds |= static_cast<std::uint8_t>(kind); }
+    void forgetTraits() { m_traits.store(0, std::memory_order_relaxed); }
 
 private:
+    static constexpr std::uint32_t knownBit = 1;
+    static constexpr std::uint32_t binaryBit = 2;
+    static constexpr unsigned precedenceShift = 2;
+    static constexpr std::uint32_t precedenceMask = 7;
+    static constexpr unsigned typeShift = 8;
+    static constexpr std::uint32_t typeMask = 0xff; // also: a type that does not fit, asked each time
+    std::uint32_t keptTraits() const
+    {
+        const std::uint32_t traits = m_traits.load(std::memory_order_relaxed);
+        return traits != 0 ? traits : learnTraits();
+    }
+    std::uint32_t learnTraits() const;
+
     std::uint64_t m_revision;
+    std::uint8_t m_kinds = 0;
+    mutable std::atomic<std::uint32_t> m_traits { 0 };
 };
 
 // The latest revision given to any item: a cache notes it when it is filled.
@@ -103,9 +142,18 @@ ABACOR_EXPORT bool equalItemLists(std::span<const std::shared_ptr<EquationItem>>
     std::span<const std::shared_ptr<EquationItem>> right);
 
 // What an item is. A missing item is none of them. Parentheses are not operators.
-ABACOR_EXPORT bool isOperand(const EquationItem* item);
-ABACOR_EXPORT bool isOperator(const EquationItem* item);
-ABACOR_EXPORT bool isParenthesis(const EquationItem* item);
+inline bool isOperand(const EquationItem* item)
+{
+    return item && item->hasKind(EquationItem::Kind::operand);
+}
+inline bool isOperator(const EquationItem* item)
+{
+    return item && item->hasKind(EquationItem::Kind::anOperator);
+}
+inline bool isParenthesis(const EquationItem* item)
+{
+    return item && item->hasKind(EquationItem::Kind::parenthesis);
+}
 inline bool isOperand(const std::shared_ptr<EquationItem>& item)
 {
     return isOperand(item.get());
@@ -118,20 +166,34 @@ inline bool isParenthesis(const std::shared_ptr<EquationItem>& item)
 {
     return isParenthesis(item.get());
 }
+// The item's operatorType(); QVCalculatorOperatorTypeNone for a missing item.
+inline QVCalculatorOperatorType itemType(const EquationItem* item)
+{
+    return item ? item->keptOperatorType() : QVCalculatorOperatorTypeNone;
+}
 
 // The item seen through one contract (the same object), or null when it is not one.
 ABACOR_EXPORT std::shared_ptr<Operand> asOperand(const std::shared_ptr<EquationItem>& item);
 ABACOR_EXPORT std::shared_ptr<Operator> asOperator(const std::shared_ptr<EquationItem>& item);
 ABACOR_EXPORT std::shared_ptr<Parenthesis> asParenthesis(const std::shared_ptr<EquationItem>& item);
 // The item as the number item class, or null when it is none.
-ABACOR_EXPORT const QVCalculatorOperatorNumberInput* asNumberInput(const EquationItem* item);
+inline const QVCalculatorOperatorNumberInput* asNumberInput(const EquationItem* item)
+{
+    return item && item->hasKind(EquationItem::Kind::numberInput) ? item->numberInputContract() : nullptr;
+}
 ABACOR_EXPORT std::shared_ptr<QVCalculatorOperatorNumberInput> asNumberInput(
     const std::shared_ptr<EquationItem>& item);
 
 // Operator questions asked of any item: what a non-operator (a number, a parenthesis, a missing
 // item) answers is no, and the lowest precedence.
-ABACOR_EXPORT bool itemIsBinaryOperator(const EquationItem* item);
+inline bool itemIsBinaryOperator(const EquationItem* item)
+{
+    return isOperator(item) && item->keptIsBinaryOperator();
+}
 ABACOR_EXPORT bool itemIsRepeatable(const EquationItem* item);
-ABACOR_EXPORT QVCalculatorOperatorPrecedence itemPrecedence(const EquationItem* item);
+inline QVCalculatorOperatorPrecedence itemPrecedence(const EquationItem* item)
+{
+    return isOperator(item) ? item->keptPrecedence() : QVCalculatorOperatorPrecedence::lowest;
+}
 
 } // namespace Abacor

@@ -26,7 +26,8 @@ public:
     virtual bool hasDecimalPart() const = 0;
 
 protected:
-    Operand() = default;
+    // A copy takes its kinds from the item it copies.
+    Operand() { noteKind(Kind::operand); }
     Operand(const Operand&) = default;
     Operand& operator=(const Operand&) = default;
 };

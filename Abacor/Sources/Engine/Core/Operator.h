@@ -33,7 +33,8 @@ public:
         const std::optional<Foundation::DecimalNumber>& b, const QVAbacorState* engineState) const = 0;
 
 protected:
-    Operator() = default;
+    // A copy takes its kinds from the item it copies.
+    Operator() { noteKind(Kind::anOperator); }
     Operator(const Operator&) = default;
     Operator& operator=(const Operator&) = default;
 };

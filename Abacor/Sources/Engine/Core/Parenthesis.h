@@ -11,7 +11,8 @@ public:
     const Parenthesis* parenthesisContract() const final { return this; }
 
 protected:
-    Parenthesis() = default;
+    // A copy takes its kinds from the item it copies.
+    Parenthesis() { noteKind(Kind::parenthesis); }
     Parenthesis(const Parenthesis&) = default;
     Parenthesis& operator=(const Parenthesis&) = default;
 };

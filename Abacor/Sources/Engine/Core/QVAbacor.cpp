@@ -34,12 +34,12 @@ bool isReadOnlyItem(const std::shared_ptr<EquationItem>& item)
 
 bool isClosingParenthesis(const std::shared_ptr<EquationItem>& item)
 {
-    return item && item->operatorType() == QVCalculatorOperatorTypeParenthesesClose;
+    return item && item->keptOperatorType() == QVCalculatorOperatorTypeParenthesesClose;
 }
 
 bool isOpeningParenthesis(const std::shared_ptr<EquationItem>& item)
 {
-    return item && item->operatorType() == QVCalculatorOperatorTypeParenthesesOpen;
+    return item && item->keptOperatorType() == QVCalculatorOperatorTypeParenthesesOpen;
 }
 
 // The number M+ or M- took: read-only, and no constant.
@@ -608,7 +608,7 @@ bool QVAbacor::isDigitOperator(QVCalculatorOperatorType type)
 
 bool QVAbacor::isNumber(const EquationItem* item)
 {
-    return item && item->operatorType() == QVCalculatorOperatorTypeNumberInput;
+    return item && item->keptOperatorType() == QVCalculatorOperatorTypeNumberInput;
 }
 
 bool QVAbacor::stateHasIntermediateResultAndNotANumber(const QVAbacorState* state)

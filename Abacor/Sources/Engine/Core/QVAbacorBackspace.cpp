@@ -29,7 +29,7 @@ bool isConstantNumber(const std::shared_ptr<EquationItem>& item)
 
 bool hasType(const std::shared_ptr<EquationItem>& item, QVCalculatorOperatorType type)
 {
-    return item && item->operatorType() == type;
+    return item && item->keptOperatorType() == type;
 }
 
 // A number's text without its minus sign: what is left of it beside a number it is joined to.

@@ -37,7 +37,7 @@ const Foundation::RuntimeClassRegistration s_runtimeClass(std::string(QVCalculat
 
 bool hasType(const std::shared_ptr<EquationItem>& item, QVCalculatorOperatorType type)
 {
-    return item && item->operatorType() == type;
+    return item && item->keptOperatorType() == type;
 }
 
 bool isAdditiveItem(const std::shared_ptr<EquationItem>& item)
@@ -183,7 +183,7 @@ void QVCalculatorEquation::addItem(const std::shared_ptr<EquationItem>& item)
     std::shared_ptr<EquationItem> last = topItem();
 
     if (isParenthesis(item)) {
-        if (item->operatorType() == QVCalculatorOperatorTypeParenthesesClose) {
+        if (itemType(item.get()) == QVCalculatorOperatorTypeParenthesesClose) {
             if (getNumberOfOpenParentheses() < 1)
                 return;
             noteListChange(m_items.size() - 1);
@@ -230,10 +230,10 @@ void QVCalculatorEquation::addItem(const std::shared_ptr<EquationItem>& item)
     }
 
     bool refused = false;
-    if (item->operatorType() == QVCalculatorOperatorTypePercentage) {
+    if (itemType(item.get()) == QVCalculatorOperatorTypePercentage) {
         refused
             = std::any_of(m_items.begin(), m_items.end(), [&](const std::shared_ptr<EquationItem>& other) {
-                  return other && other->operatorType() == QVCalculatorOperatorTypePercentage
+                  return other && other->keptOperatorType() == QVCalculatorOperatorTypePercentage
                       && other->isEqual(item.get());
               });
     }
@@ -282,8 +282,7 @@ void QVCalculatorEquation::noteListChange(std::size_t index)
 bool QVCalculatorEquation::hasPercentages()
 {
     for (; m_percentageFreePrefix < m_items.size(); ++m_percentageFreePrefix) {
-        auto type = m_items[m_percentageFreePrefix] ? m_items[m_percentageFreePrefix]->operatorType()
-                                                    : QVCalculatorOperatorTypeNone;
+        auto type = itemType(m_items[m_percentageFreePrefix].get());
         if (type == QVCalculatorOperatorTypePercentage || type == QVCalculatorOperatorTypeAdditivePercentage)
             return true;
     }
@@ -296,7 +295,7 @@ std::size_t QVCalculatorEquation::refreshPercentages(EquationItems& items, const
     // In list order, so that each source value already counts the percentages before it, as when
     // they were typed one after the other.
     for (std::size_t index = 0; index < items.size(); ++index) {
-        auto type = items[index] ? items[index]->operatorType() : QVCalculatorOperatorTypeNone;
+        auto type = itemType(items[index].get());
         if (type != QVCalculatorOperatorTypePercentage && type != QVCalculatorOperatorTypeAdditivePercentage)
             continue;
         auto additive = std::dynamic_pointer_cast<AdditivePercentageOperator>(items[index]);
