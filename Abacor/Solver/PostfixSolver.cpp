@@ -14,71 +14,54 @@ std::shared_ptr<PostfixSolver> PostfixSolver::create()
 
 namespace {
 
-using Stack = std::vector<std::shared_ptr<Operand>>;
+using Entry = PostfixSolver::Entry;
+using Stack = std::vector<Entry>;
 
-// What a solve from scratch keeps beside the stack: nothing.
-struct NoFlags {
-    void pop() { }
-    void push(bool) { }
-};
-
-// What a resumed evaluation keeps: whether each operand on the stack was computed.
-struct ComputedFlags {
-    std::vector<std::uint8_t>& computed;
-    void pop() { computed.pop_back(); }
-    void push(bool made) { computed.push_back(made); }
-};
-
-// Applies one postfix item to the stack; gives the not-a-number that ends the evaluation, if any.
-template<class Flags>
-std::shared_ptr<Operand> apply(Stack& stack, Flags flags, const std::shared_ptr<EquationItem>& item,
-    bool closing, const QVAbacorState* engineState)
+// Applies one postfix item to the stack; true when it ends the evaluation (a binary operator met a
+// not-a-number operand).
+bool apply(
+    Stack& stack, const std::shared_ptr<EquationItem>& item, bool closing, const QVAbacorState* engineState)
 {
-    auto pop = [&] {
-        auto operand = std::move(stack.back());
-        stack.pop_back();
-        flags.pop();
-        return operand;
-    };
-    auto push = [&](std::shared_ptr<Operand> operand, bool made) {
-        stack.push_back(std::move(operand));
-        flags.push(made);
-    };
-
-    if (isParenthesis(item))
-        return nullptr;
+    if (isParenthesis(item.get()))
+        return false;
     if (auto operand = asOperand(item)) {
-        push(std::move(operand), false);
-        return nullptr;
+        stack.push_back({ std::move(operand), {} });
+        return false;
     }
-    auto anOperator = asOperator(item);
+    const Operator* anOperator = isOperator(item.get()) ? item->operatorContract() : nullptr;
     if (!anOperator || stack.empty())
-        return nullptr;
+        return false;
 
-    if (!anOperator->isBinaryOperator()) {
-        auto operand = pop();
-        push(QVCalculatorOperatorNumberInput::create(
-                 anOperator->performWith(operand->number(), std::nullopt, engineState)),
-            true);
-        return nullptr;
+    if (!item->keptIsBinaryOperator()) {
+        Entry& operand = stack.back();
+        operand.value = anOperator->performWith(operand.number(), std::nullopt, engineState);
+        operand.item = nullptr;
+        return false;
     }
 
-    auto right = pop();
-    std::shared_ptr<Operand> left;
-    if (!stack.empty())
-        left = pop();
-    else if (closing)
-        left = std::dynamic_pointer_cast<QVCalculatorOperatorNumberInput>(right->copy());
-    // A lone operand of an open list, or a copy that is no number input: drop both.
-    if (!left)
-        return nullptr;
-
-    DecimalNumber a = left->number();
-    DecimalNumber b = right->number();
+    Entry right = std::move(stack.back());
+    stack.pop_back();
+    DecimalNumber a;
+    if (!stack.empty()) {
+        a = stack.back().number();
+        stack.pop_back();
+    } else if (!closing) {
+        return false; // a lone operand of an open list: both are dropped
+    } else if (right.computed()) {
+        a = right.value; // its copy is a number input of that value
+    } else {
+        // The left operand is a copy of the right one; a copy that is no number input drops both.
+        auto copy = right.item->copy();
+        const auto* number = asNumberInput(copy.get());
+        if (!number)
+            return false;
+        a = number->number();
+    }
+    const DecimalNumber b = right.number();
     if (a.isNaN() || b.isNaN())
-        return QVCalculatorOperatorNumberInput::create(DecimalNumber::notANumber());
-    push(QVCalculatorOperatorNumberInput::create(anOperator->performWith(a, b, engineState)), true);
-    return nullptr;
+        return true;
+    stack.push_back({ nullptr, anOperator->performWith(a, b, engineState) });
+    return false;
 }
 
 } // namespace
@@ -86,32 +69,39 @@ std::shared_ptr<Operand> apply(Stack& stack, Flags flags, const std::shared_ptr<
 std::shared_ptr<Operand> PostfixSolver::solve(
     const EquationItems& operators, bool closing, const QVAbacorState* engineState) const
 {
-    // The batch form of `step`: nothing kept beside the stack, the stack's room taken at once.
-    Stack stack;
-    stack.reserve(operators.size());
+    // The batch form of `step`, the stack's room taken at once.
+    Evaluation evaluation;
+    evaluation.stack.reserve(operators.size());
     for (const auto& item : operators) {
-        if (auto ended = apply(stack, NoFlags {}, item, closing, engineState))
-            return ended;
+        if (apply(evaluation.stack, item, closing, engineState)) {
+            evaluation.ended = true;
+            break;
+        }
     }
-    return stack.empty() ? nullptr : stack.back();
+    return result(evaluation);
 }
 
 void PostfixSolver::step(Evaluation& evaluation, const std::shared_ptr<EquationItem>& item, bool closing,
     const QVAbacorState* engineState)
 {
-    if (evaluation.endedWith)
-        return;
-    evaluation.endedWith
-        = apply(evaluation.stack, ComputedFlags { evaluation.computed }, item, closing, engineState);
+    if (!evaluation.ended)
+        evaluation.ended = apply(evaluation.stack, item, closing, engineState);
 }
 
 std::shared_ptr<Operand> PostfixSolver::result(const Evaluation& evaluation)
 {
-    if (evaluation.endedWith)
-        return evaluation.endedWith;
+    if (evaluation.ended)
+        return QVCalculatorOperatorNumberInput::create(DecimalNumber::notANumber());
     if (evaluation.stack.empty())
         return nullptr;
-    return evaluation.stack.back();
+    return operand(evaluation.stack.back());
+}
+
+std::shared_ptr<Operand> PostfixSolver::operand(const Entry& entry)
+{
+    if (entry.item)
+        return entry.item;
+    return QVCalculatorOperatorNumberInput::create(entry.value);
 }
 
 } // namespace Abacor

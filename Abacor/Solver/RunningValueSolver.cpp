@@ -1,6 +1,5 @@
 #include "Abacor/Solver/RunningValueSolver.h"
 
-#include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
 #include "Abacor/Solver/SolverItems.h"
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
 
@@ -153,15 +152,6 @@ void RunningValueSolver::apply(
     }
 }
 
-void RunningValueSolver::take(Evaluation& evaluation, const std::shared_ptr<Operand>& value, bool computed,
-    const QVAbacorState* engineState)
-{
-    std::size_t before = evaluation.evaluation.stack.size();
-    apply(evaluation, value, engineState);
-    if (computed && evaluation.evaluation.stack.size() > before)
-        evaluation.evaluation.computed.back() = 1;
-}
-
 void RunningValueSolver::evaluate(Evaluation& evaluation, const EquationItems& items, std::size_t& from,
     std::size_t end, const QVAbacorState* engineState)
 {
@@ -169,7 +159,9 @@ void RunningValueSolver::evaluate(Evaluation& evaluation, const EquationItems& i
         // A bracket closed earlier is one operand: its value, taken without reading it again.
         if (isOpeningParenthesis(items[from])) {
             if (const Group* group = closedGroup(items, from, end, engineState)) {
-                take(evaluation, group->value, group->computed, engineState);
+                // An operand goes straight through the conversion onto the stack.
+                if (!evaluation.evaluation.ended)
+                    evaluation.evaluation.stack.push_back(group->value);
                 from = group->closeAt + 1;
                 continue;
             }
@@ -206,14 +198,12 @@ std::optional<RunningValueSolver::Value> RunningValueSolver::solveGroup(
         PostfixSolver::step(evaluation.evaluation, released, false, engineState);
     }
     const auto& stack = evaluation.evaluation;
-    auto output = PostfixSolver::result(stack);
-    const bool computed = output && (stack.endedWith || stack.computed.back());
-    if (output && evaluation.wellFormed && !stack.endedWith && stack.stack.size() == 1) {
+    if (evaluation.wellFormed && !stack.ended && stack.stack.size() == 1) {
         // What was kept for this "(" with another ")", or for this ")" with another "(", is gone.
         if (auto previous = m_groupClosing.find(open); previous != m_groupClosing.end())
             forgetGroup(previous->second);
         forgetGroup(end);
-        m_groups[end] = Group { open, end, items[open].get(), items[end].get(), output, computed,
+        m_groups[end] = Group { open, end, items[open].get(), items[end].get(), stack.stack.back(),
             latestItemRevision(), engineState, degreesOf(engineState) };
         m_groupClosing[open] = end;
     }
@@ -222,9 +212,7 @@ std::optional<RunningValueSolver::Value> RunningValueSolver::solveGroup(
         repeatableOperator = asOperator(items[static_cast<std::size_t>(m_lastOperator[end - 1])]);
     // A value computed (now or by an earlier key) is handed out as a new number, as a solve from
     // scratch makes one for every call.
-    if (computed && !stack.endedWith)
-        output = QVCalculatorOperatorNumberInput::create(output->number());
-    return Value { std::move(output), std::move(repeatableOperator) };
+    return Value { PostfixSolver::result(stack), std::move(repeatableOperator) };
 }
 
 std::optional<RunningValueSolver::Value> RunningValueSolver::solve(
@@ -249,23 +237,10 @@ std::optional<RunningValueSolver::Value> RunningValueSolver::solve(
     feed(cursor, items, end, engineState);
     cursor.lastUse = ++m_uses;
 
+    // A value computed (now or by an earlier key) is handed out as a new number, as a solve from
+    // scratch makes one for every call.
     bool wellFormed = true; // an open list may end short of operands: its value is read as is
-    auto output = finished(cursor, engineState, wellFormed);
-
-    // A value computed by an earlier key is handed out as a new number, as a solve from scratch
-    // makes one for every call.
-    const auto& kept = cursor.run.evaluation;
-    if (output && output == kept.endedWith) {
-        output = QVCalculatorOperatorNumberInput::create(output->number());
-    } else if (output) {
-        for (std::size_t position = 0; position < kept.stack.size(); ++position) {
-            if (kept.stack[position] == output && kept.computed[position]) {
-                output = QVCalculatorOperatorNumberInput::create(output->number());
-                break;
-            }
-        }
-    }
-    return Value { std::move(output), asOperator(last) };
+    return Value { finished(cursor, engineState, wellFormed), asOperator(last) };
 }
 
 std::shared_ptr<Operand> RunningValueSolver::finished(
@@ -288,7 +263,7 @@ std::shared_ptr<Operand> RunningValueSolver::finished(
     auto output = PostfixSolver::result(evaluation);
     conversion.stack.clear();
     evaluation.stack.clear();
-    evaluation.endedWith = nullptr;
+    evaluation.ended = false;
     return output;
 }
 

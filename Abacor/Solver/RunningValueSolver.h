@@ -78,8 +78,7 @@ private:
         std::size_t closeAt = 0;
         const EquationItem* open = nullptr; // the very items at both ends
         const EquationItem* closing = nullptr;
-        std::shared_ptr<Operand> value;
-        bool computed = false; // the value is no item of the list
+        PostfixSolver::Entry value; // an operand of the list, or a computed value
         std::uint64_t revision = 0; // as for a cursor
         const QVAbacorState* state = nullptr;
         bool degrees = false;
@@ -96,11 +95,9 @@ private:
     // Evaluates the items from `from` up to `end`, advancing `from`.
     void evaluate(Evaluation& evaluation, const EquationItems& items, std::size_t& from, std::size_t end,
         const QVAbacorState* engineState);
-    // One postfix item, or one operand (a group's value, `computed` when it is no item of the list).
+    // One postfix item.
     void apply(
         Evaluation& evaluation, const std::shared_ptr<EquationItem>& item, const QVAbacorState* engineState);
-    void take(Evaluation& evaluation, const std::shared_ptr<Operand>& value, bool computed,
-        const QVAbacorState* engineState);
     void feed(Cursor& cursor, const EquationItems& items, std::size_t end, const QVAbacorState* engineState);
     std::optional<Value> solveGroup(const EquationItems& items, const QVAbacorState* engineState);
     // The output of the cursor's evaluation finished (the operators it still holds applied), on
