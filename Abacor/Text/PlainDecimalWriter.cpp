@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -170,7 +171,10 @@ bool PlainDecimalWriter::write(const DecimalNumber& number, const MantissaDigits
         length = static_cast<std::size_t>(fraction + 1) - count;
         std::fill_n(digits.begin(), length, '0');
     }
-    std::copy_n(mantissa.digits, count, digits.begin() + static_cast<std::ptrdiff_t>(length));
+    // All 38 places, whatever the count (a copy of a fixed size is a few moves, not a call): what
+    // lies beyond the digits is never read.
+    static_assert(sizeof mantissa.digits == DecimalNumber::maximumDigits);
+    std::memcpy(digits.data() + length, mantissa.digits, sizeof mantissa.digits);
     length += count;
     if (exponent > 0) {
         std::fill_n(digits.begin() + static_cast<std::ptrdiff_t>(length), exponent, '0');
@@ -224,12 +228,17 @@ bool PlainDecimalWriter::write(const DecimalNumber& number, const MantissaDigits
     const std::size_t separators = grouped ? (beforePrimary + secondary - 1) / secondary : 0;
     const auto shownFraction = static_cast<std::size_t>(std::max(fraction, minimum));
     // Sized once and written in place: a short text stays in the string's own buffer.
-    text.assign((negative ? m_minusPrefix.size() + m_minusSuffix.size() : 0) + integerLength
-            + separators * m_groupingSeparator.size()
-            + (shownFraction > 0 ? m_decimalSeparator.size() + shownFraction : 0),
-        '0');
+    // Every character is written below: a text of the same length is written over as it is.
+    text.resize((negative ? m_minusPrefix.size() + m_minusSuffix.size() : 0) + integerLength
+        + separators * m_groupingSeparator.size()
+        + (shownFraction > 0 ? m_decimalSeparator.size() + shownFraction : 0));
     char* out = text.data();
-    auto put = [&out](std::string_view piece) { out = std::copy(piece.begin(), piece.end(), out); };
+    // Character by character: the pieces are a few characters each, which a call to memmove (what
+    // std::copy becomes) costs more than.
+    auto put = [&out](std::string_view piece) {
+        for (char character : piece)
+            *out++ = character;
+    };
     if (negative)
         put(m_minusPrefix);
     if (grouped) {
@@ -253,7 +262,8 @@ bool PlainDecimalWriter::write(const DecimalNumber& number, const MantissaDigits
     if (shownFraction > 0) {
         put(m_decimalSeparator);
         put(kept.substr(integerEnd, static_cast<std::size_t>(fraction)));
-        out += shownFraction - static_cast<std::size_t>(fraction); // the zeros up to the minimum
+        for (std::size_t zero = static_cast<std::size_t>(fraction); zero < shownFraction; ++zero)
+            *out++ = '0'; // up to the minimum
     }
     if (negative)
         put(m_minusSuffix);

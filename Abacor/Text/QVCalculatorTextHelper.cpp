@@ -448,7 +448,8 @@ std::optional<QVCalculatorTextHelper::DigitCounts> QVCalculatorTextHelper::count
     // are fraction digits or at least one is asked for, the separator and the fraction padded with
     // zeros to the position. Counted here from the mantissa and exponent instead of written.
     const std::string& separator = m_configuration->decimalSeparator();
-    if (number.isNaN() || separator.empty() || separator.find_first_of("0123456789") != std::string::npos)
+    if (number.isNaN() || separator.empty()
+        || std::any_of(separator.begin(), separator.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     const int exponent = number.exponent();
     if (exponent < -100 || fractionalPosition > 100)

@@ -82,17 +82,26 @@ public:
     void appendEquationTextForOperator(const EquationItem* item, std::string& text);
 
     // The text of a number input (the empty text for any other item; the error text for
-    // not-a-number). VF is V and the user's preferences are off unless given.
-    std::string formatNumberInput(const EquationItem* item, std::int64_t maxVisibleDigits);
-    std::string formatNumberInput(
-        const EquationItem* item, std::int64_t maxVisibleDigits, std::int64_t maxVisibleFractionalDigits);
+    // not-a-number). VF is V and the user's preferences are off unless given. The text is the one
+    // kept in the item (a host that copies it into its own string after every key allocates
+    // nothing): the reference holds until the item changes or is asked for a text of other budgets,
+    // and the error text until the next one.
+    const std::string& formatNumberInput(const EquationItem* item, std::int64_t maxVisibleDigits)
+    {
+        return formatNumberInput(item, maxVisibleDigits, maxVisibleDigits, false);
+    }
+    const std::string& formatNumberInput(
+        const EquationItem* item, std::int64_t maxVisibleDigits, std::int64_t maxVisibleFractionalDigits)
+    {
+        return formatNumberInput(item, maxVisibleDigits, maxVisibleFractionalDigits, false);
+    }
     template<std::same_as<bool> Flag>
-    std::string formatNumberInput(
+    const std::string& formatNumberInput(
         const EquationItem* item, std::int64_t maxVisibleDigits, Flag applyUserPreferredFormatting)
     {
         return formatNumberInput(item, maxVisibleDigits, maxVisibleDigits, applyUserPreferredFormatting);
     }
-    std::string formatNumberInput(const EquationItem* item, std::int64_t maxVisibleDigits,
+    const std::string& formatNumberInput(const EquationItem* item, std::int64_t maxVisibleDigits,
         std::int64_t maxVisibleFractionalDigits, bool applyUserPreferredFormatting);
     // Scientific notation (with the given fraction digits) for a non-zero magnitude at or above the
     // high threshold or below the low one; otherwise as formatNumberInput(item, V).
@@ -211,6 +220,7 @@ private:
     const PlainDecimalWriter* plainDecimalWriter(const TextContextStamp& stamp);
 
     Foundation::NumberFormatter m_numberFormatter; // kept on the current locale; writes no text
+    std::string m_errorText; // the last error text formatNumberInput gave
     const std::uint64_t m_serial; // tells apart the texts helpers keep in the items
     std::shared_ptr<CalculatorTextHelperConfiguration> m_configuration;
     std::shared_ptr<QVCalculatorOperatorTextHelper> m_operatorTextHelper;

@@ -101,26 +101,18 @@ void QVCalculatorTextHelper::appendEquationTextForOperator(const EquationItem* i
         text += *itemText;
 }
 
-std::string QVCalculatorTextHelper::formatNumberInput(const EquationItem* item, std::int64_t maxVisibleDigits)
+const std::string& QVCalculatorTextHelper::formatNumberInput(const EquationItem* item,
+    std::int64_t maxVisibleDigits, std::int64_t maxVisibleFractionalDigits, bool applyUserPreferredFormatting)
 {
-    return formatNumberInput(item, maxVisibleDigits, maxVisibleDigits, false);
-}
-
-std::string QVCalculatorTextHelper::formatNumberInput(
-    const EquationItem* item, std::int64_t maxVisibleDigits, std::int64_t maxVisibleFractionalDigits)
-{
-    return formatNumberInput(item, maxVisibleDigits, maxVisibleFractionalDigits, false);
-}
-
-std::string QVCalculatorTextHelper::formatNumberInput(const EquationItem* item, std::int64_t maxVisibleDigits,
-    std::int64_t maxVisibleFractionalDigits, bool applyUserPreferredFormatting)
-{
+    static const std::string none;
     const QVCalculatorOperatorNumberInput* input = asNumberInput(item);
     if (!input)
-        return {};
+        return none;
     // The error text is looked up at every read.
-    if (input->number().isNaN())
-        return Localization::calculationErrorResult();
+    if (input->number().isNaN()) {
+        m_errorText = Localization::calculationErrorResult();
+        return m_errorText;
+    }
     return keptNumberText(*input, maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting);
 }
 
@@ -130,10 +122,15 @@ const std::string& QVCalculatorTextHelper::keptNumberText(const QVCalculatorOper
     // Kept in the item until it changes or the text's context does.
     auto stamp = textContextStamp();
     const std::array<std::uint64_t, 4> context { stamp.configuration, stamp.locale, stamp.strings, m_serial };
+    // Compared word by word in place (the array's own comparison calls memcmp).
+    auto sameContext = [&context](const std::array<std::uint64_t, 4>& other) {
+        return other[0] == context[0] && other[1] == context[1] && other[2] == context[2]
+            && other[3] == context[3];
+    };
     auto& kept = input.cachedTexts();
     for (std::size_t index = 0; index < kept.size(); ++index) {
         const auto& slot = kept[index];
-        if (slot.revision != input.revision() || slot.context != context
+        if (slot.revision != input.revision() || !sameContext(slot.context)
             || slot.applyUserPreferredFormatting != applyUserPreferredFormatting)
             continue;
         if (slot.maxVisibleDigits == maxVisibleDigits
@@ -146,7 +143,7 @@ const std::string& QVCalculatorTextHelper::keptNumberText(const QVCalculatorOper
     // A slot of another revision or context, else a new one, else the one used longest ago.
     QVCalculatorOperatorNumberInput::CachedText* slot = nullptr;
     for (std::size_t index = 0; index < kept.size() && !slot; ++index) {
-        if (kept[index].revision != input.revision() || kept[index].context != context)
+        if (kept[index].revision != input.revision() || !sameContext(kept[index].context))
             slot = &kept[index];
     }
     if (!slot && kept.size() < kept.capacity) {
