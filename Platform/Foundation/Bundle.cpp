@@ -156,14 +156,7 @@ std::shared_ptr<Bundle> Bundle::main()
     return shared.main;
 }
 
-namespace {
-std::atomic<unsigned> s_stringsGeneration { 0 };
-}
-
-unsigned Bundle::stringsGeneration()
-{
-    return s_stringsGeneration.load();
-}
+std::atomic<unsigned> Bundle::s_stringsGeneration { 0 };
 
 void Bundle::setMain(std::shared_ptr<Bundle> bundle)
 {

@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/AnyValue.h"
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -37,8 +38,8 @@ public:
     static std::vector<std::shared_ptr<Bundle>> allBundles();
     static std::vector<std::shared_ptr<Bundle>> allFrameworks();
     // Bumped by setMain, registerBundle and every setStrings, so texts looked up once can tell when
-    // to look again.
-    static unsigned stringsGeneration();
+    // to look again (read by every kept text: a load, not a call into the library).
+    static unsigned stringsGeneration() { return s_stringsGeneration.load(); }
 
     const std::string& bundleIdentifier() const { return m_identifier; }
     const std::filesystem::path& resourcePath() const { return m_resourcePath; }
@@ -72,6 +73,7 @@ public:
     ~Bundle();
 
 private:
+    static std::atomic<unsigned> s_stringsGeneration;
     struct Tables;
 
     std::string m_identifier;

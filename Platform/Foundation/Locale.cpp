@@ -12,7 +12,6 @@ namespace Foundation {
 
 namespace {
 std::mutex s_mutex;
-std::atomic<unsigned> s_generation { 0 };
 
 std::string initialIdentifier()
 {
@@ -29,6 +28,8 @@ Locale& currentStorage()
 }
 } // namespace
 
+std::atomic<unsigned> Locale::s_generation { 0 };
+
 Locale::Locale(std::string identifier)
     : m_identifier(std::move(identifier))
 { }
@@ -44,11 +45,6 @@ void Locale::setCurrent(const Locale& locale)
     std::lock_guard lock(s_mutex);
     currentStorage() = locale;
     s_generation.fetch_add(1);
-}
-
-unsigned Locale::currentGeneration()
-{
-    return s_generation.load();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 namespace Foundation {
@@ -13,8 +14,9 @@ public:
 
     static Locale current();
     static void setCurrent(const Locale& locale);
-    // Bumped on every setCurrent, so cached formatters know when to rebuild.
-    static unsigned currentGeneration();
+    // Bumped on every setCurrent, so cached formatters know when to rebuild (read by every kept
+    // text: a load, not a call into the library).
+    static unsigned currentGeneration() { return s_generation.load(); }
 
     const std::string& identifier() const { return m_identifier; }
 
@@ -29,6 +31,7 @@ public:
     bool operator==(const Locale& other) const { return m_identifier == other.m_identifier; }
 
 private:
+    static std::atomic<unsigned> s_generation;
     std::string m_identifier;
 };
 

@@ -578,9 +578,10 @@ const std::string& QVCalculatorEquation::itemsText() const
         return cache.text;
     }
     auto stamp = textContextStamp();
+    auto& entries = cache.entries;
     std::size_t from = 0;
     if (cache.valid && cache.stamp == stamp && cache.source == source) {
-        from = std::min(cache.changedFrom, cache.items.size());
+        from = std::min(cache.changedFrom, entries.size());
         if (latestItemChangeRevision() > cache.revision) {
             // Numbers changed in place since: each one's first place in the list, or, when more
             // changed than are noted, the first number whose revision moved.
@@ -590,9 +591,9 @@ const std::string& QVCalculatorEquation::itemsText() const
                     if (!changes.operands[change])
                         continue; // an operator's text follows its type alone
                     // The number a digit went to is usually the last item, and its only place.
-                    if (!cache.hasRepeatedOperand && !cache.items.empty()
-                        && changes.items[change] == cache.items.back()) {
-                        from = std::min(from, cache.items.size() - 1);
+                    if (!cache.hasRepeatedOperand && !entries.empty()
+                        && changes.items[change] == entries.back().item) {
+                        from = std::min(from, entries.size() - 1);
                         continue;
                     }
                     auto found = cache.firstOperandPosition.find(changes.items[change]);
@@ -601,7 +602,7 @@ const std::string& QVCalculatorEquation::itemsText() const
                 }
             } else {
                 for (std::size_t index = 0; index < from; ++index) {
-                    if (m_items[index] && m_items[index]->revision() != cache.revisions[index]) {
+                    if (m_items[index] && m_items[index]->revision() != entries[index].revision) {
                         from = index;
                         break;
                     }
@@ -610,48 +611,42 @@ const std::string& QVCalculatorEquation::itemsText() const
         }
     }
     // Drop what follows `from`, then write the rest. The items from there on that are still the
-    // objects they were (the number a digit went to) keep their places; only their texts are new.
+    // objects they were (the number a digit went to) keep their entries; only their texts are new.
     // An object is told by its address and its kind: a new item made where a freed one was is
     // another item.
-    from = std::min(from, cache.items.size());
+    from = std::min(from, entries.size());
     std::size_t same = from;
-    while (same < cache.items.size() && same < m_items.size() && cache.items[same] == m_items[same].get()
-        && (cache.operands[same] != 0) == isOperand(m_items[same]))
+    while (same < entries.size() && same < m_items.size() && entries[same].item == m_items[same].get()
+        && entries[same].operand == isOperand(m_items[same]))
         ++same;
-    for (std::size_t index = same; index < cache.items.size(); ++index) {
-        if (!cache.operands[index])
+    for (std::size_t index = same; index < entries.size(); ++index) {
+        if (!entries[index].operand)
             continue;
-        auto found = cache.firstOperandPosition.find(cache.items[index]);
+        auto found = cache.firstOperandPosition.find(entries[index].item);
         if (found != cache.firstOperandPosition.end() && found->second == index)
             cache.firstOperandPosition.erase(found);
     }
-    cache.items.resize(same);
-    cache.operands.resize(same);
+    entries.resize(same);
     if (cache.firstOperandPosition.empty())
         cache.hasRepeatedOperand = false;
-    cache.revisions.resize(from);
-    cache.ends.resize(from);
-    cache.text.resize(from == 0 ? 0 : cache.ends.back());
+    cache.text.resize(from == 0 ? 0 : entries[from - 1].end);
     // An equation grows by an item a key: room for a typed expression's worth at the first text
-    // (the lists grow as usual beyond it).
-    if (cache.ends.capacity() == 0) {
-        const std::size_t room = std::max<std::size_t>(m_items.size(), 32);
-        cache.items.reserve(room);
-        cache.operands.reserve(room);
-        cache.revisions.reserve(room);
-        cache.ends.reserve(room);
-    }
+    // (the list grows as usual beyond it).
+    if (entries.capacity() == 0)
+        entries.reserve(std::max<std::size_t>(m_items.size(), 32));
     for (std::size_t index = from; index < m_items.size(); ++index) {
         const auto& item = m_items[index];
         if (item)
             item->appendEquationDisplayText(cache.text);
-        cache.revisions.push_back(item ? item->revision() : 0);
-        cache.ends.push_back(cache.text.size());
-        if (index < same)
+        const std::uint64_t revision = item ? item->revision() : 0;
+        if (index < same) {
+            entries[index].revision = revision;
+            entries[index].end = cache.text.size();
             continue;
-        cache.items.push_back(item.get());
-        cache.operands.push_back(isOperand(item) ? 1 : 0);
-        if (cache.operands.back() && !cache.firstOperandPosition.emplace(item.get(), index).second)
+        }
+        const bool operand = isOperand(item);
+        entries.push_back({ item.get(), operand, revision, cache.text.size() });
+        if (operand && !cache.firstOperandPosition.emplace(item.get(), index).second)
             cache.hasRepeatedOperand = true; // the map holds its first place only
     }
     cache.valid = true;

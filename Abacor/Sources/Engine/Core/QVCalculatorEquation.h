@@ -258,10 +258,16 @@ private:
         TextContextStamp stamp;
         const EquationItemTextSource* source = nullptr;
         std::uint64_t revision = 0; // latestItemRevision() when filled
-        std::vector<const EquationItem*> items;
-        std::vector<std::uint8_t> operands; // 1 where `items` holds an operand
-        std::vector<std::uint64_t> revisions;
-        std::vector<std::size_t> ends; // of each item's text in `text`
+        // One for each item of the list as it was: the object (and whether it is an operand) up to
+        // the first item that is another object, its revision and the end of its text in `text` up
+        // to the first item whose text changed.
+        struct Entry {
+            const EquationItem* item;
+            bool operand;
+            std::uint64_t revision;
+            std::size_t end;
+        };
+        std::vector<Entry> entries;
         std::unordered_map<const EquationItem*, std::size_t> firstOperandPosition;
         bool hasRepeatedOperand = false; // an operand stands in more than one place
         std::string text;
