@@ -28,6 +28,7 @@ void RunningValueSolver::listChanged(std::size_t index)
         m_unmatchedClosing = false;
         m_lastOperator.clear();
         m_operandPositions.clear();
+        m_repeatedOperand = false;
     }
     std::erase_if(
         m_cursors, [index](const Cursor& cursor) { return cursor.end > index || cursor.start > index; });
@@ -64,8 +65,8 @@ void RunningValueSolver::index(const EquationItems& items, std::size_t end)
         if (isOperator(item))
             lastOperator = static_cast<std::ptrdiff_t>(m_indexed);
         m_lastOperator.push_back(lastOperator);
-        if (isOperand(item))
-            m_operandPositions.emplace(item.get(), m_indexed);
+        if (isOperand(item) && !m_operandPositions.insert(item.get(), m_indexed))
+            m_repeatedOperand = true;
     }
 }
 
@@ -79,11 +80,12 @@ bool RunningValueSolver::changedBetween(std::uint64_t revision, std::ptrdiff_t f
     for (std::size_t change = 0; change < changes.count; ++change) {
         if (!changes.operands[change])
             continue;
-        auto [begin, end] = m_operandPositions.equal_range(changes.items[change]);
-        for (auto at = begin; at != end; ++at) {
-            if (static_cast<std::ptrdiff_t>(at->second) > first && at->second < last)
-                return true;
-        }
+        const std::size_t* at = m_operandPositions.find(changes.items[change]);
+        if (!at)
+            continue;
+        // An operand of several places may stand inside in another one: taken as changed there.
+        if (m_repeatedOperand || (static_cast<std::ptrdiff_t>(*at) > first && *at < last))
+            return true;
     }
     return false;
 }

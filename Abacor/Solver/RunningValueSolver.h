@@ -3,6 +3,7 @@
 #include "Abacor/Solver/InfixToPostfixConverter.h"
 #include "Abacor/Solver/PostfixSolver.h"
 #include "Abacor/Sources/Engine/Core/EquationItem.h"
+#include "Abacor/Sources/Engine/Core/ItemPositions.h"
 #include "Abacor/Sources/Engine/Core/Operand.h"
 #include "Abacor/Sources/Engine/Core/Operator.h"
 
@@ -110,7 +111,8 @@ private:
     std::size_t m_indexed = 0;
     bool m_unmatchedClosing = false; // a ")" without "(": the walk from the end is read item by item
     std::vector<std::ptrdiff_t> m_lastOperator; // for each indexed position, the last operator up to it
-    std::unordered_multimap<const EquationItem*, std::size_t> m_operandPositions; // indexed operands
+    ItemPositions m_operandPositions; // of the indexed operands, each one's first
+    bool m_repeatedOperand = false; // an indexed operand stands in more than one place
     std::map<std::size_t, Group> m_groups; // by the position of the ")", so that a change drops
                                            // those after it at once
     std::unordered_map<std::size_t, std::size_t> m_groupClosing; // "(" position to ")" position

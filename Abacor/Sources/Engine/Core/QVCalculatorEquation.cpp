@@ -596,9 +596,8 @@ const std::string& QVCalculatorEquation::itemsText() const
                         from = std::min(from, entries.size() - 1);
                         continue;
                     }
-                    auto found = cache.firstOperandPosition.find(changes.items[change]);
-                    if (found != cache.firstOperandPosition.end())
-                        from = std::min(from, found->second);
+                    if (const std::size_t* found = cache.firstOperandPosition.find(changes.items[change]))
+                        from = std::min(from, *found);
                 }
             } else {
                 for (std::size_t index = 0; index < from; ++index) {
@@ -622,9 +621,9 @@ const std::string& QVCalculatorEquation::itemsText() const
     for (std::size_t index = same; index < entries.size(); ++index) {
         if (!entries[index].operand)
             continue;
-        auto found = cache.firstOperandPosition.find(entries[index].item);
-        if (found != cache.firstOperandPosition.end() && found->second == index)
-            cache.firstOperandPosition.erase(found);
+        const std::size_t* found = cache.firstOperandPosition.find(entries[index].item);
+        if (found && *found == index)
+            cache.firstOperandPosition.erase(entries[index].item);
     }
     entries.resize(same);
     if (cache.firstOperandPosition.empty())
@@ -646,7 +645,7 @@ const std::string& QVCalculatorEquation::itemsText() const
         }
         const bool operand = isOperand(item);
         entries.push_back({ item.get(), operand, revision, cache.text.size() });
-        if (operand && !cache.firstOperandPosition.emplace(item.get(), index).second)
+        if (operand && !cache.firstOperandPosition.insert(item.get(), index))
             cache.hasRepeatedOperand = true; // the map holds its first place only
     }
     cache.valid = true;

@@ -4,6 +4,7 @@
 #include "Abacor/Solver/RunningValueSolver.h"
 #include "Abacor/Sources/Engine/Core/EquationItem.h"
 #include "Abacor/Sources/Engine/Core/EquationItemTextSource.h"
+#include "Abacor/Sources/Engine/Core/ItemPositions.h"
 #include "Abacor/Sources/Engine/Core/Operand.h"
 #include "Abacor/Sources/Engine/Core/Operator.h"
 #include "Platform/Foundation/Coding.h"
@@ -15,7 +16,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace Foundation {
@@ -268,7 +268,7 @@ private:
             std::size_t end;
         };
         std::vector<Entry> entries;
-        std::unordered_map<const EquationItem*, std::size_t> firstOperandPosition;
+        ItemPositions firstOperandPosition;
         bool hasRepeatedOperand = false; // an operand stands in more than one place
         std::string text;
         std::string withResult; // the text, "=" and the result's text
