@@ -1,6 +1,7 @@
 #include "Platform/Foundation/Date.h"
 
 #include <chrono>
+#include <ctime>
 
 namespace Foundation {
 
@@ -9,6 +10,14 @@ Date Date::now()
     auto since1970
         = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     return fromTimeIntervalSince1970(since1970);
+}
+
+Date Date::coarseNow()
+{
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return fromTimeIntervalSince1970(
+        static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9);
 }
 
 } // namespace Foundation

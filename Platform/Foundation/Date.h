@@ -16,6 +16,10 @@ public:
 
     // The current wall-clock time.
     static Date now();
+    // The wall-clock time as of the kernel's last tick (a few milliseconds behind at most, never
+    // ahead), read without asking the clock hardware: a fraction of now()'s cost where a stamp is
+    // taken very often and needs no finer order than that.
+    static Date coarseNow();
     static constexpr Date fromTimeIntervalSince1970(double seconds)
     {
         return Date(seconds - timeIntervalBetween1970AndReferenceDate);

@@ -439,7 +439,8 @@ TEST_F(QVAbacorTests, ExtremeBudgetsAndCursorsAreSafe)
 
 TEST_F(QVAbacorTests, EveryKeyStampsTheStateSoTheLatestWins)
 {
-    auto before = Date::now();
+    // The stamp is the coarse clock's (the fine one may be ahead of it by a tick).
+    auto before = Date::coarseNow();
     press(*m_engine, "1");
     ASSERT_TRUE(m_engine->engineState()->lastUpdate());
     EXPECT_GE(*m_engine->engineState()->lastUpdate(), before);

@@ -20,6 +20,15 @@ namespace {
 
 const Foundation::RuntimeClassRegistration s_runtimeClass("QVAbacor", [] { return QVAbacor::create(); });
 
+// The time a key or a paste stamps the state with. The stamp only tells which of two devices'
+// states is the later one, which a tick's precision does as well as any (the devices' clocks
+// differ by more), and it is taken at every key, where a precise read (on a virtual machine's
+// clock above all) costs several percent of the key's whole work.
+Foundation::Date inputStamp()
+{
+    return Foundation::Date::coarseNow();
+}
+
 bool isConstantItem(const std::shared_ptr<EquationItem>& item)
 {
     auto operand = asOperand(item);
@@ -128,7 +137,7 @@ void QVAbacor::clearRepeatMemory()
 void QVAbacor::performOperatorType(QVCalculatorOperatorType type, std::int64_t maxDigitsVisible)
 {
     DelegateScope scope(*this);
-    m_engineState->setLastUpdate(Foundation::Date::now());
+    m_engineState->setLastUpdate(inputStamp());
     // A not-a-number value still there (a restored state, say) is not built upon.
     if (stateHasIntermediateResultAndNotANumber(m_engineState.get()))
         reset();
@@ -521,7 +530,7 @@ void QVAbacor::handleConstantOperator(QVCalculatorOperatorType type)
 
 void QVAbacor::pasteNumberInput(const std::shared_ptr<Operand>& operand, std::int64_t maxDecimals)
 {
-    m_engineState->setLastUpdate(Foundation::Date::now());
+    m_engineState->setLastUpdate(inputStamp());
     if (!operand)
         return;
     if (equation()->isClosed())
