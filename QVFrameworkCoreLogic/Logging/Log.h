@@ -5,6 +5,7 @@
 #include "QVFrameworkCoreLogic/Logging/LogDefinitions.h"
 #include "QVFrameworkCoreLogic/Logging/LogWriter.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -38,6 +39,9 @@ public:
     void setLogOptions(LogOptions logOptions);
     std::shared_ptr<LogWriter> logWriter() const;
     void setLogWriter(std::shared_ptr<LogWriter> logWriter);
+    // Whether a debug record would be written now, as the options and the writer stand: a load,
+    // for a caller that would compose one on every key.
+    bool writesDebug() const { return m_writesDebug.load(std::memory_order_relaxed); }
 
     void debug(std::string_view format, const std::vector<LogArgument>& arguments = {},
         std::string_view filename = __builtin_FILE(), std::int64_t line = __builtin_LINE(),
@@ -59,9 +63,12 @@ private:
     void log(LogType type, std::string_view format, const std::vector<LogArgument>& arguments,
         std::string_view filename, std::int64_t line, std::string_view function);
 
+    void noteWhatIsWritten(); // with m_lock held, after the options or the writer changed
+
     mutable std::mutex m_lock;
     LogOptions m_logOptions;
     std::shared_ptr<LogWriter> m_logWriter;
+    std::atomic<bool> m_writesDebug { false };
 };
 
 extern template class BasicLog<Orvane::SharedFrameworksModule>;

@@ -25,7 +25,15 @@ template<class Module>
 BasicLog<Module>::BasicLog(std::shared_ptr<LogWriter> logWriter, LogOptions logOptions)
     : m_logOptions(logOptions)
     , m_logWriter(std::move(logWriter))
-{ }
+{
+    noteWhatIsWritten();
+}
+
+template<class Module> void BasicLog<Module>::noteWhatIsWritten()
+{
+    m_writesDebug.store(
+        m_logOptions.isEnabled && m_logOptions.logDebug && m_logWriter, std::memory_order_relaxed);
+}
 
 template<class Module> BasicLog<Module>::~BasicLog() = default;
 
@@ -39,6 +47,7 @@ template<class Module> void BasicLog<Module>::setLogOptions(LogOptions logOption
 {
     std::lock_guard guard(m_lock);
     m_logOptions = logOptions;
+    noteWhatIsWritten();
 }
 
 template<class Module> std::shared_ptr<LogWriter> BasicLog<Module>::logWriter() const
@@ -51,6 +60,7 @@ template<class Module> void BasicLog<Module>::setLogWriter(std::shared_ptr<LogWr
 {
     std::lock_guard guard(m_lock);
     m_logWriter = std::move(logWriter);
+    noteWhatIsWritten();
 }
 
 template<class Module>

@@ -115,8 +115,10 @@ TEST_F(SharedLogTest, RecordsPassOnlyWhenEnabledWithAWriterAndTheirLevelOn)
     auto writer = std::make_shared<RecordingWriter>();
     Log::default_()->setLogWriter(writer);
     Log::default_()->setLogOptions(LogOptions { false, true, true, true, true });
+    EXPECT_FALSE(Log::default_()->writesDebug());
     logError("disabled");
     Log::default_()->setLogOptions(LogOptions { true, true, true, false, true });
+    EXPECT_TRUE(Log::default_()->writesDebug());
     logDebug("debug");
     logInfo("info");
     logWarning("warning dropped");
@@ -129,6 +131,7 @@ TEST_F(SharedLogTest, RecordsPassOnlyWhenEnabledWithAWriterAndTheirLevelOn)
     EXPECT_EQ(records[2].type(), LogType::error);
 
     Log::default_()->setLogOptions(LogOptions { true, false, false, true, false });
+    EXPECT_FALSE(Log::default_()->writesDebug());
     logDebug("dropped");
     logInfo("dropped");
     logWarning("warning");
@@ -198,9 +201,11 @@ TEST(Log, InstancesKeepTheirOwnOptionsAndWriter)
     auto writer = std::make_shared<RecordingWriter>();
     auto log = Log::create(writer, LogOptions::default_);
     EXPECT_NE(log, Log::default_());
+    EXPECT_TRUE(log->writesDebug());
     log->warning("own");
     EXPECT_EQ(messages(writer->records()), std::vector<std::string> { "own" });
     log->setLogWriter(nullptr);
+    EXPECT_FALSE(log->writesDebug());
     log->warning("dropped");
     EXPECT_EQ(writer->records().size(), 1u);
 }
