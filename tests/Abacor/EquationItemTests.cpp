@@ -249,9 +249,24 @@ TEST(EquationItemTests, TheChangesSinceARevisionAreListedNewestFirstWhileTheLogH
     EXPECT_EQ(changes.items[2], first.get());
     EXPECT_TRUE(changes.operands[0]);
     EXPECT_EQ(itemChangesSince(first->revision()).count, 0u);
+    // A run of changes of one item (the digits of a number) is one entry, at its latest revision.
+    const auto beforeRun = latestItemRevision();
+    second->change();
+    const auto withinRun = second->revision();
+    second->change();
+    changes = itemChangesSince(noted);
+    ASSERT_EQ(changes.count, 4u);
+    EXPECT_EQ(changes.items[0], second.get());
+    EXPECT_EQ(changes.items[1], first.get());
+    for (auto revision : { beforeRun, withinRun }) {
+        changes = itemChangesSince(revision);
+        ASSERT_EQ(changes.count, 1u);
+        EXPECT_EQ(changes.items[0], second.get());
+    }
+    EXPECT_EQ(itemChangesSince(second->revision()).count, 0u);
     // More changes than the log holds: the oldest are dropped, and the answer says so.
     for (std::size_t change = 0; change < ItemChanges::capacity; ++change)
-        second->change();
+        (change % 2 == 0 ? first : second)->change();
     changes = itemChangesSince(noted);
     EXPECT_FALSE(changes.complete);
     EXPECT_EQ(changes.count, ItemChanges::capacity);

@@ -11,9 +11,6 @@ namespace Abacor {
 
 namespace {
 
-std::atomic<std::uint64_t> s_latestRevision { 0 };
-std::atomic<std::uint64_t> s_latestChange { 0 }; // the revision of the latest markChanged
-
 // The latest changes, oldest overwritten first. Items belong to the main thread, but a model may be
 // made or read elsewhere (a state from the watch), so the log is safe from any thread. It is asked
 // after almost every key and written at every digit, so neither side takes a lock: a writer makes
@@ -52,12 +49,15 @@ ChangeLog& changeLog()
     return log;
 }
 
-std::uint64_t nextRevision()
+} // namespace
+
+std::atomic<std::uint64_t> EquationItem::s_latestRevision { 0 };
+std::atomic<std::uint64_t> EquationItem::s_latestChange { 0 };
+
+std::uint64_t EquationItem::nextRevision()
 {
     return s_latestRevision.fetch_add(1, std::memory_order_relaxed) + 1;
 }
-
-} // namespace
 
 EquationItem::EquationItem()
     : m_revision(nextRevision())
@@ -102,6 +102,16 @@ void EquationItem::markChanged()
     m_revision = nextRevision();
     s_latestChange.store(m_revision, std::memory_order_relaxed);
     const std::size_t next = log.next.load(std::memory_order_relaxed);
+    // The digits of a number change it key after key: a change of the item the latest entry holds
+    // moves that entry's revision instead of taking another (for any revision asked about, the
+    // item counts as changed after it exactly as before, and the log reaches further back).
+    auto& latest = log.entries[(next + log.entries.size() - 1) % log.entries.size()];
+    if (latest.item.load(std::memory_order_relaxed) == this
+        && latest.operand.load(std::memory_order_relaxed) == operand) {
+        latest.revision.store(m_revision, std::memory_order_release);
+        log.endWriting(writing);
+        return;
+    }
     auto& slot = log.entries[next];
     if (slot.item.load(std::memory_order_relaxed))
         log.lastDropped.store(slot.revision.load(std::memory_order_relaxed), std::memory_order_release);
@@ -110,16 +120,6 @@ void EquationItem::markChanged()
     slot.operand.store(operand, std::memory_order_release);
     log.next.store((next + 1) % log.entries.size(), std::memory_order_release);
     log.endWriting(writing);
-}
-
-std::uint64_t latestItemRevision()
-{
-    return s_latestRevision.load(std::memory_order_relaxed);
-}
-
-std::uint64_t latestItemChangeRevision()
-{
-    return s_latestChange.load(std::memory_order_relaxed);
 }
 
 ItemChanges itemChangesSince(std::uint64_t revision)

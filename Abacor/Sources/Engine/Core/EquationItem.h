@@ -102,16 +102,29 @@ private:
     }
     std::uint32_t learnTraits() const;
 
+    // Read by the caches at almost every key: loads, not calls (see the functions of their names).
+    friend std::uint64_t latestItemRevision();
+    friend std::uint64_t latestItemChangeRevision();
+    static std::uint64_t nextRevision();
+    static std::atomic<std::uint64_t> s_latestRevision;
+    static std::atomic<std::uint64_t> s_latestChange; // the revision of the latest markChanged
+
     std::uint64_t m_revision;
     std::uint8_t m_kinds = 0;
     mutable std::atomic<std::uint32_t> m_traits { 0 };
 };
 
 // The latest revision given to any item: a cache notes it when it is filled.
-ABACOR_EXPORT std::uint64_t latestItemRevision();
+inline std::uint64_t latestItemRevision()
+{
+    return EquationItem::s_latestRevision.load(std::memory_order_relaxed);
+}
 // The revision of the latest change (markChanged) of any item: above a cache's noted revision
 // exactly when an item changed since it was filled (new items do not count).
-ABACOR_EXPORT std::uint64_t latestItemChangeRevision();
+inline std::uint64_t latestItemChangeRevision()
+{
+    return EquationItem::s_latestChange.load(std::memory_order_relaxed);
+}
 // The items changed (markChanged) after `revision`, as far as the recent changes reach back:
 // `complete` is false when more changed than are noted, and a cache must then check every item.
 // New items are not changes: no cache holds them yet.

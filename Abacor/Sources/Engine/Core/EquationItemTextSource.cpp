@@ -1,8 +1,5 @@
 #include "Abacor/Sources/Engine/Core/EquationItemTextSource.h"
 
-#include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/Locale.h"
-
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -14,20 +11,15 @@ namespace {
 std::mutex s_mutex;
 std::shared_ptr<const EquationItemTextSource> s_source;
 std::vector<std::shared_ptr<const EquationItemTextSource>> s_replaced; // never released: see install
-std::atomic<const EquationItemTextSource*> s_current { nullptr };
-std::atomic<std::uint64_t> s_configurationChanges { 0 };
 
 } // namespace
 
-TextContextStamp textContextStamp()
-{
-    return { s_configurationChanges.load(std::memory_order_relaxed), Foundation::Locale::currentGeneration(),
-        Foundation::Bundle::stringsGeneration() };
-}
+std::atomic<const EquationItemTextSource*> EquationItemTextSource::s_current { nullptr };
+std::atomic<std::uint64_t> EquationItemTextSource::s_configurationChanges { 0 };
 
 void noteTextContextChange()
 {
-    s_configurationChanges.fetch_add(1, std::memory_order_relaxed);
+    EquationItemTextSource::s_configurationChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 void EquationItemTextSource::install(std::shared_ptr<const EquationItemTextSource> source)
@@ -44,11 +36,6 @@ std::shared_ptr<const EquationItemTextSource> EquationItemTextSource::installed(
 {
     std::lock_guard lock(s_mutex);
     return s_source;
-}
-
-const EquationItemTextSource* EquationItemTextSource::current()
-{
-    return s_current.load(std::memory_order_acquire);
 }
 
 } // namespace Abacor

@@ -2,8 +2,11 @@
 
 #include "Abacor/AbacorExport.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorOperatorType.h"
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/DecimalNumber.h"
+#include "Platform/Foundation/Locale.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,7 +25,7 @@ struct TextContextStamp {
     unsigned strings = 0;
     bool operator==(const TextContextStamp&) const = default;
 };
-ABACOR_EXPORT TextContextStamp textContextStamp();
+inline TextContextStamp textContextStamp();
 // A text configuration changed (or another was given to a helper, or another source installed).
 ABACOR_EXPORT void noteTextContextChange();
 
@@ -65,8 +68,21 @@ public:
     // being made with it meanwhile finishes.
     static void install(std::shared_ptr<const EquationItemTextSource> source);
     static std::shared_ptr<const EquationItemTextSource> installed();
-    // The same without taking a share: what the items ask for every text.
-    static const EquationItemTextSource* current();
+    // The same without taking a share: what the items ask for every text (a load, not a call).
+    static const EquationItemTextSource* current() { return s_current.load(std::memory_order_acquire); }
+
+private:
+    friend TextContextStamp textContextStamp();
+    friend void noteTextContextChange();
+    static std::atomic<const EquationItemTextSource*> s_current;
+    static std::atomic<std::uint64_t> s_configurationChanges; // counts noteTextContextChange
 };
+
+// Read by every kept text: loads, not calls.
+inline TextContextStamp textContextStamp()
+{
+    return { EquationItemTextSource::s_configurationChanges.load(std::memory_order_relaxed),
+        Foundation::Locale::currentGeneration(), Foundation::Bundle::stringsGeneration() };
+}
 
 } // namespace Abacor
