@@ -12,6 +12,7 @@ using namespace SolverItems;
 namespace {
 
 constexpr std::size_t maximumCursors = 4;
+constexpr std::size_t typicalDepth = 8; // operators (and values) waiting in an evaluation
 
 bool degreesOf(const QVAbacorState* state)
 {
@@ -127,17 +128,35 @@ RunningValueSolver::Cursor* RunningValueSolver::cursorFor(
         // A number it read that changed since makes it stale.
         if (!changedBetween(cursor->revision, static_cast<std::ptrdiff_t>(start) - 1, cursor->end))
             return &*cursor;
-        m_cursors.erase(cursor);
-        break;
+        return restart(*cursor, start, engineState);
     }
     if (m_cursors.size() >= maximumCursors)
-        m_cursors.erase(std::min_element(m_cursors.begin(), m_cursors.end(),
-            [](const Cursor& a, const Cursor& b) { return a.lastUse < b.lastUse; }));
+        return restart(*std::min_element(m_cursors.begin(), m_cursors.end(),
+                           [](const Cursor& a, const Cursor& b) { return a.lastUse < b.lastUse; }),
+            start, engineState);
+    // Room for all of them at the first, and for a few levels of operators in each: a cursor that
+    // gives its place keeps its room (restart).
+    if (m_cursors.capacity() == 0)
+        m_cursors.reserve(maximumCursors);
     Cursor& cursor = m_cursors.emplace_back();
+    cursor.run.conversion.stack.reserve(typicalDepth);
+    cursor.run.evaluation.stack.reserve(typicalDepth);
+    return restart(cursor, start, engineState);
+}
+
+RunningValueSolver::Cursor* RunningValueSolver::restart(
+    Cursor& cursor, std::size_t start, const QVAbacorState* engineState)
+{
     cursor.start = start;
     cursor.end = start;
+    cursor.run.conversion.stack.clear();
+    cursor.run.evaluation.stack.clear();
+    cursor.run.evaluation.ended = false;
+    cursor.run.wellFormed = true;
+    cursor.revision = 0;
     cursor.state = engineState;
     cursor.degrees = degreesOf(engineState);
+    cursor.lastUse = 0;
     return &cursor;
 }
 
@@ -252,6 +271,10 @@ std::shared_ptr<Operand> RunningValueSolver::finished(
     // own, so their room is taken once.
     auto& conversion = m_finishing.conversion;
     auto& evaluation = m_finishing.evaluation;
+    if (conversion.stack.capacity() == 0) {
+        conversion.stack.reserve(typicalDepth);
+        evaluation.stack.reserve(typicalDepth);
+    }
     conversion = cursor.run.conversion;
     evaluation = cursor.run.evaluation;
     wellFormed = cursor.run.wellFormed;

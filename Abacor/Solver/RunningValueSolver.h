@@ -93,6 +93,8 @@ private:
         const EquationItems& items, std::size_t position, std::size_t end, const QVAbacorState* engineState);
     void forgetGroup(std::size_t closeAt);
     Cursor* cursorFor(std::size_t start, std::size_t end, const QVAbacorState* engineState);
+    // The cursor, emptied, as a new one at `start` (its room kept).
+    Cursor* restart(Cursor& cursor, std::size_t start, const QVAbacorState* engineState);
     // Evaluates the items from `from` up to `end`, advancing `from`.
     void evaluate(Evaluation& evaluation, const EquationItems& items, std::size_t& from, std::size_t end,
         const QVAbacorState* engineState);

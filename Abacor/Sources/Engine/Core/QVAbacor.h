@@ -225,6 +225,13 @@ private:
     // moment, and to none once that share is the delegate's last (no one else keeps it).
     template<typename Callback> void tell(Callback&& callback)
     {
+        // Within a scope that already holds its share of the delegate still set: that share, or
+        // none when it is the last one.
+        if (m_delegateScopes != 0 && m_scopedDelegate && m_scopedGeneration == m_delegateGeneration) {
+            if (m_scopedDelegate.use_count() > 1)
+                callback(*m_scopedDelegate);
+            return;
+        }
         if (m_delegate.expired())
             return; // none, or gone (a share of the scope would keep it from expiring)
         if (m_delegateScopes == 0) {

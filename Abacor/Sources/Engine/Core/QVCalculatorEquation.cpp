@@ -163,7 +163,7 @@ QVCalculatorEquation::EngineState QVCalculatorEquation::engineState() const
 
 bool QVCalculatorEquation::isLatestInputNumeric() const
 {
-    return isOperand(topItem());
+    return !m_items.empty() && isOperand(m_items.back());
 }
 
 bool QVCalculatorEquation::isEmpty() const
@@ -480,9 +480,9 @@ void QVCalculatorEquation::calculateIntermediateResult()
     printItems(m_items);
     // Without percentages the running value resumes where the last key left it.
     if (auto running = m_runningValue.solve(m_items, state)) {
-        m_intermediateResult = running->output;
         m_repeatableNumberInput = running->output;
-        m_repeatableOperator = running->repeatableOperator;
+        m_intermediateResult = std::move(running->output);
+        m_repeatableOperator = std::move(running->repeatableOperator);
         return;
     }
     auto solved = m_solver->solveIntermediate(m_items, state);
@@ -688,9 +688,7 @@ std::string QVCalculatorEquation::description() const
 void QVCalculatorEquation::printItems(const EquationItems& items)
 {
     // One line per item on every key: composed only when the framework's log would write it.
-    const auto& log = Log::default_();
-    auto options = log->logOptions();
-    if (!options.isEnabled || !options.logDebug || !log->logWriter())
+    if (!Log::default_()->writesDebug())
         return;
     for (std::size_t index = 0; index < items.size(); ++index)
         LogBridge::debug(std::to_string(index) + " => " + itemDescription(items[index].get()));
