@@ -193,6 +193,11 @@ private:
     const std::string& keptNumberText(const QVCalculatorOperatorNumberInput& input,
         std::int64_t maxVisibleDigits, std::int64_t maxVisibleFractionalDigits,
         bool applyUserPreferredFormatting);
+    // The same written into a slot of the input (none held the text for this context and budget).
+    [[gnu::noinline]] const std::string& writeNumberText(const QVCalculatorOperatorNumberInput& input,
+        const TextContextStamp& stamp, const std::array<std::uint64_t, 4>& context,
+        std::int64_t maxVisibleDigits, std::int64_t maxVisibleFractionalDigits,
+        bool applyUserPreferredFormatting);
     std::string currencyText(const Foundation::DecimalNumber& number, std::string_view currencyCode);
     std::string conversionEquationText(std::string equationText,
         const Foundation::DecimalNumber& originalValue, std::string_view fromCurrencyAbbreviation,

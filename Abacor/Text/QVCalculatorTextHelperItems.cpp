@@ -116,21 +116,30 @@ const std::string& QVCalculatorTextHelper::formatNumberInput(const EquationItem*
     return keptNumberText(*input, maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting);
 }
 
-const std::string& QVCalculatorTextHelper::keptNumberText(const QVCalculatorOperatorNumberInput& input,
-    std::int64_t maxVisibleDigits, std::int64_t maxVisibleFractionalDigits, bool applyUserPreferredFormatting)
+namespace {
+
+// Compared word by word in place (the array's own comparison calls memcmp).
+bool sameContext(const std::array<std::uint64_t, 4>& left, const std::array<std::uint64_t, 4>& right)
 {
-    // Kept in the item until it changes or the text's context does.
-    auto stamp = textContextStamp();
+    return left[0] == right[0] && left[1] == right[1] && left[2] == right[2] && left[3] == right[3];
+}
+
+} // namespace
+
+// In line in its two callers: the lookup is a few comparisons, which a call's saving and restoring
+// of registers would double.
+[[gnu::always_inline]] inline const std::string& QVCalculatorTextHelper::keptNumberText(
+    const QVCalculatorOperatorNumberInput& input, std::int64_t maxVisibleDigits,
+    std::int64_t maxVisibleFractionalDigits, bool applyUserPreferredFormatting)
+{
+    // Kept in the item until it changes or the text's context does. Almost every read ends here;
+    // a text to write goes to writeNumberText.
+    const auto stamp = textContextStamp();
     const std::array<std::uint64_t, 4> context { stamp.configuration, stamp.locale, stamp.strings, m_serial };
-    // Compared word by word in place (the array's own comparison calls memcmp).
-    auto sameContext = [&context](const std::array<std::uint64_t, 4>& other) {
-        return other[0] == context[0] && other[1] == context[1] && other[2] == context[2]
-            && other[3] == context[3];
-    };
     auto& kept = input.cachedTexts();
     for (std::size_t index = 0; index < kept.size(); ++index) {
         const auto& slot = kept[index];
-        if (slot.revision != input.revision() || !sameContext(slot.context)
+        if (slot.revision != input.revision() || !sameContext(slot.context, context)
             || slot.applyUserPreferredFormatting != applyUserPreferredFormatting)
             continue;
         if (slot.maxVisibleDigits == maxVisibleDigits
@@ -140,10 +149,19 @@ const std::string& QVCalculatorTextHelper::keptNumberText(const QVCalculatorOper
             && maxVisibleFractionalDigits >= slot.maxVisibleFractionalDigits)
             return slot.text;
     }
+    return writeNumberText(
+        input, stamp, context, maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting);
+}
+
+const std::string& QVCalculatorTextHelper::writeNumberText(const QVCalculatorOperatorNumberInput& input,
+    const TextContextStamp& stamp, const std::array<std::uint64_t, 4>& context, std::int64_t maxVisibleDigits,
+    std::int64_t maxVisibleFractionalDigits, bool applyUserPreferredFormatting)
+{
     // A slot of another revision or context, else a new one, else the one used longest ago.
+    auto& kept = input.cachedTexts();
     QVCalculatorOperatorNumberInput::CachedText* slot = nullptr;
     for (std::size_t index = 0; index < kept.size() && !slot; ++index) {
-        if (kept[index].revision != input.revision() || !sameContext(kept[index].context))
+        if (kept[index].revision != input.revision() || !sameContext(kept[index].context, context))
             slot = &kept[index];
     }
     if (!slot && kept.size() < kept.capacity) {

@@ -186,6 +186,10 @@ inline QVCalculatorOperatorType itemType(const EquationItem* item)
 }
 
 // The item seen through one contract (the same object), or null when it is not one.
+inline const Operand* asOperand(const EquationItem* item)
+{
+    return item && item->hasKind(EquationItem::Kind::operand) ? item->operandContract() : nullptr;
+}
 ABACOR_EXPORT std::shared_ptr<Operand> asOperand(const std::shared_ptr<EquationItem>& item);
 ABACOR_EXPORT std::shared_ptr<Operator> asOperator(const std::shared_ptr<EquationItem>& item);
 ABACOR_EXPORT std::shared_ptr<Parenthesis> asParenthesis(const std::shared_ptr<EquationItem>& item);

@@ -31,13 +31,13 @@ Foundation::Date inputStamp()
 
 bool isConstantItem(const std::shared_ptr<EquationItem>& item)
 {
-    auto operand = asOperand(item);
+    const Operand* operand = asOperand(item.get());
     return operand && operand->isConstant();
 }
 
 bool isReadOnlyItem(const std::shared_ptr<EquationItem>& item)
 {
-    auto number = asNumberInput(item);
+    const auto* number = asNumberInput(item.get());
     return number && number->isReadOnly();
 }
 
@@ -62,7 +62,7 @@ bool isEnteredNumber(const std::shared_ptr<EquationItem>& item)
 {
     if (isConstantItem(item))
         return true;
-    auto number = asNumberInput(item);
+    const auto* number = asNumberInput(item.get());
     return number && number->hasValue() && !isMemoryTakenNumber(item);
 }
 
