@@ -225,7 +225,11 @@ bool PlainDecimalWriter::write(const DecimalNumber& number, const MantissaDigits
     const bool grouped
         = primary > 0 && integerLength >= primary + static_cast<std::size_t>(m_minimumGrouping);
     const std::size_t beforePrimary = grouped ? integerLength - primary : 0;
-    const std::size_t separators = grouped ? (beforePrimary + secondary - 1) / secondary : 0;
+    // Groups of three in almost every locale: a division by a known three is a multiplication, one
+    // by a size read at run time a division instruction, as slow as a few dozen of the others.
+    auto groupsOf
+        = [secondary](std::size_t places) { return secondary == 3 ? places / 3 : places / secondary; };
+    const std::size_t separators = grouped ? groupsOf(beforePrimary + secondary - 1) : 0;
     const auto shownFraction = static_cast<std::size_t>(std::max(fraction, minimum));
     // Sized once and written in place: a short text stays in the string's own buffer.
     // Every character is written below: a text of the same length is written over as it is.
@@ -243,7 +247,7 @@ bool PlainDecimalWriter::write(const DecimalNumber& number, const MantissaDigits
         put(m_minusPrefix);
     if (grouped) {
         // The primary group at the end; secondary groups before it.
-        std::size_t head = beforePrimary % secondary;
+        std::size_t head = beforePrimary - groupsOf(beforePrimary) * secondary;
         if (head == 0)
             head = secondary;
         std::size_t at = integerStart;
