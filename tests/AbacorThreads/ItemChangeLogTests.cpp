@@ -51,12 +51,25 @@ TEST(ItemChangeLogTests, ReadersSeeOnlyWholeChangesWhileOthersWrite)
         thread.join();
     EXPECT_TRUE(onlyKnownItems);
     EXPECT_GT(reads, 0);
-    // Once the writers are done, the log holds their latest changes, newest first.
+    // Once the writers are done, the log holds their latest changes, newest first: one entry for
+    // each run of one item's changes (how long the runs were depends on how the threads took
+    // turns), so that no two neighbours are the same item, and every item when nothing was dropped.
     auto changes = itemChangesSince(start);
-    EXPECT_FALSE(changes.complete); // more changed than the log holds
-    ASSERT_EQ(changes.count, ItemChanges::capacity);
-    std::uint64_t latest = 0;
-    for (const auto& number : numbers)
-        latest = std::max(latest, number->revision());
-    EXPECT_EQ(latestItemChangeRevision(), latest);
+    ASSERT_GE(changes.count, 1u);
+    ASSERT_LE(changes.count, ItemChanges::capacity);
+    const QVCalculatorOperatorNumberInput* newest = nullptr;
+    for (const auto& number : numbers) {
+        if (!newest || number->revision() > newest->revision())
+            newest = number.get();
+    }
+    EXPECT_EQ(changes.items[0], newest);
+    EXPECT_EQ(latestItemChangeRevision(), newest->revision());
+    for (std::size_t index = 1; index < changes.count; ++index)
+        EXPECT_NE(changes.items[index], changes.items[index - 1]) << index;
+    if (changes.complete) {
+        for (const auto& number : numbers)
+            EXPECT_NE(std::find(changes.items.begin(),
+                          changes.items.begin() + static_cast<std::ptrdiff_t>(changes.count), number.get()),
+                changes.items.begin() + static_cast<std::ptrdiff_t>(changes.count));
+    }
 }
