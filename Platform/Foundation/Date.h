@@ -35,7 +35,8 @@ public:
     constexpr double timeIntervalSince(Date other) const { return m_seconds - other.m_seconds; }
     constexpr Date addingTimeInterval(double seconds) const { return Date(m_seconds + seconds); }
 
-    constexpr auto operator<=>(const Date&) const = default;
+    // clang-tidy 14 takes the 0 of the comparison the compiler writes for a double for a null pointer.
+    constexpr auto operator<=>(const Date&) const = default; // NOLINT(modernize-use-nullptr)
 
 private:
     double m_seconds = 0;

@@ -1,6 +1,7 @@
 #include "Abacor/Sources/Engine/Core/ItemPositions.h"
 
-#include <cstdint>
+#include <array>
+#include <cstddef>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -9,10 +10,14 @@ using namespace Abacor;
 
 namespace {
 
-// Addresses only: the table never reads an item.
-const EquationItem* address(std::uintptr_t value)
+constexpr std::size_t spacing = 16; // between the addresses of neighbouring items
+constexpr std::size_t places = 600;
+
+// Addresses only, within one block: the table never reads an item.
+const EquationItem* address(std::size_t offset)
 {
-    return reinterpret_cast<const EquationItem*>(value);
+    alignas(std::max_align_t) static std::array<std::byte, (places + 1) * spacing> block {};
+    return reinterpret_cast<const EquationItem*>(block.data() + offset);
 }
 
 TEST(ItemPositionsTests, KeepsTheFirstPositionOfEachItem)
@@ -37,12 +42,12 @@ TEST(ItemPositionsTests, KeepsTheFirstPositionOfEachItem)
 TEST(ItemPositionsTests, AgreesWithAMapThroughGrowthAndRemovals)
 {
     std::mt19937 random(7);
-    std::uniform_int_distribution<std::uintptr_t> pick(1, 600);
+    std::uniform_int_distribution<std::size_t> pick(1, places);
     std::bernoulli_distribution removes(0.4);
     ItemPositions positions;
-    std::map<std::uintptr_t, std::size_t> model;
+    std::map<std::size_t, std::size_t> model;
     for (std::size_t step = 0; step < 20000; ++step) {
-        const std::uintptr_t key = pick(random) * 16;
+        const std::size_t key = pick(random) * spacing;
         if (removes(random)) {
             positions.erase(address(key));
             model.erase(key);
@@ -51,7 +56,7 @@ TEST(ItemPositionsTests, AgreesWithAMapThroughGrowthAndRemovals)
         }
         if (step % 500 == 0 || step + 1 == 20000) {
             ASSERT_EQ(positions.size(), model.size());
-            for (std::uintptr_t probe = 16; probe <= 600 * 16; probe += 16) {
+            for (std::size_t probe = spacing; probe <= places * spacing; probe += spacing) {
                 auto expected = model.find(probe);
                 const std::size_t* found = positions.find(address(probe));
                 ASSERT_EQ(found != nullptr, expected != model.end()) << probe;

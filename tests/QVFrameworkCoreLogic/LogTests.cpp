@@ -64,6 +64,7 @@ private:
 std::vector<std::string> messages(const std::vector<Log::LogData>& records)
 {
     std::vector<std::string> out;
+    out.reserve(records.size());
     for (const auto& record : records)
         out.push_back(record.message());
     return out;
@@ -216,6 +217,7 @@ TEST(Log, OptionsAndWriterMayChangeWhileOtherThreadsLog)
     auto log = Log::create(writer, LogOptions::default_);
     std::atomic<bool> stop { false };
     std::vector<std::thread> loggers;
+    loggers.reserve(3);
     for (int t = 0; t < 3; ++t) {
         loggers.emplace_back([&] {
             while (!stop)
