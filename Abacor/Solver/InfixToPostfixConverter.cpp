@@ -71,11 +71,16 @@ void InfixToPostfixConverter::step(
 
 void InfixToPostfixConverter::finish(Conversion& conversion, EquationItems& output)
 {
-    auto& stack = conversion.stack;
-    while (!stack.empty()) {
-        if (!isParenthesis(stack.back()))
-            output.push_back(std::move(stack.back()));
-        stack.pop_back();
+    appendPending(conversion, output);
+    conversion.stack.clear();
+}
+
+void InfixToPostfixConverter::appendPending(const Conversion& conversion, EquationItems& output)
+{
+    // The stack from its top down, without the parentheses.
+    for (auto item = conversion.stack.rbegin(); item != conversion.stack.rend(); ++item) {
+        if (!isParenthesis(*item))
+            output.push_back(*item);
     }
 }
 

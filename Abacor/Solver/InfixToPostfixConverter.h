@@ -31,6 +31,8 @@ public:
     static void step(
         Conversion& conversion, const std::shared_ptr<EquationItem>& item, EquationItems& output);
     static void finish(Conversion& conversion, EquationItems& output);
+    // What `finish` would append, the conversion left as it is (to be stepped on).
+    static void appendPending(const Conversion& conversion, EquationItems& output);
 };
 
 } // namespace Abacor

@@ -267,26 +267,22 @@ std::optional<RunningValueSolver::Value> RunningValueSolver::solve(
 std::shared_ptr<Operand> RunningValueSolver::finished(
     const Cursor& cursor, const QVAbacorState* engineState, bool& wellFormed)
 {
-    // The stack as the whole evaluation would leave it, on copies. The copies are the solver's
-    // own, so their room is taken once.
-    auto& conversion = m_finishing.conversion;
-    auto& evaluation = m_finishing.evaluation;
-    if (conversion.stack.capacity() == 0) {
-        conversion.stack.reserve(typicalDepth);
+    // The stack as the whole evaluation would leave it, on a copy of the values (the operators
+    // still waiting are read where they wait). The copy is the solver's own, so its room is taken
+    // once.
+    auto& evaluation = m_finishing;
+    if (evaluation.stack.capacity() == 0)
         evaluation.stack.reserve(typicalDepth);
-    }
-    conversion = cursor.run.conversion;
     evaluation = cursor.run.evaluation;
     wellFormed = cursor.run.wellFormed;
     m_released.clear();
-    InfixToPostfixConverter::finish(conversion, m_released);
+    InfixToPostfixConverter::appendPending(cursor.run.conversion, m_released);
     for (const auto& released : m_released) {
         if (evaluation.stack.size() < (isBinaryOperator(released) ? 2u : 1u))
             wellFormed = false;
         PostfixSolver::step(evaluation, released, false, engineState);
     }
     auto output = PostfixSolver::result(evaluation);
-    conversion.stack.clear();
     evaluation.stack.clear();
     evaluation.ended = false;
     return output;

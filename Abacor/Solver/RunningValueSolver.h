@@ -121,7 +121,7 @@ private:
     std::vector<Cursor> m_cursors;
     std::uint64_t m_uses = 0;
     EquationItems m_released; // scratch for the converter's output
-    Evaluation m_finishing; // scratch: the copy of a cursor that is finished for the value
+    PostfixSolver::Evaluation m_finishing; // scratch: the copy of a cursor's values that is finished
 };
 
 } // namespace Abacor

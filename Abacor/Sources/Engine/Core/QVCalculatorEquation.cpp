@@ -630,9 +630,11 @@ const std::string& QVCalculatorEquation::itemsText() const
         cache.hasRepeatedOperand = false;
     cache.text.resize(from == 0 ? 0 : entries[from - 1].end);
     // An equation grows by an item a key: room for a typed expression's worth at the first text
-    // (the list grows as usual beyond it).
-    if (entries.capacity() == 0)
+    // (the list and the text grow as usual beyond it).
+    if (entries.capacity() == 0) {
         entries.reserve(std::max<std::size_t>(m_items.size(), 32));
+        cache.text.reserve(128);
+    }
     for (std::size_t index = from; index < m_items.size(); ++index) {
         const auto& item = m_items[index];
         if (item)
