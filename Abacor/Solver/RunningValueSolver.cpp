@@ -84,7 +84,8 @@ bool RunningValueSolver::changedBetween(std::uint64_t revision, std::ptrdiff_t f
         const std::size_t* at = m_operandPositions.find(changes.items[change]);
         if (!at)
             continue;
-        // An operand of several places may stand inside in another one: taken as changed there.
+        // Only an operand's first place is noted: while some operand stands in several places, a
+        // changed one counts as inside wherever it stands.
         if (m_repeatedOperand || (static_cast<std::ptrdiff_t>(*at) > first && *at < last))
             return true;
     }
