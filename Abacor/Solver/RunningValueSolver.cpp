@@ -166,11 +166,17 @@ void RunningValueSolver::apply(
 {
     m_released.clear();
     InfixToPostfixConverter::step(evaluation.conversion, item, m_released);
+    applyReleased(evaluation.evaluation, evaluation.wellFormed, engineState);
+}
+
+void RunningValueSolver::applyReleased(
+    PostfixSolver::Evaluation& evaluation, bool& wellFormed, const QVAbacorState* engineState) const
+{
     for (const auto& released : m_released) {
         std::size_t needed = isBinaryOperator(released) ? 2 : isOperator(released) ? 1 : 0;
-        if (evaluation.evaluation.stack.size() < needed)
-            evaluation.wellFormed = false;
-        PostfixSolver::step(evaluation.evaluation, released, false, engineState);
+        if (evaluation.stack.size() < needed)
+            wellFormed = false;
+        PostfixSolver::step(evaluation, released, false, engineState);
     }
 }
 
@@ -214,11 +220,7 @@ std::optional<RunningValueSolver::Value> RunningValueSolver::solveGroup(
     evaluate(evaluation, items, from, end, engineState);
     m_released.clear();
     InfixToPostfixConverter::finish(evaluation.conversion, m_released);
-    for (const auto& released : m_released) {
-        if (evaluation.evaluation.stack.size() < (isBinaryOperator(released) ? 2u : 1u))
-            evaluation.wellFormed = false;
-        PostfixSolver::step(evaluation.evaluation, released, false, engineState);
-    }
+    applyReleased(evaluation.evaluation, evaluation.wellFormed, engineState);
     const auto& stack = evaluation.evaluation;
     if (evaluation.wellFormed && !stack.ended && stack.stack.size() == 1) {
         // What was kept for this "(" with another ")", or for this ")" with another "(", is gone.
@@ -278,11 +280,7 @@ std::shared_ptr<Operand> RunningValueSolver::finished(
     wellFormed = cursor.run.wellFormed;
     m_released.clear();
     InfixToPostfixConverter::appendPending(cursor.run.conversion, m_released);
-    for (const auto& released : m_released) {
-        if (evaluation.stack.size() < (isBinaryOperator(released) ? 2u : 1u))
-            wellFormed = false;
-        PostfixSolver::step(evaluation, released, false, engineState);
-    }
+    applyReleased(evaluation, wellFormed, engineState);
     auto output = PostfixSolver::result(evaluation);
     evaluation.stack.clear();
     evaluation.ended = false;

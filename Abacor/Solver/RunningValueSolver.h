@@ -101,11 +101,15 @@ private:
     // One postfix item.
     void apply(
         Evaluation& evaluation, const std::shared_ptr<EquationItem>& item, const QVAbacorState* engineState);
+    // Applies the converter's output held in `m_released`; false in `wellFormed` when an operator
+    // finds too few operands.
+    void applyReleased(
+        PostfixSolver::Evaluation& evaluation, bool& wellFormed, const QVAbacorState* engineState) const;
     void feed(Cursor& cursor, const EquationItems& items, std::size_t end, const QVAbacorState* engineState);
     std::optional<Value> solveGroup(const EquationItems& items, const QVAbacorState* engineState);
     // The output of the cursor's evaluation finished (the operators it still holds applied), on
-    // the scratch copies: the cursor keeps its place. False in `wellFormed` when an operator found
-    // too few operands.
+    // the scratch copy of its values: the cursor keeps its place. False in `wellFormed` when an
+    // operator found too few operands.
     std::shared_ptr<Operand> finished(
         const Cursor& cursor, const QVAbacorState* engineState, bool& wellFormed);
 

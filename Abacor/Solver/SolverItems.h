@@ -1,6 +1,6 @@
 #pragma once
 
-// Small questions the solver asks of items that may be of any kind.
+// Small questions the engine and the solver ask of items that may be of any kind.
 
 #include "Abacor/Sources/Engine/Core/EquationItem.h"
 

@@ -267,8 +267,8 @@ TEST(ImageSnapshots, ViewsAndLayers)
 
 TEST(ImageBundles, FoundInAFrameworkBundleOnly)
 {
-    // A folder of its own: the binary runs in several processes at once (its runs at other times of
-    // day), and a shared name would let one remove what another reads.
+    // A folder of its own: several runs of this binary may go at once, and a shared name would let
+    // one remove what another reads.
     const Testing::TemporaryDirectory bundle("orvane-framework-images");
     const std::filesystem::path& folder = bundle.path();
     solid({ 1, 1 });

@@ -4,6 +4,7 @@
 #include "Abacor/Operators/MultiplicationOperator.h"
 #include "Abacor/Operators/OperatorFactory.h"
 #include "Abacor/Shared/LogBridge.h"
+#include "Abacor/Solver/SolverItems.h"
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
 #include "Abacor/Sources/WatchSupport/WatchStateSynchronizer.h"
@@ -41,15 +42,8 @@ bool isReadOnlyItem(const std::shared_ptr<EquationItem>& item)
     return number && number->isReadOnly();
 }
 
-bool isClosingParenthesis(const std::shared_ptr<EquationItem>& item)
-{
-    return item && item->keptOperatorType() == QVCalculatorOperatorTypeParenthesesClose;
-}
-
-bool isOpeningParenthesis(const std::shared_ptr<EquationItem>& item)
-{
-    return item && item->keptOperatorType() == QVCalculatorOperatorTypeParenthesesOpen;
-}
+using SolverItems::isClosingParenthesis;
+using SolverItems::isOpeningParenthesis;
 
 // The number M+ or M- took: read-only, and no constant.
 bool isMemoryTakenNumber(const std::shared_ptr<EquationItem>& item)

@@ -3,6 +3,7 @@
 // become neighbours, takes along an operator left without its operand, and keeps the cursor on the
 // same place in the text; C clears the number to 0 or takes away the unary operators after it.
 #include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
+#include "Abacor/Solver/SolverItems.h"
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
 #include "Abacor/Sources/Engine/Core/SaturatingArithmetic.h"
@@ -27,10 +28,7 @@ bool isConstantNumber(const std::shared_ptr<EquationItem>& item)
     return number && number->isConstant();
 }
 
-bool hasType(const std::shared_ptr<EquationItem>& item, QVCalculatorOperatorType type)
-{
-    return item && item->keptOperatorType() == type;
-}
+using SolverItems::hasType;
 
 // A number's text without its minus sign: what is left of it beside a number it is joined to.
 std::string unsignedText(const EquationItem& item)

@@ -8,6 +8,7 @@
 #include "Abacor/Shared/LogBridge.h"
 #include "Abacor/Solver/InfixOperatorReducer.h"
 #include "Abacor/Solver/InfixSolver.h"
+#include "Abacor/Solver/SolverItems.h"
 #include "Abacor/Sources/Engine/Core/CalculatorOperatorHelper.h"
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
@@ -35,10 +36,7 @@ namespace {
 const Foundation::RuntimeClassRegistration s_runtimeClass(std::string(QVCalculatorEquation::className),
     [] { return QVCalculatorEquation::calculatorEquationWithAbacor(nullptr); });
 
-bool hasType(const std::shared_ptr<EquationItem>& item, QVCalculatorOperatorType type)
-{
-    return item && item->keptOperatorType() == type;
-}
+using SolverItems::hasType;
 
 bool isAdditiveItem(const std::shared_ptr<EquationItem>& item)
 {
