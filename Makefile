@@ -69,9 +69,15 @@ test: test-main test-asan test-tsan
 test-main: build
 	$(ISOLATED) ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 900
 
+# clang 14's AddressSanitizer runtime takes a dynamic TLS block whose address falls at one offset
+# in its page for one with glibc 2.19's header, and reads a range from the words before it; at exit
+# LeakSanitizer's scan of that range can crash ("Tracer caught signal 11", no leak reported), in
+# about one sanitized process in some hundreds. Without the runtime's watch on __tls_get_addr the
+# blocks are scanned as the heap blocks they are on this glibc.
+ASAN_RUN = env ASAN_OPTIONS=intercept_tls_get_addr=0$${ASAN_OPTIONS:+:$$ASAN_OPTIONS}
 test-asan: deps $(ASAN_DIR)/build.ninja
 	cmake --build $(ASAN_DIR) -j $(JOBS)
-	$(ISOLATED) ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) --timeout 1800
+	$(ISOLATED) $(ASAN_RUN) ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) --timeout 1800
 
 # Only the binaries that exercise threads: they carry the ctest label "threads".
 test-tsan: deps $(TSAN_DIR)/build.ninja
@@ -105,7 +111,7 @@ fuzz: deps
 # Every fuzz target built, and its seed corpus (fuzz/corpus/<target>/) replayed through it (CI
 # runs it after `make test`: a fuzz build of its own is about half an hour on two cores).
 test-fuzz: fuzz
-	$(ISOLATED) ctest --test-dir build-fuzz --output-on-failure -j $(JOBS) -L fuzz
+	$(ISOLATED) $(ASAN_RUN) ctest --test-dir build-fuzz --output-on-failure -j $(JOBS) -L fuzz
 
 # Every C++ file of the tree in the house style (.clang-format).
 format: deps
