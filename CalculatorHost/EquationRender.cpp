@@ -7,12 +7,12 @@
 #include "Abacor/Views/VerticalEquationView.h"
 #include "CalculatorHost/ImageFile.h"
 #include "CalculatorHost/TerminalText.h"
-#include "Platform/Foundation/StringFunctions.h"
+#include "Platform/Foundation/Text/StringFunctions.h"
+#include "Platform/UIKit/Application/Screen.h"
 #include "Platform/UIKit/Drawing/Color.h"
 #include "Platform/UIKit/Drawing/ImageContext.h"
 #include "Platform/UIKit/Drawing/ImagePNG.h"
 #include "Platform/UIKit/Drawing/LayerRendering.h"
-#include "Platform/UIKit/Application/Screen.h"
 #include "Platform/UIKit/Text/StringDrawing.h"
 
 #include <algorithm>

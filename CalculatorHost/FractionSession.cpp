@@ -7,11 +7,11 @@
 #include "FractionAbacor/Model/FractionError.h"
 #include "FractionAbacor/Model/FractionOperandMutable.h"
 #include "FractionAbacor/Model/FractionOperator.h"
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/JSONDecoder.h"
-#include "Platform/Foundation/JSONEncoder.h"
-#include "Platform/Foundation/Locale.h"
-#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Coding/JSONDecoder.h"
+#include "Platform/Foundation/Coding/JSONEncoder.h"
+#include "Platform/Foundation/Files/UserDefaults.h"
+#include "Platform/Foundation/Text/Locale.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>

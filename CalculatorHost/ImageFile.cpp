@@ -1,6 +1,6 @@
 #include "CalculatorHost/ImageFile.h"
 
-#include "Platform/Foundation/StoredFile.h"
+#include "Platform/Foundation/Files/StoredFile.h"
 
 #include <cerrno>
 #include <csignal>

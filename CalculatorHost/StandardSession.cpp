@@ -8,9 +8,9 @@
 #include "CalculatorHost/LineReader.h"
 #include "CalculatorHost/StateDirectory.h"
 #include "CalculatorHost/TerminalText.h"
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
-#include "Platform/Foundation/StringFunctions.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
+#include "Platform/Foundation/Text/StringFunctions.h"
 #include "TextToEquation/Parser/TextToEquationParser.h"
 
 #include <CLI/CLI.hpp>

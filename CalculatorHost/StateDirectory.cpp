@@ -1,7 +1,7 @@
 #include "CalculatorHost/StateDirectory.h"
 
-#include "Platform/Foundation/Error.h"
-#include "Platform/Foundation/StoredFile.h"
+#include "Platform/Foundation/Files/StoredFile.h"
+#include "Platform/Foundation/Runtime/Error.h"
 
 #include <cerrno>
 #include <csignal>

@@ -6,7 +6,7 @@
 #include "CalculatorHost/StateDirectory.h"
 #include "CalculatorHost/TerminalText.h"
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/Files/UserDefaults.h"
 #include "Platform/UIKit/Application/Application.h"
 #include "Platform/UIKit/Application/MemoryPressureMonitor.h"
 #include "QVFrameworkCoreLogic/Services/CoreLogicServiceProvider.h"

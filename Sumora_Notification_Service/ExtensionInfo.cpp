@@ -1,7 +1,7 @@
 #include "Sumora_Notification_Service/ExtensionInfo.h"
 
-#include "Platform/Foundation/PropertyListSerialization.h"
-#include "Platform/Foundation/StoredFile.h"
+#include "Platform/Foundation/Coding/PropertyListSerialization.h"
+#include "Platform/Foundation/Files/StoredFile.h"
 
 #include <cmath>
 

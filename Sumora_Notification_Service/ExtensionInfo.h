@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Platform/Dispatch/Clock.h"
-#include "Platform/Foundation/AnyValue.h"
-#include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/Coding/AnyValue.h"
+#include "Platform/Foundation/Coding/PropertyList.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "Sumora_Notification_Service/ExtensionProtocol.h"
 
-#include "Platform/Foundation/JSONSerialization.h"
+#include "Platform/Foundation/Coding/JSONSerialization.h"
 #include "Platform/UserNotifications/MutableNotificationContent.h"
 #include "Platform/UserNotifications/NotificationAttachment.h"
 

@@ -1,8 +1,8 @@
 #include "Sumora_Notification_Service/NotificationService.h"
 
 #include "OrvaneEngagementNotificationService/OrvaneEngagementNotificationService.h"
-#include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Files/Bundle.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 
 namespace Sumora_Notification_Service {
 

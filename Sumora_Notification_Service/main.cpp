@@ -5,8 +5,8 @@
 // a bad Info file or option, 128 + the signal's number after SIGTERM, SIGINT or SIGHUP.
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Dispatch/Queue.h"
-#include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Files/Bundle.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/OSLog/Sink.h"
 #include "Platform/UserNotifications/NotificationAttachment.h"
 #include "Sumora_Notification_Service/ExtensionInfo.h"

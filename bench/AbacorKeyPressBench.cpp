@@ -22,8 +22,8 @@
 #include "Abacor/Sources/WatchSupport/WatchStateSynchronizer.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Text/Locale.h"
 #include "bench/ChildProcess.h"
 #include "bench/Smoke.h"
 

@@ -14,7 +14,7 @@
 // Journal: 0 the rollback journal (SQLite's default, full sync), 1 WAL with synchronous=NORMAL.
 #include "OrvaneContracts/Services/Application.h"
 #include "OrvaneContracts/Services/ServiceType.h"
-#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Runtime/NotificationCenter.h"
 #include "Platform/Swift/CHandlesSQLite.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 #include "QVFrameworkCoreLogic/Cache/CacheController.h"

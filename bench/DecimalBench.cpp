@@ -4,7 +4,7 @@
 // digits, signs and decimal places, the same for both sides), so that no one fast path decides. Run with
 // --benchmark_repetitions=10 for medians. decimal128 is GCC's own (clang cannot compile <decimal/decimal>):
 // built with clang, only our side runs.
-#include "Platform/Foundation/DecimalNumber.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

@@ -17,7 +17,7 @@
 #include "Abacor/Views/EquationView.h"
 #include "Abacor/Views/EquationViewCell.h"
 #include "Abacor/Views/EquationViewDataSource.h"
-#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/Text/Locale.h"
 #include "Platform/UIKit/Text/StringDrawing.h"
 #include "Platform/UIKit/Text/TextLayout.h"
 #include "Platform/UIKit/Text/TextMeasurementCache.h"

@@ -8,7 +8,7 @@
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
-#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/Text/Locale.h"
 
 #include <benchmark/benchmark.h>
 

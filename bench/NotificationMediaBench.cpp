@@ -7,7 +7,7 @@
 // pinned (`taskset -c 3 NotificationMediaBench`), so that the server never competes with the side
 // being measured.
 #include "Platform/Dispatch/Queue.h"
-#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Files/Bundle.h"
 #include "Platform/Swift/CHandlesCurl.h"
 #include "Platform/Testing/LoopbackServer.h"
 #include "Platform/Testing/TemporaryDirectory.h"

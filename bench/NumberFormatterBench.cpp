@@ -3,7 +3,7 @@
 // (PlainDecimalWriter) against ICU's formatter writing the same texts, for the same numbers.
 #include "Abacor/Text/PlainDecimalWriter.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
-#include "Platform/Foundation/NumberFormatter.h"
+#include "Platform/Foundation/Text/NumberFormatter.h"
 
 #include <benchmark/benchmark.h>
 #include <random>

@@ -2,7 +2,7 @@
 // costs a few lookups of already built ICU formatters, against building a formatter for it.
 #include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
-#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/Text/Locale.h"
 
 #include <benchmark/benchmark.h>
 

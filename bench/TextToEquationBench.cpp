@@ -21,7 +21,7 @@
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
-#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/Text/Locale.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 #include "TextToEquation/Parser/TextToEquationParser.h"
 #include "bench/ChildProcess.h"

@@ -1,10 +1,10 @@
 // Fuzzes the decimal's text reader, its arithmetic and the decoders of its two stored forms: any
 // input must give a well-formed value, not-a-number or a decode error, and never crash.
-#include "Platform/Foundation/DecimalNumber.h"
-#include "Platform/Foundation/DecimalNumberArithmetic.h"
-#include "Platform/Foundation/DecimalNumberCoding.h"
-#include "Platform/Foundation/Error.h"
-#include "Platform/Foundation/Exception.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
+#include "Platform/Foundation/Decimal/DecimalNumberArithmetic.h"
+#include "Platform/Foundation/Decimal/DecimalNumberCoding.h"
+#include "Platform/Foundation/Runtime/Error.h"
+#include "Platform/Foundation/Runtime/Exception.h"
 
 #include <cstddef>
 #include <cstdint>

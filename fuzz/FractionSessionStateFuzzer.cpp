@@ -3,7 +3,7 @@
 // equation; never an escaping exception or a crash.
 
 #include "CalculatorHost/FractionSession.h"
-#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/Text/Locale.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 
 #include <cstdint>

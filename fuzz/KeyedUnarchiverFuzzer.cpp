@@ -2,9 +2,9 @@
 // registry), and through the property-list reader: each input is refused with Foundation::Error or
 // read; a property list that was read must write and read back to the same tree.
 
-#include "Platform/Foundation/ArchiveClassRegistry.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
-#include "Platform/Foundation/PropertyListSerialization.h"
+#include "Platform/Foundation/Coding/ArchiveClassRegistry.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
+#include "Platform/Foundation/Coding/PropertyListSerialization.h"
 #include "tests/Foundation/ArchiveTestClasses.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // Outside text (pasted, dictated, dropped) read as a number and written back: never a crash, what
 // was read is a value the decimal holds, and it writes and reads back to the same value.
-#include "Platform/Foundation/DecimalNumber.h"
-#include "Platform/Foundation/NumberFormatter.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
+#include "Platform/Foundation/Text/NumberFormatter.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "CalculatorHost/StandardSession.h"
-#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/Text/Locale.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // raises: a failure inside gives not-a-number.
 
 #include "Abacor/AbacorExport.h"
-#include "Platform/Foundation/DecimalNumber.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
 
 namespace Abacor {
 

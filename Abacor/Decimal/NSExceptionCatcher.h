@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Abacor/AbacorExport.h"
-#include "Platform/Foundation/Error.h"
-#include "Platform/Foundation/Exception.h"
+#include "Platform/Foundation/Runtime/Error.h"
+#include "Platform/Foundation/Runtime/Exception.h"
 
 #include <any>
 #include <functional>

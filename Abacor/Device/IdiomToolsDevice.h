@@ -2,7 +2,7 @@
 
 #include "Abacor/Device/IdiomToolsTypes.h"
 #include "Platform/CoreGraphics/Rect.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Runtime/Object.h"
 #include "QVFrameworkCoreLogic/Device/IdiomToolsRules.h"
 
 #include <memory>

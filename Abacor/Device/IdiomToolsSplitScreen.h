@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Abacor/Device/IdiomToolsTypes.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Runtime/Object.h"
 #include "Platform/UIKit/Views/Window.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Abacor/Services/Application.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Runtime/Object.h"
 #include "Platform/UIKit/Views/EdgeInsets.h"
 #include "Platform/UIKit/Views/InterfaceOrientation.h"
 #include "Platform/UIKit/Views/TraitCollection.h"

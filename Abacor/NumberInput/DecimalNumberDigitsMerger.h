@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/DecimalNumber.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
 #include "Platform/Swift/FloatingPointSign.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "Abacor/Decimal/DecimalNumberExtension.h"
 #include "Abacor/NumberInput/DecimalNumberDigitsMerger.h"
 #include "Abacor/NumberInput/DecimalNumberDigitsSplitter.h"
-#include "Platform/Foundation/DecimalNumberCodable.h"
+#include "Platform/Foundation/Decimal/DecimalNumberCodable.h"
 
 #include <algorithm>
 

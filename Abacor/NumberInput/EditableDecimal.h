@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Abacor/AbacorExport.h"
-#include "Platform/Foundation/DecimalNumber.h"
-#include "Platform/Foundation/Decoder.h"
-#include "Platform/Foundation/Encoder.h"
+#include "Platform/Foundation/Coding/Decoder.h"
+#include "Platform/Foundation/Coding/Encoder.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
 #include "Platform/Swift/FloatingPointSign.h"
 
 #include <cstdint>

@@ -2,15 +2,15 @@
 
 #include "Abacor/NumberInput/NumberInputTranslator.h"
 #include "Abacor/Sources/Engine/Core/EquationItemTextSource.h"
-#include "Platform/Foundation/ArchiveClassRegistry.h"
-#include "Platform/Foundation/DecodingError.h"
-#include "Platform/Foundation/EncodingError.h"
-#include "Platform/Foundation/Error.h"
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
-#include "Platform/Foundation/PropertyListDecoder.h"
-#include "Platform/Foundation/PropertyListEncoder.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Coding/ArchiveClassRegistry.h"
+#include "Platform/Foundation/Coding/DecodingError.h"
+#include "Platform/Foundation/Coding/EncodingError.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
+#include "Platform/Foundation/Coding/PropertyListDecoder.h"
+#include "Platform/Foundation/Coding/PropertyListEncoder.h"
+#include "Platform/Foundation/Runtime/Error.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 
 #include <algorithm>
 #include <mutex>

@@ -4,7 +4,7 @@
 #include "Abacor/NumberInput/EditableDecimal.h"
 #include "Abacor/NumberInput/NumberInputOperandType.h"
 #include "Abacor/Sources/Engine/Core/Operand.h"
-#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/Coding/Data.h"
 
 #include <array>
 #include <cstdint>

@@ -2,9 +2,9 @@
 
 #include "Abacor/Operators/OperatorArithmetic.h"
 #include "Abacor/Operators/OperatorItemSupport.h"
-#include "Platform/Foundation/ArchiveClassRegistry.h"
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/Coding/ArchiveClassRegistry.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
 
 namespace Abacor {
 

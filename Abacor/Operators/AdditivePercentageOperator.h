@@ -2,7 +2,7 @@
 
 #include "Abacor/Sources/Engine/Core/Operand.h"
 #include "Abacor/Sources/Engine/Core/Operator.h"
-#include "Platform/Foundation/Coding.h"
+#include "Platform/Foundation/Coding/Coding.h"
 
 #include <memory>
 #include <string>

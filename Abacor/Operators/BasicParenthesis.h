@@ -2,7 +2,7 @@
 
 #include "Abacor/Operators/OperatorItemSupport.h"
 #include "Abacor/Sources/Engine/Core/Parenthesis.h"
-#include "Platform/Foundation/Coding.h"
+#include "Platform/Foundation/Coding/Coding.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 // double path with its snap and its two ways back to a decimal. Nothing here raises.
 
 #include "Abacor/Decimal/NSExceptionCatcher.h"
-#include "Platform/Foundation/DecimalNumber.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
 
 #include <exception>
 #include <utility>

@@ -4,8 +4,8 @@
 // its run-time name with the archive class registry and the run-time class table.
 
 #include "Abacor/Sources/Engine/Core/EquationItem.h"
-#include "Platform/Foundation/ArchiveClassRegistry.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Coding/ArchiveClassRegistry.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "Abacor/Operators/PercentageOperator.h"
 
 #include "Abacor/Operators/OperatorArithmetic.h"
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
 
 namespace Abacor {
 

@@ -3,7 +3,7 @@
 #include "Abacor/Services/DefaultApplication.h"
 #include "Abacor/Services/Services.h"
 #include "Abacor/Shared/AssertionCoordinator.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "Abacor/AbacorExport.h"
 #include "Abacor/Services/Service.h"
 #include "Platform/CoreGraphics/Rect.h"
-#include "Platform/Foundation/URL.h"
+#include "Platform/Foundation/Files/URL.h"
 #include "Platform/UIKit/Application/ApplicationDelegate.h"
 #include "Platform/UIKit/Application/ApplicationState.h"
 #include "Platform/UIKit/Views/InterfaceOrientation.h"

@@ -1,7 +1,7 @@
 #include "Abacor/Shared/QVDispatchTools.h"
 
 #include "Abacor/Shared/QVCancelledFlag.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 
 namespace Abacor {
 

@@ -1,7 +1,7 @@
 #include "Abacor/Text/CalculatorTextHelperConfiguration.h"
 
-#include "Platform/Foundation/Locale.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
+#include "Platform/Foundation/Text/Locale.h"
 
 namespace Abacor {
 

@@ -2,7 +2,7 @@
 
 #include "Abacor/AbacorExport.h"
 #include "Abacor/Sources/Engine/Core/EquationItemTextSource.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Runtime/Object.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Abacor/AbacorExport.h"
-#include "Platform/Foundation/DecimalNumber.h"
-#include "Platform/Foundation/NumberFormatter.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
+#include "Platform/Foundation/Text/NumberFormatter.h"
 
 #include <cstdint>
 #include <memory>

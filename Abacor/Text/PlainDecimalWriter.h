@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Foundation/DecimalNumber.h"
-#include "Platform/Foundation/NumberFormatter.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
+#include "Platform/Foundation/Text/NumberFormatter.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,8 +3,8 @@
 #include "Abacor/AbacorExport.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorOperatorType.h"
 #include "Abacor/Text/CalculatorTextHelperConfiguration.h"
-#include "Platform/Foundation/NumberFormatter.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Runtime/Object.h"
+#include "Platform/Foundation/Text/NumberFormatter.h"
 
 #include <array>
 #include <memory>

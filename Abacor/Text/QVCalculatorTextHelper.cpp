@@ -4,10 +4,10 @@
 #include "Abacor/Resources/FrameworkBundle.h"
 #include "Abacor/Sources/Engine/Core/SaturatingArithmetic.h"
 #include "Abacor/Text/PlainDecimalWriter.h"
-#include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/Locale.h"
-#include "Platform/Foundation/RuntimeClass.h"
-#include "Platform/Foundation/StringFunctions.h"
+#include "Platform/Foundation/Files/Bundle.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
+#include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Foundation/Text/StringFunctions.h"
 
 #include <algorithm>
 #include <atomic>

@@ -5,9 +5,9 @@
 #include "Abacor/Sources/Engine/Core/QVCalculatorOperatorType.h"
 #include "Abacor/Text/CalculatorTextHelperConfiguration.h"
 #include "Abacor/Text/QVCalculatorOperatorTextHelper.h"
-#include "Platform/Foundation/DecimalNumber.h"
-#include "Platform/Foundation/NumberFormatter.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
+#include "Platform/Foundation/Runtime/Object.h"
+#include "Platform/Foundation/Text/NumberFormatter.h"
 
 #include <concepts>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "Abacor/Operators/PercentageOperator.h"
 #include "Abacor/Operators/SubtractionOperator.h"
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
-#include "Platform/Foundation/DecimalNumberHandler.h"
+#include "Platform/Foundation/Decimal/DecimalNumberHandler.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "Abacor/Tools/UnitConverter.h"
 
-#include "Platform/Foundation/NumberFormatter.h"
+#include "Platform/Foundation/Text/NumberFormatter.h"
 #include "QVFrameworkCoreLogic/Device/IdiomToolsRules.h"
 
 namespace Abacor {

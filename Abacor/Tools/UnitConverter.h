@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Abacor/AbacorExport.h"
-#include "Platform/Foundation/Measurement.h"
+#include "Platform/Foundation/Units/Measurement.h"
 
 #include <cstdint>
 #include <string>

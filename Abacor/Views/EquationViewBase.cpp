@@ -2,7 +2,7 @@
 
 #include "Abacor/Views/EquationViewCell.h"
 #include "Abacor/Views/EquationViewCellPool.h"
-#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Runtime/NotificationCenter.h"
 #include "Platform/Swift/FatalError.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Foundation/Decoder.h"
-#include "Platform/Foundation/Encoder.h"
+#include "Platform/Foundation/Coding/Decoder.h"
+#include "Platform/Foundation/Coding/Encoder.h"
 #include "Platform/Swift/RawRepresentable.h"
 
 #include <array>

@@ -18,7 +18,7 @@
 #include "FractionAbacor/Equation/Validator/FractionEquationValidatorResult.h"
 #include "FractionAbacor/Model/FractionOperandType.h"
 #include "FractionAbacor/Model/FractionOperatorInput.h"
-#include "Platform/Foundation/DecimalNumber.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
 
 #include <cstdint>
 #include <memory>

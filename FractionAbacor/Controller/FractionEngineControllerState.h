@@ -6,8 +6,8 @@
 #include "FractionAbacor/Equation/Composer/FractionEquationComposerIndex.h"
 #include "FractionAbacor/Equation/FractionEquation.h"
 #include "FractionAbacor/Equation/Validator/FractionEquationValidatorResult.h"
-#include "Platform/Foundation/Decoder.h"
-#include "Platform/Foundation/Encoder.h"
+#include "Platform/Foundation/Coding/Decoder.h"
+#include "Platform/Foundation/Coding/Encoder.h"
 
 #include <cstdint>
 #include <memory>

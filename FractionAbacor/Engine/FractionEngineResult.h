@@ -3,8 +3,8 @@
 #include "Abacor/AbacorExport.h"
 #include "FractionAbacor/Engine/FractionEngineStep.h"
 #include "FractionAbacor/Model/FractionOperand.h"
-#include "Platform/Foundation/Decoder.h"
-#include "Platform/Foundation/Encoder.h"
+#include "Platform/Foundation/Coding/Decoder.h"
+#include "Platform/Foundation/Coding/Encoder.h"
 
 #include <string_view>
 #include <vector>

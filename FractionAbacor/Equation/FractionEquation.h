@@ -2,8 +2,8 @@
 
 #include "Abacor/AbacorExport.h"
 #include "FractionAbacor/Model/FractionEquationItem.h"
-#include "Platform/Foundation/Decoder.h"
-#include "Platform/Foundation/Encoder.h"
+#include "Platform/Foundation/Coding/Decoder.h"
+#include "Platform/Foundation/Coding/Encoder.h"
 
 #include <memory>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "Abacor/Decimal/NSExceptionCatcher.h"
 #include "FractionAbacor/Engine/ImproperFractionsRectifier/ImproperFractionsRectifier.h"
 #include "FractionAbacor/Model/FractionOperand.h"
-#include "Platform/Foundation/DecimalNumberCodable.h"
+#include "Platform/Foundation/Decimal/DecimalNumberCodable.h"
 
 namespace Abacor {
 

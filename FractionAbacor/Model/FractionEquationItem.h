@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Abacor/AbacorExport.h"
-#include "Platform/Foundation/Encoder.h"
+#include "Platform/Foundation/Coding/Encoder.h"
 
 #include <string>
 

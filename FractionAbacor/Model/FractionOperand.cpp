@@ -1,7 +1,7 @@
 #include "FractionAbacor/Model/FractionOperand.h"
 
 #include "Abacor/Decimal/DecimalNumberExtension.h"
-#include "Platform/Foundation/DecimalNumberCodable.h"
+#include "Platform/Foundation/Decimal/DecimalNumberCodable.h"
 
 namespace Abacor {
 

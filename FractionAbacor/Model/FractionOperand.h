@@ -2,7 +2,7 @@
 
 #include "Abacor/AbacorExport.h"
 #include "FractionAbacor/Model/FractionOperandType.h"
-#include "Platform/Foundation/Decoder.h"
+#include "Platform/Foundation/Coding/Decoder.h"
 
 #include <optional>
 #include <string_view>

@@ -3,8 +3,8 @@
 #include "Abacor/AbacorExport.h"
 #include "FractionAbacor/Model/FractionEquationComposerOperandDigitInput.h"
 #include "FractionAbacor/Model/FractionOperandType.h"
-#include "Platform/Foundation/Decoder.h"
-#include "Platform/Foundation/Encoder.h"
+#include "Platform/Foundation/Coding/Decoder.h"
+#include "Platform/Foundation/Coding/Encoder.h"
 
 #include <memory>
 #include <string_view>

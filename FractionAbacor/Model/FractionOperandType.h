@@ -5,7 +5,7 @@
 #include "FractionAbacor/Model/FractionEquationItem.h"
 #include "FractionAbacor/Model/FractionOperandPart.h"
 #include "FractionAbacor/Model/StringRepresentableEquationItem.h"
-#include "Platform/Foundation/DecimalNumber.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
 
 #include <memory>
 #include <optional>

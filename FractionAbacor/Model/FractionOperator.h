@@ -4,7 +4,7 @@
 #include "FractionAbacor/Model/FractionEquationItem.h"
 #include "FractionAbacor/Model/FractionOperatorInput.h"
 #include "FractionAbacor/Model/StringRepresentableEquationItem.h"
-#include "Platform/Foundation/Decoder.h"
+#include "Platform/Foundation/Coding/Decoder.h"
 
 #include <cstddef>
 #include <functional>

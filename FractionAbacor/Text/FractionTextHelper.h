@@ -3,7 +3,7 @@
 #include "Abacor/AbacorExport.h"
 #include "FractionAbacor/Equation/FractionEquation.h"
 #include "FractionAbacor/Model/FractionOperandType.h"
-#include "Platform/Foundation/DecimalNumber.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "OrvaneContracts/AppIdentifiers/OrvaneAppIdentifier.h"
 
 #include "OrvaneContracts/AppIdentifiers/OrvaneAppCatalogue.h"
-#include "Platform/Foundation/URLComponents.h"
+#include "Platform/Foundation/Files/URLComponents.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OrvaneContracts/AppIdentifiers/OrvaneTeamIdentifier.h"
-#include "Platform/Foundation/URL.h"
+#include "Platform/Foundation/Files/URL.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/JSONDecoder.h"
+#include "Platform/Foundation/Coding/JSONDecoder.h"
 
 #include <memory>
 #include <mutex>

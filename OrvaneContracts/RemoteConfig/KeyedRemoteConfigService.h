@@ -3,7 +3,7 @@
 #include "OrvaneContracts/RemoteConfig/KeyedRemoteConfigError.h"
 #include "OrvaneContracts/RemoteConfig/KeyedRemoteConfigKey.h"
 #include "OrvaneContracts/RemoteConfig/RemoteConfigServiceCore.h"
-#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/Coding/Data.h"
 #include "Platform/Swift/TypeName.h"
 
 #include <any>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "OrvaneContracts/RemoteConfig/RemoteConfigServiceCore.h"
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/JSONDecoder.h"
-#include "Platform/Foundation/Number.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Coding/JSONDecoder.h"
+#include "Platform/Foundation/Runtime/Number.h"
 
 #include <any>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "OrvaneContracts/RemoteConfig/RemoteConfigServiceDelegate.h"
 #include "OrvaneContracts/RemoteConfig/RemoteConfigServiceFetchStatus.h"
 #include "OrvaneContracts/Services/Service.h"
-#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Dates/Date.h"
 
 #include <any>
 #include <exception>

@@ -2,7 +2,7 @@
 
 #include "OrvaneContracts/Services/Service.h"
 #include "Platform/CoreGraphics/Rect.h"
-#include "Platform/Foundation/URL.h"
+#include "Platform/Foundation/Files/URL.h"
 #include "Platform/UIKit/Application/ApplicationDelegate.h"
 #include "Platform/UIKit/Application/ApplicationState.h"
 #include "Platform/UIKit/Views/InterfaceOrientation.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OrvaneContracts/Services/Service.h"
-#include "Platform/Foundation/AnyValue.h"
+#include "Platform/Foundation/Coding/AnyValue.h"
 
 #include <concepts>
 #include <cstdint>

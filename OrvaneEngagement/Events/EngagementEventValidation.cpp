@@ -1,7 +1,7 @@
 #include "OrvaneEngagement/Events/EngagementEventValidation.h"
 
 #include "OrvaneEngagement/Events/EngagementValueTexts.h"
-#include "Platform/Foundation/StringFunctions.h"
+#include "Platform/Foundation/Text/StringFunctions.h"
 
 #include <algorithm>
 

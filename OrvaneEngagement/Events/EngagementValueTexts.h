@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Foundation/AnyValue.h"
-#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Coding/AnyValue.h"
+#include "Platform/Foundation/Dates/Date.h"
 
 #include <cstdint>
 #include <string>

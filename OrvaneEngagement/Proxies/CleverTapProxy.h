@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Platform/CoreLocation/Location.h"
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/JSONSerialization.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Coding/JSONSerialization.h"
 #include "Vendor/CleverTapSDK/CleverTap.h"
 #include "Vendor/CleverTapSDK/CleverTapDelegates.h"
 

@@ -3,9 +3,9 @@
 #include "OrvaneContracts/Assertions/AssertionCoordinator.h"
 #include "OrvaneEngagement/Logging/OrvaneLoggersOE.h"
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/JSONSerialization.h"
-#include "Platform/Foundation/PropertyListSerialization.h"
+#include "Platform/Foundation/Coding/JSONSerialization.h"
+#include "Platform/Foundation/Coding/PropertyListSerialization.h"
+#include "Platform/Foundation/Files/Bundle.h"
 
 #include <atomic>
 #include <cctype>

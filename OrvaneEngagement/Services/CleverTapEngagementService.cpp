@@ -10,7 +10,7 @@
 #include "Platform/Combine/Sink.h"
 #include "Platform/Dispatch/MainActorCheck.h"
 #include "Platform/Dispatch/Queue.h"
-#include "Platform/Foundation/StringFunctions.h"
+#include "Platform/Foundation/Text/StringFunctions.h"
 #include "QVFrameworkCoreLogic/Errors/NonFatalException.h"
 #include "QVFrameworkCoreLogic/Location/LocationController.h"
 #include "QVFrameworkCoreLogic/Services/Services.h"

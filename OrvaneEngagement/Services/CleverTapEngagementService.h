@@ -10,7 +10,7 @@
 #include "OrvaneEngagement/Services/OrvaneEngagementObservers.h"
 #include "OrvaneEngagement/Services/OrvaneEngagementService.h"
 #include "Platform/Combine/AnyCancellable.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Runtime/Object.h"
 #include "QVFrameworkCoreLogic/Dispatch/WeakHashTable.h"
 #include "QVFrameworkCoreLogic/Logging/OrvaneLogLevel.h"
 #include "QVFrameworkCoreLogic/Logging/OrvaneLoggerObserver.h"

@@ -4,8 +4,8 @@
 #include "OrvaneContracts/Services/Service.h"
 #include "OrvaneEngagement/Services/OrvaneEngagementObservers.h"
 #include "OrvaneEngagement/Services/OrvaneEngagementServiceProfileValue.h"
-#include "Platform/Foundation/AnyValue.h"
-#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/Coding/AnyValue.h"
+#include "Platform/Foundation/Coding/Data.h"
 #include "Platform/UserNotifications/Notification.h"
 
 #include <exception>

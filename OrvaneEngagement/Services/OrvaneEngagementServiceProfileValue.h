@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/Number.h"
+#include "Platform/Foundation/Dates/Date.h"
+#include "Platform/Foundation/Runtime/Number.h"
 
 #include <any>
 #include <concepts>

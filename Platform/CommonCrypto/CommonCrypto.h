@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/Coding/Data.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/Runtime/Error.h"
 
 #include <cstdint>
 #include <string_view>

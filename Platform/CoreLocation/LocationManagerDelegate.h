@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/CoreLocation/Location.h"
-#include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/Runtime/Error.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "Platform/CoreGraphics/Bitmap.h"
 #include "Platform/CoreGraphics/Color.h"
 #include "Platform/CoreGraphics/Rect.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Runtime/Object.h"
 #include "Platform/QuartzCore/Animation.h"
 #include "Platform/QuartzCore/Transform3D.h"
 

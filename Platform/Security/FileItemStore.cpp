@@ -1,7 +1,7 @@
 #include "Platform/Security/FileItemStore.h"
 
-#include "Platform/Foundation/FileDescriptor.h"
-#include "Platform/Foundation/StoredFile.h"
+#include "Platform/Foundation/Files/FileDescriptor.h"
+#include "Platform/Foundation/Files/StoredFile.h"
 #include "Platform/OSLog/Logger.h"
 #include "Platform/Security/ItemSeal.h"
 #include "Platform/Swift/CHandlesSQLite.h"

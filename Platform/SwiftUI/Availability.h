@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/ProcessInfo.h"
+#include "Platform/Foundation/Runtime/ProcessInfo.h"
 
 #include <cstdint>
 

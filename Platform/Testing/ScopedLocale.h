@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Foundation/Locale.h"
-#include "Platform/Foundation/TimeZone.h"
+#include "Platform/Foundation/Dates/TimeZone.h"
+#include "Platform/Foundation/Text/Locale.h"
 #include "Platform/Testing/ProcessHooks.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Dates/Date.h"
 #include "Platform/UserNotifications/NotificationRequest.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "Platform/UserNotifications/NotificationAttachment.h"
 
-#include "Platform/Foundation/Error.h"
-#include "Platform/Foundation/UUID.h"
+#include "Platform/Foundation/Runtime/Error.h"
+#include "Platform/Foundation/Runtime/UUID.h"
 #include "Platform/UserNotifications/ProcessFolders.h"
 #include "Platform/UserNotifications/UserNotificationsError.h"
 

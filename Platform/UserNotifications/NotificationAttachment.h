@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/URL.h"
+#include "Platform/Foundation/Files/URL.h"
 #include "Platform/UserNotifications/NotificationAttachmentType.h"
 
 #include <chrono>

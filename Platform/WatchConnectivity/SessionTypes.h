@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Foundation/AnyValue.h"
-#include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/Coding/AnyValue.h"
+#include "Platform/Foundation/Runtime/Error.h"
 
 #include <cstdint>
 #include <functional>

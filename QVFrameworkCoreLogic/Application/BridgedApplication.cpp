@@ -1,7 +1,7 @@
 #include "QVFrameworkCoreLogic/Application/BridgedApplication.h"
 
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 
 namespace QVFrameworkCoreLogic {
 

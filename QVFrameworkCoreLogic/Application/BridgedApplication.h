@@ -1,8 +1,8 @@
 #pragma once
 
 #include "OrvaneContracts/Services/Application.h"
-#include "Platform/Foundation/Object.h"
-#include "Platform/Foundation/URL.h"
+#include "Platform/Foundation/Files/URL.h"
+#include "Platform/Foundation/Runtime/Object.h"
 #include "QVFrameworkCoreLogic/Services/Dependency.h"
 
 #include <memory>

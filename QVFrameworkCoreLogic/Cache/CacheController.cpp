@@ -1,12 +1,12 @@
 #include "QVFrameworkCoreLogic/Cache/CacheController.h"
 
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/Foundation/RuntimeClass.h"
-#include "Platform/Foundation/Timer.h"
+#include "Platform/Foundation/Runtime/NotificationCenter.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/Timer.h"
 #include "Platform/UIKit/Application/ApplicationNotifications.h"
-#include "Platform/UIKit/Drawing/ImagePNG.h"
 #include "Platform/UIKit/Application/Screen.h"
+#include "Platform/UIKit/Drawing/ImagePNG.h"
 #include "QVFrameworkCoreLogic/Cache/CacheControllerBackStore.h"
 #include "QVFrameworkCoreLogic/Device/IdiomTools.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OrvaneContracts/Services/Application.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Runtime/Object.h"
 #include "QVFrameworkCoreLogic/Cache/CacheControllerDatabase.h"
 #include "QVFrameworkCoreLogic/Cache/CacheControllerFileStorage.h"
 #include "QVFrameworkCoreLogic/Cache/CacheMemoryStorage.h"

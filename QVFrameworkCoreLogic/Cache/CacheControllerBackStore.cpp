@@ -1,6 +1,6 @@
 #include "QVFrameworkCoreLogic/Cache/CacheControllerBackStore.h"
 
-#include "Platform/Foundation/UUID.h"
+#include "Platform/Foundation/Runtime/UUID.h"
 #include "QVFrameworkCoreLogic/Cache/CacheClock.h"
 
 #include <exception>

@@ -1,7 +1,7 @@
 // The cache controller's housekeeping: the expiry sweep, the clean-up timer, the application's
 // lifecycle notifications, the memory warning and disk trimming.
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/Foundation/Timer.h"
+#include "Platform/Foundation/Runtime/Timer.h"
 #include "QVFrameworkCoreLogic/Cache/CacheClock.h"
 #include "QVFrameworkCoreLogic/Cache/CacheController.h"
 #include "QVFrameworkCoreLogic/Cache/CacheControllerBackStore.h"

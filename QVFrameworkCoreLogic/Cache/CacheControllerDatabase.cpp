@@ -1,6 +1,6 @@
 #include "QVFrameworkCoreLogic/Cache/CacheControllerDatabase.h"
 
-#include "Platform/Foundation/StoredFile.h"
+#include "Platform/Foundation/Files/StoredFile.h"
 #include "QVFrameworkCoreLogic/Cache/CacheClock.h"
 #include "QVFrameworkCoreLogic/Cache/CacheItem.h"
 #include "QVFrameworkCoreLogic/Cache/CacheLog.h"

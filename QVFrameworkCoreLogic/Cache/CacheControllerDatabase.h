@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/Coding/Data.h"
 #include "QVFrameworkCoreLogic/Cache/CacheItemType.h"
 #include "QVFrameworkCoreLogic/Cache/Cacheable.h"
 #include "QVFrameworkCoreLogic/SQLite/SQLiteColumn.h"

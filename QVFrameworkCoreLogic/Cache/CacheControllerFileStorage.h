@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/StoredFile.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Files/StoredFile.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Platform/Foundation/ArchiveValue.h"
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/Object.h"
-#include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/Coding/ArchiveValue.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Coding/PropertyList.h"
+#include "Platform/Foundation/Dates/Date.h"
+#include "Platform/Foundation/Runtime/Object.h"
 #include "Platform/UIKit/Drawing/Image.h"
 #include "QVFrameworkCoreLogic/Cache/CacheItemConfiguration.h"
 #include "QVFrameworkCoreLogic/Cache/CacheItemType.h"

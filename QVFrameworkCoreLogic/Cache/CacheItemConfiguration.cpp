@@ -1,8 +1,8 @@
 #include "QVFrameworkCoreLogic/Cache/CacheItemConfiguration.h"
 
-#include "Platform/Foundation/Decoder.h"
-#include "Platform/Foundation/Encoder.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Coding/Decoder.h"
+#include "Platform/Foundation/Coding/Encoder.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "QVFrameworkCoreLogic/Cache/CacheKeyedFormReader.h"
 
 namespace QVFrameworkCoreLogic {

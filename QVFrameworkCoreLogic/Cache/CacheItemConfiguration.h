@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Foundation/Object.h"
-#include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/Coding/PropertyList.h"
+#include "Platform/Foundation/Runtime/Object.h"
 
 #include <memory>
 #include <optional>

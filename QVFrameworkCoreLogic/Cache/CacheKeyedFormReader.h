@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/DecodingError.h"
-#include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Coding/DecodingError.h"
+#include "Platform/Foundation/Coding/PropertyList.h"
+#include "Platform/Foundation/Dates/Date.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Dates/Date.h"
 #include "QVFrameworkCoreLogic/Cache/CacheItemConfiguration.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/Encoder.h"
+#include "Platform/Foundation/Coding/Encoder.h"
 #include "QVFrameworkCoreLogic/Coding/PlainTypeName.h"
 
 #include <concepts>

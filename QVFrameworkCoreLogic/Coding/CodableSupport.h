@@ -1,8 +1,8 @@
 #pragma once
 
 #include "OrvaneContracts/Assertions/AssertionCoordinator.h"
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Dates/Date.h"
 #include "QVFrameworkCoreLogic/Coding/DecoderType.h"
 #include "QVFrameworkCoreLogic/Coding/EncoderType.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Platform/Foundation/CodingUserInfoKey.h"
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/Decoder.h"
-#include "Platform/Foundation/Encoder.h"
+#include "Platform/Foundation/Coding/CodingUserInfoKey.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Coding/Decoder.h"
+#include "Platform/Foundation/Coding/Encoder.h"
 #include "QVFrameworkCoreLogic/Coding/AnyCodable.h"
 #include "QVFrameworkCoreLogic/Coding/DecoderType.h"
 #include "QVFrameworkCoreLogic/Coding/EncoderType.h"

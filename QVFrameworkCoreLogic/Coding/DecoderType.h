@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Platform/Foundation/CodingUserInfoKey.h"
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/Decoder.h"
+#include "Platform/Foundation/Coding/CodingUserInfoKey.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Coding/Decoder.h"
 
 #include <concepts>
 

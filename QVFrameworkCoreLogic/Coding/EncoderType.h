@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/Encoder.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Coding/Encoder.h"
 
 #include <concepts>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/Decoder.h"
+#include "Platform/Foundation/Coding/Decoder.h"
 #include "QVFrameworkCoreLogic/Coding/AnyCodable.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "QVFrameworkCoreLogic/Connectivity/Connectivity.h"
 
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "QVFrameworkCoreLogic/Logging/OrvaneLoggers.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Runtime/Object.h"
 #include "QVFrameworkCoreLogic/Connectivity/ConnectivityService.h"
 #include "QVFrameworkCoreLogic/Connectivity/Reachability.h"
 

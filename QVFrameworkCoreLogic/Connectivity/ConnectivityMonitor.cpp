@@ -1,7 +1,7 @@
 #include "QVFrameworkCoreLogic/Connectivity/ConnectivityMonitor.h"
 
-#include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/NotificationCenter.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #include "QVFrameworkCoreLogic/Connectivity/Reachability.h"
 
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Runtime/NotificationCenter.h"
 
 #include <utility>
 

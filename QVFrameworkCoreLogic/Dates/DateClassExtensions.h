@@ -4,9 +4,9 @@
 // the platform's unit flag, and day arithmetic. Gregorian calendar; without a time zone, the current
 // default zone. Component reads of a date the calendar cannot read give 0.
 
-#include "Platform/Foundation/Calendar.h"
-#include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/TimeZone.h"
+#include "Platform/Foundation/Dates/Calendar.h"
+#include "Platform/Foundation/Dates/Date.h"
+#include "Platform/Foundation/Dates/TimeZone.h"
 
 #include <cstdint>
 #include <optional>

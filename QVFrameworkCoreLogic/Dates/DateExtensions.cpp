@@ -1,6 +1,6 @@
 #include "QVFrameworkCoreLogic/Dates/DateExtensions.h"
 
-#include "Platform/Foundation/DateFormatter.h"
+#include "Platform/Foundation/Dates/DateFormatter.h"
 #include "QVFrameworkCoreLogic/Dates/ThreadCalendar.h"
 
 #include <string>

@@ -6,8 +6,8 @@
 // not finite, or out of the calendar's range); the mutating forms then leave the date unchanged.
 // Component reads of such a date give 0.
 
-#include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/TimeZone.h"
+#include "Platform/Foundation/Dates/Date.h"
+#include "Platform/Foundation/Dates/TimeZone.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/DateFormatter.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Dates/Date.h"
+#include "Platform/Foundation/Dates/DateFormatter.h"
+#include "Platform/Foundation/Runtime/Object.h"
 #include "QVFrameworkCoreLogic/Dates/DateParserFormat.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OrvaneContracts/Services/Service.h"
-#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Dates/Date.h"
 
 namespace QVFrameworkCoreLogic {
 

@@ -1,7 +1,7 @@
 #include "QVFrameworkCoreLogic/Dates/DateTools.h"
 
-#include "Platform/Foundation/Calendar.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Dates/Calendar.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 
 namespace QVFrameworkCoreLogic {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/DateFormatter.h"
-#include "Platform/Foundation/Object.h"
-#include "Platform/Foundation/TimeZone.h"
+#include "Platform/Foundation/Dates/Date.h"
+#include "Platform/Foundation/Dates/DateFormatter.h"
+#include "Platform/Foundation/Dates/TimeZone.h"
+#include "Platform/Foundation/Runtime/Object.h"
 
 #include <memory>
 #include <string_view>

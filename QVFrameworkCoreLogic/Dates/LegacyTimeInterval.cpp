@@ -1,6 +1,6 @@
 #include "QVFrameworkCoreLogic/Dates/LegacyTimeInterval.h"
 
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 
 namespace QVFrameworkCoreLogic {
 

@@ -4,8 +4,8 @@
 // zone or, without one, to the current default zone as it is at this call. Each thread has its own, so
 // the extensions need no lock; making a calendar costs far more than reusing one.
 
-#include "Platform/Foundation/Calendar.h"
-#include "Platform/Foundation/TimeZone.h"
+#include "Platform/Foundation/Dates/Calendar.h"
+#include "Platform/Foundation/Dates/TimeZone.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "QVFrameworkCoreLogic/Device/IdiomTools.h"
 
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "QVFrameworkCoreLogic/Device/IdiomToolsDevice.h"
 
 namespace QVFrameworkCoreLogic {

@@ -1,6 +1,6 @@
 #include "QVFrameworkCoreLogic/Device/IdiomToolsDevice.h"
 
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/UIKit/Application/Device.h"
 #include "Platform/UIKit/Application/Screen.h"
 #include "QVFrameworkCoreLogic/Dispatch/DispatchTools.h"

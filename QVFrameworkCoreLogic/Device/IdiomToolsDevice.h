@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/CoreGraphics/Rect.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Runtime/Object.h"
 #include "QVFrameworkCoreLogic/Device/IdiomToolsDeviceType.h"
 #include "QVFrameworkCoreLogic/Device/IdiomToolsRules.h"
 

@@ -1,7 +1,7 @@
 #include "QVFrameworkCoreLogic/Device/IdiomToolsOS.h"
 
-#include "Platform/Foundation/ProcessInfo.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/ProcessInfo.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 
 namespace QVFrameworkCoreLogic {
 

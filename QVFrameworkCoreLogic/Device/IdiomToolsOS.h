@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Foundation/Object.h"
-#include "Platform/Foundation/OperatingSystemVersion.h"
+#include "Platform/Foundation/Runtime/Object.h"
+#include "Platform/Foundation/Runtime/OperatingSystemVersion.h"
 
 #include <cstdint>
 #include <memory>

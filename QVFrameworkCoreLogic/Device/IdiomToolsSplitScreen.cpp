@@ -2,7 +2,7 @@
 
 #include "OrvaneContracts/Services/Application.h"
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "QVFrameworkCoreLogic/Device/IdiomTools.h"
 #include "QVFrameworkCoreLogic/Device/IdiomToolsDevice.h"
 #include "QVFrameworkCoreLogic/Device/IdiomToolsRules.h"

@@ -1,7 +1,7 @@
 #include "QVFrameworkCoreLogic/Device/IdiomToolsWindow.h"
 
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/UIKit/Application/Screen.h"
 #include "QVFrameworkCoreLogic/Dispatch/DispatchTools.h"
 

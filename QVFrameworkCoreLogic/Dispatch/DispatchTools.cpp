@@ -1,7 +1,7 @@
 #include "QVFrameworkCoreLogic/Dispatch/DispatchTools.h"
 
 #include "Platform/Dispatch/Clock.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 
 namespace QVFrameworkCoreLogic {
 

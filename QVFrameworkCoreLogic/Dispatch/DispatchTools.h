@@ -3,7 +3,7 @@
 #include "Platform/Dispatch/Block.h"
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Dispatch/Queue.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Runtime/Object.h"
 #include "QVFrameworkCoreLogic/Dispatch/QVCancelledFlag.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "QVFrameworkCoreLogic/Dispatch/QVCancelledFlag.h"
 
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 
 namespace QVFrameworkCoreLogic {
 

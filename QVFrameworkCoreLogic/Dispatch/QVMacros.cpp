@@ -1,6 +1,6 @@
 #include "QVFrameworkCoreLogic/Dispatch/QVMacros.h"
 
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 
 #include <mutex>
 #include <unicode/normalizer2.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Dispatch/Block.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Runtime/Object.h"
 
 #include <memory>
 #include <string>

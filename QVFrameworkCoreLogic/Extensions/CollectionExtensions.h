@@ -6,7 +6,7 @@
 // takes signed and unsigned indexes: an unsigned index reads as the signed one of the same bits, so an
 // index that does not fit the signed range is out of range. A receiver answering false is unchanged.
 
-#include "Platform/Foundation/OrderedSet.h"
+#include "Platform/Foundation/Runtime/OrderedSet.h"
 #include "QVFrameworkCoreLogic/Extensions/ExtensionSupport.h"
 
 #include <algorithm>

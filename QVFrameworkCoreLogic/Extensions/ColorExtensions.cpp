@@ -1,6 +1,6 @@
 #include "QVFrameworkCoreLogic/Extensions/ColorExtensions.h"
 
-#include "Platform/Foundation/StringFunctions.h"
+#include "Platform/Foundation/Text/StringFunctions.h"
 #include "Platform/Security/RandomBytes.h"
 #include "Platform/UIKit/Drawing/BitmapContext.h"
 #include "QVFrameworkCoreLogic/Extensions/StringExtensions.h"

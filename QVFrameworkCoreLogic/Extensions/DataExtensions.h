@@ -3,8 +3,8 @@
 // Byte operations: SHA-1 digests, hexadecimal text, JSON in and out. (The AES-256 routine of older
 // builds is in LegacyAES256.h.)
 
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/JSONSerialization.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Coding/JSONSerialization.h"
 
 #include <optional>
 #include <string>

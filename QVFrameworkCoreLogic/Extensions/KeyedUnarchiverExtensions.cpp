@@ -1,7 +1,7 @@
 #include "QVFrameworkCoreLogic/Extensions/KeyedUnarchiverExtensions.h"
 
-#include "Platform/Foundation/Error.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
+#include "Platform/Foundation/Runtime/Error.h"
 #include "QVFrameworkCoreLogic/Logging/OrvaneLoggers.h"
 
 namespace QVFrameworkCoreLogic {

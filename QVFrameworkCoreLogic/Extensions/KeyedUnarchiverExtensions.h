@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Platform/Foundation/ArchiveClassSet.h"
-#include "Platform/Foundation/ArchiveValue.h"
-#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/Coding/ArchiveClassSet.h"
+#include "Platform/Foundation/Coding/ArchiveValue.h"
+#include "Platform/Foundation/Coding/Data.h"
 
 #include <optional>
 #include <string>

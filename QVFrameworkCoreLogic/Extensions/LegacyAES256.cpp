@@ -1,8 +1,8 @@
 #include "QVFrameworkCoreLogic/Extensions/LegacyAES256.h"
 
 #include "Platform/CommonCrypto/CommonCrypto.h"
-#include "Platform/Foundation/Base64.h"
-#include "Platform/Foundation/StringFunctions.h"
+#include "Platform/Foundation/Coding/Base64.h"
+#include "Platform/Foundation/Text/StringFunctions.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #include "QVFrameworkCoreLogic/Extensions/StringExtensions.h"
 
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/Locale.h"
-#include "Platform/Foundation/PercentEncoding.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Foundation/Text/PercentEncoding.h"
 #include "Platform/Security/RandomBytes.h"
 #include "QVFrameworkCoreLogic/Extensions/DataExtensions.h"
 

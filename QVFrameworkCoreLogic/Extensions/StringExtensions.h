@@ -4,8 +4,8 @@
 // absent text is an empty optional. "Characters" are what a reader sees as one (extended grapheme
 // clusters): composed and decomposed "é" are one character each, so is an emoji with its modifiers.
 
-#include "Platform/Foundation/JSONSerialization.h"
-#include "Platform/Foundation/StringFunctions.h"
+#include "Platform/Foundation/Coding/JSONSerialization.h"
+#include "Platform/Foundation/Text/StringFunctions.h"
 
 #include <cstddef>
 #include <cstdint>

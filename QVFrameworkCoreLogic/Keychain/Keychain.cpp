@@ -1,8 +1,8 @@
 #include "QVFrameworkCoreLogic/Keychain/Keychain.h"
 
-#include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/RuntimeClass.h"
-#include "Platform/Foundation/StringFunctions.h"
+#include "Platform/Foundation/Files/Bundle.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
+#include "Platform/Foundation/Text/StringFunctions.h"
 #include "QVFrameworkCoreLogic/Logging/OrvaneLoggers.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Runtime/Object.h"
 #include "Platform/Security/GenericPassword.h"
 #include "Platform/Security/ItemStore.h"
 #include "QVFrameworkCoreLogic/Keychain/KeychainStorable.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Dates/Date.h"
 #include "Platform/Security/Status.h"
 #include "QVFrameworkCoreLogic/Keychain/KeychainAccess.h"
 #include "QVFrameworkCoreLogic/Keychain/KeychainAccessGroupDetail.h"

@@ -1,6 +1,6 @@
 #include "QVFrameworkCoreLogic/Keychain/KeychainValueCoding.h"
 
-#include "Platform/Foundation/PropertyListSerialization.h"
+#include "Platform/Foundation/Coding/PropertyListSerialization.h"
 
 #include <utility>
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "OrvaneContracts/Assertions/AssertionCoordinator.h"
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/PropertyList.h"
-#include "Platform/Foundation/PropertyListDecoder.h"
-#include "Platform/Foundation/PropertyListEncoder.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Coding/PropertyList.h"
+#include "Platform/Foundation/Coding/PropertyListDecoder.h"
+#include "Platform/Foundation/Coding/PropertyListEncoder.h"
+#include "Platform/Foundation/Dates/Date.h"
 
 #include <concepts>
 #include <cstdint>

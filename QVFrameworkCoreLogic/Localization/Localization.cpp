@@ -1,6 +1,6 @@
 #include "QVFrameworkCoreLogic/Localization/Localization.h"
 
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "QVFrameworkCoreLogic/Localization/LocalizedFormat.h"
 #include "QVFrameworkCoreLogic/Localization/ModuleBundle.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Files/Bundle.h"
 
 #include <memory>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "QVFrameworkCoreLogic/Location/LocationController.h"
 
 #include "Platform/CoreLocation/LocationError.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 
 #include <utility>
 

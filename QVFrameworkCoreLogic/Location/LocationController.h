@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/CoreLocation/LocationManagerDelegate.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Runtime/Object.h"
 #include "QVFrameworkCoreLogic/Dispatch/WeakHashTable.h"
 #include "QVFrameworkCoreLogic/Location/LocationControllerAuthorizationDelegate.h"
 #include "QVFrameworkCoreLogic/Location/LocationControllerDelegate.h"

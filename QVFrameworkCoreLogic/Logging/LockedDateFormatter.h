@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/DateFormatter.h"
+#include "Platform/Foundation/Dates/Date.h"
+#include "Platform/Foundation/Dates/DateFormatter.h"
 
 #include <mutex>
 #include <string>

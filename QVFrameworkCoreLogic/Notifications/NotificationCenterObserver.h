@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/Foundation/OperationQueue.h"
+#include "Platform/Foundation/Runtime/NotificationCenter.h"
+#include "Platform/Foundation/Runtime/OperationQueue.h"
 
 #include <memory>
 #include <optional>

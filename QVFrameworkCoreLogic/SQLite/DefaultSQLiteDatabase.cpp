@@ -1,6 +1,6 @@
 #include "QVFrameworkCoreLogic/SQLite/DefaultSQLiteDatabase.h"
 
-#include "Platform/Foundation/StringFunctions.h"
+#include "Platform/Foundation/Text/StringFunctions.h"
 
 #include <climits>
 #include <sqlite3.h>

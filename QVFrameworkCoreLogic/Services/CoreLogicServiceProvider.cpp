@@ -2,7 +2,7 @@
 
 #include "OrvaneContracts/Services/ServiceContainer.h"
 #include "OrvaneContracts/Storage/KeyedStorageService.h"
-#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/Files/UserDefaults.h"
 #include "QVFrameworkCoreLogic/Cache/CacheController.h"
 #include "QVFrameworkCoreLogic/Connectivity/Connectivity.h"
 #include "QVFrameworkCoreLogic/Connectivity/ConnectivityMonitor.h"

@@ -1,7 +1,7 @@
 #include "QVFrameworkCoreLogic/Storage/DataStorable.h"
 
-#include "Platform/Foundation/Error.h"
-#include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Runtime/Error.h"
 #include "QVFrameworkCoreLogic/Combine/CustomError.h"
 #include "QVFrameworkCoreLogic/Extensions/KeyedUnarchiverExtensions.h"
 #include "QVFrameworkCoreLogic/Logging/OrvaneLoggers.h"

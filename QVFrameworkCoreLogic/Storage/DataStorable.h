@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Foundation/ArchiveValue.h"
-#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/Coding/ArchiveValue.h"
+#include "Platform/Foundation/Files/UserDefaults.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "QVFrameworkCoreLogic/Storage/DictionaryStorage.h"
 
-#include "Platform/Foundation/UUID.h"
+#include "Platform/Foundation/Runtime/UUID.h"
 
 namespace QVFrameworkCoreLogic {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OrvaneContracts/Storage/KeyedStorageService.h"
-#include "Platform/Foundation/AnyValue.h"
+#include "Platform/Foundation/Coding/AnyValue.h"
 #include "QVFrameworkCoreLogic/Dispatch/Synchronized.h"
 
 #include <map>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "OrvaneContracts/Storage/KeyedStorageService.h"
-#include "Platform/Foundation/AnyValue.h"
-#include "Platform/Foundation/Error.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
-#include "Platform/Foundation/PropertyListDecoder.h"
-#include "Platform/Foundation/PropertyListEncoder.h"
+#include "Platform/Foundation/Coding/AnyValue.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
+#include "Platform/Foundation/Coding/PropertyListDecoder.h"
+#include "Platform/Foundation/Coding/PropertyListEncoder.h"
+#include "Platform/Foundation/Runtime/Error.h"
 #include "QVFrameworkCoreLogic/Coding/CodableSupport.h"
 #include "QVFrameworkCoreLogic/Coding/PlainTypeName.h"
 #include "QVFrameworkCoreLogic/Logging/OrvaneLoggers.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Platform/Foundation/AnyValue.h"
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/PropertyListDecoder.h"
-#include "Platform/Foundation/PropertyListEncoder.h"
-#include "Platform/Foundation/URL.h"
-#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/Coding/AnyValue.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Coding/PropertyListDecoder.h"
+#include "Platform/Foundation/Coding/PropertyListEncoder.h"
+#include "Platform/Foundation/Files/URL.h"
+#include "Platform/Foundation/Files/UserDefaults.h"
 #include "QVFrameworkCoreLogic/Coding/CodableSupport.h"
 
 #include <concepts>

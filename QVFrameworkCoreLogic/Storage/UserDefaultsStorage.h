@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OrvaneContracts/Storage/KeyedStorageService.h"
-#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/Files/UserDefaults.h"
 
 #include <memory>
 #include <optional>

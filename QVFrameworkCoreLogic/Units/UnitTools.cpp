@@ -1,7 +1,7 @@
 #include "QVFrameworkCoreLogic/Units/UnitTools.h"
 
-#include "Platform/Foundation/NumberFormatter.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
+#include "Platform/Foundation/Text/NumberFormatter.h"
 
 #include <algorithm>
 #include <array>

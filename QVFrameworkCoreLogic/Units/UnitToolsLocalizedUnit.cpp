@@ -1,4 +1,4 @@
-#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Files/Bundle.h"
 #include "QVFrameworkCoreLogic/Localization/ModuleBundle.h"
 #include "QVFrameworkCoreLogic/Units/UnitTools.h"
 

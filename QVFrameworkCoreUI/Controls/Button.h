@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/Coding.h"
+#include "Platform/Foundation/Coding/Coding.h"
 #include "Platform/UIKit/Controls/Button.h"
 
 #include <functional>

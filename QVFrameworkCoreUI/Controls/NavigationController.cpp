@@ -1,8 +1,8 @@
 #include "QVFrameworkCoreUI/Controls/NavigationController.h"
 
 #include "Platform/Dispatch/MainActorCheck.h"
-#include "Platform/Foundation/ArchiveClassRegistry.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Coding/ArchiveClassRegistry.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 
 namespace QVFrameworkCoreUI {
 

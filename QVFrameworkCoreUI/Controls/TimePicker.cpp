@@ -1,7 +1,7 @@
 #include "QVFrameworkCoreUI/Controls/TimePicker.h"
 
 #include "Platform/Dispatch/MainActorCheck.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/Swift/FatalError.h"
 #include "Platform/UIKit/Text/Label.h"
 #include "Platform/UIKit/Text/StringDrawing.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Platform/Foundation/DateFormatter.h"
-#include "Platform/UIKit/Text/AttributedString.h"
+#include "Platform/Foundation/Dates/DateFormatter.h"
 #include "Platform/UIKit/Controls/Control.h"
 #include "Platform/UIKit/Controls/PickerView.h"
+#include "Platform/UIKit/Text/AttributedString.h"
 
 #include <cstdint>
 #include <memory>

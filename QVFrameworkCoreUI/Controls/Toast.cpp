@@ -1,8 +1,8 @@
 #include "QVFrameworkCoreUI/Controls/Toast.h"
 
 #include "Platform/Dispatch/MainActorCheck.h"
-#include "Platform/Foundation/RuntimeClass.h"
-#include "Platform/Foundation/Timer.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/Timer.h"
 #include "Platform/UIKit/Input/GestureRecognizer.h"
 
 #include <algorithm>

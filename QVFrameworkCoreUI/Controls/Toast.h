@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Platform/Foundation/Object.h"
-#include "Platform/UIKit/Views/EdgeInsets.h"
+#include "Platform/Foundation/Runtime/Object.h"
 #include "Platform/UIKit/Text/Font.h"
 #include "Platform/UIKit/Text/Label.h"
+#include "Platform/UIKit/Views/EdgeInsets.h"
 #include "Platform/UIKit/Views/View.h"
 
 #include <cstdint>

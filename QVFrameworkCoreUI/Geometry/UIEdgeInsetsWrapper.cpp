@@ -1,6 +1,6 @@
 #include "QVFrameworkCoreUI/Geometry/UIEdgeInsetsWrapper.h"
 
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "QVFrameworkCoreUI/Geometry/UIEdgeInsetsExtensions.h"
 
 #include <memory>

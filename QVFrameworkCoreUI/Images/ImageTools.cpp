@@ -1,8 +1,8 @@
 #include "QVFrameworkCoreUI/Images/ImageTools.h"
 
 #include "Platform/Dispatch/MainActorCheck.h"
-#include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Files/Bundle.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/UIKit/Drawing/BezierPath.h"
 #include "Platform/UIKit/Drawing/ImageContext.h"
 #include "Platform/UIKit/Drawing/ImagePNG.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/CoreGraphics/Path.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Runtime/Object.h"
 #include "Platform/QuartzCore/Layer.h"
 #include "Platform/UIKit/Drawing/Color.h"
 #include "Platform/UIKit/Drawing/Image.h"

@@ -2,8 +2,8 @@
 
 #include "OrvaneContracts/Popup/DismissablePopup.h"
 #include "OrvaneContracts/Popup/PopupCoordinator.h"
-#include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/Timer.h"
+#include "Platform/Foundation/Dates/Date.h"
+#include "Platform/Foundation/Runtime/Timer.h"
 #include "QVFrameworkCoreLogic/Dates/DateService.h"
 #include "QVFrameworkCoreLogic/Dispatch/WeakHashTable.h"
 

@@ -2,7 +2,7 @@
 
 #include "OrvaneContracts/Popup/PopupCoordinator.h"
 #include "Platform/Dispatch/MainActorCheck.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/Swift/RawRepresentable.h"
 #include "QVFrameworkCoreLogic/Services/Services.h"
 

@@ -1,8 +1,8 @@
 #include "QVFrameworkCoreUI/Presentation/KeyboardManager.h"
 
 #include "Platform/Dispatch/MainActorCheck.h"
-#include "Platform/Foundation/Number.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/Number.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/UIKit/Input/KeyboardNotifications.h"
 
 #include <any>

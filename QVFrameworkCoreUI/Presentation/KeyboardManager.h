@@ -2,8 +2,8 @@
 
 #include "OrvaneContracts/Services/Application.h"
 #include "Platform/CoreGraphics/Rect.h"
-#include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Runtime/NotificationCenter.h"
+#include "Platform/Foundation/Runtime/Object.h"
 #include "Platform/UIKit/Views/View.h"
 #include "QVFrameworkCoreLogic/Dispatch/WeakHashTable.h"
 #include "QVFrameworkCoreLogic/Services/Dependency.h"

@@ -1,7 +1,7 @@
 #include "QVFrameworkCoreUI/Views/AlertControllerPopup.h"
 
 #include "Platform/Dispatch/MainActorCheck.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/Swift/FatalError.h"
 
 namespace QVFrameworkCoreUI {

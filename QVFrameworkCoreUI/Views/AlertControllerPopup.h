@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Runtime/Object.h"
 #include "Platform/UIKit/Presentation/AlertController.h"
 
 #include <functional>

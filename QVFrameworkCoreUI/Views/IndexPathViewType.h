@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Dispatch/MainActorCheck.h"
-#include "Platform/Foundation/IndexPath.h"
+#include "Platform/Foundation/Runtime/IndexPath.h"
 #include "Platform/UIKit/Scrolling/CollectionView.h"
 #include "Platform/UIKit/Scrolling/TableView.h"
 

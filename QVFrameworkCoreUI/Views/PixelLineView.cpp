@@ -1,7 +1,7 @@
 #include "QVFrameworkCoreUI/Views/PixelLineView.h"
 
 #include "Platform/Dispatch/MainActorCheck.h"
-#include "Platform/Foundation/ArchiveClassRegistry.h"
+#include "Platform/Foundation/Coding/ArchiveClassRegistry.h"
 #include "Platform/UIKit/Drawing/GraphicsContext.h"
 #include "Platform/UIKit/Drawing/ImageContext.h"
 #include "Platform/UIKit/Views/ViewCoding.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Foundation/Coding.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/Coding/Coding.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
 #include "Platform/UIKit/Drawing/Color.h"
 #include "Platform/UIKit/Views/View.h"
 

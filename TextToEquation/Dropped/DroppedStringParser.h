@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Abacor/AbacorExport.h"
-#include "Platform/Foundation/DecimalNumber.h"
-#include "Platform/Foundation/RegularExpression.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
+#include "Platform/Foundation/Text/RegularExpression.h"
 
 #include <memory>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "Abacor/AbacorExport.h"
 #include "Abacor/Shared/Log.h"
 #include "Abacor/Sources/Engine/Core/Operand.h"
-#include "Platform/Foundation/NumberFormatter.h"
+#include "Platform/Foundation/Text/NumberFormatter.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "TextToEquation/Sanitizer/EquationTokenSanitizer.h"
 
 #include "Abacor/Decimal/DecimalNumberExtension.h"
-#include "Platform/Foundation/StringFunctions.h"
+#include "Platform/Foundation/Text/StringFunctions.h"
 
 #include <algorithm>
 #include <unicode/uchar.h>

@@ -2,7 +2,7 @@
 
 #include "Abacor/Decimal/DecimalNumberExtension.h"
 #include "Abacor/Decimal/NSExceptionCatcher.h"
-#include "Platform/Foundation/StringFunctions.h"
+#include "Platform/Foundation/Text/StringFunctions.h"
 #include "TextToEquation/TextToEquationLog.h"
 #include "TextToEquation/Tokens/NumberWords.h"
 

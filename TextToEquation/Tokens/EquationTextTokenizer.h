@@ -2,7 +2,7 @@
 
 #include "Abacor/AbacorExport.h"
 #include "Abacor/Shared/Log.h"
-#include "Platform/Foundation/DecimalNumber.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
 #include "TextToEquation/Tokens/EquationToken.h"
 #include "TextToEquation/Tokens/EquationTokenRegexProvider.h"
 #include "TextToEquation/Tokens/StringToNumberParser.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Abacor/AbacorExport.h"
-#include "Platform/Foundation/DecimalNumber.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
 
 #include <cstddef>
 #include <functional>

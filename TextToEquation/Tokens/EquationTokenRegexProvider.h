@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Abacor/AbacorExport.h"
-#include "Platform/Foundation/RegularExpression.h"
+#include "Platform/Foundation/Text/RegularExpression.h"
 #include "TextToEquation/Tokens/EquationToken.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "TextToEquation/Tokens/EquationTokenSplitter.h"
 
-#include "Platform/Foundation/StringFunctions.h"
+#include "Platform/Foundation/Text/StringFunctions.h"
 #include "TextToEquation/TextToEquationLog.h"
 
 #include <unicode/uchar.h>

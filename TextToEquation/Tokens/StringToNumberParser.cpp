@@ -1,7 +1,7 @@
 #include "TextToEquation/Tokens/StringToNumberParser.h"
 
-#include "Platform/Foundation/DecimalNumberHandler.h"
-#include "Platform/Foundation/StringFunctions.h"
+#include "Platform/Foundation/Decimal/DecimalNumberHandler.h"
+#include "Platform/Foundation/Text/StringFunctions.h"
 #include "TextToEquation/TextToEquationLog.h"
 #include "TextToEquation/Tokens/SpelledOutNumbers.h"
 

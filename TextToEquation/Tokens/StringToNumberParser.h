@@ -2,9 +2,9 @@
 
 #include "Abacor/AbacorExport.h"
 #include "Abacor/Shared/Log.h"
-#include "Platform/Foundation/DecimalNumber.h"
-#include "Platform/Foundation/Locale.h"
-#include "Platform/Foundation/NumberFormatter.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
+#include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Foundation/Text/NumberFormatter.h"
 
 #include <cstddef>
 #include <memory>

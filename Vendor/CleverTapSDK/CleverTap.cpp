@@ -1,8 +1,8 @@
 #include "Vendor/CleverTapSDK/CleverTap.h"
 
 #include "Platform/Dispatch/Queue.h"
-#include "Platform/Foundation/Base64.h"
-#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Coding/Base64.h"
+#include "Platform/Foundation/Dates/Date.h"
 #include "Platform/OSLog/Logger.h"
 
 #include <cerrno>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Platform/CoreLocation/Location.h"
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/JSONSerialization.h"
-#include "Platform/Foundation/Number.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Coding/JSONSerialization.h"
+#include "Platform/Foundation/Runtime/Number.h"
 #include "Vendor/CleverTapSDK/CleverTapDelegates.h"
 
 #include <any>

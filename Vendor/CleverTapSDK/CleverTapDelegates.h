@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/JSONSerialization.h"
+#include "Platform/Foundation/Coding/JSONSerialization.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>

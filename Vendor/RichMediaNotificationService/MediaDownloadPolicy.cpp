@@ -1,6 +1,6 @@
 #include "Vendor/RichMediaNotificationService/MediaDownloadPolicy.h"
 
-#include "Platform/Foundation/StoredFile.h"
+#include "Platform/Foundation/Files/StoredFile.h"
 #include "Platform/Swift/CHandlesOpenSSL.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Vendor/RichMediaNotificationService/MediaDownloader.h"
 
-#include "Platform/Foundation/UUID.h"
+#include "Platform/Foundation/Runtime/UUID.h"
 #include "Platform/Swift/CHandlesCurl.h"
 #include "Platform/UserNotifications/ProcessFolders.h"
 #include "Vendor/RichMediaNotificationService/MediaAddressScope.h"

@@ -1,7 +1,7 @@
 #include "Vendor/RichMediaNotificationService/MediaNotificationServiceExtension.h"
 
 #include "Platform/Dispatch/Queue.h"
-#include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/Runtime/Error.h"
 #include "Platform/OSLog/Logger.h"
 #include "Platform/UserNotifications/NotificationAttachment.h"
 

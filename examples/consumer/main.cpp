@@ -4,10 +4,10 @@
 #include "Abacor/AbacorVersion.h"
 #include "Abacor/Resources/FrameworkBundle.h"
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
-#include "Platform/Foundation/Locale.h"
-#include "Platform/Foundation/RuntimeClass.h"
-#include "Platform/UIKit/Text/Font.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
+#include "Platform/Foundation/Text/Locale.h"
 #include "Platform/UIKit/Drawing/ImageContext.h"
+#include "Platform/UIKit/Text/Font.h"
 #include "QVFrameworkCoreLogic/Localization/Localization.h"
 
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "Abacor/Services/DefaultApplication.h"
 #include "Abacor/Services/Services.h"
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "Abacor/Operators/AdditionOperator.h"
 #include "Abacor/Operators/AdditivePercentageOperator.h"
 #include "Abacor/Operators/SubtractionOperator.h"
-#include "Platform/Foundation/ArchiveValue.h"
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/Coding/ArchiveValue.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
 #include "tests/Abacor/TestOperand.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Abacor/Text/CalculatorTextHelperConfiguration.h"
-#include "Platform/Foundation/Locale.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
+#include "Platform/Foundation/Text/Locale.h"
 
 #include <gtest/gtest.h>
 

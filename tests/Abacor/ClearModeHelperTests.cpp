@@ -1,8 +1,8 @@
 #include "FractionAbacor/ClearMode/ClearModeHelper.h"
 #include "FractionEquationTestSupport.h"
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/JSONDecoder.h"
-#include "Platform/Foundation/JSONEncoder.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Coding/JSONDecoder.h"
+#include "Platform/Foundation/Coding/JSONEncoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "Abacor/NumberInput/DecimalNumberDigitsMerger.h"
 #include "Abacor/NumberInput/DecimalNumberDigitsSplitter.h"
 #include "Abacor/NumberInput/EditableDecimal.h"
-#include "Platform/Foundation/DecimalNumberCodable.h"
-#include "Platform/Foundation/JSONDecoder.h"
-#include "Platform/Foundation/JSONEncoder.h"
-#include "Platform/Foundation/PropertyListDecoder.h"
-#include "Platform/Foundation/PropertyListEncoder.h"
+#include "Platform/Foundation/Coding/JSONDecoder.h"
+#include "Platform/Foundation/Coding/JSONEncoder.h"
+#include "Platform/Foundation/Coding/PropertyListDecoder.h"
+#include "Platform/Foundation/Coding/PropertyListEncoder.h"
+#include "Platform/Foundation/Decimal/DecimalNumberCodable.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "Abacor/Sources/WatchSupport/WatchStateSynchronizer.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
 #include "EquationIntegrity.h"
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Text/Locale.h"
 
 #include <cctype>
 #include <map>

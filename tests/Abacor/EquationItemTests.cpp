@@ -4,7 +4,7 @@
 #include "Abacor/Sources/Engine/Core/Operator.h"
 #include "Abacor/Sources/Engine/Core/Parenthesis.h"
 #include "Abacor/Sources/Engine/Core/ResultEquationItem.h"
-#include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
 
 #include <gtest/gtest.h>
 

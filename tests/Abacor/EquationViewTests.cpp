@@ -7,7 +7,7 @@
 #include "EquationViewTestSupport.h"
 #include "FakeApplication.h"
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Runtime/NotificationCenter.h"
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/UIKit/Application/Device.h"
 #include "Platform/UIKit/Application/Screen.h"

@@ -2,9 +2,9 @@
 #include "FractionAbacor/Model/FractionError.h"
 #include "FractionAbacor/Model/FractionOperator.h"
 #include "FractionTestSupport.h"
-#include "Platform/Foundation/DecimalNumberCodable.h"
-#include "Platform/Foundation/JSONDecoder.h"
-#include "Platform/Foundation/JSONEncoder.h"
+#include "Platform/Foundation/Coding/JSONDecoder.h"
+#include "Platform/Foundation/Coding/JSONEncoder.h"
+#include "Platform/Foundation/Decimal/DecimalNumberCodable.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

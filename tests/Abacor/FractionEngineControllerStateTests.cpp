@@ -1,10 +1,10 @@
 #include "FractionAbacor/Controller/FractionEngineControllerState.h"
 #include "FractionControllerTestSupport.h"
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/JSONDecoder.h"
-#include "Platform/Foundation/JSONEncoder.h"
-#include "Platform/Foundation/PropertyListDecoder.h"
-#include "Platform/Foundation/PropertyListEncoder.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Coding/JSONDecoder.h"
+#include "Platform/Foundation/Coding/JSONEncoder.h"
+#include "Platform/Foundation/Coding/PropertyListDecoder.h"
+#include "Platform/Foundation/Coding/PropertyListEncoder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,12 +1,12 @@
 #include "FractionAbacor/Equation/Formatter/EquationFormatter.h"
 #include "FractionAbacor/Equation/FractionEquation.h"
 #include "FractionEquationTestSupport.h"
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/DecimalNumberCodable.h"
-#include "Platform/Foundation/JSONDecoder.h"
-#include "Platform/Foundation/JSONEncoder.h"
-#include "Platform/Foundation/PropertyListDecoder.h"
-#include "Platform/Foundation/PropertyListEncoder.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Coding/JSONDecoder.h"
+#include "Platform/Foundation/Coding/JSONEncoder.h"
+#include "Platform/Foundation/Coding/PropertyListDecoder.h"
+#include "Platform/Foundation/Coding/PropertyListEncoder.h"
+#include "Platform/Foundation/Decimal/DecimalNumberCodable.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

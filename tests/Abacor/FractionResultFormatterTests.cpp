@@ -1,9 +1,9 @@
 #include "FractionAbacor/Equation/Formatter/FractionResultFormatter.h"
 #include "FractionEquationTestSupport.h"
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/JSONDecoder.h"
-#include "Platform/Foundation/JSONEncoder.h"
-#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Coding/JSONDecoder.h"
+#include "Platform/Foundation/Coding/JSONEncoder.h"
+#include "Platform/Foundation/Text/Locale.h"
 
 #include <gtest/gtest.h>
 

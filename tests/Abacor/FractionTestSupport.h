@@ -5,7 +5,7 @@
 #include "Abacor/Shared/Log.h"
 #include "FractionAbacor/Model/FractionOperand.h"
 #include "FractionAbacor/Model/FractionOperandMutable.h"
-#include "Platform/Foundation/DecimalNumber.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "Abacor/Device/IdiomToolsDevice.h"
 #include "FakeApplication.h"
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/Foundation/ProcessInfo.h"
+#include "Platform/Foundation/Runtime/ProcessInfo.h"
 #include "Platform/Testing/ScopedScreen.h"
 #include "Platform/UIKit/Application/Device.h"
 #include "Platform/UIKit/Application/Screen.h"

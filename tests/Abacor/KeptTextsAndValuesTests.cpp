@@ -9,12 +9,12 @@
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
 #include "EngineTestSupport.h"
-#include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
-#include "Platform/Foundation/Locale.h"
-#include "Platform/Foundation/NumberFormatter.h"
-#include "Platform/Foundation/StringFunctions.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
+#include "Platform/Foundation/Files/Bundle.h"
+#include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Foundation/Text/NumberFormatter.h"
+#include "Platform/Foundation/Text/StringFunctions.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,5 +1,5 @@
 #include "Abacor/Decimal/NSExceptionCatcher.h"
-#include "Platform/Foundation/DecimalNumber.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -4,9 +4,9 @@
 #include "Abacor/Sources/Engine/Core/EquationItemTextSource.h"
 #include "Abacor/Sources/Engine/Core/Operator.h"
 #include "Abacor/Sources/Engine/Core/Parenthesis.h"
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -1,7 +1,7 @@
 #include "Abacor/Operators/OperatorFactory.h"
 #include "Abacor/Operators/PercentageOperator.h"
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the same way writes them.
 #include "Abacor/Text/PlainDecimalWriter.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
-#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/Text/Locale.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -3,7 +3,7 @@
 #include "Abacor/Operators/OpenParenthesesOperator.h"
 #include "Abacor/Operators/OperatorFactory.h"
 #include "EngineTestSupport.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -2,7 +2,7 @@
 // rules the engine uses to adopt a state.
 #include "Abacor/Operators/AdditionOperator.h"
 #include "EngineTestSupport.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The engine's key dispatch as a host meets it: keys in, callbacks and texts out.
 #include "Abacor/Shared/Log.h"
 #include "EngineTestSupport.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
 
 #include <functional>
 #include <gtest/gtest.h>

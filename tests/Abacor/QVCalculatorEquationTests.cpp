@@ -9,8 +9,8 @@
 #include "Abacor/Operators/SquareRootOperator.h"
 #include "Abacor/Operators/SubtractionOperator.h"
 #include "EngineTestSupport.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
-#include "Platform/Foundation/PropertyListEncoder.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
+#include "Platform/Foundation/Coding/PropertyListEncoder.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
 #include "Abacor/Sources/Engine/Core/EquationItemTextSource.h"
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
-#include "Platform/Foundation/PropertyListEncoder.h"
-#include "Platform/Foundation/PropertyListSerialization.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
+#include "Platform/Foundation/Coding/PropertyListEncoder.h"
+#include "Platform/Foundation/Coding/PropertyListSerialization.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "tests/Abacor/NumberInputTestSupport.h"
 
 #include <functional>

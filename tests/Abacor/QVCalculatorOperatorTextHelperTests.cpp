@@ -1,8 +1,8 @@
 #include "Abacor/Text/KeyCommandMapper.h"
 #include "Abacor/Text/QVCalculatorOperatorTextHelper.h"
-#include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/Locale.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Files/Bundle.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
+#include "Platform/Foundation/Text/Locale.h"
 
 #include <gtest/gtest.h>
 

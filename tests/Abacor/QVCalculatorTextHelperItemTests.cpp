@@ -5,7 +5,7 @@
 #include "Abacor/Sources/Engine/Core/ResultEquationItem.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
 #include "NumberInputTestSupport.h"
-#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/Text/Locale.h"
 
 #include <functional>
 #include <gtest/gtest.h>

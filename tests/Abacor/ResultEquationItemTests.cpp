@@ -1,7 +1,7 @@
 #include "Abacor/Sources/Engine/Core/ResultEquationItem.h"
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 
 #include <gtest/gtest.h>
 

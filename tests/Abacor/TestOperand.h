@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Abacor/Sources/Engine/Core/Operand.h"
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // The host's unit converter: numbers and texts (fraction digits, separator, rounding, no grouping).
 #include "Abacor/Tools/UnitConverter.h"
-#include "Platform/Foundation/Locale.h"
-#include "Platform/Foundation/Units.h"
+#include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Foundation/Units/Units.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Abacor/Views/VerticalEquationView.h"
 #include "EquationViewTestSupport.h"
 #include "Platform/Combine/Sink.h"
-#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Runtime/NotificationCenter.h"
 #include "Platform/UIKit/Layout/LayoutConstraint.h"
 
 #include <cmath>

@@ -6,8 +6,8 @@
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
 #include "CalculatorHost/StandardSession.h"
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Text/Locale.h"
 
 #include <filesystem>
 #include <fstream>

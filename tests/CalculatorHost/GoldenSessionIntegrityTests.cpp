@@ -2,7 +2,7 @@
 // every key the engine's equation shows what it computes (tests/Abacor/EquationIntegrity.h).
 #include "Abacor/Text/QVCalculatorTextHelper.h"
 #include "CalculatorHost/StandardSession.h"
-#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/Text/Locale.h"
 #include "tests/Abacor/EquationIntegrity.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Dates/Date.h"
 #include "Platform/OSLog/Sink.h"
 #include "Platform/Testing/RecordingLogSink.h"
 #include "Platform/Testing/TemporaryDirectory.h"

@@ -1,4 +1,4 @@
-#include "Platform/Foundation/AnyValue.h"
+#include "Platform/Foundation/Coding/AnyValue.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 // Small archivable classes for the archive tests and the unarchiver's fuzzer.
 
-#include "Platform/Foundation/ArchiveClassSet.h"
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/Coding/ArchiveClassSet.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
 
 #include <memory>
 #include <optional>

@@ -3,7 +3,7 @@
 // Hand-built binary property lists, for input that no writer makes: deep nesting, shared subtrees,
 // cycles, cut-off files. Objects are given as their raw bytes, references already in place.
 
-#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/Coding/Data.h"
 
 #include <cstdint>
 #include <vector>

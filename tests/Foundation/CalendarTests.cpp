@@ -1,4 +1,4 @@
-#include "Platform/Foundation/Calendar.h"
+#include "Platform/Foundation/Dates/Calendar.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

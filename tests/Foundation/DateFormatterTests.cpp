@@ -1,4 +1,4 @@
-#include "Platform/Foundation/DateFormatter.h"
+#include "Platform/Foundation/Dates/DateFormatter.h"
 
 #include <gtest/gtest.h>
 

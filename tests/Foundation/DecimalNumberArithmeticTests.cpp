@@ -1,6 +1,6 @@
 // The wide-integer primitives under the decimal: reciprocal division and digit counts, checked
 // against GMP on random and edge operands.
-#include "Platform/Foundation/DecimalNumberArithmetic.h"
+#include "Platform/Foundation/Decimal/DecimalNumberArithmetic.h"
 
 #include <gmpxx.h>
 #include <gtest/gtest.h>

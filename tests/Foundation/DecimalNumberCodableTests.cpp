@@ -1,6 +1,6 @@
-#include "Platform/Foundation/DecimalNumberCodable.h"
-#include "Platform/Foundation/JSONDecoder.h"
-#include "Platform/Foundation/JSONEncoder.h"
+#include "Platform/Foundation/Coding/JSONDecoder.h"
+#include "Platform/Foundation/Coding/JSONEncoder.h"
+#include "Platform/Foundation/Decimal/DecimalNumberCodable.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

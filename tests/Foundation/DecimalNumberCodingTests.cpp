@@ -1,5 +1,5 @@
-#include "Platform/Foundation/DecimalNumberCoding.h"
-#include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/Decimal/DecimalNumberCoding.h"
+#include "Platform/Foundation/Runtime/Error.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Platform/Foundation/DecimalNumberHandler.h"
-#include "Platform/Foundation/Exception.h"
+#include "Platform/Foundation/Decimal/DecimalNumberHandler.h"
+#include "Platform/Foundation/Runtime/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // once, to 38 significant digits, the behaviour's scale and the smallest exponent, whichever is
 // coarsest; underflow when every digit is lost to the smallest exponent; overflow when the
 // exponent cannot be brought down to 127.
-#include "Platform/Foundation/DecimalNumber.h"
-#include "Platform/Foundation/Exception.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
+#include "Platform/Foundation/Runtime/Exception.h"
 
 #include <algorithm>
 #include <climits>

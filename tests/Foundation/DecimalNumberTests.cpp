@@ -1,6 +1,6 @@
-#include "Platform/Foundation/DecimalNumber.h"
-#include "Platform/Foundation/Exception.h"
-#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
+#include "Platform/Foundation/Runtime/Exception.h"
+#include "Platform/Foundation/Text/Locale.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

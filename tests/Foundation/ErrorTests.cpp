@@ -1,4 +1,4 @@
-#include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/Runtime/Error.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Platform/Foundation/Exception.h"
+#include "Platform/Foundation/Runtime/Exception.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Platform/Foundation/JSONDecoder.h"
+#include "Platform/Foundation/Coding/JSONDecoder.h"
 
 #include <gtest/gtest.h>
 #include <map>

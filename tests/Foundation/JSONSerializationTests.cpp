@@ -1,4 +1,4 @@
-#include "Platform/Foundation/JSONSerialization.h"
+#include "Platform/Foundation/Coding/JSONSerialization.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
 #include "tests/Foundation/ArchiveTestClasses.h"
 #include "tests/Foundation/PropertyListPrinting.h"
 

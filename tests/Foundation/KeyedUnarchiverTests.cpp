@@ -1,7 +1,7 @@
-#include "Platform/Foundation/ArchiveClassRegistry.h"
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
-#include "Platform/Foundation/PropertyListSerialization.h"
+#include "Platform/Foundation/Coding/ArchiveClassRegistry.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
+#include "Platform/Foundation/Coding/PropertyListSerialization.h"
 #include "tests/Foundation/ArchiveTestClasses.h"
 
 #include <functional>

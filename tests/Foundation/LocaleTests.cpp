@@ -1,4 +1,4 @@
-#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/Text/Locale.h"
 
 #include <gtest/gtest.h>
 

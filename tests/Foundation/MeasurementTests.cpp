@@ -1,7 +1,7 @@
 // Units and measurements: conversion through the base unit, offsets, reciprocal units, and the
 // catalogue's exact definitions.
-#include "Platform/Foundation/Measurement.h"
-#include "Platform/Foundation/Units.h"
+#include "Platform/Foundation/Units/Measurement.h"
+#include "Platform/Foundation/Units/Units.h"
 
 #include <gtest/gtest.h>
 

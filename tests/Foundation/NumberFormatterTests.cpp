@@ -1,4 +1,4 @@
-#include "Platform/Foundation/NumberFormatter.h"
+#include "Platform/Foundation/Text/NumberFormatter.h"
 
 #include <cstdint>
 #include <functional>

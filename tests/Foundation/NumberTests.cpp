@@ -1,4 +1,4 @@
-#include "Platform/Foundation/Number.h"
+#include "Platform/Foundation/Runtime/Number.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

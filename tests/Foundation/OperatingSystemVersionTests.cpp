@@ -1,4 +1,4 @@
-#include "Platform/Foundation/OperatingSystemVersion.h"
+#include "Platform/Foundation/Runtime/OperatingSystemVersion.h"
 
 #include <gtest/gtest.h>
 

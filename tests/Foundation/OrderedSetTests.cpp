@@ -1,4 +1,4 @@
-#include "Platform/Foundation/OrderedSet.h"
+#include "Platform/Foundation/Runtime/OrderedSet.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Platform/Foundation/PercentEncoding.h"
+#include "Platform/Foundation/Text/PercentEncoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Platform/Foundation/ProcessInfo.h"
+#include "Platform/Foundation/Runtime/ProcessInfo.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
-#include "Platform/Foundation/PropertyListDecoder.h"
-#include "Platform/Foundation/PropertyListEncoder.h"
+#include "Platform/Foundation/Coding/PropertyListDecoder.h"
+#include "Platform/Foundation/Coding/PropertyListEncoder.h"
 #include "tests/Foundation/PropertyListPrinting.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 
 // Readable test failures for property-list trees.
 
-#include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/Coding/PropertyList.h"
 
 #include <ostream>
 

@@ -1,4 +1,4 @@
-#include "Platform/Foundation/PropertyListSerialization.h"
+#include "Platform/Foundation/Coding/PropertyListSerialization.h"
 #include "tests/Foundation/BinaryPropertyListBuilder.h"
 #include "tests/Foundation/PropertyListPrinting.h"
 

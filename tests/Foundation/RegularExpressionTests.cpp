@@ -1,4 +1,4 @@
-#include "Platform/Foundation/RegularExpression.h"
+#include "Platform/Foundation/Text/RegularExpression.h"
 
 #include <gtest/gtest.h>
 #include <thread>

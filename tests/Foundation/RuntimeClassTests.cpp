@@ -1,4 +1,4 @@
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 
 #include <gtest/gtest.h>
 #include <memory>

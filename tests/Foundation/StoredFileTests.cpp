@@ -1,5 +1,5 @@
-#include "Platform/Foundation/Error.h"
-#include "Platform/Foundation/StoredFile.h"
+#include "Platform/Foundation/Files/StoredFile.h"
+#include "Platform/Foundation/Runtime/Error.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "Platform/Foundation/StringFunctions.h"
+#include "Platform/Foundation/Text/StringFunctions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Platform/Foundation/Timer.h"
+#include "Platform/Foundation/Runtime/Timer.h"
 #include "Platform/Testing/FakeClock.h"
 
 #include <gtest/gtest.h>

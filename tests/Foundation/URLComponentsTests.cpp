@@ -1,5 +1,5 @@
-#include "Platform/Foundation/URL.h"
-#include "Platform/Foundation/URLComponents.h"
+#include "Platform/Foundation/Files/URL.h"
+#include "Platform/Foundation/Files/URLComponents.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Platform/Foundation/UUID.h"
+#include "Platform/Foundation/Runtime/UUID.h"
 
 #include <gtest/gtest.h>
 #include <regex>

@@ -1,6 +1,6 @@
-#include "Platform/Foundation/PropertyListSerialization.h"
-#include "Platform/Foundation/StoredFile.h"
-#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/Coding/PropertyListSerialization.h"
+#include "Platform/Foundation/Files/StoredFile.h"
+#include "Platform/Foundation/Files/UserDefaults.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The process-wide hooks of Platform/Foundation a test may change only for its own length.
-#include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/Locale.h"
-#include "Platform/Foundation/TimeZone.h"
-#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/Dates/TimeZone.h"
+#include "Platform/Foundation/Files/Bundle.h"
+#include "Platform/Foundation/Files/UserDefaults.h"
+#include "Platform/Foundation/Text/Locale.h"
 #include "Platform/Testing/ProcessHooks.h"
 
 namespace {

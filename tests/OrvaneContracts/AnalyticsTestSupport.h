@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/AnyValue.h"
+#include "Platform/Foundation/Coding/AnyValue.h"
 
 #include <ostream>
 

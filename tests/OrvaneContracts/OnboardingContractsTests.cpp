@@ -8,8 +8,8 @@
 #include "OrvaneContracts/Onboarding/OnboardingPresentationAction.h"
 #include "OrvaneContracts/Onboarding/OnboardingShouldShowStrategy.h"
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/Foundation/JSONDecoder.h"
-#include "Platform/Foundation/JSONEncoder.h"
+#include "Platform/Foundation/Coding/JSONDecoder.h"
+#include "Platform/Foundation/Coding/JSONEncoder.h"
 
 #include <atomic>
 #include <future>

@@ -1,6 +1,6 @@
 #include "OrvaneContracts/AppIdentifiers/OrvaneAppCatalogue.h"
 #include "OrvaneContracts/AppIdentifiers/OrvaneAppIdentifier.h"
-#include "Platform/Foundation/URLComponents.h"
+#include "Platform/Foundation/Files/URLComponents.h"
 
 #include <filesystem>
 #include <fstream>

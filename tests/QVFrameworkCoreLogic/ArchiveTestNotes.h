@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Platform/Foundation/ArchiveClassRegistry.h"
-#include "Platform/Foundation/Coding.h"
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/Coding/ArchiveClassRegistry.h"
+#include "Platform/Foundation/Coding/Coding.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
 
 #include <memory>
 #include <string>

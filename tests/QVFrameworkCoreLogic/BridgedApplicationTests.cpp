@@ -1,5 +1,5 @@
 #include "FakeApplication.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "QVFrameworkCoreLogic/Application/BridgedApplication.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/Files/Bundle.h"
+#include "Platform/Foundation/Text/Locale.h"
 #include "QVFrameworkCoreLogic/Coding/BundleInfoDictonary.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "CacheControllerTestSupport.h"
-#include "Platform/Foundation/Timer.h"
+#include "Platform/Foundation/Runtime/Timer.h"
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/UIKit/Application/Application.h"
 #include "Platform/UIKit/Application/ApplicationNotifications.h"

@@ -6,7 +6,7 @@
 #include "CacheTestSupport.h"
 #include "FakeApplication.h"
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Runtime/NotificationCenter.h"
 #include "QVFrameworkCoreLogic/Cache/CacheClock.h"
 #include "QVFrameworkCoreLogic/Cache/CacheController.h"
 #include "QVFrameworkCoreLogic/Cache/CachesDirectory.h"

@@ -1,6 +1,6 @@
 #include "CacheControllerTestSupport.h"
 #include "OrvaneContracts/Assertions/AssertionCoordinator.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/UIKit/Application/Screen.h"
 #include "QVFrameworkCoreLogic/Cache/CodableCacheItem.h"
 

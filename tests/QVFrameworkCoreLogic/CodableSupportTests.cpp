@@ -1,7 +1,7 @@
-#include "Platform/Foundation/JSONDecoder.h"
-#include "Platform/Foundation/JSONEncoder.h"
-#include "Platform/Foundation/PropertyListDecoder.h"
-#include "Platform/Foundation/PropertyListEncoder.h"
+#include "Platform/Foundation/Coding/JSONDecoder.h"
+#include "Platform/Foundation/Coding/JSONEncoder.h"
+#include "Platform/Foundation/Coding/PropertyListDecoder.h"
+#include "Platform/Foundation/Coding/PropertyListEncoder.h"
 #include "QVFrameworkCoreLogic/Coding/CodableSupport.h"
 #include "tests/QVFrameworkCoreLogic/CodingTestSupport.h"
 

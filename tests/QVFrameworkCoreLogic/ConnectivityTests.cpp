@@ -1,5 +1,5 @@
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Runtime/NotificationCenter.h"
 #include "Platform/SystemConfiguration/FakeNetworkReachability.h"
 #include "QVFrameworkCoreLogic/Connectivity/Connectivity.h"
 #include "QVFrameworkCoreLogic/Connectivity/ConnectivityMonitor.h"

@@ -1,4 +1,4 @@
-#include "Platform/Foundation/Base64.h"
+#include "Platform/Foundation/Coding/Base64.h"
 #include "QVFrameworkCoreLogic/Extensions/DataExtensions.h"
 
 #include <gtest/gtest.h>

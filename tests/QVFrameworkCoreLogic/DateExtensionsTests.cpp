@@ -1,4 +1,4 @@
-#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/Text/Locale.h"
 #include "Platform/Testing/ScopedLocale.h"
 #include "QVFrameworkCoreLogic/Dates/DateClassExtensions.h"
 #include "QVFrameworkCoreLogic/Dates/DateExtensions.h"

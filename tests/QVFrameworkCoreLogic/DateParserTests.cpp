@@ -1,5 +1,5 @@
-#include "Platform/Foundation/Calendar.h"
-#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/Dates/Calendar.h"
+#include "Platform/Foundation/Text/Locale.h"
 #include "Platform/Testing/ScopedLocale.h"
 #include "QVFrameworkCoreLogic/Dates/DateParser.h"
 

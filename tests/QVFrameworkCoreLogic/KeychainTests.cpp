@@ -1,6 +1,6 @@
 #include "OrvaneContracts/Assertions/AssertionCoordinator.h"
-#include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/PropertyListSerialization.h"
+#include "Platform/Foundation/Coding/PropertyListSerialization.h"
+#include "Platform/Foundation/Files/Bundle.h"
 #include "Platform/Security/FileItemStore.h"
 #include "Platform/Security/MemoryItemStore.h"
 #include "Platform/Testing/TemporaryDirectory.h"

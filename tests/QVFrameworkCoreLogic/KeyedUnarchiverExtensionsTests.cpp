@@ -1,4 +1,4 @@
-#include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
 #include "QVFrameworkCoreLogic/Extensions/KeyedUnarchiverExtensions.h"
 #include "tests/QVFrameworkCoreLogic/ArchiveTestNotes.h"
 

@@ -1,6 +1,6 @@
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/Foundation/OperationQueue.h"
+#include "Platform/Foundation/Runtime/NotificationCenter.h"
+#include "Platform/Foundation/Runtime/OperationQueue.h"
 #include "QVFrameworkCoreLogic/Notifications/NotificationLedger.h"
 
 #include <atomic>

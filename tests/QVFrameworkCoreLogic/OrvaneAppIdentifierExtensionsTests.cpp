@@ -1,5 +1,5 @@
 #include "FakeApplication.h"
-#include "Platform/Foundation/URLComponents.h"
+#include "Platform/Foundation/Files/URLComponents.h"
 #include "QVFrameworkCoreLogic/Application/OrvaneAppIdentifierExtensions.h"
 
 #include <gtest/gtest.h>

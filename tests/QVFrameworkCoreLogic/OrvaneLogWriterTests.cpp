@@ -1,5 +1,5 @@
-#include "Platform/Foundation/Locale.h"
-#include "Platform/Foundation/TimeZone.h"
+#include "Platform/Foundation/Dates/TimeZone.h"
+#include "Platform/Foundation/Text/Locale.h"
 #include "Platform/OSLog/Configuration.h"
 #include "Platform/OSLog/Logger.h"
 #include "Platform/OSLog/Sink.h"

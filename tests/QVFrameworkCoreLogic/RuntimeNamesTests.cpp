@@ -1,6 +1,6 @@
 // The classes host code reaches by run-time name, made through the name and found to be the class.
 
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 #include "QVFrameworkCoreLogic/Cache/CacheItem.h"
 #include "QVFrameworkCoreLogic/Cache/CacheItemConfiguration.h"

@@ -1,4 +1,4 @@
-#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/Text/Locale.h"
 #include "Platform/Testing/Sanitizers.h"
 #include "QVFrameworkCoreLogic/Extensions/StringExtensions.h"
 

@@ -1,6 +1,6 @@
-#include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/Locale.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Files/Bundle.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
+#include "Platform/Foundation/Text/Locale.h"
 #include "QVFrameworkCoreLogic/Localization/ModuleBundle.h"
 #include "QVFrameworkCoreLogic/Units/UnitTools.h"
 

@@ -1,5 +1,5 @@
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/PropertyListSerialization.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/PropertyListSerialization.h"
 #include "QVFrameworkCoreLogic/Storage/DataStorable.h"
 #include "QVFrameworkCoreLogic/Storage/UserDefaultsContainer.h"
 #include "QVFrameworkCoreLogic/Storage/UserDefaultsExtensions.h"

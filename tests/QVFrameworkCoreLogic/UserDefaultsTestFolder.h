@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/Files/UserDefaults.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 
 #include <filesystem>

@@ -1,5 +1,5 @@
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/Testing/MainActorReports.h"
 #include "Platform/UIKit/Views/Window.h"

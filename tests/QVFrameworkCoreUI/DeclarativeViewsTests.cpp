@@ -1,4 +1,4 @@
-#include "Platform/Foundation/ProcessInfo.h"
+#include "Platform/Foundation/Runtime/ProcessInfo.h"
 #include "Platform/SwiftUI/Color.h"
 #include "Platform/SwiftUI/ViewGraph.h"
 #include "Platform/SwiftUI/Views.h"

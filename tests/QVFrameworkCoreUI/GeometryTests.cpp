@@ -1,4 +1,4 @@
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/Testing/GeometryPrinting.h"
 #include "Platform/UIKit/Application/Screen.h"
 #include "QVFrameworkCoreUI/Geometry/CGContextExtensions.h"

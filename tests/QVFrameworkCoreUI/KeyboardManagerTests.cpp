@@ -1,5 +1,5 @@
 #include "KeyboardTestSupport.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/Testing/MainActorReports.h"
 #include "Platform/UIKit/Views/Window.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/Foundation/Number.h"
+#include "Platform/Foundation/Runtime/NotificationCenter.h"
+#include "Platform/Foundation/Runtime/Number.h"
 #include "Platform/UIKit/Input/KeyboardNotifications.h"
 #include "QVFrameworkCoreUI/Presentation/KeyboardManager.h"
 #include "tests/QVFrameworkCoreLogic/FakeApplication.h"

@@ -1,7 +1,7 @@
 #include "OrvaneContracts/Popup/PopupCoordinator.h"
 #include "OrvaneContracts/Services/Application.h"
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/Testing/MainActorReports.h"
 #include "Platform/Testing/ProcessHooks.h"

@@ -1,4 +1,4 @@
-#include "Platform/Foundation/FileDescriptor.h"
+#include "Platform/Foundation/Files/FileDescriptor.h"
 #include "Platform/OSLog/Sink.h"
 #include "Platform/Testing/ProcessHooks.h"
 #include "Platform/Testing/RecordingLogSink.h"

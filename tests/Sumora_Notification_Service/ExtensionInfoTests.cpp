@@ -1,4 +1,4 @@
-#include "Platform/Foundation/PropertyListSerialization.h"
+#include "Platform/Foundation/Coding/PropertyListSerialization.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 #include "Sumora_Notification_Service/ExtensionInfo.h"
 

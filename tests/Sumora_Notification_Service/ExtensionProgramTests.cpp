@@ -1,5 +1,5 @@
-#include "Platform/Foundation/PropertyListSerialization.h"
-#include "Platform/Foundation/URL.h"
+#include "Platform/Foundation/Coding/PropertyListSerialization.h"
+#include "Platform/Foundation/Files/URL.h"
 #include "Platform/Testing/LoopbackServer.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 #include "tests/Sumora_Notification_Service/ExtensionProcess.h"

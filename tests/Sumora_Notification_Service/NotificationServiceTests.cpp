@@ -1,5 +1,5 @@
-#include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Files/Bundle.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/UserNotifications/MutableNotificationContent.h"
 #include "Sumora_Notification_Service/NotificationService.h"
 #include "Vendor/CleverTapSDK/CleverTap.h"

@@ -2,7 +2,7 @@
 
 #include "OrvaneContracts/Services/ServiceType.h"
 #include "Platform/Dispatch/Clock.h"
-#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Dates/Date.h"
 #include "QVFrameworkCoreLogic/Dates/DateService.h"
 #include "QVFrameworkCoreLogic/Services/Services.h"
 

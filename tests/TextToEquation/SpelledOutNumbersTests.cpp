@@ -1,8 +1,8 @@
 // The own reader and writer of English number words against ICU's spell-out rules: wherever the
 // own one answers, it answers as ICU's readers (strict on the joined words, then lenient) would.
-#include "Platform/Foundation/DecimalNumber.h"
-#include "Platform/Foundation/Locale.h"
-#include "Platform/Foundation/NumberFormatter.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
+#include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Foundation/Text/NumberFormatter.h"
 #include "TextToEquation/Tokens/SpelledOutNumbers.h"
 #include "TextToEquation/Tokens/StringToNumberParser.h"
 

@@ -2,7 +2,7 @@
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
-#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/Text/Locale.h"
 #include "TextToEquation/Parser/TextToEquationParser.h"
 #include "TextToEquationTestSupport.h"
 #include "tests/Abacor/EngineTestSupport.h"

@@ -1,6 +1,6 @@
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Dispatch/Queue.h"
-#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Runtime/NotificationCenter.h"
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/UIKit/Application/Application.h"
 #include "Platform/UIKit/Application/ApplicationNotifications.h"

@@ -1,4 +1,4 @@
-#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Files/Bundle.h"
 #include "Platform/QuartzCore/ShapeLayer.h"
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/Testing/ImagePixels.h"

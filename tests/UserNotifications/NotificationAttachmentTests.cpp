@@ -1,4 +1,4 @@
-#include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/Runtime/Error.h"
 #include "Platform/Testing/ProcessHooks.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 #include "Platform/UserNotifications/NotificationAttachment.h"

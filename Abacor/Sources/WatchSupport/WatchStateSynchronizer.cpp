@@ -6,8 +6,8 @@
 #include "Abacor/Sources/WatchSupport/WatchStateSynchronizerDelegate.h"
 #include "Platform/Dispatch/Clock.h"
 #include "Platform/Dispatch/Queue.h"
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
 
 #include <exception>
 #include <string>

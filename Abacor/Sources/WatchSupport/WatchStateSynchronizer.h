@@ -2,8 +2,8 @@
 
 #include "Abacor/AbacorExport.h"
 #include "Platform/Dispatch/Clock.h"
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Runtime/Object.h"
 #include "Platform/WatchConnectivity/Session.h"
 
 #include <chrono>

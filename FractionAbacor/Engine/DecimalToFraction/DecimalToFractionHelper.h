@@ -2,7 +2,7 @@
 
 #include "Abacor/AbacorExport.h"
 #include "FractionAbacor/Model/Fraction.h"
-#include "Platform/Foundation/DecimalNumber.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
 
 namespace Abacor {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FractionAbacor/Model/FractionOperand.h"
-#include "Platform/Foundation/DecimalNumberHandler.h"
+#include "Platform/Foundation/Decimal/DecimalNumberHandler.h"
 
 #include <cstdint>
 #include <functional>

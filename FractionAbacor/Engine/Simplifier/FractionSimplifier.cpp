@@ -3,7 +3,7 @@
 #include "Abacor/Decimal/DecimalNumberExtension.h"
 #include "Abacor/Decimal/NSExceptionCatcher.h"
 #include "FractionAbacor/Engine/Math/FractionOperandArithmetic.h"
-#include "Platform/Foundation/DecimalNumberCodable.h"
+#include "Platform/Foundation/Decimal/DecimalNumberCodable.h"
 
 namespace Abacor {
 

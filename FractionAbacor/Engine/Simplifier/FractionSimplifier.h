@@ -2,9 +2,9 @@
 
 #include "Abacor/AbacorExport.h"
 #include "FractionAbacor/Model/FractionOperand.h"
-#include "Platform/Foundation/DecimalNumber.h"
-#include "Platform/Foundation/Decoder.h"
-#include "Platform/Foundation/Encoder.h"
+#include "Platform/Foundation/Coding/Decoder.h"
+#include "Platform/Foundation/Coding/Encoder.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
 
 #include <optional>
 #include <string>

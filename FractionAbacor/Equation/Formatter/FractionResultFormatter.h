@@ -4,7 +4,7 @@
 #include "FractionAbacor/Equation/Formatter/FormattedFractionResult.h"
 #include "FractionAbacor/Equation/Formatter/FractionResultFormatConfiguration.h"
 #include "FractionAbacor/Equation/FractionEquation.h"
-#include "Platform/Foundation/NumberFormatter.h"
+#include "Platform/Foundation/Text/NumberFormatter.h"
 
 #include <string>
 

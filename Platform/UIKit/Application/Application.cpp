@@ -1,7 +1,7 @@
 #include "Platform/UIKit/Application/Application.h"
 
 #include "Platform/Dispatch/Queue.h"
-#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Runtime/NotificationCenter.h"
 #include "Platform/UIKit/Application/ApplicationNotifications.h"
 
 namespace UIKit {

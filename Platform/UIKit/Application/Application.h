@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Platform/Foundation/URL.h"
+#include "Platform/Foundation/Files/URL.h"
 #include "Platform/UIKit/Application/ApplicationDelegate.h"
 #include "Platform/UIKit/Application/ApplicationState.h"
-#include "Platform/UIKit/Views/ContentSizeCategory.h"
 #include "Platform/UIKit/Application/Scene.h"
+#include "Platform/UIKit/Views/ContentSizeCategory.h"
 #include "Platform/UIKit/Views/Window.h"
 
 #include <any>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/Coding/Data.h"
+#include "Platform/Foundation/Files/Bundle.h"
 #include "Platform/UIKit/Drawing/Image.h"
 
 #include <cstdint>

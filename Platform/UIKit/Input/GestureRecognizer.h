@@ -3,7 +3,7 @@
 #include "Platform/CoreGraphics/Rect.h"
 #include "Platform/Dispatch/Clock.h"
 #include "Platform/Dispatch/Queue.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Runtime/Object.h"
 
 #include <cstddef>
 #include <functional>

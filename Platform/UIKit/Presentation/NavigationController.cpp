@@ -1,8 +1,8 @@
 #include "Platform/UIKit/Presentation/NavigationController.h"
 
-#include "Platform/Foundation/ArchiveClassRegistry.h"
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
+#include "Platform/Foundation/Coding/ArchiveClassRegistry.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Platform/Foundation/Coding.h"
+#include "Platform/Foundation/Coding/Coding.h"
 #include "Platform/UIKit/Drawing/Color.h"
-#include "Platform/UIKit/Views/View.h"
 #include "Platform/UIKit/Presentation/ViewController.h"
+#include "Platform/UIKit/Views/View.h"
 
 #include <memory>
 #include <vector>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Platform/CoreGraphics/Rect.h"
-#include "Platform/Foundation/Object.h"
-#include "Platform/UIKit/Views/TraitCollection.h"
+#include "Platform/Foundation/Runtime/Object.h"
 #include "Platform/UIKit/Presentation/ViewController.h"
+#include "Platform/UIKit/Views/TraitCollection.h"
 
 #include <functional>
 #include <memory>

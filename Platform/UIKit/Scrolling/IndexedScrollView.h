@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/IndexPath.h"
+#include "Platform/Foundation/Runtime/IndexPath.h"
 #include "Platform/UIKit/Scrolling/ReusableView.h"
 #include "Platform/UIKit/Scrolling/ScrollView.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/IndexPath.h"
+#include "Platform/Foundation/Runtime/IndexPath.h"
 #include "Platform/UIKit/Scrolling/IndexedScrollView.h"
 #include "Platform/UIKit/Scrolling/ReusableView.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Abacor/AbacorExport.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Runtime/Object.h"
 
 #include <compare>
 #include <cstdint>

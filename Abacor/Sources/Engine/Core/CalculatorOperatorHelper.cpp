@@ -2,7 +2,7 @@
 
 #include "Abacor/Decimal/DecimalNumberExtension.h"
 #include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
-#include "Platform/Foundation/DecimalNumberHandler.h"
+#include "Platform/Foundation/Decimal/DecimalNumberHandler.h"
 
 #include <algorithm>
 #include <string>

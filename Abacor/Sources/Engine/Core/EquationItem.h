@@ -3,8 +3,8 @@
 #include "Abacor/AbacorExport.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorOperatorPrecedence.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorOperatorType.h"
-#include "Platform/Foundation/Coding.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Coding/Coding.h"
+#include "Platform/Foundation/Runtime/Object.h"
 
 #include <array>
 #include <atomic>

@@ -2,9 +2,9 @@
 
 #include "Abacor/AbacorExport.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorOperatorType.h"
-#include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/DecimalNumber.h"
-#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
+#include "Platform/Foundation/Files/Bundle.h"
+#include "Platform/Foundation/Text/Locale.h"
 
 #include <atomic>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "Abacor/AbacorExport.h"
 #include "Abacor/Sources/Engine/Core/EquationItem.h"
-#include "Platform/Foundation/DecimalNumber.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "Abacor/AbacorExport.h"
 #include "Abacor/Sources/Engine/Core/EquationItem.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorOperatorPrecedence.h"
-#include "Platform/Foundation/DecimalNumber.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
 
 #include <optional>
 

@@ -8,8 +8,8 @@
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
 #include "Abacor/Sources/WatchSupport/WatchStateSynchronizer.h"
-#include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Dates/Date.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "Abacor/Sources/Engine/Core/QVAbacorDelegate.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorOperatorType.h"
 #include "Abacor/Sources/WatchSupport/WatchStateSynchronizerDelegate.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Runtime/Object.h"
 
 #include <cstdint>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
 #include "Abacor/Sources/Engine/Core/SaturatingArithmetic.h"
-#include "Platform/Foundation/StringFunctions.h"
+#include "Platform/Foundation/Text/StringFunctions.h"
 
 #include <map>
 

@@ -10,7 +10,7 @@
 #include "Abacor/Sources/Engine/Core/SaturatingArithmetic.h"
 #include "Abacor/Sources/WatchSupport/WatchStateSynchronizer.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
-#include "Platform/Foundation/StringFunctions.h"
+#include "Platform/Foundation/Text/StringFunctions.h"
 
 #include <algorithm>
 

@@ -4,12 +4,12 @@
 #include "Abacor/Operators/AdditivePercentageOperator.h"
 #include "Abacor/Operators/OperatorFactory.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
-#include "Platform/Foundation/ArchiveClassRegistry.h"
-#include "Platform/Foundation/ArchiveClassSet.h"
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
-#include "Platform/Foundation/Locale.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Coding/ArchiveClassRegistry.h"
+#include "Platform/Foundation/Coding/ArchiveClassSet.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
+#include "Platform/Foundation/Text/Locale.h"
 
 #include <cctype>
 #include <limits>

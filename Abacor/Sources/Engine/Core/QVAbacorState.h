@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Abacor/AbacorExport.h"
-#include "Platform/Foundation/ArchiveValue.h"
-#include "Platform/Foundation/Coding.h"
-#include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/Number.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Coding/ArchiveValue.h"
+#include "Platform/Foundation/Coding/Coding.h"
+#include "Platform/Foundation/Dates/Date.h"
+#include "Platform/Foundation/Runtime/Number.h"
+#include "Platform/Foundation/Runtime/Object.h"
 
 #include <cstdint>
 #include <memory>

@@ -13,11 +13,11 @@
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
-#include "Platform/Foundation/ArchiveClassRegistry.h"
-#include "Platform/Foundation/DecimalNumberHandler.h"
-#include "Platform/Foundation/KeyedArchiver.h"
-#include "Platform/Foundation/KeyedUnarchiver.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Coding/ArchiveClassRegistry.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
+#include "Platform/Foundation/Decimal/DecimalNumberHandler.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 
 #include <algorithm>
 #include <limits>

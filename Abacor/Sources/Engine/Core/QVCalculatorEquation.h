@@ -7,9 +7,9 @@
 #include "Abacor/Sources/Engine/Core/ItemPositions.h"
 #include "Abacor/Sources/Engine/Core/Operand.h"
 #include "Abacor/Sources/Engine/Core/Operator.h"
-#include "Platform/Foundation/Coding.h"
-#include "Platform/Foundation/DecimalNumber.h"
-#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Coding/Coding.h"
+#include "Platform/Foundation/Decimal/DecimalNumber.h"
+#include "Platform/Foundation/Runtime/Object.h"
 
 #include <cstddef>
 #include <cstdint>

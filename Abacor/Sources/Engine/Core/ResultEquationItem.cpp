@@ -1,7 +1,7 @@
 #include "Abacor/Sources/Engine/Core/ResultEquationItem.h"
 
-#include "Platform/Foundation/ArchiveClassRegistry.h"
-#include "Platform/Foundation/RuntimeClass.h"
+#include "Platform/Foundation/Coding/ArchiveClassRegistry.h"
+#include "Platform/Foundation/Runtime/RuntimeClass.h"
 
 namespace Abacor {
 
