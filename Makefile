@@ -19,7 +19,7 @@ CONFIGURE = cmake -S . -G Ninja -Wno-dev -DORVANE_WERROR=ON $(CMAKE_FLAGS)
 CONSUMER_DIR ?= build-consumer
 
 .PHONY: all deps build run test test-main test-asan test-tsan test-consumer test-repeat test-fuzz bench fuzz \
-	format tidy check dev clean
+	test-shown-equations format tidy check dev clean
 
 all: build
 
@@ -95,6 +95,13 @@ test-consumer: build
 test-repeat: build
 	@$(ISOLATED) sh -c 'status=0; for t in $$(find $(BUILD_DIR)/tests -name "*Tests" -type f -executable | sort); do \
 	  echo "== $$t"; $$t --gtest_repeat=3 --gtest_shuffle --gtest_brief=1 || status=1; done; exit $$status'
+
+# A million random key lines through the engine, every key's equation checked by the evaluator of
+# shown equations (tests/Support; the suite runs 20,000). SEED=<n> draws other lines (by hand; not
+# part of `make test`).
+test-shown-equations: build
+	$(ISOLATED) env ORVANE_SHOWN_EQUATION_LINES=1000000 $(if $(SEED),ORVANE_SHOWN_EQUATION_SEED=$(SEED)) \
+	  $(BUILD_DIR)/tests/Abacor/AbacorTests --gtest_brief=1 --gtest_filter='Quarters/ShownEquationGeneratorTests.*'
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*Bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
