@@ -345,9 +345,17 @@ StandardSession::~StandardSession()
     m_engine->setDelegate({});
 }
 
-bool StandardSession::performText(std::string_view text)
+void StandardSession::startLine()
 {
     m_stoppedAtError = false;
+    const auto& equation = m_engine->engineState()->currentEquation();
+    if (equation && equation->isClosed() && equation->result() && equation->result()->isNotANumber())
+        m_engine->reset();
+}
+
+bool StandardSession::performText(std::string_view text)
+{
+    startLine();
     if (!m_textParser)
         m_textParser = std::make_unique<TextToEquationParser>();
     m_display->resetShowedError();
@@ -467,7 +475,7 @@ void StandardSession::stopLine(std::string_view reason, std::string_view key, st
 
 bool StandardSession::perform(std::string_view line)
 {
-    m_stoppedAtError = false;
+    startLine();
     constexpr std::string_view textPrefix = "text:";
     if (auto start = line.find_first_not_of(" \t");
         start != std::string_view::npos && line.substr(start, textPrefix.size()) == textPrefix) {

@@ -70,7 +70,9 @@ public:
     // Writes the engine state whole and durably, when the next start could restore it and no other
     // host has saved since this session loaded. False, with a message, when nothing was written.
     bool save();
-    // One input line; false when the user asked to quit. A line "text: ..." is an English text. The
+    // One input line; false when the user asked to quit. A line that follows one whose equation
+    // ended in the error text starts from the reset state (the memory and the modes kept), as a run
+    // that restores such a state does. A line "text: ..." is an English text. The
     // keys after one that shows the error text are not run (the rest of the line is reported), nor
     // those after an exponent the decimal cannot hold (a signed whole number right after "ee" is
     // the exponent, its sign included). An unknown key is skipped, or in a line of its own
@@ -115,6 +117,8 @@ private:
     static std::optional<std::vector<NamedKey>> exponentKeys(std::string_view token, std::string& refusal);
     // Ends the line at `key`, saying so with what is not run.
     void stopLine(std::string_view reason, std::string_view key, std::string_view rest);
+    // Before a line or a text: an equation whose result is the error text is not built on.
+    void startLine();
 
     std::shared_ptr<Abacor::QVAbacor> m_engine;
     StateFile m_state;
