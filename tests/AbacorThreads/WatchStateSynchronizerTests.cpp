@@ -523,3 +523,21 @@ TEST_F(WatchStateSynchronizerTests, SendFailuresAreLoggedWithTheirFixedTexts)
     ASSERT_TRUE(MainLoop::runUntil([&] { return m_log->errors().size() == 2; }));
     EXPECT_EQ(m_log->errors().back(), "Push abacor state failed");
 }
+
+// While the watch is reachable a key's stamp is never earlier than the key: a watch state stamped
+// just before it is the older one, and is not adopted.
+TEST_F(WatchStateSynchronizerTests, AKeysStampIsNeverEarlierThanTheKeyWhileAWatchIsReachable)
+{
+    connectWatch();
+    for (int key = 0; key < 50; ++key) {
+        auto before = Foundation::Date::now();
+        EngineTesting::press(*m_engine, "5");
+        ASSERT_GE(*m_engine->engineState()->lastUpdate(), before) << "key " << key;
+    }
+    EngineTesting::press(*m_engine, "ac");
+    auto before = Foundation::Date::now();
+    EngineTesting::press(*m_engine, "5");
+    sendFromWatch(Message { { "abacorState", stateArchive(before, "9") } });
+    EXPECT_EQ(currentEquation(), "5");
+    EXPECT_TRUE(m_log->errors().empty());
+}

@@ -10,6 +10,7 @@
 #include "Abacor/Sources/WatchSupport/WatchStateSynchronizer.h"
 #include "Platform/Foundation/Dates/Date.h"
 #include "Platform/Foundation/Runtime/RuntimeClass.h"
+#include "Platform/WatchConnectivity/Session.h"
 
 #include <algorithm>
 
@@ -20,15 +21,6 @@ using Foundation::DecimalNumber;
 namespace {
 
 const Foundation::RuntimeClassRegistration s_runtimeClass("QVAbacor", [] { return QVAbacor::create(); });
-
-// The time a key or a paste stamps the state with. The stamp only tells which of two devices'
-// states is the later one, which a tick's precision does as well as any (the devices' clocks
-// differ by more), and it is taken at every key, where a precise read (on a virtual machine's
-// clock above all) costs several percent of the key's whole work.
-Foundation::Date inputStamp()
-{
-    return Foundation::Date::coarseNow();
-}
 
 bool isConstantItem(const std::shared_ptr<EquationItem>& item)
 {
@@ -119,6 +111,17 @@ void QVAbacor::startEquationFromResult()
         startNewEquation(EquationItems { result });
     else
         startNewEquation();
+}
+
+Foundation::Date QVAbacor::inputStamp() const
+{
+    // The stamp tells which of two devices' states is the later one. While a watch is reachable its
+    // state may arrive any moment, stamped with its own key's time: a key's stamp is then never
+    // earlier than the key (the coarse clock is up to a tick behind, and an older watch state would
+    // replace the newer one). Otherwise a tick's precision serves, at a fraction of the cost of a
+    // precise read (on a virtual machine's clock above all), which is taken at every key.
+    const auto& session = m_watchStateSynchronizer->session();
+    return session && session->isReachable() ? Foundation::Date::now() : Foundation::Date::coarseNow();
 }
 
 void QVAbacor::clearRepeatMemory()

@@ -8,6 +8,7 @@
 #include "Abacor/Sources/Engine/Core/QVAbacorDelegate.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorOperatorType.h"
 #include "Abacor/Sources/WatchSupport/WatchStateSynchronizerDelegate.h"
+#include "Platform/Foundation/Dates/Date.h"
 #include "Platform/Foundation/Runtime/Object.h"
 
 #include <cstdint>
@@ -219,6 +220,8 @@ private:
     bool handleResultPressedOnClosedEquation();
     void performDigitOperatorDelegate(QVCalculatorOperatorType type);
     void clearRepeatMemory();
+    // The time a key or a paste stamps the state with.
+    Foundation::Date inputStamp() const;
     // Calls the delegate, when there is one. Within a key (a DelegateScope) the engine takes one
     // share of its delegate for all the key's callbacks instead of one each (a share costs two
     // atomic operations); every callback still goes to the delegate the engine holds at that
