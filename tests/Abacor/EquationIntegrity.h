@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace EngineTesting {
 
@@ -25,7 +26,16 @@ inline std::optional<ShownEquation::Notation> currentNotation()
     Foundation::NumberFormatter formatter;
     if (formatter.string("5") != "5")
         return std::nullopt;
-    const auto& configuration = *Abacor::QVCalculatorTextHelper::sharedInstance()->configuration();
+    auto helper = Abacor::QVCalculatorTextHelper::sharedInstance();
+    // Marks that a test translated are not the evaluator's.
+    for (auto [type, mark] : { std::pair { Abacor::QVCalculatorOperatorTypeAddition, "+" },
+             std::pair { Abacor::QVCalculatorOperatorTypeMultiplication, "×" },
+             std::pair { Abacor::QVCalculatorOperatorTypeDivision, "÷" },
+             std::pair { Abacor::QVCalculatorOperatorTypeEngineeringExponent, "EE" } }) {
+        if (helper->getEquationTextForOperatorType(type).value_or("") != mark)
+            return std::nullopt;
+    }
+    const auto& configuration = *helper->configuration();
     ShownEquation::Notation notation;
     notation.decimalSeparator = configuration.decimalSeparator();
     notation.groupingSeparator = configuration.groupingSeparator();

@@ -156,6 +156,11 @@ TEST(ShownEquationTests, ErrorsAreWhereTheArithmeticFails)
         { "0÷5=0", true },
         { "5=Error", false },
         { "5÷(2-2)=Error", true }, // a divisor that may be 0 allows either
+        // A shown 0 is exactly 0, and stays so through rounding and a function's margin.
+        { "5÷(0×3)=Error", true },
+        { "5÷(0×3)=7", false },
+        { "5÷0√x=Error", true },
+        { "5÷0√x=3", false },
         { "-5√x=Error", true },
         { "-5√x=2.2360679774997898", false },
         { "1EE200=Error", true },

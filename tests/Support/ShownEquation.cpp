@@ -576,8 +576,16 @@ Range rounded(Range range)
     if (range.mayBeNumber && range.bounded) {
         static const mpq_class relative = tenTo(-37);
         static const mpq_class absolute = tenTo(-128);
+        // Rounding keeps the sign (and 0 exact): a bound never crosses zero.
+        const mpq_class zero(0);
+        const bool lowAtLeastZero = range.low >= 0;
+        const bool highAtMostZero = range.high <= 0;
         range.low -= magnitude(range.low) * relative + absolute;
         range.high += magnitude(range.high) * relative + absolute;
+        if (lowAtLeastZero && range.low < 0)
+            range.low = zero;
+        if (highAtMostZero && range.high > 0)
+            range.high = zero;
     }
     return inDecimalRange(std::move(range));
 }
@@ -678,7 +686,7 @@ Range fromDoubles(std::vector<double> values, bool snaps)
             result.mayBeError = true;
             continue;
         }
-        double slack = std::fabs(value) * kFunctionMargin + 1e-300;
+        double slack = std::fabs(value) * kFunctionMargin; // a 0 stays 0, as it does in the engine
         finite.emplace_back(value - slack);
         finite.emplace_back(value + slack);
     }

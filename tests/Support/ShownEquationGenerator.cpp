@@ -58,6 +58,7 @@ constexpr std::array kWords {
     Word { "m+", Step::Kind::key, QVCalculatorOperatorTypeMemoryAddition },
     Word { "m-", Step::Kind::key, QVCalculatorOperatorTypeMemorySubtraction },
     Word { "mr", Step::Kind::key, QVCalculatorOperatorTypeMemoryRead },
+    Word { "deg", Step::Kind::key, QVCalculatorOperatorTypeSwitchToDeg },
     Word { "bs", Step::Kind::key, QVCalculatorOperatorTypeBackspace },
     Word { "c", Step::Kind::key, QVCalculatorOperatorTypeDigitClear },
     Word { "ac", Step::Kind::key, QVCalculatorOperatorTypeAllClear },
@@ -178,7 +179,9 @@ struct Run {
             engine->activateEditMode();
             return;
         case Step::Kind::done:
+            // A host that ends edit mode shows what the engine then shows.
             engine->setIsInEditMode(false);
+            engine->broadcastCurrentValue();
             return;
         case Step::Kind::restore:
             restore();
@@ -339,6 +342,14 @@ std::string checkShown(const Shown& shown, const Shown& before, const Step& step
     if (shown.memory == errorText)
         return "after " + stepText(step) + ": the memory is an error";
     if (step.kind == Step::Kind::restore) {
+        // An engine whose running value was an error showed it and kept the state it then started
+        // afresh from.
+        if (before.equation == errorText) {
+            if (shown.equation != "0" || shown.memory != before.memory)
+                return "after " + stepText(step) + ": after an error, \"" + shown.equation + "\" (memory \""
+                    + shown.memory + "\") came back";
+            return {};
+        }
         if (shown.equation != before.equation || shown.memory != before.memory)
             return "after " + stepText(step) + ": \"" + before.equation + "\" (memory \"" + before.memory
                 + "\") came back as \"" + shown.equation + "\" (memory \"" + shown.memory + "\")";
@@ -414,12 +425,8 @@ LineRun runAsHostLines(const std::vector<std::vector<Step>>& lines, const Settin
                 break; // the host stops the line at an error
         }
         Shown now = engine.shown();
-        // A host does not build on an error it restored: its first line starts afresh.
-        Step checked = hostLine.back();
-        if (restore && before.display == settings.notation.errorText)
-            checked = { Step::Kind::done };
         if (run.fault.empty())
-            run.fault = checkShown(now, before, checked, settings);
+            run.fault = checkShown(now, before, hostLine.back(), settings);
         run.shown.push_back(now);
         before = now;
     }
