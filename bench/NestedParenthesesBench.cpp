@@ -1,13 +1,17 @@
 // What deeply nested parentheses cost the engine: n opening parentheses, a digit, n closing ones and
 // "=" pressed as keys (every key solves the running value), the same with a sum at every level,
-// and one "=" on an equation restored with n opening parentheses and a digit (the closing ones are
-// added by "="). The target: 16,000 levels typed in well under 2 s, a cost that grows in
-// proportion to the depth.
+// one "=" on an equation restored with n opening parentheses and a digit (the closing ones are
+// added by "="), and a saved state of n levels, open or closed, read and adopted (its shape checked
+// and its equation solved again). The target: 16,000 levels typed in well under 2 s, a cost that
+// grows in proportion to the depth; a saved state at the deepest the keys build read in under 1 s.
 #include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
 #include "Abacor/Operators/OpenParenthesesOperator.h"
+#include "Abacor/Sources/Engine/Core/EquationShape.h"
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
+#include "Platform/Foundation/Coding/KeyedArchiver.h"
+#include "Platform/Foundation/Coding/KeyedUnarchiver.h"
 #include "Platform/Foundation/Text/Locale.h"
 
 #include <benchmark/benchmark.h>
@@ -82,12 +86,42 @@ void RestoredNestingSolved(benchmark::State& state)
     state.counters["levels"] = static_cast<double>(depth);
 }
 
+// The archive of n "(" and a digit typed, with the n ")" and "=" when `closed`; then that state read
+// back and adopted by an engine.
+void SavedNestingRead(benchmark::State& state)
+{
+    const std::int64_t depth = state.range(0);
+    const bool closed = state.range(1) != 0;
+    auto typed = QVAbacor::create();
+    press(*typed, QVCalculatorOperatorTypeParenthesesOpen, depth);
+    press(*typed, QVCalculatorOperatorTypeDigitSeven);
+    if (closed) {
+        press(*typed, QVCalculatorOperatorTypeParenthesesClose, depth);
+        press(*typed, QVCalculatorOperatorTypeResult);
+    }
+    auto data = Foundation::KeyedArchiver::archivedData(typed->engineState());
+    auto engine = QVAbacor::create();
+    while (state.KeepRunning()) {
+        auto read = Foundation::KeyedUnarchiver::unarchivedObjectOfClass<QVAbacorState>(
+            data, QVAbacorState::archiveClasses());
+        engine->setEngineState(read);
+        benchmark::DoNotOptimize(engine->engineState()->currentEquation()->intermediateResult());
+    }
+    state.counters["levels"] = static_cast<double>(depth);
+}
+
 BENCHMARK(TypedNesting)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(TypedNestedSums)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(RestoredNestingSolved)
     ->Arg(1000)
     ->Arg(16000)
     ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(SavedNestingRead)
+    ->Args({ 1000, 0 })
+    ->Args({ EquationShape::maximumDepth, 0 })
+    ->Args({ EquationShape::maximumDepth, 1 })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

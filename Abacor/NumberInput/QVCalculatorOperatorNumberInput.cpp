@@ -288,6 +288,18 @@ std::shared_ptr<QVCalculatorOperatorNumberInput> QVCalculatorOperatorNumberInput
     return copy;
 }
 
+std::shared_ptr<QVCalculatorOperatorNumberInput> QVCalculatorOperatorNumberInput::typedCopy() const
+{
+    auto copy = create();
+    copy->m_editableNumber = m_editableNumber;
+    copy->m_decimalSeparatorEntered = m_decimalSeparatorEntered;
+    copy->m_operandType = m_operandType;
+    copy->m_numberType = m_numberType;
+    copy->m_isReadOnly = m_isReadOnly;
+    copy->m_isExponent = m_isExponent;
+    return copy;
+}
+
 bool QVCalculatorOperatorNumberInput::isEqual(const EquationItem* other) const
 {
     const auto* input = asNumberInput(other);

@@ -123,6 +123,16 @@ public:
         m_isReadOnly = isReadOnly;
         markChanged();
     }
+    // The number is an exponent (it follows "EE"), whose text is never grouped. The equation
+    // keeps it true of its items; it is not archived or copied.
+    bool isExponent() const { return m_isExponent; }
+    void setIsExponent(bool isExponent)
+    {
+        if (isExponent == m_isExponent)
+            return;
+        m_isExponent = isExponent;
+        markChanged();
+    }
     // There are integer or fractional digits.
     bool hasValue() const { return m_editableNumber.hasValue(); }
     bool isNegative() const { return m_editableNumber.sign() == Swift::FloatingPointSign::minus; }
@@ -149,6 +159,9 @@ public:
     // carried over), with the same read-only flag, numberType and entered separator.
     std::shared_ptr<EquationItem> copyWithZone() const override;
     std::shared_ptr<QVCalculatorOperatorNumberInput> copy() const;
+    // A new number as typed: the same digits (trailing zeros too), sign, separator, kind and flags;
+    // a key applied to it does what it would do to this one.
+    std::shared_ptr<QVCalculatorOperatorNumberInput> typedCopy() const;
     // Another number item (of this class or a subclass) with an equal value, read-only flag,
     // numberType and entered separator; operandType and typed digits are not compared.
     bool isEqual(const EquationItem* other) const override;
@@ -222,6 +235,7 @@ private:
     NumberInputOperandType m_operandType = NumberInputOperandType::typed;
     QVCalculatorOperatorType m_numberType = QVCalculatorOperatorTypeNumberInput;
     bool m_isReadOnly = false;
+    bool m_isExponent = false;
     mutable CachedTexts m_cachedTexts;
     mutable std::optional<StoredNumber> m_storedNumber;
 };

@@ -27,11 +27,21 @@ bool isWhole(const DecimalNumber& number)
 
 } // namespace
 
+bool EngineeringExponentOperator::holdsExponent(const DecimalNumber& exponent)
+{
+    using Order = DecimalNumber::ComparisonResult;
+    return !exponent.isNaN() && exponent.compare(DecimalNumber(lowestExponent)) != Order::orderedAscending
+        && exponent.compare(DecimalNumber(highestExponent)) != Order::orderedDescending;
+}
+
 DecimalNumber EngineeringExponentOperator::performWith(
     const DecimalNumber& a, const std::optional<DecimalNumber>& b, const QVAbacorState*) const
 {
-    if (!b)
+    if (!b || a.isNaN() || b->isNaN())
         return DecimalNumber::notANumber();
+    // Exactly: a power of ten too large for doubles would make 0 × ∞ of it.
+    if (a.isZero())
+        return a;
     if (isWhole(*b)) {
         auto shift = static_cast<short>(std::clamp(b->longLongValue(), -longestShift, longestShift));
         return trapped([&] { return a.multiplyingByPowerOf10(shift); });

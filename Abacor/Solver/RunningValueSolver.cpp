@@ -21,16 +21,20 @@ bool degreesOf(const QVAbacorState* state)
 
 } // namespace
 
+void RunningValueSolver::forgetIndex()
+{
+    m_frames.clear();
+    m_indexed = 0;
+    m_unmatchedClosing = false;
+    m_lastOperator.clear();
+    m_operandPositions.clear();
+    m_repeatedOperand = false;
+}
+
 void RunningValueSolver::listChanged(std::size_t index)
 {
-    if (index < m_indexed) {
-        m_frames.clear();
-        m_indexed = 0;
-        m_unmatchedClosing = false;
-        m_lastOperator.clear();
-        m_operandPositions.clear();
-        m_repeatedOperand = false;
-    }
+    if (index < m_indexed)
+        forgetIndex();
     std::erase_if(
         m_cursors, [index](const Cursor& cursor) { return cursor.end > index || cursor.start > index; });
     // A group that ends at `index` keeps its value while its ")" is still the same object.
@@ -40,6 +44,10 @@ void RunningValueSolver::listChanged(std::size_t index)
 
 void RunningValueSolver::index(const EquationItems& items, std::size_t end)
 {
+    // Indexed beyond `end` (the list lost its last item, which an earlier key had read as the end
+    // of a value): the brackets open at `end` are read again from the start.
+    if (m_indexed > end)
+        forgetIndex();
     if (m_frames.empty())
         m_frames.emplace_back();
     // Room for a typed expression's worth at the first index (the list grows as usual beyond it).
@@ -99,8 +107,11 @@ const RunningValueSolver::Group* RunningValueSolver::closedGroup(
     if (closing == m_groupClosing.end() || closing->second >= end)
         return nullptr;
     Group& group = m_groups.at(closing->second);
+    // The very brackets (an item made where a freed one was has its address: its kind tells it
+    // from the ")" it replaced).
     bool same = items[position].get() == group.open && items[group.closeAt].get() == group.closing
-        && group.state == engineState && group.degrees == degreesOf(engineState)
+        && isClosingParenthesis(items[group.closeAt]) && group.state == engineState
+        && group.degrees == degreesOf(engineState)
         && !changedBetween(group.revision, static_cast<std::ptrdiff_t>(position), group.closeAt);
     if (!same) {
         forgetGroup(group.closeAt);

@@ -85,6 +85,7 @@ private:
         bool degrees = false;
     };
     void index(const EquationItems& items, std::size_t end);
+    void forgetIndex();
     // Whether a number of the list that changed after `revision` stands inside (first, last).
     bool changedBetween(std::uint64_t revision, std::ptrdiff_t first, std::size_t last) const;
     // The group whose "(" is at `position` and whose ")" stands before `end`, when it still holds

@@ -198,6 +198,8 @@ private:
         const TextContextStamp& stamp, const std::array<std::uint64_t, 4>& context,
         std::int64_t maxVisibleDigits, std::int64_t maxVisibleFractionalDigits,
         bool applyUserPreferredFormatting);
+    // Takes the configured grouping separator out of the text.
+    void removeGrouping(std::string& text) const;
     std::string currencyText(const Foundation::DecimalNumber& number, std::string_view currencyCode);
     std::string conversionEquationText(std::string equationText,
         const Foundation::DecimalNumber& originalValue, std::string_view fromCurrencyAbbreviation,

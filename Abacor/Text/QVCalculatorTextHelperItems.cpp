@@ -153,6 +153,15 @@ bool sameContext(const std::array<std::uint64_t, 4>& left, const std::array<std:
         input, stamp, context, maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting);
 }
 
+void QVCalculatorTextHelper::removeGrouping(std::string& text) const
+{
+    const std::string separator = m_configuration->groupingSeparator();
+    if (separator.empty())
+        return;
+    for (auto at = text.find(separator); at != std::string::npos; at = text.find(separator, at))
+        text.erase(at, separator.size());
+}
+
 const std::string& QVCalculatorTextHelper::writeNumberText(const QVCalculatorOperatorNumberInput& input,
     const TextContextStamp& stamp, const std::array<std::uint64_t, 4>& context, std::int64_t maxVisibleDigits,
     std::int64_t maxVisibleFractionalDigits, bool applyUserPreferredFormatting)
@@ -180,6 +189,10 @@ const std::string& QVCalculatorTextHelper::writeNumberText(const QVCalculatorOpe
     slot->holdsForLargerBudgets
         = typedNumberText({ input.number(), position, measured, input.showMinusSign() }, stamp,
             maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting, false, slot->text);
+    // An exponent is written as it is typed, without grouping (its digits are few, and "1,000"
+    // after "EE" would read as two numbers).
+    if (input.isExponent())
+        removeGrouping(slot->text);
     slot->revision = input.revision();
     slot->context = context;
     slot->maxVisibleDigits = maxVisibleDigits;

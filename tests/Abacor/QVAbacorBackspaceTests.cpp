@@ -142,15 +142,17 @@ TEST_F(QVAbacorBackspaceTests, BackspaceAtTheEnd)
     }
 }
 
-TEST_F(QVAbacorBackspaceTests, EmptyingTheOnlyNumberRecallsTheRepeatableOperator)
+TEST_F(QVAbacorBackspaceTests, EmptyingTheOnlyNumberRecallsNoRemovedFunction)
 {
-    // The square root stays the equation's repeatable operator after it is taken away.
+    // The square root taken away is no longer the equation's repeatable operator: emptying the
+    // number recalls none.
     press(*m_engine, "9 sqrt #58");
     EXPECT_EQ(equationText(), "9");
+    EXPECT_FALSE(m_engine->engineState()->currentEquation()->repeatableOperator());
     m_delegate->clear();
     press(*m_engine, "#58");
     EXPECT_EQ(equationText(), "0");
-    EXPECT_EQ(m_delegate->count("binary " + std::to_string(QVCalculatorOperatorTypeSquareRoot)), 1u);
+    EXPECT_EQ(m_delegate->count("binary " + std::to_string(QVCalculatorOperatorTypeSquareRoot)), 0u);
     // A fresh number has none.
     SetUp();
     press(*m_engine, "7 #58");
@@ -214,7 +216,9 @@ TEST_F(QVAbacorBackspaceTests, ClearStopsWhenTheBackspaceIsRefused)
     editAt("", { 0, 0 });
     EXPECT_EQ(equationText(), "0x²π");
     m_engine->setEditingIndex({ 1, 1 });
-    press(*m_engine, clear);
+    // Not through press: the equation is one no key could have built, which its checks would say.
+    for (auto key : EngineTesting::keys(clear))
+        m_engine->performOperatorType(key, EngineTesting::displayDigits);
     EXPECT_EQ(equationText(), "0x²π");
 }
 
@@ -385,8 +389,9 @@ TEST_F(QVAbacorBackspaceTests, AHundredThousandItemsFromOutside)
     EXPECT_EQ(text(*engine), "5");
     EXPECT_EQ(engine->editingIndex(), AbacorIndex(0, 1));
 
-    // C in edit mode on the last of a run of unary operators inside parentheses.
-    std::fill(items.begin(), items.end(), factory->createOperator(QVCalculatorOperatorTypeSquare));
+    // C in edit mode on the last of a run of unary operators inside parentheses (square roots: the
+    // running value the restored equation is given has a value, not the overflow of squares).
+    std::fill(items.begin(), items.end(), factory->createOperator(QVCalculatorOperatorTypeSquareRoot));
     items.front() = OpenParenthesesOperator::create();
     items[1] = five();
     items.back() = CloseParenthesesOperator::create();

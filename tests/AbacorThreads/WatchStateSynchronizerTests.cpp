@@ -2,6 +2,7 @@
 // per turn of the main queue and per push interval on a fake clock, the state request and its answer,
 // received states adopted on the main thread by the engine's rule, and everything refused or ignored, with
 // what is logged.
+#include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
 #include "Abacor/Shared/Log.h"
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
@@ -14,6 +15,7 @@
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/WatchConnectivity/Session.h"
 #include "tests/Abacor/EngineTestSupport.h"
+#include "tests/Support/StoredEquation.h"
 
 #include <gtest/gtest.h>
 #include <mutex>
@@ -525,7 +527,8 @@ TEST_F(WatchStateSynchronizerTests, SendFailuresAreLoggedWithTheirFixedTexts)
 }
 
 // While the watch is reachable a key's stamp is never earlier than the key: a watch state stamped
-// just before it is the older one, and is not adopted.
+// a few milliseconds before it (less than the coarse clock may lag) is the older one, and is not
+// adopted.
 TEST_F(WatchStateSynchronizerTests, AKeysStampIsNeverEarlierThanTheKeyWhileAWatchIsReachable)
 {
     connectWatch();
@@ -537,7 +540,22 @@ TEST_F(WatchStateSynchronizerTests, AKeysStampIsNeverEarlierThanTheKeyWhileAWatc
     EngineTesting::press(*m_engine, "ac");
     auto before = Foundation::Date::now();
     EngineTesting::press(*m_engine, "5");
-    sendFromWatch(Message { { "abacorState", stateArchive(before, "9") } });
+    sendFromWatch(Message { { "abacorState", stateArchive(before.addingTimeInterval(-0.003), "9") } });
     EXPECT_EQ(currentEquation(), "5");
     EXPECT_TRUE(m_log->errors().empty());
+}
+
+// A watch state whose equation no key builds is not adopted, however new it says it is.
+TEST_F(WatchStateSynchronizerTests, AWatchStateOfAShapeNoKeyBuildsIsIgnored)
+{
+    connectWatch();
+    EngineTesting::press(*m_engine, "8");
+    auto number
+        = [](int value) { return QVCalculatorOperatorNumberInput::create(Foundation::DecimalNumber(value)); };
+    ShownEquation::StoredEquation stored { { number(2), number(3) }, true, number(5), number(5) };
+    auto later = Foundation::Date::now().addingTimeInterval(3600);
+    sendFromWatch(Message { { "abacorState",
+        ShownEquation::storedStateArchive(std::move(stored), later.timeIntervalSinceReferenceDate()) } });
+    EXPECT_EQ(currentEquation(), "8");
+    EXPECT_EQ(m_log->errors().size(), 1u);
 }

@@ -1,10 +1,12 @@
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 
 #include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
+#include "Abacor/Operators/EngineeringExponentOperator.h"
 #include "Abacor/Operators/MultiplicationOperator.h"
 #include "Abacor/Operators/OperatorFactory.h"
 #include "Abacor/Shared/LogBridge.h"
 #include "Abacor/Solver/SolverItems.h"
+#include "Abacor/Sources/Engine/Core/EquationShape.h"
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
 #include "Abacor/Sources/WatchSupport/WatchStateSynchronizer.h"
@@ -145,7 +147,14 @@ void QVAbacor::performOperatorType(QVCalculatorOperatorType type, std::int64_t m
         equation()->reopen();
 
     try {
-        dispatch(type, maxDigitsVisible);
+        if (m_isInEditMode && editsAtCursor(type))
+            dispatchKeepingShape(type, maxDigitsVisible);
+        else
+            dispatch(type, maxDigitsVisible);
+        // An edit at the cursor changes what the open equation's running value is: solved again,
+        // it is what shows once edit mode ends and what "=" completes a last operator with.
+        if (m_isInEditMode && !equation()->isClosed() && (editsAtCursor(type) || isDigitEntryKey(type)))
+            equation()->calculateIntermediateResult();
     } catch (...) {
         // Whatever the arithmetic or the lists raised: the host sees not-a-number, never the failure.
         LogBridge::error("Exception happened, resetting abacor.");
@@ -160,6 +169,55 @@ void QVAbacor::performOperatorType(QVCalculatorOperatorType type, std::int64_t m
     }
     m_watchStateSynchronizer->pushAbacorState();
     broadcastCurrentValue();
+}
+
+bool QVAbacor::isDigitEntryKey(QVCalculatorOperatorType type)
+{
+    return (isDigitOperator(type) && type != QVCalculatorOperatorTypeBackspace)
+        || type == QVCalculatorOperatorTypeTripleZero || type == QVCalculatorOperatorTypeDoubleZero;
+}
+
+bool QVAbacor::editsAtCursor(QVCalculatorOperatorType type)
+{
+    // The digit-entry keys change a number, or put one where one may stand.
+    if (type == QVCalculatorOperatorTypeDigitClear || type == QVCalculatorOperatorTypeBackspace)
+        return true;
+    if (isDigitEntryKey(type))
+        return false;
+    switch (type) {
+    case QVCalculatorOperatorTypeResult:
+    case QVCalculatorOperatorTypeEditLeft:
+    case QVCalculatorOperatorTypeEditRight:
+    case QVCalculatorOperatorTypeArrowRight:
+    case QVCalculatorOperatorTypeArrowLeft:
+    case QVCalculatorOperatorTypeArrowRightLeft:
+    case QVCalculatorOperatorTypeArrowUpDown:
+    case QVCalculatorOperatorTypeAllClear:
+    case QVCalculatorOperatorTypeMemoryClear:
+    case QVCalculatorOperatorTypeMemoryAddition:
+    case QVCalculatorOperatorTypeMemorySubtraction:
+    case QVCalculatorOperatorTypeSwitch2nd:
+    case QVCalculatorOperatorTypeSwitchToRad:
+    case QVCalculatorOperatorTypeSwitchToDeg:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void QVAbacor::dispatchKeepingShape(QVCalculatorOperatorType type, std::int64_t maxDigitsVisible)
+{
+    auto equation = this->equation();
+    auto before = equation->snapshot();
+    const AbacorIndex cursor = m_editingIndex;
+    dispatch(type, maxDigitsVisible);
+    // The key is refused when it leaves what no one could type ("×" right after "(", a ")" with no
+    // "(" before it, two binary operators side by side): all of it is put back.
+    if (this->equation() != equation
+        || !EquationShape::firstMisplacedItem(equation->items(), equation->isClosed()))
+        return;
+    equation->restore(std::move(before));
+    setEditingIndex(cursor);
 }
 
 void QVAbacor::dispatch(QVCalculatorOperatorType type, std::int64_t maxDigitsVisible)
@@ -262,6 +320,11 @@ void QVAbacor::handleDigitOperator(QVCalculatorOperatorType type, std::int64_t m
     if (!current)
         return;
 
+    // After a function of one operand the sign has nothing to change, as after ")": the function's
+    // operand stands before it.
+    if (type == QVCalculatorOperatorTypeDigitNegative && !m_isInEditMode && isOperator(current)
+        && !itemIsBinaryOperator(current.get()))
+        return;
     std::shared_ptr<QVCalculatorOperatorNumberInput> target;
     if (isOperand(current)) {
         target = digitTargetInNumber(type, current);
@@ -315,12 +378,29 @@ void QVAbacor::handleDigitOperator(QVCalculatorOperatorType type, std::int64_t m
     }
 
     if (target) {
-        if (m_isInEditMode)
+        if (m_isInEditMode) {
             insertDigitInEditMode(type, maxDigitsVisible, target);
-        else
+        } else {
+            if (keyLeavesExponentRange(target, type, maxDigitsVisible, -1))
+                return;
             target->enterWithDigit(type, maxDigitsVisible, -1);
+        }
     }
     performDigitOperatorDelegate(type);
+}
+
+bool QVAbacor::keyLeavesExponentRange(const std::shared_ptr<QVCalculatorOperatorNumberInput>& number,
+    QVCalculatorOperatorType type, std::int64_t maxDigitsVisible, std::int64_t insertAt) const
+{
+    // From the end: outside edit mode the number is the last item.
+    const auto& items = equation()->items();
+    auto found = std::find(items.rbegin(), items.rend(), number);
+    if (found == items.rend() || std::next(found) == items.rend()
+        || !SolverItems::hasType(*std::next(found), QVCalculatorOperatorTypeEngineeringExponent))
+        return false;
+    auto trial = number->typedCopy();
+    trial->enterWithDigit(type, maxDigitsVisible, insertAt);
+    return !EngineeringExponentOperator::holdsExponent(trial->number());
 }
 
 std::shared_ptr<QVCalculatorOperatorNumberInput> QVAbacor::digitTargetInNumber(
@@ -416,17 +496,27 @@ void QVAbacor::addOperator(QVCalculatorOperatorType type)
     if (!item)
         return;
     const bool fromResult = equation()->isClosed() && !m_isInEditMode;
+    // A function of one operand (a percentage too) acts on what stands before it: right after "("
+    // nothing does yet.
+    if (!fromResult && isOperator(item) && !itemIsBinaryOperator(item.get())
+        && isOpeningParenthesis(equation()->topItem()))
+        return;
+    if (type == QVCalculatorOperatorTypeParenthesesOpen
+        && equation()->getNumberOfOpenParentheses() >= EquationShape::maximumDepth)
+        return;
     if (fromResult)
         startEquationFromResult();
     auto equation = this->equation();
-    // "(" after ")" multiplies the two groups, and after a number typed in this equation it
-    // multiplies that number. Otherwise the "(" goes in front of the number: the result an
-    // equation continues from, an empty number (the 0 of a new equation, a cleared number) and
-    // the number M+ or M- took, which the next digit replaces.
-    if (type == QVCalculatorOperatorTypeParenthesesOpen
-        && (isClosingParenthesis(equation->topItem())
-            || (!fromResult && isEnteredNumber(equation->topItem()))))
-        equation->addItem(MultiplicationOperator::create());
+    // "(" multiplies what ends an operand before it: a ")", a function of one operand, the result
+    // an equation continues from and a number typed in this equation. Otherwise the "(" goes in
+    // front of the number: an empty number (the 0 of a new equation, a cleared number) and the
+    // number M+ or M- took, which the next digit replaces.
+    if (type == QVCalculatorOperatorTypeParenthesesOpen) {
+        const auto& last = equation->topItem();
+        if (isClosingParenthesis(last) || (isOperator(last) && !itemIsBinaryOperator(last.get()))
+            || (fromResult && isOperand(last)) || isEnteredNumber(last))
+            equation->addItem(MultiplicationOperator::create());
+    }
     equation->addItem(item);
     equation->calculateIntermediateResult();
     if (const auto& value = equation->intermediateResult())
@@ -483,9 +573,12 @@ void QVAbacor::handleMemoryOperator(QVCalculatorOperatorType type)
         return;
     case QVCalculatorOperatorTypeMemoryAddition:
     case QVCalculatorOperatorTypeMemorySubtraction: {
-        // The value shown: the result of a closed equation, else the running value.
+        // The value shown: the result of a closed equation, else the running value. An error adds
+        // nothing: the memory keeps what it holds.
         std::shared_ptr<Operand> value = result() ? result() : equation->intermediateResult();
         DecimalNumber amount = value ? value->number() : DecimalNumber::zero();
+        if (amount.isNaN())
+            return;
         DecimalNumber memory = m_engineState->memoryNumberInput()->number();
         // Exact, and raising: an overflow ends the key in the guard, as not-a-number.
         DecimalNumber sum = type == QVCalculatorOperatorTypeMemoryAddition ? memory.adding(amount)
@@ -533,11 +626,18 @@ void QVAbacor::pasteNumberInput(const std::shared_ptr<Operand>& operand, std::in
     if (equation()->isClosed())
         startNewEquation();
     auto equation = this->equation();
+    DecimalNumber rounded = QVCalculatorEquation::roundUpNumber(operand->number(), maxDecimals);
+    // As an exponent (after "EE", or in the place of the number there) the number stays within the
+    // powers of ten a decimal holds, as a typed one does: else the paste is refused.
+    const auto& items = equation->items();
+    const std::size_t before = items.size() - (isOperand(equation->topItem()) ? 1 : 0);
+    if (before > 0 && SolverItems::hasType(items[before - 1], QVCalculatorOperatorTypeEngineeringExponent)
+        && !EngineeringExponentOperator::holdsExponent(rounded))
+        return;
     if (isOperand(equation->topItem()))
         equation->removeLastItem();
     else if (isClosingParenthesis(equation->topItem()))
         equation->addItem(MultiplicationOperator::create());
-    DecimalNumber rounded = QVCalculatorEquation::roundUpNumber(operand->number(), maxDecimals);
     equation->addItem(QVCalculatorOperatorNumberInput::create(rounded));
     broadcastCurrentValue();
 }
@@ -554,6 +654,9 @@ void QVAbacor::setEngineState(std::shared_ptr<QVAbacorState> state)
     if (!state->memoryNumberInput())
         state->setMemoryNumberInput(QVCalculatorOperatorNumberInput::create());
     m_engineState = std::move(state);
+    // What a state says its equation gives is not taken on trust: the result, or the running
+    // value, is what the items give with this state's settings.
+    equation()->solveAgain();
     followNewEquation();
     broadcastCurrentValue();
 }

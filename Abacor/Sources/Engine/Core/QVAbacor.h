@@ -209,6 +209,13 @@ public:
 
 private:
     void dispatch(QVCalculatorOperatorType type, std::int64_t maxDigitsVisible);
+    // In edit mode: the keys that may change what stands where (operators, brackets, constants,
+    // backspace, C), and dispatch for them, refusing the key when the equation would leave the
+    // shape of a typed one (EquationShape).
+    static bool editsAtCursor(QVCalculatorOperatorType type);
+    // Digits, the separator, the sign, 000 and 00 (not backspace).
+    static bool isDigitEntryKey(QVCalculatorOperatorType type);
+    void dispatchKeepingShape(QVCalculatorOperatorType type, std::int64_t maxDigitsVisible);
     const std::shared_ptr<QVCalculatorEquation>& equation() const;
     // The state gets a new equation of this engine: one empty number item, or the given items.
     void startNewEquation();
@@ -276,6 +283,8 @@ private:
     };
 
     void handleConstantOperatorInEditMode(QVCalculatorOperatorType type);
+    // In edit mode: the number at the cursor, or the nearest one before it, is the value shown.
+    void tellValueAtCursor();
     // C on a unary operator: the run of them that ends at the target goes as a backspace each
     // would take it, in one step; false when nothing went.
     bool removeUnaryOperatorsForClear(std::int64_t maxDigitsVisible);
@@ -289,6 +298,11 @@ private:
     // has nothing to act on.
     std::shared_ptr<QVCalculatorOperatorNumberInput> digitTargetBesideItemInEditMode(
         QVCalculatorOperatorType type, bool& startsNumber);
+
+    // The number is an exponent (it follows "EE") that the digit-entry key would take beyond the
+    // powers of ten a decimal holds (EngineeringExponentOperator): the key is refused.
+    bool keyLeavesExponentRange(const std::shared_ptr<QVCalculatorOperatorNumberInput>& number,
+        QVCalculatorOperatorType type, std::int64_t maxDigitsVisible, std::int64_t insertAt) const;
 
     AbacorIndex m_editingIndex { 0, 0 };
     std::shared_ptr<OperatorFactory> m_operatorFactory;

@@ -9,8 +9,6 @@
 #include "Abacor/Sources/Engine/Core/SaturatingArithmetic.h"
 #include "Platform/Foundation/Text/StringFunctions.h"
 
-#include <map>
-
 namespace Abacor {
 
 using Foundation::DecimalNumber;
@@ -108,8 +106,14 @@ void QVAbacor::handleBackspaceOperatorWithMaxDigitsVisible(std::int64_t maxDigit
     if (cursorIndex() == 0 && hasType(current, QVCalculatorOperatorTypePercentage))
         setCursorIndex(maxOffsetFor(selectedEquationItem().get()));
 
-    if (!m_isInEditMode && whole)
+    // What stands now is solved again when an item went (a number that lost a digit is the value
+    // shown itself); a function taken away no longer acts, and "=" does not bring it back as the
+    // one to repeat.
+    const bool removedFunction = isOperator(current) && !itemIsBinaryOperator(current.get());
+    if (!m_isInEditMode && (whole || !isNumber(current.get())))
         equation->calculateIntermediateResult();
+    if (removedFunction)
+        equation->dropRemovedRepeatableOperator();
     if (m_isInEditMode)
         tell([&](QVAbacorDelegate& delegate) { delegate.abacorPressedBackspaceInEditMode(*this); });
 }
@@ -331,20 +335,8 @@ bool QVAbacor::removeUnaryOperatorsForClear(std::int64_t maxDigitsVisible)
         return equationItemAtIndex(index < at ? index : index + last - at + 1);
     };
     AbacorIndex cursor = editingIndex();
-    // Outside edit mode the running value is solved after an item whose text is one character. An
-    // operator's text is that of its type: looked up once per type.
-    std::int64_t lastWhole = -1;
-    std::map<QVCalculatorOperatorType, bool> wholeByType;
-    auto isWhole = [&](const EquationItem& item) {
-        auto [found, added] = wholeByType.try_emplace(item.operatorType(), false);
-        if (added)
-            found->second = characters(item.equationDisplayText()) == 1;
-        return found->second;
-    };
     for (std::int64_t at = last; at >= first; --at) {
         auto item = equationItemAtIndex(at);
-        if (!m_isInEditMode && isWhole(*item))
-            lastWhole = at;
         if (!right) {
             std::int64_t before = at < 2 ? 0 : at - 1;
             // Only the last of these offsets stays.
@@ -359,15 +351,13 @@ bool QVAbacor::removeUnaryOperatorsForClear(std::int64_t maxDigitsVisible)
             cursor = cursor.indexWithOffset(maxOffsetFor(selected.get()));
     }
     equation->reopen();
-    EquationItems solvedBefore;
-    if (!m_isInEditMode && lastWhole >= 0) {
-        const auto& items = equation->items();
-        solvedBefore.assign(items.begin(), items.begin() + lastWhole);
-    }
     equation->removeItemsInRange(first, last + 1);
     setEditingIndex(cursor);
-    if (!m_isInEditMode && lastWhole >= 0)
-        equation->calculateIntermediateResult(solvedBefore);
+    // Outside edit mode each backspace that takes a function solves the running value again: the
+    // last one solves what is left.
+    if (!m_isInEditMode)
+        equation->calculateIntermediateResult();
+    equation->dropRemovedRepeatableOperator();
     if (m_isInEditMode) {
         for (std::int64_t at = last; at >= first; --at)
             tell([&](QVAbacorDelegate& delegate) { delegate.abacorPressedBackspaceInEditMode(*this); });

@@ -39,7 +39,11 @@ void QVAbacor::activateEditMode()
     if (m_isInEditMode)
         return;
     m_isInEditMode = true;
+    const AbacorIndex previous = m_editingIndex;
     setEditingIndex(lastPossibleIndex());
+    // The value shown is the one at the cursor, whichever cursor an earlier edit left behind.
+    if (previous.itemIndex() == m_editingIndex.itemIndex())
+        tellValueAtCursor();
 }
 
 AbacorIndex QVAbacor::editingIndex() const
@@ -56,10 +60,15 @@ void QVAbacor::setEditingIndex(const AbacorIndex& index)
     tell([&](QVAbacorDelegate& delegate) { delegate.abacorDidChangeEditingIndex(*this, index); });
     if (!m_isInEditMode || index.itemIndex() == previous.itemIndex())
         return;
+    tellValueAtCursor();
+}
+
+void QVAbacor::tellValueAtCursor()
+{
     // The value shown follows the cursor to the number it now stands in, or the one before it.
     std::shared_ptr<Operand> value = asOperand(selectedEquationItem());
     if (!value)
-        value = firstOperandAtOrBeforeIndex(index.itemIndex() - 1);
+        value = firstOperandAtOrBeforeIndex(editingIndex().itemIndex() - 1);
     if (value)
         tell([&](QVAbacorDelegate& delegate) { delegate.abacorCurrentValueHasChanged(*this, value, false); });
 }
@@ -243,6 +252,10 @@ void QVAbacor::addOperatorInEditMode(QVCalculatorOperatorType type)
         return;
     if (selected && selected->operatorType() == type)
         return;
+    // Nothing but a bracket goes between a minus sign and its digits.
+    if (auto number = asNumberInput(selected);
+        number && number->isNegative() && cursorIndex() == 1 && !isParenthesisType(*item))
+        return;
 
     if (isNumber(selected.get())) {
         // A ")" in front of a number would leave the number right after it, where nothing
@@ -278,7 +291,9 @@ void QVAbacor::addOperatorInEditMode(QVCalculatorOperatorType type)
 
     auto equation = this->equation();
     equation->reopen();
-    if (const auto& result = equation->result())
+    // The result kept from before the edit, unless it is an error: that one the edited equation
+    // has not given (it is solved again at "=").
+    if (const auto& result = equation->result(); result && !result->isNotANumber())
         currentValueHasChangedTo(result, false);
 }
 
@@ -388,12 +403,16 @@ void QVAbacor::insertDigitInEditMode(QVCalculatorOperatorType type, std::int64_t
     auto selected = asNumberInput(selectedEquationItem());
     if (!selected) {
         // The cursor is on an operator: the digit starts the number after it.
+        if (keyLeavesExponentRange(numberInput, type, maxDigitsVisible, 0))
+            return;
         numberInput->enterWithDigit(type, maxDigitsVisible, 0);
         setEditingIndex({ saturatingAdd(selectedEquationItemIndex(), 1), 1 });
         return;
     }
     // Nothing goes in front of a minus sign.
     if (selected->isNegative() && cursorIndex() == 0)
+        return;
+    if (keyLeavesExponentRange(numberInput, type, maxDigitsVisible, adjustedCursorPosition()))
         return;
     auto before = selected->copy();
     numberInput->enterWithDigit(type, maxDigitsVisible, adjustedCursorPosition());

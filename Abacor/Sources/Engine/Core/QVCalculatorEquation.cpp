@@ -10,6 +10,7 @@
 #include "Abacor/Solver/InfixSolver.h"
 #include "Abacor/Solver/SolverItems.h"
 #include "Abacor/Sources/Engine/Core/CalculatorOperatorHelper.h"
+#include "Abacor/Sources/Engine/Core/EquationShape.h"
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
@@ -28,7 +29,7 @@ using Foundation::DecimalNumber;
 
 namespace {
 
-[[maybe_unused]] const bool s_archiveClassRegistered = [] {
+[[maybe_unused]] const bool s_equationArchiveClassRegistered = [] {
     Foundation::ArchiveClassRegistry::shared().registerClass<QVCalculatorEquation>();
     return true;
 }();
@@ -187,6 +188,9 @@ void QVCalculatorEquation::addItem(const std::shared_ptr<EquationItem>& item)
             noteListChange(m_items.size() - 1);
             if (itemIsBinaryOperator(last.get()))
                 m_items.pop_back();
+            // An empty pair is filled with the value shown when it was opened (as "=" fills one).
+            if (hasType(m_items.back(), QVCalculatorOperatorTypeParenthesesOpen))
+                m_items.push_back(runningValueBefore(m_items, m_items.size())->copy());
             m_items.push_back(item);
         } else if (isOperand(last)) {
             noteListChange(m_items.size() - 1);
@@ -221,8 +225,9 @@ void QVCalculatorEquation::addItem(const std::shared_ptr<EquationItem>& item)
     } else if (isOperator(item) && !itemIsBinaryOperator(item.get()) && itemIsBinaryOperator(last.get())) {
         // A unary function typed after a binary operator acts on the current value.
         noteListChange(m_items.size());
-        if (m_intermediateResult)
-            m_items.push_back(m_intermediateResult->copy());
+        auto operand
+            = m_intermediateResult ? m_intermediateResult : runningValueBefore(m_items, m_items.size());
+        m_items.push_back(operand->copy());
         m_items.push_back(item);
         return;
     }
@@ -274,7 +279,17 @@ void QVCalculatorEquation::noteListChange(std::size_t index)
     if (index < m_openParentheses.size())
         m_openParentheses.resize(index);
     m_textCache.changedFrom = std::min(m_textCache.changedFrom, index);
+    m_unmarkedExponentsFrom = std::min(m_unmarkedExponentsFrom, index);
     m_runningValue.listChanged(index);
+}
+
+void QVCalculatorEquation::markExponentsFrom(std::size_t index) const
+{
+    for (; index < m_items.size(); ++index) {
+        if (auto number = asNumberInput(m_items[index]))
+            number->setIsExponent(
+                index > 0 && hasType(m_items[index - 1], QVCalculatorOperatorTypeEngineeringExponent));
+    }
 }
 
 bool QVCalculatorEquation::hasPercentages()
@@ -353,6 +368,7 @@ void QVCalculatorEquation::replaceItem(
     auto found = std::find(m_items.begin(), m_items.end(), item);
     if (found != m_items.end()) {
         noteListChange(static_cast<std::size_t>(found - m_items.begin()));
+        takeRoles(*found, newItem);
         *found = newItem;
     }
 }
@@ -361,6 +377,7 @@ void QVCalculatorEquation::replaceItemAtIndex(std::int64_t index, const std::sha
 {
     if (index >= 0 && static_cast<std::size_t>(index) < m_items.size()) {
         noteListChange(static_cast<std::size_t>(index));
+        takeRoles(m_items[static_cast<std::size_t>(index)], item);
         m_items[static_cast<std::size_t>(index)] = item;
     }
 }
@@ -368,10 +385,24 @@ void QVCalculatorEquation::replaceItemAtIndex(std::int64_t index, const std::sha
 void QVCalculatorEquation::replaceLastItemWith(const std::shared_ptr<EquationItem>& item)
 {
     noteListChange(m_items.empty() ? 0 : m_items.size() - 1);
-    if (m_items.empty())
+    if (m_items.empty()) {
         m_items.push_back(item);
-    else
+    } else {
+        takeRoles(m_items.back(), item);
         m_items.back() = item;
+    }
+}
+
+void QVCalculatorEquation::takeRoles(
+    const std::shared_ptr<EquationItem>& replaced, const std::shared_ptr<EquationItem>& item)
+{
+    auto operand = asOperand(item);
+    if (!operand || !replaced)
+        return;
+    if (m_intermediateResult.get() == replaced.get())
+        m_intermediateResult = operand;
+    if (m_repeatableNumberInput.get() == replaced.get())
+        m_repeatableNumberInput = operand;
 }
 
 void QVCalculatorEquation::removeItem(const std::shared_ptr<EquationItem>& item)
@@ -447,9 +478,14 @@ void QVCalculatorEquation::close()
 {
     for (auto open = getNumberOfOpenParentheses(); open > 0; --open)
         addItem(CloseParenthesesOperator::create());
-    if (itemIsBinaryOperator(topItem().get()) && m_intermediateResult) {
+    // An empty pair is filled, as a binary operator at the end is completed (5 × ( = is 5 × (5)):
+    // with the value shown when it was opened, never with an operand the equation does not show.
+    fillEmptyParentheses();
+    if (itemIsBinaryOperator(topItem().get())) {
+        auto operand
+            = m_intermediateResult ? m_intermediateResult : runningValueBefore(m_items, m_items.size());
         noteListChange(m_items.size());
-        m_items.push_back(m_intermediateResult->copy());
+        m_items.push_back(operand->copy());
     }
     if (m_items.size() == 1 && m_repeatableOperator && !m_repeatableOperator->isBinaryOperator()
         && m_repeatableOperator->isRepeatable())
@@ -478,15 +514,11 @@ void QVCalculatorEquation::calculateIntermediateResult()
     printItems(m_items);
     // Without percentages the running value resumes where the last key left it.
     if (auto running = m_runningValue.solve(m_items, state)) {
-        m_repeatableNumberInput = running->output;
-        m_intermediateResult = std::move(running->output);
-        m_repeatableOperator = std::move(running->repeatableOperator);
+        takeRunningValue(std::move(running->output), std::move(running->repeatableOperator), m_items);
         return;
     }
     auto solved = m_solver->solveIntermediate(m_items, state);
-    m_intermediateResult = solved->output();
-    m_repeatableNumberInput = solved->output();
-    m_repeatableOperator = solved->repeatableOperator();
+    takeRunningValue(solved->output(), solved->repeatableOperator(), m_items);
 }
 
 void QVCalculatorEquation::calculateIntermediateResult(const EquationItems& items)
@@ -496,9 +528,111 @@ void QVCalculatorEquation::calculateIntermediateResult(const EquationItems& item
     EquationItems refreshed = items;
     refreshPercentages(refreshed, state);
     auto solved = m_solver->solveIntermediate(refreshed, state);
-    m_intermediateResult = solved->output();
-    m_repeatableNumberInput = solved->output();
-    m_repeatableOperator = solved->repeatableOperator();
+    takeRunningValue(solved->output(), solved->repeatableOperator(), items);
+}
+
+void QVCalculatorEquation::takeRunningValue(
+    std::shared_ptr<Operand> output, std::shared_ptr<Operator> repeatable, const EquationItems& items)
+{
+    // A list that ends in "(" has no value of its own (what the solver makes of it pairs operands
+    // that do not belong together): it shows the value of what stands before the "(", the value a
+    // saved state shows again and that an empty pair is filled with.
+    if (!items.empty() && hasType(items.back(), QVCalculatorOperatorTypeParenthesesOpen))
+        output = runningValueBefore(items, items.size());
+    else if (!output)
+        output = runningValueFilled(items);
+    m_intermediateResult = output;
+    m_repeatableNumberInput = std::move(output);
+    m_repeatableOperator = std::move(repeatable);
+}
+
+std::shared_ptr<Operand> QVCalculatorEquation::runningValueBefore(
+    const EquationItems& items, std::size_t end) const
+{
+    while (end > 0 && hasType(items[end - 1], QVCalculatorOperatorTypeParenthesesOpen))
+        --end;
+    std::shared_ptr<Operand> output;
+    if (end > 0) {
+        auto [engine, state] = engineState();
+        EquationItems before(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(end));
+        refreshPercentages(before, state);
+        output = m_solver->solveIntermediate(before, state)->output();
+        if (!output)
+            output = runningValueFilled(before);
+    }
+    return output ? output : numberInputHolding(DecimalNumber::zero());
+}
+
+std::shared_ptr<Operand> QVCalculatorEquation::runningValueFilled(const EquationItems& items) const
+{
+    auto emptyPair
+        = std::adjacent_find(items.begin(), items.end(), [](const auto& first, const auto& second) {
+              return hasType(first, QVCalculatorOperatorTypeParenthesesOpen)
+                  && hasType(second, QVCalculatorOperatorTypeParenthesesClose);
+          });
+    if (emptyPair == items.end())
+        return nullptr;
+    EquationItems filled = items;
+    fillEmptyParentheses(filled, static_cast<std::size_t>(emptyPair - items.begin()) + 1);
+    auto [engine, state] = engineState();
+    refreshPercentages(filled, state);
+    return m_solver->solveIntermediate(filled, state)->output();
+}
+
+std::optional<std::size_t> QVCalculatorEquation::fillEmptyParentheses(
+    EquationItems& items, std::size_t from) const
+{
+    std::optional<std::size_t> first;
+    for (std::size_t index = std::max<std::size_t>(from, 1); index < items.size(); ++index) {
+        if (!hasType(items[index - 1], QVCalculatorOperatorTypeParenthesesOpen)
+            || !hasType(items[index], QVCalculatorOperatorTypeParenthesesClose))
+            continue;
+        auto operand = runningValueBefore(items, index - 1)->copy();
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(index), std::move(operand));
+        if (!first)
+            first = index;
+    }
+    return first;
+}
+
+void QVCalculatorEquation::fillEmptyParentheses()
+{
+    if (auto first = fillEmptyParentheses(m_items, 1))
+        noteListChange(*first);
+}
+
+void QVCalculatorEquation::solveAgain()
+{
+    noteListChange(0);
+    if (m_isClosed) {
+        processEquation(); // the result alone: what a repeated "=" repeats stays as stored
+        return;
+    }
+    // The running value is the solve of the list, or, while a number is typed, that number (2
+    // after 3 x², as the 2 typed shows): a stored one of those stays, with what "=" repeats.
+    auto stored = m_intermediateResult;
+    auto storedNumber = m_repeatableNumberInput;
+    auto storedOperator = m_repeatableOperator;
+    calculateIntermediateResult();
+    auto last
+        = std::find_if(m_items.rbegin(), m_items.rend(), [](const auto& item) { return isOperand(item); });
+    const bool legitimate = stored && m_intermediateResult
+        && (stored->number() == m_intermediateResult->number()
+            || (last != m_items.rend() && stored->number() == asOperand(*last)->number()));
+    if (legitimate) {
+        m_intermediateResult = std::move(stored);
+        m_repeatableNumberInput = std::move(storedNumber);
+        m_repeatableOperator = std::move(storedOperator);
+    }
+}
+
+void QVCalculatorEquation::dropRemovedRepeatableOperator()
+{
+    if (!m_repeatableOperator || m_repeatableOperator->isBinaryOperator())
+        return;
+    const auto type = m_repeatableOperator->operatorType();
+    if (std::none_of(m_items.begin(), m_items.end(), [&](const auto& item) { return hasType(item, type); }))
+        m_repeatableOperator = nullptr;
 }
 
 void QVCalculatorEquation::processEquation()
@@ -561,8 +695,26 @@ DecimalNumber QVCalculatorEquation::roundUpNumber(const DecimalNumber& number, s
     return number.rounding(behavior);
 }
 
+QVCalculatorEquation::Snapshot QVCalculatorEquation::snapshot() const
+{
+    return { m_items, m_result, m_intermediateResult, m_repeatableOperator, m_repeatableNumberInput,
+        m_isClosed };
+}
+
+void QVCalculatorEquation::restore(Snapshot snapshot)
+{
+    noteListChange(0);
+    m_items = std::move(snapshot.items);
+    m_result = std::move(snapshot.result);
+    m_intermediateResult = std::move(snapshot.intermediateResult);
+    m_repeatableOperator = std::move(snapshot.repeatableOperator);
+    m_repeatableNumberInput = std::move(snapshot.repeatableNumberInput);
+    m_isClosed = snapshot.isClosed;
+}
+
 const std::string& QVCalculatorEquation::itemsText() const
 {
+    markExponents();
     auto& cache = m_textCache;
     const auto* source = EquationItemTextSource::current();
     if (!source || !source->textsFollowContext()) {
@@ -726,6 +878,14 @@ std::shared_ptr<QVCalculatorEquation> QVCalculatorEquation::initWithCoder(Founda
         equation->m_items = std::move(*items);
     }
     equation->m_isClosed = coder.decodeBool(isClosedKey);
+    if (auto misplaced = EquationShape::firstMisplacedItem(equation->m_items, equation->m_isClosed)) {
+        const std::size_t count = equation->m_items.size();
+        coder.failWithError(*misplaced < count
+                ? "Item " + std::to_string(*misplaced + 1) + " of the equation's " + std::to_string(count)
+                    + " stands where no key puts it: the equation is not one this calculator builds."
+                : "The equation's " + std::to_string(count)
+                    + " items end where no closed equation ends: it is not one this calculator builds.");
+    }
     equation->m_intermediateResult = coder.decodeObjectOfClass<Operand>(intermediateResultKey);
     equation->m_repeatableOperator = coder.decodeObjectOfClass<Operator>(repeatableOperationKey);
     equation->m_repeatableNumberInput = coder.decodeObjectOfClass<Operand>(repeatableNumberInputKey);

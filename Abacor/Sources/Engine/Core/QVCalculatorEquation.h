@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,8 +77,12 @@ public:
     QVCalculatorEquation& operator=(const QVCalculatorEquation&) = delete;
 
     // The items, read-only (the list changes only through the operations below).
-    const EquationItems& items() const { return m_items; }
-    const EquationItems& operators() const { return m_items; }
+    const EquationItems& items() const
+    {
+        markExponents();
+        return m_items;
+    }
+    const EquationItems& operators() const { return items(); }
     std::size_t count() const { return m_items.size(); }
     // The last item; null when empty (getTopItem, getTopOperation).
     std::shared_ptr<EquationItem> topItem() const;
@@ -180,6 +185,12 @@ public:
     // From the end: the first repeatable binary operator; without one, the repeatable unary
     // operator nearest the start; without either, the repeatable operator stays.
     void retrieveRepeatableItems();
+    // A restored or received equation: a closed one's result, an open one's running value, solved
+    // from the items.
+    void solveAgain();
+    // After a backspace or C took a function of one operand away: a repeatable function of which no
+    // item is left is no longer repeated.
+    void dropRemovedRepeatableOperator();
     // The first item when it is a number, else a new 0, becomes the running and repeatable number.
     void resetRepeatableNumberInput();
     // The last number item, else a new 0, becomes the running value.
@@ -187,6 +198,19 @@ public:
     // Rounded to `places` decimal places (a 16-bit value) with halves away from zero; never raises.
     static Foundation::DecimalNumber roundUpNumber(
         const Foundation::DecimalNumber& number, std::int64_t places);
+
+    // What a key may change of the equation besides the numbers' digits, to be put back when the
+    // engine refuses the key after all.
+    struct Snapshot {
+        EquationItems items;
+        std::shared_ptr<Operand> result;
+        std::shared_ptr<Operand> intermediateResult;
+        std::shared_ptr<Operator> repeatableOperator;
+        std::shared_ptr<Operand> repeatableNumberInput;
+        bool isClosed = false;
+    };
+    Snapshot snapshot() const;
+    void restore(Snapshot snapshot);
 
     // Texts.
 
@@ -209,7 +233,8 @@ public:
     void encodeWithCoder(Foundation::KeyedArchiver& coder) const override;
     // Belongs to the shared engine, with 0 decimal places; each key must hold its kind of object.
     // An item of the list that gives no object (damaged, or of a class read as nil) ends the
-    // unarchiving with an error: an equation comes back whole or not at all.
+    // unarchiving with an error: an equation comes back whole or not at all. So does a list of a
+    // shape no key builds (EquationShape: "23", "+3", brackets nested deeper than its limit).
     static std::shared_ptr<QVCalculatorEquation> initWithCoder(Foundation::KeyedUnarchiver& coder);
 
 private:
@@ -220,6 +245,24 @@ private:
     };
     EngineState engineState() const;
     void reduce();
+    // The solver's running value becomes the running and repeatable number, its repeatable operator
+    // the equation's; `items` are the ones solved.
+    void takeRunningValue(
+        std::shared_ptr<Operand> output, std::shared_ptr<Operator> repeatable, const EquationItems& items);
+    // The running value of the first `end` items without the "(" they end with: 0 when nothing is
+    // left, or when it gives no value.
+    std::shared_ptr<Operand> runningValueBefore(const EquationItems& items, std::size_t end) const;
+    // The running value of `items` with each empty "()" filled as "=" fills it (the solver gives
+    // none for a list that holds one); none when they hold no empty pair.
+    std::shared_ptr<Operand> runningValueFilled(const EquationItems& items) const;
+    // Each empty "()" from `from` on gets the running value of what stands before its "(": the
+    // index of the first one filled.
+    std::optional<std::size_t> fillEmptyParentheses(EquationItems& items, std::size_t from) const;
+    // Those of the equation (close).
+    void fillEmptyParentheses();
+    // A number put in the place of the running or repeatable number is that number now (what a
+    // repeated "=" repeats, the value shown).
+    void takeRoles(const std::shared_ptr<EquationItem>& replaced, const std::shared_ptr<EquationItem>& item);
     // Before every solve: percentages follow the items as they stand now (an edited number before
     // them, an edited + or -). An additive percentage takes the value the reducer would give it
     // today, and changes kind with the shape of the list. Answers the first index it replaced
@@ -233,6 +276,15 @@ private:
     // The items' equation texts joined, kept between calls: rebuilt from the first item that is
     // another object or changed, or wholly when the text context changed.
     const std::string& itemsText() const;
+    // Each number item is an exponent exactly when it follows "EE" (isExponent): brought up to date
+    // from the first item changed since, before the items or their texts are read.
+    void markExponents() const
+    {
+        if (m_unmarkedExponentsFrom < m_items.size())
+            markExponentsFrom(m_unmarkedExponentsFrom);
+        m_unmarkedExponentsFrom = m_items.size();
+    }
+    void markExponentsFrom(std::size_t index) const;
 
     EquationItems m_items;
     std::shared_ptr<InfixSolver> m_solver;
@@ -251,6 +303,7 @@ private:
     std::uint64_t m_reducedRevision = 0; // latestItemRevision() at the last reduction
     std::size_t m_percentageFreePrefix = 0; // these items hold no percentage
     mutable std::vector<std::int64_t> m_openParentheses; // after each item of a prefix: open minus closed
+    mutable std::size_t m_unmarkedExponentsFrom = 0; // markExponents: items from here on may be unmarked
     RunningValueSolver m_runningValue;
     struct TextCache {
         bool valid = false;
