@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <span>
 
 // Inside the evaluator's namespace, whose names come before those of other tests in a unity batch.
 namespace ShownEquation {
@@ -33,40 +34,64 @@ protected:
     Testing::TemporaryDirectory m_work;
 };
 
-TEST_F(ShownEquationCaseHostTests, EachLineShowsAnEquationThatComputesItsResult)
+// Before each row that does not restore, in the one host they share: lines that leave it as a new
+// host leaves it (edit mode off, no equation, no memory, radians).
+const std::vector<std::string> kFreshStart { "done", "ac", "mc", "rad" };
+
+// Each host line's block checked, and the last one against the row.
+void expectRow(const Case& row, std::span<const Shown> blocks)
 {
     const Settings settings = englishSettings();
+    ASSERT_EQ(blocks.size(), row.lines.size());
+    Shown before;
+    for (std::size_t at = 0; at < row.lines.size(); ++at) {
+        // A restore is a host line of its own, "done", in a new host.
+        const std::string& line = row.lines[at];
+        auto read = lineFromText(line == "restore" ? "done" : line);
+        ASSERT_TRUE(read) << line;
+        if (line != "restore") {
+            EXPECT_EQ(checkShown(blocks[at], before, read->steps.back(), settings), "") << line;
+        }
+        before = blocks[at];
+    }
+    EXPECT_EQ(blocks.back().equation, row.equation);
+    EXPECT_EQ(blocks.back().display, row.display);
+    EXPECT_EQ(blocks.back().memory, row.memory);
+}
+
+std::string rowText(const Case& row)
+{
+    std::string lines;
+    for (const auto& line : row.lines)
+        lines.append(lines.empty() ? "" : " ; ").append(line);
+    return lines;
+}
+
+TEST_F(ShownEquationCaseHostTests, EachLineShowsAnEquationThatComputesItsResult)
+{
+    // The rows that restore run as a host per part on a state folder of their own; the others in
+    // one host that keeps nothing.
+    std::vector<const Case*> shared;
+    std::vector<std::string> input;
     for (const auto& row : faultCases()) {
-        std::string lines;
-        for (const auto& line : row.lines)
-            lines.append(lines.empty() ? "" : " ; ").append(line);
-        SCOPED_TRACE(lines);
-        // A host that keeps nothing, unless the row restores.
-        const bool restores = std::ranges::find(row.lines, "restore") != row.lines.end();
-        std::vector<Shown> blocks;
-        if (restores) {
-            Testing::TemporaryDirectory state;
-            blocks = HostProgram::runRestoring(m_work, state, row.lines);
-        } else {
-            blocks = HostProgram::shownBlocks(HostProgram::run(m_work, row.lines, std::nullopt).output);
+        if (std::ranges::find(row.lines, "restore") == row.lines.end()) {
+            shared.push_back(&row);
+            input.insert(input.end(), kFreshStart.begin(), kFreshStart.end());
+            input.insert(input.end(), row.lines.begin(), row.lines.end());
+            continue;
         }
-        // A restore is a host line of its own, "done".
-        std::vector<Step> last;
-        Shown before;
-        std::size_t at = 0;
-        for (const auto& line : row.lines) {
-            auto read = lineFromText(line == "restore" ? "done" : line);
-            ASSERT_TRUE(read) << line;
-            ASSERT_LT(at, blocks.size());
-            if (line != "restore") {
-                EXPECT_EQ(checkShown(blocks[at], before, read->steps.back(), settings), "") << line;
-            }
-            before = blocks[at++];
-        }
-        ASSERT_EQ(at, blocks.size());
-        EXPECT_EQ(blocks.back().equation, row.equation);
-        EXPECT_EQ(blocks.back().display, row.display);
-        EXPECT_EQ(blocks.back().memory, row.memory);
+        SCOPED_TRACE(rowText(row));
+        Testing::TemporaryDirectory state;
+        expectRow(row, HostProgram::runRestoring(m_work, state, row.lines));
+    }
+    auto blocks = HostProgram::shownBlocks(HostProgram::run(m_work, input, std::nullopt).output);
+    ASSERT_EQ(blocks.size(), input.size());
+    std::size_t at = 0;
+    for (const Case* row : shared) {
+        SCOPED_TRACE(rowText(*row));
+        at += kFreshStart.size();
+        expectRow(*row, std::span<const Shown>(blocks).subspan(at, row->lines.size()));
+        at += row->lines.size();
     }
 }
 
