@@ -5,7 +5,6 @@
 
 namespace {
 
-using ShownEquation::Notation;
 using ShownEquation::Settings;
 
 Settings inEnglish()

@@ -4,9 +4,9 @@
 // each per part, on a state folder of their own (a restore is a new host); the lines without one
 // share one host that keeps nothing, so the run costs no writes to disk.
 #include "Abacor/Text/QVCalculatorTextHelper.h"
-#include "HostProgram.h"
 #include "Platform/Testing/ScopedLocale.h"
 #include "Platform/Testing/TemporaryDirectory.h"
+#include "tests/CalculatorHost/HostProgram.h"
 #include "tests/Support/ShownEquationGenerator.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +91,7 @@ TEST_F(ShownEquationHostTests, TheHostShowsWhatTheEngineShowsAtEveryStep)
         // A host per part, each on the state the one before saved.
         auto lines = hostLines(line);
         std::vector<std::string> input;
+        input.reserve(lines.size());
         for (const auto& hostLine : lines)
             input.push_back(joined(hostLine));
         Testing::TemporaryDirectory state;
