@@ -282,10 +282,12 @@ CacheController::CacheController(Token, std::string dbFileName, std::string file
                 [](BackStore& backStore) { backStore.files->removeFilesWithoutRows(*backStore.database); });
     });
     m_backStore->database->openDatabase();
+    m_backStore->adoptKeysLeftStale();
     m_backStore->files->createBaseFolderIfNeeded();
-    // Before the first write: half-written payloads of writers that were killed never linger.
+    // Before the first write: what writers that were killed left (half-written payloads, payloads whose
+    // row never came) never lingers; a file written since the file layer was made is never taken.
     m_backStore->enqueueUnmarked(
-        [](BackStore& backStore) { backStore.files->removeAbandonedTemporaryFiles(); });
+        [](BackStore& backStore) { backStore.files->removeFilesLeftBehind(*backStore.database); });
 }
 
 CacheController::~CacheController()
