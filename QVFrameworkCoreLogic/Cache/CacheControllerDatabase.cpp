@@ -324,14 +324,14 @@ void CacheControllerDatabase::openStaleRecord()
         return;
     }
     const auto& contents = m_staleRecord->contentsAtOpen();
-    m_recordedDigests.insert(contents.keyDigests.begin(), contents.keyDigests.end());
+    m_digestsAtOpen.insert(contents.keyDigests.begin(), contents.keyDigests.end());
     m_everyRowLeftStale = contents.everyRow;
 }
 
 void CacheControllerDatabase::loadStaleRecord()
 {
     std::lock_guard recordLock(m_recordLock);
-    if (m_recordedDigests.empty() && !m_everyRowLeftStale)
+    if (m_digestsAtOpen.empty() && !m_everyRowLeftStale)
         return;
     std::vector<CacheItemKey> rows;
     try {
@@ -345,20 +345,20 @@ void CacheControllerDatabase::loadStaleRecord()
     std::unordered_set<std::string> named;
     for (auto& row : rows) {
         auto digest = CacheStaleRecord::digest(row.key);
-        if (m_recordedDigests.contains(digest))
+        if (m_digestsAtOpen.contains(digest))
             named.insert(std::move(digest));
         else if (!m_everyRowLeftStale)
             continue;
         m_keysLeftStale.push_back(std::move(row.key));
     }
     // Digests of keys that have no row any more name nothing left to drop.
-    for (auto it = m_recordedDigests.begin(); it != m_recordedDigests.end();) {
+    for (auto it = m_digestsAtOpen.begin(); it != m_digestsAtOpen.end();) {
         if (named.contains(*it)) {
             ++it;
             continue;
         }
         m_staleRecord->remove(*it);
-        it = m_recordedDigests.erase(it);
+        it = m_digestsAtOpen.erase(it);
     }
     if (m_keysLeftStale.empty() && m_everyRowLeftStale) {
         m_staleRecord->clearEveryRow();
@@ -372,7 +372,7 @@ void CacheControllerDatabase::clearStaleRecord()
     if (!m_staleRecord)
         return;
     m_staleRecord->clear();
-    m_recordedDigests.clear();
+    m_digestsAtOpen.clear();
     m_keysLeftStale.clear();
     m_everyRowLeftStale = false;
     m_everyRowRecordedSince = false;
@@ -395,12 +395,9 @@ void CacheControllerDatabase::recordNotTaken(const std::vector<std::string>& key
     std::lock_guard recordLock(m_recordLock);
     if (!m_staleRecord)
         return;
-    if (!m_staleRecord->add(digests)) {
+    if (!m_staleRecord->add(digests))
         CacheLog::error("The cache could not record what the disk did not take: a later start may find "
                         "older entries that this one removed or replaced");
-        return;
-    }
-    m_recordedDigests.insert(digests.begin(), digests.end());
 }
 
 void CacheControllerDatabase::recordEveryRowNotTaken()
@@ -417,11 +414,10 @@ void CacheControllerDatabase::recordEveryRowNotTaken()
 void CacheControllerDatabase::recordTaken(std::string_view key)
 {
     std::lock_guard recordLock(m_recordLock);
-    if (m_recordedDigests.empty())
+    // The record itself is asked: another process may have recorded the key since this one opened.
+    if (!m_staleRecord || !m_staleRecord->namesAnyKey())
         return;
-    auto digest = CacheStaleRecord::digest(key);
-    if (m_recordedDigests.erase(digest) > 0)
-        m_staleRecord->remove(digest);
+    m_staleRecord->remove(CacheStaleRecord::digest(key));
 }
 
 void CacheControllerDatabase::recordSettled()

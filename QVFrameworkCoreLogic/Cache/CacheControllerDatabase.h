@@ -294,11 +294,11 @@ private:
     bool m_logToShrink = false; // a write failed for want of space since the log was last emptied
     bool m_spareRoomMissing = true; // given up, or never made
     std::function<void()> m_onRebuild;
-    // The record of what the file did not take (none when it could not be made), the digests it names
-    // that this object knows of, and what it gave at open.
+    // The record of what the file did not take (none when it could not be made), the digests it named
+    // at open, and what they gave.
     std::unique_ptr<CacheStaleRecord> m_staleRecord;
     std::mutex m_recordLock;
-    std::unordered_set<std::string> m_recordedDigests;
+    std::unordered_set<std::string> m_digestsAtOpen;
     std::vector<std::string> m_keysLeftStale;
     bool m_everyRowLeftStale = false;
     bool m_everyRowRecordedSince = false;

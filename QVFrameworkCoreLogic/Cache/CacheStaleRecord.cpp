@@ -16,7 +16,10 @@ namespace QVFrameworkCoreLogic {
 namespace {
 
 constexpr std::string_view s_magic = "ORVSTAL1";
+// '1': every row is named.
 constexpr std::size_t s_flagOffset = s_magic.size();
+// '1': some slot may name a key (kept by every change; a killed writer may leave it set).
+constexpr std::size_t s_anyKeyOffset = s_flagOffset + 1;
 
 using Bytes = std::vector<char>;
 
@@ -186,13 +189,34 @@ template<class Change> bool CacheStaleRecord::update(Change&& change)
         return false;
     Bytes changed = bytes;
     change(changed);
-    auto first = std::mismatch(bytes.begin(), bytes.end(), changed.begin()).first;
-    if (first == bytes.end())
-        return true;
-    auto last = std::mismatch(bytes.rbegin(), bytes.rend(), changed.rbegin()).first.base();
-    auto offset = static_cast<std::size_t>(first - bytes.begin());
-    // In place, inside the file's size: the disk needs no new room for it.
-    return writeAt(m_descriptor, changed.data() + offset, static_cast<std::size_t>(last - first), offset);
+    bool anyKey = false;
+    for (std::size_t index = 0; index < slotCount && !anyKey; ++index)
+        anyKey = isDigest(slotAt(changed, index));
+    changed[s_anyKeyOffset] = anyKey ? '1' : '\0';
+    // Each changed range in place, inside the file's size: the disk needs no new room for it. A header
+    // that says no key never hides one: it says "some" before a slot is filled, "none" once it is cleared.
+    auto writeChanged = [&](std::size_t from, std::size_t to) {
+        auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(from);
+        auto end = bytes.begin() + static_cast<std::ptrdiff_t>(to);
+        auto first = std::mismatch(begin, end, changed.begin() + static_cast<std::ptrdiff_t>(from)).first;
+        if (first == end)
+            return true;
+        auto last = std::mismatch(std::make_reverse_iterator(end), std::make_reverse_iterator(first),
+            std::make_reverse_iterator(changed.begin() + static_cast<std::ptrdiff_t>(to)))
+                        .first.base();
+        auto offset = static_cast<std::size_t>(first - bytes.begin());
+        return writeAt(m_descriptor, changed.data() + offset, static_cast<std::size_t>(last - first), offset);
+    };
+    if (anyKey)
+        return writeChanged(0, headerSize) && writeChanged(headerSize, fileSize);
+    return writeChanged(headerSize, fileSize) && writeChanged(0, headerSize);
+}
+
+bool CacheStaleRecord::namesAnyKey() const
+{
+    char flag = '\0';
+    // Without the lock: a key added meanwhile is added after the write this answers for.
+    return ::pread(m_descriptor, &flag, 1, static_cast<off_t>(s_anyKeyOffset)) == 1 && flag == '1';
 }
 
 bool CacheStaleRecord::add(const std::vector<std::string>& keyDigests)

@@ -17,7 +17,7 @@ namespace QVFrameworkCoreLogic {
 // open (written, not merely reserved) and only ever overwritten in place: a slot per key, named by the
 // key's SHA-1 (no key is stored), and a flag for "every row" when the slots run out or a wipe's rows
 // could not be listed. A slot half written by a killed process names no key. Several processes may
-// share it: each change is one write under the file's lock. Safe from any thread.
+// share it: each change is made under the file's lock, in place. Safe from any thread.
 class CacheStaleRecord {
 public:
     static constexpr std::size_t slotCount = 512;
@@ -49,6 +49,9 @@ public:
     void clearEveryRow();
     // Empties it (the rows it named are gone: the file was rebuilt).
     void clear();
+    // Whether any slot names a key now (another process may have added one since the open): a read of
+    // the header only, so that a write that finds none does nothing more.
+    bool namesAnyKey() const;
 
     static std::string digest(std::string_view key);
 

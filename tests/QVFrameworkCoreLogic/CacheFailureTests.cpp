@@ -162,6 +162,30 @@ TEST_F(CacheFailureTest, OnAFullFileSystemNothingRemovedOrReplacedComesBackInThi
         [&] { disk.makeRoom(); });
 }
 
+TEST_F(CacheFailureTest, AKeyStoredAgainByAnotherProcessIsKeptByTheNextStart)
+{
+    SmallDiskFileSystem disk;
+    auto first = makeController();
+    first->set(textItem("old", backStoreOnly()), "key");
+    first->waitForBackgroundTasks();
+    // Another process on the same files.
+    auto other = makeController();
+
+    disk.setQuota(0);
+    first->removeCacheItem("key");
+    first->waitForBackgroundTasks();
+    ASSERT_TRUE(hasRow("key")) << "the disk refused the removal";
+    disk.setQuota(std::nullopt);
+    other->set(textItem("new", backStoreOnly()), "key");
+    other->waitForBackgroundTasks();
+    first.reset();
+    other.reset();
+
+    auto next = makeController();
+    next->waitForBackgroundTasks();
+    EXPECT_EQ(valueText(next->getCacheItem("key")), "new");
+}
+
 TEST_F(CacheFailureTest, ARowThatStaysStaleOnAFullDiskIsNeverReadIntoMemory)
 {
     SmallDiskFileSystem disk;

@@ -73,6 +73,19 @@ TEST_F(CacheStaleRecordTest, WhatItNamesIsThereForTheNextOpenUntilItIsRemoved)
     EXPECT_TRUE(open()->contentsAtOpen().keyDigests.empty());
 }
 
+TEST_F(CacheStaleRecordTest, AKeyAnotherProcessRecordedIsSeenAndClearedBeforeTheNextOpen)
+{
+    auto mine = open();
+    auto theirs = open();
+    EXPECT_FALSE(mine->namesAnyKey());
+    auto digest = CacheStaleRecord::digest("a");
+    EXPECT_TRUE(theirs->add({ digest }));
+    EXPECT_TRUE(mine->namesAnyKey()) << "the header is read, not what was there at open";
+    mine->remove(digest);
+    EXPECT_FALSE(theirs->namesAnyKey());
+    EXPECT_TRUE(open()->contentsAtOpen().keyDigests.empty());
+}
+
 TEST_F(CacheStaleRecordTest, MoreKeysThanItsSlotsNameEveryRow)
 {
     std::vector<std::string> digests;
