@@ -711,7 +711,7 @@ void CacheControllerDatabase::prepareWrite()
 {
     reopenIfReplaced();
     // The spare room given up on a full disk comes back once the disk has room to spare.
-    if (m_spareRoomMissing) {
+    if (m_db && m_spareRoomMissing) {
         struct statvfs disk { };
         if (::statvfs(m_cachesDirectory->c_str(), &disk) == 0
             && static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize >= 4 * spareRoomSize)
