@@ -254,7 +254,7 @@ private:
     std::filesystem::path spareRoomPath() const;
     void makeSpareRoom();
     void releaseSpareRoom();
-    static constexpr std::size_t spareRoomSize = 64 * 1024;
+    static constexpr std::size_t spareRoomSize = std::size_t { 64 } * 1024;
     // With m_lock held: empties the log when a write failed for want of space; whether it did.
     bool shrinkLog();
     // With m_lock held: empties the log; whether it did.
@@ -266,7 +266,7 @@ private:
     // 1000 pages (4 MB), more than a small disk has: the log would fill it, and then no checkpoint, and
     // so no removal, could land.
     void keepLogWithinRoom();
-    static constexpr off_t minimumLogToWatch = 32 * 1024;
+    static constexpr off_t minimumLogToWatch = off_t { 32 } * 1024;
     // After a damaged-file result: rebuilds the file (or opens the one another process rebuilt).
     bool rebuildIfDamaged(const std::exception& error);
     void rebuild();

@@ -148,7 +148,7 @@ TEST_F(CacheFailureTest, OnAFullSQLiteDiskNothingRemovedOrReplacedComesBackInThi
 
 TEST_F(CacheFailureTest, OnAFullFileSystemNothingRemovedOrReplacedComesBackInThisProcessOrTheNext)
 {
-    SmallFileSystemMount disk(m_directory.path() / "disk", 1024 * 1024);
+    SmallFileSystemMount disk(m_directory.path() / "disk", std::size_t { 1024 } * 1024);
     if (!disk.problem().empty())
         GTEST_SKIP() << disk.problem() << " (the SQLite disk above covers the same case)";
     m_caches = disk.folder();
@@ -354,7 +354,7 @@ TEST_F(CacheFailureTest, WithoutAnOpenDatabaseTheStartTakesOnlyTemporaryFiles)
 
 TEST_F(CacheFailureTest, TheLogNeverTakesASmallDiskAndARemovalLandsWhenTheDiskIsFull)
 {
-    SmallFileSystemMount disk(m_directory.path() / "disk", 1024 * 1024);
+    SmallFileSystemMount disk(m_directory.path() / "disk", std::size_t { 1024 } * 1024);
     if (!disk.problem().empty())
         GTEST_SKIP() << disk.problem() << " (no other disk shows the log's share of it)";
     m_caches = disk.folder();

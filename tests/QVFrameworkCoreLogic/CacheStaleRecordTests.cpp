@@ -24,6 +24,15 @@ protected:
     }
     std::unique_ptr<CacheStaleRecord> open() { return open(path()); }
     std::filesystem::path path() const { return m_directory.path() / ".centralcache.db.stale"; }
+    // The digests of "key 0", "key 1", ...
+    static std::vector<std::string> digestsOfKeys(std::size_t count)
+    {
+        std::vector<std::string> digests;
+        digests.reserve(count);
+        for (std::size_t index = 0; index < count; ++index)
+            digests.push_back(CacheStaleRecord::digest("key " + std::to_string(index)));
+        return digests;
+    }
     static std::vector<std::string> sorted(std::vector<std::string> digests)
     {
         std::sort(digests.begin(), digests.end());
@@ -88,9 +97,7 @@ TEST_F(CacheStaleRecordTest, AKeyAnotherProcessRecordedIsSeenAndClearedBeforeThe
 
 TEST_F(CacheStaleRecordTest, MoreKeysThanItsSlotsNameEveryRow)
 {
-    std::vector<std::string> digests;
-    for (std::size_t index = 0; index <= CacheStaleRecord::slotCount; ++index)
-        digests.push_back(CacheStaleRecord::digest("key " + std::to_string(index)));
+    auto digests = digestsOfKeys(CacheStaleRecord::slotCount + 1);
     EXPECT_TRUE(open()->add(digests));
     auto contents = open()->contentsAtOpen();
     EXPECT_TRUE(contents.everyRow);
@@ -139,9 +146,7 @@ TEST_F(CacheStaleRecordTest, ASlotCutOffByAKilledWriterNamesNoKeyAndIsUsedAgain)
         file.seekp(static_cast<std::streamoff>(CacheStaleRecord::headerSize));
         file << digest.substr(0, 17);
     }
-    std::vector<std::string> digests;
-    for (std::size_t index = 0; index < CacheStaleRecord::slotCount; ++index)
-        digests.push_back(CacheStaleRecord::digest("key " + std::to_string(index)));
+    auto digests = digestsOfKeys(CacheStaleRecord::slotCount);
     auto record = open();
     EXPECT_TRUE(record->contentsAtOpen().keyDigests.empty());
     EXPECT_TRUE(record->add(digests));
@@ -153,14 +158,12 @@ TEST_F(CacheStaleRecordTest, ASlotCutOffByAKilledWriterNamesNoKeyAndIsUsedAgain)
 
 TEST_F(CacheStaleRecordTest, AFullDiskTakesItsChanges)
 {
-    CacheTesting::SmallFileSystemMount disk(m_directory.path() / "disk", 256 * 1024);
+    CacheTesting::SmallFileSystemMount disk(m_directory.path() / "disk", std::size_t { 256 } * 1024);
     if (!disk.problem().empty())
         GTEST_SKIP() << disk.problem();
     auto record = open(disk.folder() / ".centralcache.db.stale");
     disk.fill();
-    std::vector<std::string> digests;
-    for (int index = 0; index < 300; ++index)
-        digests.push_back(CacheStaleRecord::digest("key " + std::to_string(index)));
+    auto digests = digestsOfKeys(300);
     EXPECT_TRUE(record->add(digests));
     record->remove(digests.front());
     EXPECT_TRUE(record->setEveryRow());
