@@ -186,6 +186,55 @@ Foundation::Data identity(const std::string& service, const std::string& account
     return data;
 }
 
+// The item file opened with its tables, made (0600, so that SQLite's journals take that mode) when
+// missing. `notADatabase` when what is there is no SQLite file at all.
+struct ItemFileOpening {
+    Swift::SQLiteDatabaseHandle database;
+    OSStatus status = errSecSuccess;
+    std::string problem;
+    bool notADatabase = false;
+};
+
+ItemFileOpening openItemFile(const std::filesystem::path& itemPath)
+{
+    ItemFileOpening result;
+    auto failed = [&](OSStatus status, std::string problem) {
+        result.database.reset();
+        result.status = status;
+        result.problem = std::move(problem);
+        return std::move(result);
+    };
+    std::error_code error;
+    bool madeItemFile = !std::filesystem::exists(std::filesystem::symlink_status(itemPath, error));
+    {
+        Descriptor file(openOwnedFile(itemPath, O_RDWR | O_CREAT));
+        if (file.get() < 0)
+            return failed(errSecNotAvailable, "the item file is a link, or not the user's");
+    }
+    if (madeItemFile)
+        Foundation::StoredFile::syncFolder(itemPath.parent_path());
+    sqlite3* database = nullptr;
+    int opened
+        = sqlite3_open_v2(itemPath.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    result.database.reset(database);
+    if (opened != SQLITE_OK)
+        return failed(errSecIO, "the item file cannot be opened");
+    sqlite3_busy_timeout(database, 5000);
+    // A commit counts once the file, its journal's removal and so the folder are synced.
+    auto execute = [&](const char* sql) { return sqlite3_exec(database, sql, nullptr, nullptr, nullptr); };
+    execute("PRAGMA synchronous = EXTRA");
+    int made = execute(s_schema);
+    if (made == SQLITE_OK)
+        made = execute(s_metaSchema);
+    if (made != SQLITE_OK) {
+        bool notADatabase = (made & 0xff) == SQLITE_NOTADB;
+        auto failure
+            = failed(errSecIO, notADatabase ? "the item file is no database" : "the item file is damaged");
+        failure.notADatabase = notADatabase;
+        return failure;
+    }
+    return result;
+}
 } // namespace
 
 struct FileItemStore::Connection {
@@ -275,42 +324,43 @@ FileItemStore::FileItemStore(std::filesystem::path directory)
 
 void FileItemStore::openStore()
 {
-    auto fail = [this](OSStatus status, const std::string& problem) {
+    // Paths and causes only: no key, account or value ever reaches the log.
+    auto log = [](const std::string& text) {
+        OSLog::Logger("Security", "FileItemStore").log(OSLog::LogType::error, text, OSLog::Privacy::public_);
+    };
+    auto fail = [&](OSStatus status, const std::string& problem) {
         m_unavailableStatus = status;
         m_unavailableReason = problem;
-        // Paths and causes only: no key, account or value ever reaches the log.
-        OSLog::Logger("Security", "FileItemStore")
-            .log(OSLog::LogType::error,
-                "The keychain in " + m_directory.string() + " is unavailable: " + problem,
-                OSLog::Privacy::public_);
+        log("The keychain in " + m_directory.string() + " is unavailable: " + problem);
     };
     if (m_directory.empty() || !m_directory.is_absolute() || !prepareDirectory(m_directory))
         return fail(errSecNotAvailable, "its folder cannot be made, or is not a folder of this user's");
 
     // The item file first: whether it holds items decides whether a missing key may be made anew.
-    // Made here, so that SQLite finds it 0600 (its journals take the file's mode).
     std::filesystem::path itemPath = m_directory / itemFileName;
-    std::error_code error;
-    bool madeItemFile = !std::filesystem::exists(std::filesystem::symlink_status(itemPath, error));
-    {
-        Descriptor file(openOwnedFile(itemPath, O_RDWR | O_CREAT));
-        if (file.get() < 0)
-            return fail(errSecNotAvailable, "the item file is a link, or not the user's");
+    auto opened = openItemFile(itemPath);
+    if (opened.notADatabase) {
+        // Under the file's lock, and only when it is still no database: another process may have set it
+        // aside and made the new one meanwhile. The key stays: it is never the cause here.
+        auto lock = Foundation::StoredFile::Lock::acquire(itemPath);
+        opened = openItemFile(itemPath);
+        if (opened.notADatabase) {
+            opened.database.reset();
+            auto aside = Foundation::StoredFile::setAside(itemPath);
+            if (!aside)
+                return fail(errSecIO, "the item file is no database, and cannot be set aside");
+            std::filesystem::path journal = itemPath;
+            journal += "-journal";
+            Foundation::StoredFile::setAside(journal);
+            log("The keychain's item file in " + m_directory.string()
+                + " was no database: it was set aside as " + aside->filename().string() + " and made anew");
+            opened = openItemFile(itemPath);
+        }
     }
-    if (madeItemFile)
-        Foundation::StoredFile::syncFolder(m_directory);
-    sqlite3* database = nullptr;
-    int opened
-        = sqlite3_open_v2(itemPath.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
-    Swift::SQLiteDatabaseHandle owner(database);
-    if (opened != SQLITE_OK)
-        return fail(errSecIO, "the item file cannot be opened");
-    sqlite3_busy_timeout(database, 5000);
-    // A commit counts once the file, its journal's removal and so the folder are synced.
-    auto execute = [&](const char* sql) { return sqlite3_exec(database, sql, nullptr, nullptr, nullptr); };
-    execute("PRAGMA synchronous = EXTRA");
-    if (execute(s_schema) != SQLITE_OK || execute(s_metaSchema) != SQLITE_OK)
-        return fail(errSecIO, "the item file is damaged or no database");
+    if (!opened.database)
+        return fail(opened.status, opened.problem);
+    sqlite3* database = opened.database.get();
+    Swift::SQLiteDatabaseHandle owner = std::move(opened.database);
 
     auto firstValue = [&]() -> std::optional<std::pair<GenericPassword, Foundation::Data>> {
         sqlite3_stmt* raw = nullptr;

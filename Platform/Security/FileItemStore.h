@@ -22,9 +22,11 @@ public:
     // Opens (making them when missing) the folder, the item file and the key. A store that cannot be
     // opened is unavailable and every call answers the status that says why, which is also logged
     // (without any key, account or value): errSecNotAvailable for a folder, key or file owned by another
-    // user or a link in their place; errSecIO for an item file that is damaged or no database;
-    // errSecDecode for a key that does not open the items (truncated, replaced, or missing beside
-    // items sealed with it: a new key is made only while no item needs the old one). Permissions
+    // user or a link in their place; errSecIO for an item file that is damaged; errSecDecode for a key
+    // that does not open the items (truncated, replaced, or missing beside items sealed with it: a new
+    // key is made only while no item needs the old one). An item file that is no database at all holds
+    // nothing that can be read: it is set aside ("keychain.db.unreadable", StoredFile::setAside) and
+    // made anew, which is logged; the key is never the cause of that, and stays as it is. Permissions
     // wider than the owner's are narrowed. Commits are durable (synchronous=EXTRA: the journal's removal
     // is synced with its folder).
     static std::shared_ptr<FileItemStore> open(const std::filesystem::path& directory);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,18 +24,35 @@ Sink& sink()
     return *shared;
 }
 
+// Whether this thread is inside a delivery (its handler reports again).
+thread_local bool t_delivering = false;
+
+void writeLine(std::string text)
+{
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
 } // namespace
 
 void report(Diagnostic diagnostic)
 {
+    // A handler that reports would wait for the lock its own delivery holds.
+    if (t_delivering) {
+        writeLine(std::move(diagnostic.text));
+        return;
+    }
     auto& shared = sink();
     std::lock_guard lock(shared.mutex);
+    t_delivering = true;
+    struct Delivered {
+        ~Delivered() { t_delivering = false; }
+    } delivered;
     for (auto each = shared.handlers.rbegin(); each != shared.handlers.rend(); ++each) {
         if (each->second(diagnostic))
             return;
     }
-    diagnostic.text += '\n';
-    std::fwrite(diagnostic.text.data(), 1, diagnostic.text.size(), stderr);
+    writeLine(std::move(diagnostic.text));
 }
 
 std::uint64_t addDiagnosticsHandler(DiagnosticsHandler handler)

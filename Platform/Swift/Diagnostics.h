@@ -21,7 +21,9 @@ struct Diagnostic {
 // - report() may be called from any thread, without locks of the caller's held around it.
 // - Deliveries are serialised: one at a time, under the sink's own lock, so the lines of several
 //   threads never mix and a handler sees one report at a time. A handler must therefore not
-//   report, install or remove a handler, or wait for a thread that may report.
+//   install or remove a handler, or wait for a thread that may report. A report made by a handler
+//   (on the thread of the delivery) is not offered to the handlers: its line goes straight to
+//   standard error.
 // - The handlers installed (newest first) are offered the report until one takes it (returns true);
 //   when none does, as when none is installed, the text and a line break go to standard error in
 //   one write.

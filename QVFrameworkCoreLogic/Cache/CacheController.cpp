@@ -282,10 +282,12 @@ CacheController::CacheController(Token, std::string dbFileName, std::string file
                 [](BackStore& backStore) { backStore.files->removeFilesWithoutRows(*backStore.database); });
     });
     m_backStore->database->openDatabase();
+    m_backStore->adoptKeysLeftStale();
     m_backStore->files->createBaseFolderIfNeeded();
-    // Before the first write: half-written payloads of writers that were killed never linger.
+    // Before the first write: what writers that were killed left (half-written payloads, payloads whose
+    // row never came) never lingers; a file written since the file layer was made is never taken.
     m_backStore->enqueueUnmarked(
-        [](BackStore& backStore) { backStore.files->removeAbandonedTemporaryFiles(); });
+        [](BackStore& backStore) { backStore.files->removeFilesLeftBehind(*backStore.database); });
 }
 
 CacheController::~CacheController()
@@ -383,26 +385,20 @@ void CacheController::removeCacheItem(const std::string& key)
     });
 }
 
-std::shared_ptr<CacheItem> CacheController::getCacheItem(const std::string& key)
-{
-    return getCacheItem(key, true);
-}
-
-std::shared_ptr<CacheItem> CacheController::getCacheItem(const std::string& key, bool loadData)
+template<class InMemory, class FromRow>
+std::shared_ptr<Cacheable> CacheController::lookUp(
+    const std::string& key, InMemory&& inMemory, FromRow&& fromRow)
 {
     if (key.empty())
         return nullptr;
     auto& store = *m_backStore;
-    std::shared_ptr<CacheItem> found;
+    std::shared_ptr<Cacheable> found;
     std::optional<CacheWriteLedger::ReadTicket> ticket;
-    bool inMemory = store.memory->withItems([&](Items& items) {
-        if (auto entry = items.find(key); entry != items.end()) {
-            if (auto item = std::dynamic_pointer_cast<CacheItem>(entry->second)) {
-                // In memory with its value: no payload file is read for it.
-                if (store.refresh(items, key, *item))
-                    found = std::move(item);
-                return true;
-            }
+    bool inMemoryHit = store.memory->withItems([&](Items& items) {
+        if (auto entry = items.find(key); entry != items.end() && inMemory(*entry->second)) {
+            if (store.refresh(items, key, *entry->second))
+                found = entry->second;
+            return true;
         }
         ticket = store.ledger.beginRead();
         // Queued work on the key will change its row: there is nothing to read until it has run.
@@ -412,98 +408,82 @@ std::shared_ptr<CacheItem> CacheController::getCacheItem(const std::string& key,
         }
         return false;
     });
-    if (inMemory || !ticket)
+    if (inMemoryHit || !ticket)
         return found;
 
     BackStoreRead read(store, *ticket);
     auto data = store.database->getData(key);
     if (!data)
         return nullptr;
-    std::shared_ptr<CacheItem> item;
+    RowValue row;
     try {
-        item = CacheItem::fromEncodedForm(*data);
+        row = fromRow(*data);
     } catch (const std::exception&) {
         return nullptr;
     }
-    if (!item)
+    if (!row.value || !row.value->cacheConfiguration())
         return nullptr;
-    auto group = item->cacheConfiguration()->groupName();
-    bool payload = isPayloadType(item->cacheType());
-    bool payloadMissing = false;
-    if (payload && loadData) {
-        if (auto bytes = store.files->getData(key, group)) {
-            if (item->cacheType() == CacheItemType::rawDataToFile)
-                item->setItem(Foundation::ArchiveValue(std::move(*bytes)));
-            else
-                item->setItem(UIKit::imageWithData(*bytes, m_screenScale));
-        }
-        payloadMissing = !item->hasItem();
-    }
-
-    return read.finish(key, group, [&](Items& items, bool current) -> std::shared_ptr<CacheItem> {
+    auto group = row.value->cacheConfiguration()->groupName();
+    return read.finish(key, group, [&](Items& items, bool current) -> std::shared_ptr<Cacheable> {
         if (!current)
             return nullptr;
-        if (payloadMissing) {
-            // Its file was trimmed or deleted: the row goes too.
+        if (row.payloadMissing) {
             store.issueRemoval(key);
             return nullptr;
         }
-        if (!store.refresh(items, key, *item))
+        if (!store.refresh(items, key, *row.value))
             return nullptr;
-        // Memory never holds a payload entry without its value.
-        if (item->cacheConfiguration()->retainInMemory() && (!payload || item->hasItem()))
-            storeInMemory(items, key, item);
-        return item;
+        if (row.memoryMayKeep && row.value->cacheConfiguration()->retainInMemory())
+            storeInMemory(items, key, row.value);
+        return row.value;
     });
+}
+
+std::shared_ptr<CacheItem> CacheController::getCacheItem(const std::string& key)
+{
+    return getCacheItem(key, true);
+}
+
+std::shared_ptr<CacheItem> CacheController::getCacheItem(const std::string& key, bool loadData)
+{
+    auto isItem = [](const Cacheable& entry) { return dynamic_cast<const CacheItem*>(&entry) != nullptr; };
+    auto fromRow = [&](const Foundation::Data& data) {
+        RowValue row;
+        auto item = CacheItem::fromEncodedForm(data);
+        if (!item)
+            return row;
+        bool payload = isPayloadType(item->cacheType());
+        if (payload && loadData) {
+            if (auto bytes = m_backStore->files->getData(key, item->cacheConfiguration()->groupName())) {
+                if (item->cacheType() == CacheItemType::rawDataToFile)
+                    item->setItem(Foundation::ArchiveValue(std::move(*bytes)));
+                else
+                    item->setItem(UIKit::imageWithData(*bytes, m_screenScale));
+            }
+            // Its file was trimmed or deleted: the row goes too.
+            row.payloadMissing = !item->hasItem();
+        }
+        // Memory never holds a payload entry without its value.
+        row.memoryMayKeep = !payload || item->hasItem();
+        row.value = std::move(item);
+        return row;
+    };
+    // In memory as a CacheItem, it is given with its value: no payload file is read for it.
+    return std::static_pointer_cast<CacheItem>(lookUp(key, isItem, fromRow));
 }
 
 std::shared_ptr<Cacheable> CacheController::get(const CacheableType& type, const std::string& key)
 {
-    if (key.empty())
-        return nullptr;
-    auto& store = *m_backStore;
-    std::shared_ptr<Cacheable> found;
-    std::optional<CacheWriteLedger::ReadTicket> ticket;
-    bool inMemory = store.memory->withItems([&](Items& items) {
-        if (auto entry = items.find(key); entry != items.end() && type.isInstance(*entry->second)) {
-            if (store.refresh(items, key, *entry->second))
-                found = entry->second;
-            return true;
-        }
-        ticket = store.ledger.beginRead();
-        if (!store.ledger.isCurrent(*ticket, key, std::nullopt)) {
-            store.ledger.endRead(*ticket);
-            ticket.reset();
-        }
-        return false;
-    });
-    if (inMemory || !ticket)
-        return found;
-
-    BackStoreRead read(store, *ticket);
-    auto data = store.database->getData(key);
-    if (!data)
-        return nullptr;
-    std::shared_ptr<Cacheable> value;
-    try {
-        value = type.decode(*data);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-    if (!value || !value->cacheConfiguration())
-        return nullptr;
-    auto group = value->cacheConfiguration()->groupName();
-    const auto* item = dynamic_cast<const CacheItem*>(value.get());
-    // This path reads no payload file, so such an entry has no value and stays out of memory.
-    bool valueless = item && isPayloadType(item->cacheType());
-
-    return read.finish(key, group, [&](Items& items, bool current) -> std::shared_ptr<Cacheable> {
-        if (!current || !store.refresh(items, key, *value))
-            return nullptr;
-        if (value->cacheConfiguration()->retainInMemory() && !valueless)
-            storeInMemory(items, key, value);
-        return value;
-    });
+    auto isOfType = [&](const Cacheable& entry) { return type.isInstance(entry); };
+    auto fromRow = [&](const Foundation::Data& data) {
+        RowValue row;
+        row.value = type.decode(data);
+        const auto* item = dynamic_cast<const CacheItem*>(row.value.get());
+        // This path reads no payload file, so such an entry has no value and stays out of memory.
+        row.memoryMayKeep = !(item && isPayloadType(item->cacheType()));
+        return row;
+    };
+    return lookUp(key, isOfType, fromRow);
 }
 
 void CacheController::wipeCompleteCache()

@@ -145,6 +145,19 @@ public:
     CacheController(Token, std::string dbFileName, std::string fileName, Environment environment);
 
 private:
+    // What a row read back gives: the value (none: nothing), whether memory may keep it, and whether its
+    // payload file was missing (the row then goes too).
+    struct RowValue {
+        std::shared_ptr<Cacheable> value;
+        bool memoryMayKeep = true;
+        bool payloadMissing = false;
+    };
+    // The one read of both get paths: a memory entry that `inMemory` accepts, else the row (through
+    // `fromRow`) unless queued or refused work makes it stale; then the rolling refresh and the expiry
+    // check, and memory keeps what it may.
+    template<class InMemory, class FromRow>
+    std::shared_ptr<Cacheable> lookUp(const std::string& key, InMemory&& inMemory, FromRow&& fromRow);
+
     void startUpCheck();
     void observeApplication(const std::shared_ptr<CacheController>& self);
 

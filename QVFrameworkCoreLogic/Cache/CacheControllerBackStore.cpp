@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace QVFrameworkCoreLogic {
 
@@ -60,11 +61,26 @@ void CacheController::BackStore::enqueueUnmarked(Work work)
 void CacheController::BackStore::taken(const std::string& key)
 {
     memory->withItems([&](Items&) { ledger.keyTaken(key, running); });
+    database->recordTaken(key);
 }
 
 void CacheController::BackStore::notTaken(const std::string& key)
 {
     memory->withItems([&](Items&) { ledger.keyNotTaken(key, running); });
+    unsettled = true;
+    // For the next process too: the record needs no new room.
+    database->recordNotTaken({ key });
+}
+
+void CacheController::BackStore::adoptKeysLeftStale()
+{
+    auto keys = database->takeKeysLeftStale();
+    if (keys.empty())
+        return;
+    memory->withItems([&](Items&) {
+        for (const auto& key : keys)
+            ledger.keyNotTaken(key, 0);
+    });
     unsettled = true;
 }
 
@@ -85,7 +101,17 @@ void CacheController::BackStore::wipeNotTaken(const std::optional<std::string>& 
         for (const auto& row : *rows)
             ledger.keyNotTaken(row.key, running);
     });
-    unsettled = unsettled || (rows && !rows->empty());
+    if (!rows) {
+        // The next open cannot tell those rows from the others: it drops them all.
+        database->recordEveryRowNotTaken();
+        return;
+    }
+    std::vector<std::string> keys;
+    keys.reserve(rows->size());
+    for (const auto& row : *rows)
+        keys.push_back(row.key);
+    database->recordNotTaken(keys);
+    unsettled = unsettled || !rows->empty();
 }
 
 void CacheController::BackStore::settle()
@@ -102,8 +128,10 @@ void CacheController::BackStore::settle()
         if (!database->removeCacheItem(key))
             return;
         memory->withItems([&](Items&) { ledger.keyTaken(key, ledger.lastIssued()); });
+        database->recordTaken(key);
     }
     unsettled = false;
+    database->recordSettled();
     // What the removals wrote goes into the file too: the log ends as small as the disk allows.
     database->emptyLog();
 }

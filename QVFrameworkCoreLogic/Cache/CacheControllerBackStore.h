@@ -53,6 +53,9 @@ struct CacheController::BackStore : std::enable_shared_from_this<CacheController
     // Queue work after a wipe of the group (none: of everything) that the database did not take: its
     // rows are marked stale, one by one when they can be listed.
     void wipeNotTaken(const std::optional<std::string>& group);
+    // At construction, before any read: the rows that earlier controllers (of this process or another)
+    // left stale, as the database's record gave them, are stale here too until removed.
+    void adoptKeysLeftStale();
     // Queue work, before each operation: the rows that earlier operations left stale are removed as
     // soon as the disk takes it (oldest first, stopping at the first that fails), and a log that grew
     // while the disk was full gives its space back.

@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -278,6 +279,7 @@ void CacheControllerDatabase::openDatabaseOnce()
             + Foundation::StoredFile::writeProblem(*m_databasePath).value_or("is no regular file"));
         return;
     }
+    openStaleRecord();
     if (exists) {
         m_db = openConnection(*m_databasePath);
         // A file that cannot be opened is left as it is; this run has no back store.
@@ -305,6 +307,126 @@ void CacheControllerDatabase::openDatabaseOnce()
         closeConnection();
         break;
     }
+    if (m_db) {
+        loadStaleRecord();
+        makeSpareRoom();
+    }
+}
+
+void CacheControllerDatabase::openStaleRecord()
+{
+    std::filesystem::path path = *m_cachesDirectory / ("." + m_dbFileName + ".stale");
+    std::string problem;
+    m_staleRecord = CacheStaleRecord::open(path, problem);
+    if (!m_staleRecord) {
+        CacheLog::error("The cache cannot keep its record of what the disk did not take in " + path.string()
+            + ": " + problem);
+        return;
+    }
+    const auto& contents = m_staleRecord->contentsAtOpen();
+    m_digestsAtOpen.insert(contents.keyDigests.begin(), contents.keyDigests.end());
+    m_everyRowLeftStale = contents.everyRow;
+}
+
+void CacheControllerDatabase::loadStaleRecord()
+{
+    std::lock_guard recordLock(m_recordLock);
+    if (m_digestsAtOpen.empty() && !m_everyRowLeftStale)
+        return;
+    std::vector<CacheItemKey> rows;
+    try {
+        rows = keysOf(selectAll, {});
+    } catch (const std::exception& failure) {
+        // Kept for the next open; until then this run reads what it finds.
+        CacheLog::error("The cache database " + m_databasePath->string()
+            + " cannot list the rows it was left to drop: " + CacheLog::causeOf(failure));
+        return;
+    }
+    std::unordered_set<std::string> named;
+    for (auto& row : rows) {
+        auto digest = CacheStaleRecord::digest(row.key);
+        if (m_digestsAtOpen.contains(digest))
+            named.insert(std::move(digest));
+        else if (!m_everyRowLeftStale)
+            continue;
+        m_keysLeftStale.push_back(std::move(row.key));
+    }
+    // Digests of keys that have no row any more name nothing left to drop.
+    for (auto it = m_digestsAtOpen.begin(); it != m_digestsAtOpen.end();) {
+        if (named.contains(*it)) {
+            ++it;
+            continue;
+        }
+        m_staleRecord->remove(*it);
+        it = m_digestsAtOpen.erase(it);
+    }
+    if (m_keysLeftStale.empty() && m_everyRowLeftStale) {
+        m_staleRecord->clearEveryRow();
+        m_everyRowLeftStale = false;
+    }
+}
+
+void CacheControllerDatabase::clearStaleRecord()
+{
+    std::lock_guard recordLock(m_recordLock);
+    if (!m_staleRecord)
+        return;
+    m_staleRecord->clear();
+    m_digestsAtOpen.clear();
+    m_keysLeftStale.clear();
+    m_everyRowLeftStale = false;
+    m_everyRowRecordedSince = false;
+}
+
+std::vector<std::string> CacheControllerDatabase::takeKeysLeftStale()
+{
+    std::lock_guard recordLock(m_recordLock);
+    return std::exchange(m_keysLeftStale, {});
+}
+
+void CacheControllerDatabase::recordNotTaken(const std::vector<std::string>& keys)
+{
+    if (keys.empty())
+        return;
+    std::vector<std::string> digests;
+    digests.reserve(keys.size());
+    for (const auto& key : keys)
+        digests.push_back(CacheStaleRecord::digest(key));
+    std::lock_guard recordLock(m_recordLock);
+    if (!m_staleRecord)
+        return;
+    if (!m_staleRecord->add(digests))
+        CacheLog::error("The cache could not record what the disk did not take: a later start may find "
+                        "older entries that this one removed or replaced");
+}
+
+void CacheControllerDatabase::recordEveryRowNotTaken()
+{
+    std::lock_guard recordLock(m_recordLock);
+    if (!m_staleRecord)
+        return;
+    m_everyRowRecordedSince = true;
+    if (!m_staleRecord->setEveryRow())
+        CacheLog::error("The cache could not record what the disk did not take: a later start may find "
+                        "older entries that this one removed or replaced");
+}
+
+void CacheControllerDatabase::recordTaken(std::string_view key)
+{
+    std::lock_guard recordLock(m_recordLock);
+    // The record itself is asked: another process may have recorded the key since this one opened.
+    if (!m_staleRecord || !m_staleRecord->namesAnyKey())
+        return;
+    m_staleRecord->remove(CacheStaleRecord::digest(key));
+}
+
+void CacheControllerDatabase::recordSettled()
+{
+    std::lock_guard recordLock(m_recordLock);
+    if (!m_everyRowLeftStale || m_everyRowRecordedSince)
+        return;
+    m_staleRecord->clearEveryRow();
+    m_everyRowLeftStale = false;
 }
 
 void CacheControllerDatabase::createDatabase(bool replacing)
@@ -327,6 +449,8 @@ void CacheControllerDatabase::createDatabase(bool replacing)
             return failed(
                 "its " + std::string(suffix.substr(1)) + " file cannot be removed: " + error.message());
     }
+    // The rows it named went with the file.
+    clearStaleRecord();
 
     auto connection = openConnection(path);
     if (!connection)
@@ -347,22 +471,29 @@ void CacheControllerDatabase::createDatabase(bool replacing)
 }
 
 template<class Result, class Body>
-Result CacheControllerDatabase::attempt(std::string_view what, bool retry, Result fallback, Body&& body)
+Result CacheControllerDatabase::attempt(std::string_view what, Retry retry, Result fallback, Body&& body)
 {
     if (!m_db)
         return fallback;
+    auto written = [&] {
+        Result result = body();
+        if (!what.empty())
+            keepLogWithinRoom();
+        return result;
+    };
     try {
-        return body();
+        return written();
     } catch (const std::exception& error) {
-        bool again = rebuildIfDamaged(error) || (!what.empty() && recoverSpaceAfter(error));
-        if (!again || !retry || !m_db) {
+        bool again = rebuildIfDamaged(error)
+            || (!what.empty() && recoverSpaceAfter(error, retry == Retry::withSpareRoom));
+        if (!again || retry == Retry::no || !m_db) {
             if (!what.empty())
                 reportFailure(what, error);
             return fallback;
         }
     }
     try {
-        return body();
+        return written();
     } catch (const std::exception& error) {
         if (!what.empty())
             reportFailure(what, error);
@@ -486,13 +617,45 @@ void CacheControllerDatabase::reportFailure(std::string_view what, const std::ex
         m_logToShrink = true;
 }
 
-bool CacheControllerDatabase::recoverSpaceAfter(const std::exception& error)
+bool CacheControllerDatabase::recoverSpaceAfter(const std::exception& error, bool useSpareRoom)
 {
     auto code = primaryResultCodeOf(error);
     if (!code || !meansOutOfSpace(*code))
         return false;
     m_logToShrink = true;
+    if (useSpareRoom)
+        releaseSpareRoom();
     return shrinkLog();
+}
+
+std::filesystem::path CacheControllerDatabase::spareRoomPath() const
+{
+    return *m_cachesDirectory / ("." + m_dbFileName + ".spare");
+}
+
+void CacheControllerDatabase::makeSpareRoom()
+{
+    // Written, not merely reserved: the blocks are the disk's own then, whatever the file system.
+    std::filesystem::path path = spareRoomPath();
+    int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return;
+    static const std::vector<char> zeros(spareRoomSize, '\0');
+    bool made = ::pwrite(descriptor, zeros.data(), zeros.size(), 0) == static_cast<ssize_t>(zeros.size());
+    ::close(descriptor);
+    if (!made)
+        ::unlink(path.c_str());
+    m_spareRoomMissing = !made;
+}
+
+void CacheControllerDatabase::releaseSpareRoom()
+{
+    if (m_spareRoomMissing)
+        return;
+    m_spareRoomMissing = true;
+    if (::unlink(spareRoomPath().c_str()) == 0)
+        CacheLog::error("The cache database " + m_databasePath->string()
+            + " gave up its spare room on the full disk, so that a removal can land");
 }
 
 bool CacheControllerDatabase::shrinkLog()
@@ -527,9 +690,33 @@ bool CacheControllerDatabase::truncateLog()
     }
 }
 
+void CacheControllerDatabase::keepLogWithinRoom()
+{
+    if (!m_db || m_options.journalMode != JournalMode::wal)
+        return;
+    std::filesystem::path log = *m_databasePath;
+    log += "-wal";
+    struct stat status { };
+    if (::stat(log.c_str(), &status) != 0 || status.st_size < minimumLogToWatch)
+        return;
+    struct statvfs disk { };
+    if (::statvfs(m_cachesDirectory->c_str(), &disk) != 0)
+        return;
+    auto room = static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;
+    if (static_cast<std::uint64_t>(status.st_size) * 2 > room)
+        truncateLog();
+}
+
 void CacheControllerDatabase::prepareWrite()
 {
     reopenIfReplaced();
+    // The spare room given up on a full disk comes back once the disk has room to spare.
+    if (m_db && m_spareRoomMissing) {
+        struct statvfs disk { };
+        if (::statvfs(m_cachesDirectory->c_str(), &disk) == 0
+            && static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize >= 4 * spareRoomSize)
+            makeSpareRoom();
+    }
     // A log that grew while the disk was full is emptied first, now that there may be room.
     shrinkLog();
 }
@@ -604,7 +791,7 @@ bool CacheControllerDatabase::insert(
 
     std::lock_guard lock(m_lock);
     prepareWrite();
-    return attempt("store an entry", true, false, [&] {
+    return attempt("store an entry", Retry::yes, false, [&] {
         run(insertOrReplace, bindings);
         return true;
     });
@@ -613,7 +800,7 @@ bool CacheControllerDatabase::insert(
 std::optional<Foundation::Data> CacheControllerDatabase::getData(std::string_view key)
 {
     std::lock_guard lock(m_lock);
-    return attempt({}, false, std::optional<Foundation::Data>(), [&] {
+    return attempt({}, Retry::no, std::optional<Foundation::Data>(), [&] {
         return withStatement(
             selectData, [&](SQLitePreparedStatement& statement) -> std::optional<Foundation::Data> {
                 statement.bind(text(key));
@@ -626,7 +813,7 @@ std::optional<Foundation::Data> CacheControllerDatabase::getData(std::string_vie
 std::optional<CacheItemType> CacheControllerDatabase::getCacheType(std::string_view key)
 {
     std::lock_guard lock(m_lock);
-    auto raw = attempt({}, false, std::optional<std::int32_t>(), [&] {
+    auto raw = attempt({}, Retry::no, std::optional<std::int32_t>(), [&] {
         return withStatement(
             selectCacheType, [&](SQLitePreparedStatement& statement) -> std::optional<std::int32_t> {
                 statement.bind(text(key));
@@ -640,7 +827,7 @@ std::optional<CacheItemType> CacheControllerDatabase::getCacheType(std::string_v
 std::optional<std::string> CacheControllerDatabase::getGroupName(std::string_view key)
 {
     std::lock_guard lock(m_lock);
-    return attempt({}, false, std::optional<std::string>(), [&] {
+    return attempt({}, Retry::no, std::optional<std::string>(), [&] {
         return withStatement(
             selectGroupName, [&](SQLitePreparedStatement& statement) -> std::optional<std::string> {
                 statement.bind(text(key));
@@ -661,7 +848,7 @@ void CacheControllerDatabase::updateTimestamp(Foundation::Date creationDate, std
     std::lock_guard lock(m_lock);
     prepareWrite();
     // A row that was lost with a damaged file has no timestamp to update.
-    attempt("update an entry's timestamp", true, false, [&] {
+    attempt("update an entry's timestamp", Retry::yes, false, [&] {
         run(updateTimestampOfRow, { timestamp, text(key) });
         return true;
     });
@@ -671,7 +858,7 @@ bool CacheControllerDatabase::removeCacheItem(std::string_view key)
 {
     std::lock_guard lock(m_lock);
     prepareWrite();
-    return attempt("remove an entry", true, false, [&] {
+    return attempt("remove an entry", Retry::withSpareRoom, false, [&] {
         run(deleteById, { text(key) });
         return true;
     });
@@ -683,8 +870,8 @@ bool CacheControllerDatabase::removeAllCacheItems(const std::optional<std::strin
     {
         std::lock_guard lock(m_lock);
         prepareWrite();
-        deleted = attempt(group ? "remove the entries of a group" : "remove every entry", true,
-            std::optional<bool>(), [&]() -> std::optional<bool> {
+        deleted = attempt(group ? "remove the entries of a group" : "remove every entry",
+            Retry::withSpareRoom, std::optional<bool>(), [&]() -> std::optional<bool> {
                 if (group)
                     run(deleteByGroup, { text(*group) });
                 else
@@ -702,7 +889,7 @@ std::vector<CacheControllerDatabase::CacheItemKey> CacheControllerDatabase::getE
     CacheItemType type)
 {
     std::lock_guard lock(m_lock);
-    return attempt({}, false, std::vector<CacheItemKey>(), [&] {
+    return attempt({}, Retry::no, std::vector<CacheItemKey>(), [&] {
         return keysOf(selectExpiredOfType,
             { SQLiteValue::int32(static_cast<std::int32_t>(Swift::rawValue(type))),
                 SQLiteValue::int32(now()) });
@@ -713,7 +900,7 @@ std::vector<CacheControllerDatabase::CacheItemKey> CacheControllerDatabase::getA
     CacheItemType type)
 {
     std::lock_guard lock(m_lock);
-    return attempt({}, false, std::vector<CacheItemKey>(), [&] {
+    return attempt({}, Retry::no, std::vector<CacheItemKey>(), [&] {
         return keysOf(selectAutoExpiringExpiredOfType,
             { SQLiteValue::int32(static_cast<std::int32_t>(Swift::rawValue(type))), SQLiteValue::int32(now()),
                 SQLiteValue::int32(1) });
@@ -726,7 +913,7 @@ void CacheControllerDatabase::removeExpiredCacheItems()
     {
         std::lock_guard lock(m_lock);
         prepareWrite();
-        deleted = attempt("remove expired entries", true, false, [&] {
+        deleted = attempt("remove expired entries", Retry::withSpareRoom, false, [&] {
             run(deleteExpiredWithAutoExpiration, { SQLiteValue::int32(now()), SQLiteValue::int32(1) });
             return rowsWereChanged();
         });
@@ -746,7 +933,7 @@ CacheControllerDatabase::fileCacheItemsOldestFirst()
     std::lock_guard lock(m_lock);
     using Keys = std::optional<std::vector<CacheItemKey>>;
     // After a rebuild the list is that of the new file, read again.
-    return attempt({}, true, Keys(), [&]() -> Keys { return keysOf(selectFileBackedOldestFirst, {}); });
+    return attempt({}, Retry::yes, Keys(), [&]() -> Keys { return keysOf(selectFileBackedOldestFirst, {}); });
 }
 
 std::optional<std::vector<CacheControllerDatabase::CacheItemKey>> CacheControllerDatabase::cacheItems(
@@ -754,14 +941,14 @@ std::optional<std::vector<CacheControllerDatabase::CacheItemKey>> CacheControlle
 {
     std::lock_guard lock(m_lock);
     using Keys = std::optional<std::vector<CacheItemKey>>;
-    return attempt({}, false, Keys(), [&]() -> Keys { return keysOf(selectByGroup, { text(group) }); });
+    return attempt({}, Retry::no, Keys(), [&]() -> Keys { return keysOf(selectByGroup, { text(group) }); });
 }
 
 std::optional<std::vector<CacheControllerDatabase::CacheItemKey>> CacheControllerDatabase::allCacheItems()
 {
     std::lock_guard lock(m_lock);
     using Keys = std::optional<std::vector<CacheItemKey>>;
-    return attempt({}, false, Keys(), [&]() -> Keys { return keysOf(selectAll, {}); });
+    return attempt({}, Retry::no, Keys(), [&]() -> Keys { return keysOf(selectAll, {}); });
 }
 
 std::uint64_t CacheControllerDatabase::getDatabaseSize() const
@@ -782,7 +969,7 @@ std::uint64_t CacheControllerDatabase::getDatabaseSize() const
 void CacheControllerDatabase::vacuum()
 {
     std::lock_guard lock(m_lock);
-    attempt("compact the file", false, false, [&] {
+    attempt("compact the file", Retry::no, false, [&] {
         run(vacuumDatabase, {});
         // The compacted pages sit in the log: copy them in and empty it, so the space leaves the disk.
         if (m_options.journalMode == JournalMode::wal)

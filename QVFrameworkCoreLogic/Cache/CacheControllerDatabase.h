@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Coding/Data.h"
 #include "QVFrameworkCoreLogic/Cache/CacheItemType.h"
+#include "QVFrameworkCoreLogic/Cache/CacheStaleRecord.h"
 #include "QVFrameworkCoreLogic/Cache/Cacheable.h"
 #include "QVFrameworkCoreLogic/SQLite/SQLiteColumn.h"
 #include "QVFrameworkCoreLogic/SQLite/SQLiteDatabase.h"
@@ -19,6 +20,7 @@
 #include <string_view>
 #include <sys/types.h>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -54,6 +56,11 @@ struct CacheDatabaseOptions {
 //
 // Several processes may share the file: a rebuild takes the file's lock (".<dbFileName>.lock"), and a
 // process whose file was rebuilt or removed by another opens the new one before its next write.
+//
+// What the file did not take outlives the process: the cache records each key whose removal or
+// replacement left an older row (recordNotTaken) in ".<dbFileName>.stale" beside it (CacheStaleRecord:
+// made at open, written in place, so a full disk still takes it), and the next open gives those keys
+// as keysLeftStale, so that no older row of theirs is read back before it is removed.
 //
 // Statements are compiled once per connection and reset between uses.
 class CacheControllerDatabase {
@@ -125,6 +132,19 @@ public:
     // version 3 or the file is damaged (never when it is only busy or locked: then this run has no
     // back store). Runs once; later calls do nothing.
     void openDatabase();
+
+    // The keys whose rows an earlier controller (of this process or another) could not remove or
+    // replace, as the record gave them at open (every row, when it overflowed or a wipe's rows could not
+    // be listed); given once. Their rows are stale until removed.
+    std::vector<std::string> takeKeysLeftStale();
+    // The keys' rows (or every row) may hold what the cache removed or replaced: recorded for the next
+    // open. Logged when the record cannot take it.
+    void recordNotTaken(const std::vector<std::string>& keys);
+    void recordEveryRowNotTaken();
+    // The key's row is what the cache last asked for (written again, or removed after all).
+    void recordTaken(std::string_view key);
+    // Every row left stale at open is gone.
+    void recordSettled();
 
     // Called after a file that held rows was rebuilt empty (at opening, or when a statement found it
     // damaged), with the database's lock held: it may only queue work. The cache's payload files of the
@@ -204,27 +224,49 @@ private:
     };
 
     void openDatabaseOnce();
+    // With m_lock held, before the file is opened: the record of what it did not take.
+    void openStaleRecord();
+    // With m_lock held, once the file is usable: what the record names, resolved to the rows' keys.
+    void loadStaleRecord();
+    void clearStaleRecord();
     // `replacing`: a file that may hold rows is being replaced (the rebuild handler is told).
     void createDatabase(bool replacing);
     VersionReading getVersion();
     std::unique_ptr<SQLiteDatabase> openConnection(const std::filesystem::path& path);
     void closeConnection();
     static std::optional<FileIdentity> identityOf(const std::filesystem::path& path);
+    // Whether a statement that failed runs once more (after a rebuild, or once the log was emptied), and
+    // whether a write may give up the spare room for it: only removals, which give room back.
+    enum class Retry { no, yes, withSpareRoom };
     // Runs `body` with a connection open (m_lock held); a failure that says the file is damaged rebuilds
     // it, and one for want of space empties the log, and then with `retry` the body runs once more.
     // Any other failure gives `fallback`. A write names what it does (`what`, "remove an entry"): its
     // failure is logged; reads pass nothing.
     template<class Result, class Body>
-    Result attempt(std::string_view what, bool retry, Result fallback, Body&& body);
+    Result attempt(std::string_view what, Retry retry, Result fallback, Body&& body);
     void reportFailure(std::string_view what, const std::exception& error);
-    // After a failure for want of space: whether the log could be emptied (then a retry may succeed).
-    bool recoverSpaceAfter(const std::exception& error);
+    // After a failure for want of space: whether the log could be emptied (then a retry may succeed),
+    // giving up the spare room first when `useSpareRoom`.
+    bool recoverSpaceAfter(const std::exception& error, bool useSpareRoom);
+    // The spare room (".<dbFileName>.spare", spareRoomSize bytes written at open): on a disk so full that
+    // not even the log can be copied in, a removal gives it up and tries again, so that it lands; it is
+    // made again before a write once the disk has four times that to spare.
+    std::filesystem::path spareRoomPath() const;
+    void makeSpareRoom();
+    void releaseSpareRoom();
+    static constexpr std::size_t spareRoomSize = std::size_t { 64 } * 1024;
     // With m_lock held: empties the log when a write failed for want of space; whether it did.
     bool shrinkLog();
     // With m_lock held: empties the log; whether it did.
     bool truncateLog();
     // With m_lock held, before every write.
     void prepareWrite();
+    // With m_lock held, after every write: a log that has grown past half the room left on its disk is
+    // copied into the file and emptied while the copy still has room. SQLite's own checkpoint waits for
+    // 1000 pages (4 MB), more than a small disk has: the log would fill it, and then no checkpoint, and
+    // so no removal, could land.
+    void keepLogWithinRoom();
+    static constexpr off_t minimumLogToWatch = off_t { 32 } * 1024;
     // After a damaged-file result: rebuilds the file (or opens the one another process rebuilt).
     bool rebuildIfDamaged(const std::exception& error);
     void rebuild();
@@ -250,7 +292,16 @@ private:
     bool m_opened = false;
     std::optional<FileIdentity> m_identity; // of the file open
     bool m_logToShrink = false; // a write failed for want of space since the log was last emptied
+    bool m_spareRoomMissing = true; // given up, or never made
     std::function<void()> m_onRebuild;
+    // The record of what the file did not take (none when it could not be made), the digests it named
+    // at open, and what they gave.
+    std::unique_ptr<CacheStaleRecord> m_staleRecord;
+    std::mutex m_recordLock;
+    std::unordered_set<std::string> m_digestsAtOpen;
+    std::vector<std::string> m_keysLeftStale;
+    bool m_everyRowLeftStale = false;
+    bool m_everyRowRecordedSince = false;
 };
 
 inline constexpr CacheControllerDatabase::CacheItemColumns CacheControllerDatabase::CacheItemColumns::id {

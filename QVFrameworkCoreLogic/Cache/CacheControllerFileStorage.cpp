@@ -104,6 +104,23 @@ std::optional<Foundation::Data> readAll(const std::filesystem::path& path)
     return data;
 }
 
+// The file system's present time: the modification time it gives the file (made when missing, 0600)
+// when touched now. A file written later is never older, whatever the file system's clock or
+// granularity, which the process's clock cannot promise.
+std::optional<std::filesystem::file_time_type> touchedTime(const std::filesystem::path& path)
+{
+    int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return std::nullopt;
+    bool touched = ::futimens(descriptor, nullptr) == 0;
+    ::close(descriptor);
+    std::error_code error;
+    auto time = std::filesystem::last_write_time(path, error);
+    if (!touched || error)
+        return std::nullopt;
+    return time;
+}
+
 // Makes a folder of the cache, 0700 whatever the umask; one of ours that is wider is narrowed.
 void makePrivateFolder(const std::filesystem::path& folder)
 {
@@ -115,11 +132,12 @@ void makePrivateFolder(const std::filesystem::path& folder)
         ::chmod(folder.c_str(), status.st_mode & 0700);
 }
 
-// Deletes the files of `folder` that are no expected payload (none: only the temporary files). Called
-// with the folder locked exclusively: no write is in progress, so every temporary file is one a killed
-// writer left.
+// Deletes the files of `folder` that are no expected payload (none: only the temporary files), except
+// those modified at `keepFrom` or later. Called with the folder locked exclusively: no write that takes
+// the lock is in progress, so every temporary file is one a killed writer left.
 void removeOrphans(const std::filesystem::path& folder, const std::string& prefix,
-    const std::unordered_set<std::string>* expected)
+    const std::unordered_set<std::string>* expected,
+    const std::optional<std::filesystem::file_time_type>& keepFrom)
 {
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
@@ -135,6 +153,10 @@ void removeOrphans(const std::filesystem::path& folder, const std::string& prefi
         std::string name = entry.path().filename().string();
         bool orphan
             = isPayloadName(name) ? expected && !expected->contains(prefix + name) : isTemporaryName(name);
+        if (orphan && keepFrom) {
+            auto modified = entry.last_write_time(error);
+            orphan = !error && modified < *keepFrom;
+        }
         if (orphan)
             orphans.push_back(entry.path());
     }
@@ -158,6 +180,8 @@ CacheControllerFileStorage::CacheControllerFileStorage(
     if (m_cachesDirectory && !m_fileName.empty())
         m_basePath = *m_cachesDirectory / m_fileName;
     createBaseFolderIfNeeded();
+    if (!m_basePath.empty())
+        m_madeAt = touchedTime(m_basePath.parent_path() / ("." + m_fileName + ".lock"));
 }
 
 std::optional<std::filesystem::path> CacheControllerFileStorage::defaultCachesDirectory()
@@ -355,36 +379,43 @@ void CacheControllerFileStorage::removeFilesWithoutRows(CacheControllerDatabase&
         removeFilesWithoutRowsWhileLocked(database);
 }
 
-void CacheControllerFileStorage::removeFilesWithoutRowsWhileLocked(CacheControllerDatabase& database)
-{
-    // Only a list read whole from an open database tells which files are orphans.
-    auto rows = database.fileCacheItemsOldestFirst();
-    if (!rows || !database.isOpen())
-        return;
-    std::unordered_set<std::string> expected;
-    for (const auto& row : *rows)
-        expected.insert(relativePayloadPath(row.key, row.groupName));
-
-    std::lock_guard lock(m_fileLock);
-    removeOrphans(m_basePath, "", &expected);
-    for (const auto& folder : groupFolders()) {
-        removeOrphans(folder, folder.filename().string() + "/", &expected);
-        // A group folder with nothing left in it goes too (the call fails while it holds files).
-        ::rmdir(folder.c_str());
-    }
-}
-
-void CacheControllerFileStorage::removeAbandonedTemporaryFiles()
+void CacheControllerFileStorage::removeFilesLeftBehind(
+    CacheControllerDatabase& database, std::filesystem::file_time_type keepFrom)
 {
     if (m_basePath.empty())
         return;
-    auto folderLock = lockFolder(FolderLock::Mode::exclusive);
-    if (!folderLock)
+    if (auto folderLock = lockFolder(FolderLock::Mode::exclusive))
+        removeFilesWithoutRowsWhileLocked(database, keepFrom, true);
+}
+
+void CacheControllerFileStorage::removeFilesLeftBehind(CacheControllerDatabase& database)
+{
+    // Without the file system's time nothing tells a file of a killed writer from one being written.
+    if (m_madeAt)
+        removeFilesLeftBehind(database, *m_madeAt);
+}
+
+void CacheControllerFileStorage::removeFilesWithoutRowsWhileLocked(CacheControllerDatabase& database,
+    const std::optional<std::filesystem::file_time_type>& keepFrom, bool temporaryFilesWithoutRows)
+{
+    // Only a list read whole from an open database tells which payload files are orphans.
+    auto rows = database.fileCacheItemsOldestFirst();
+    bool known = rows && database.isOpen();
+    if (!known && !temporaryFilesWithoutRows)
         return;
+    std::unordered_set<std::string> expected;
+    for (const auto& row : rows.value_or(std::vector<CacheControllerDatabase::CacheItemKey> {}))
+        expected.insert(relativePayloadPath(row.key, row.groupName));
+    const auto* payloads = known ? &expected : nullptr;
+
     std::lock_guard lock(m_fileLock);
-    removeOrphans(m_basePath, "", nullptr);
-    for (const auto& folder : groupFolders())
-        removeOrphans(folder, folder.filename().string() + "/", nullptr);
+    removeOrphans(m_basePath, "", payloads, keepFrom);
+    for (const auto& folder : groupFolders()) {
+        removeOrphans(folder, folder.filename().string() + "/", payloads, keepFrom);
+        // A group folder with nothing left in it goes too (the call fails while it holds files).
+        if (known)
+            ::rmdir(folder.c_str());
+    }
 }
 
 std::vector<std::filesystem::path> CacheControllerFileStorage::groupFolders() const

@@ -79,14 +79,25 @@ public:
     // when the database is open and its rows were read without error. After a rebuild of the database
     // this takes the payloads of the rows that were lost.
     void removeFilesWithoutRows(CacheControllerDatabase& database);
-    // Under the folder's exclusive lock: deletes the temporary files of writers that were killed (the
-    // cache does it at start-up, before its first write).
-    void removeAbandonedTemporaryFiles();
+    // The cache's start-up walk, before its first write, under the folder's exclusive lock: deletes the
+    // temporary files of writers that were killed and, on the conditions of removeFilesWithoutRows, the
+    // payload files no row names (a writer killed between its file and its row leaves one). A file
+    // modified at `keepFrom` or later stays whatever it is: a writer that takes no lock (an older build,
+    // or one that could not make the lock file) may be writing it.
+    void removeFilesLeftBehind(CacheControllerDatabase& database, std::filesystem::file_time_type keepFrom);
+    // The same, keeping every file modified since this storage was made.
+    void removeFilesLeftBehind(CacheControllerDatabase& database);
+    // When this storage was made, as the file system tells time (its clock and its granularity, read from
+    // the folder's lock file touched then); none when it could not be read.
+    const std::optional<std::filesystem::file_time_type>& madeAt() const noexcept { return m_madeAt; }
 
 private:
     std::optional<Foundation::StoredFile::Lock> lockFolder(Foundation::StoredFile::Lock::Mode mode) const;
-    // With the folder locked exclusively.
-    void removeFilesWithoutRowsWhileLocked(CacheControllerDatabase& database);
+    // With the folder locked exclusively. Without a row list, temporary files go only when
+    // `temporaryFilesWithoutRows`.
+    void removeFilesWithoutRowsWhileLocked(CacheControllerDatabase& database,
+        const std::optional<std::filesystem::file_time_type>& keepFrom = std::nullopt,
+        bool temporaryFilesWithoutRows = false);
     // The group folders inside the base folder.
     std::vector<std::filesystem::path> groupFolders() const;
 
@@ -94,6 +105,7 @@ private:
     std::string m_fileName;
     std::optional<std::filesystem::path> m_cachesDirectory;
     std::filesystem::path m_basePath;
+    std::optional<std::filesystem::file_time_type> m_madeAt;
 };
 
 } // namespace QVFrameworkCoreLogic

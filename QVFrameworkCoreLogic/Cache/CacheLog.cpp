@@ -1,6 +1,5 @@
 #include "QVFrameworkCoreLogic/Cache/CacheLog.h"
 
-#include "Platform/OSLog/Logger.h"
 #include "QVFrameworkCoreLogic/SQLite/DefaultSQLiteDatabase.h"
 
 #include <sqlite3.h>
@@ -9,10 +8,7 @@ namespace QVFrameworkCoreLogic::CacheLog {
 
 void error(std::string_view message)
 {
-    // Texts of our own making with paths and causes only: public, so that a user's log shows them.
-    // Never destroyed: the cache's queue may still report while the process exits.
-    static const auto* logger = new OSLog::Logger(std::string(subsystem), std::string(category));
-    logger->log(OSLog::LogType::error, message, OSLog::Privacy::public_);
+    CoreLogicLog::error(category, message);
 }
 
 std::string causeOf(const std::exception& failure)

@@ -13,9 +13,13 @@ namespace QVFrameworkCoreLogic {
 
 // Reads dates in one of the four fixed layouts of DateParserFormat. The layouts are machine formats, so
 // the parser reads them the same under every locale: with the Gregorian calendar and the "en_US_POSIX"
-// locale, strictly (no day 30 in February, no single-digit months) and only when the whole text matches.
-// Times without a zone are read in the time zone that was current when the parser was made. One parser
-// is for one thread at a time: its formatter switches pattern per call. Run-time name "QVDateParser".
+// locale, strictly, and only when the whole text matches. Strictly means: every field exactly as wide as
+// its pattern (four year digits, two for each other field, three fraction digits), ASCII digits only,
+// no blank anywhere, and no day the month does not have; the platform's own reader is laxer on each.
+// Times without a zone are read in the time zone that was current when the parser was made; a time that
+// a daylight-saving change skips is moved on by the change, so a date whose midnight does not exist is
+// that day's first valid time, and a day the zone skipped whole gives nothing. One parser is for one
+// thread at a time: its formatter switches pattern per call. Run-time name "QVDateParser".
 class DateParser : public Foundation::Object {
 public:
     static std::shared_ptr<DateParser> create() { return std::make_shared<DateParser>(); }

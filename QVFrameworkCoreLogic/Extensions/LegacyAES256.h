@@ -11,8 +11,14 @@
 // zero-padded to 32 bytes. The fixed IV and the unstretched text key make it unfit for protecting
 // anything new, so nothing new uses it; it lives in its own namespace so that every call says so.
 // A key over 32 bytes is refused. The key is never stored or logged. Nothing on any failure (a refused
-// key, a wrong key or damaged input when decrypting).
+// key, a wrong key or damaged input when decrypting); each failure is logged at error level to the
+// unified log (CoreLogicLog, category "AES256"): a refused key as such, a failed cipher as "Failed to
+// Encrypt with AES256 (<status>)" in both directions, with the platform cipher's status (-4304 for
+// padding that does not check out, -4303 for input that is not whole blocks).
 namespace QVFrameworkCoreLogic::Legacy {
+
+// The unified-log category of the routine's failures.
+inline constexpr const char* logCategory = "AES256";
 
 std::optional<Foundation::Data> aes256Encrypt(const Foundation::Data& data, std::string_view key);
 std::optional<Foundation::Data> aes256Decrypt(const Foundation::Data& data, std::string_view key);

@@ -3,7 +3,7 @@
 #include "Platform/Foundation/Files/Bundle.h"
 #include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/Foundation/Text/StringFunctions.h"
-#include "QVFrameworkCoreLogic/Logging/OrvaneLoggers.h"
+#include "QVFrameworkCoreLogic/Logging/CoreLogicLog.h"
 
 #include <string>
 #include <utility>
@@ -18,7 +18,7 @@ const Foundation::RuntimeClassRegistration s_runtimeClass(
 // Statuses only: a key or a value never reaches the log.
 void logStatus(const char* operation, Security::OSStatus status)
 {
-    OrvaneLoggers::CL()->error(std::nullopt,
+    CoreLogicLog::error(Keychain::logCategory,
         std::string("Keychain: ") + operation + " failed with status " + std::to_string(status));
 }
 
@@ -130,6 +130,8 @@ Security::OSStatus Keychain::setData(const Foundation::Data& value, const std::s
 std::optional<Foundation::Data> Keychain::data(const std::string& key, const Detail& accessGroupDetail)
 {
     auto result = m_store->copyMatching(query(key, accessGroupDetail));
+    if (result.status != Security::errSecSuccess && result.status != Security::errSecItemNotFound)
+        logStatus("reading an item", result.status);
     if (result.status != Security::errSecSuccess || !result.item)
         return std::nullopt;
     return std::move(result.item->valueData);

@@ -15,11 +15,15 @@ namespace QVFrameworkCoreLogic {
 // account is the key and whose service is the bundle identifier (or, with a detail, the detail's
 // service, in its access group, synchronizable). Values are binary property lists holding
 // {"v": value}, raw data its bytes. A write adds the item and, when it exists, updates it; it gives
-// the final status, and a failed write or removal is logged with it, never with a key or a value. No
-// state changes after construction and there is no lock: any thread may use it.
+// the final status. Every failure the store reports (a refused or failed write, a read or removal that
+// failed other than for a missing item, an unknown access level) is logged with its status at error
+// level to the unified log (CoreLogicLog, category "Keychain"), never with a key or a value. No state
+// changes after construction and there is no lock: any thread may use it.
 class Keychain final : public KeychainStorable, public Foundation::Object {
 public:
     static constexpr const char* unknownAppService = "OrvaneLabs-Keychain-Unknown-App";
+    // The unified-log category of its failures.
+    static constexpr const char* logCategory = "Keychain";
 
     // The main bundle's identifier, or "OrvaneLabs-Keychain-Unknown-App" without one; the user's keychain.
     static std::shared_ptr<Keychain> create();

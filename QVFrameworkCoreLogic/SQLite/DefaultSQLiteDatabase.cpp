@@ -18,6 +18,16 @@ const unsigned char s_emptyBytes[1] = { 0 };
 
 } // namespace
 
+void SQLiteHandles::close(sqlite3* connection) noexcept
+{
+    sqlite3_close_v2(connection);
+}
+
+void SQLiteHandles::finalize(sqlite3_stmt* statement) noexcept
+{
+    sqlite3_finalize(statement);
+}
+
 const char* DefaultSQLiteDatabase::Error::what() const noexcept
 {
     switch (m_case) {
@@ -63,7 +73,7 @@ DefaultSQLiteDatabase::DefaultSQLiteDatabase(std::filesystem::path path)
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     int result = sqlite3_open_v2(absolute.c_str(), &opened, flags, nullptr);
     // A connection comes back even when opening fails, and is closed then.
-    Swift::SQLiteDatabaseHandle connection(opened);
+    SQLiteHandles::Connection connection(opened);
     if (result != SQLITE_OK || !connection)
         throw Error(Error::unableToOpen, result == SQLITE_OK ? SQLITE_CANTOPEN : result);
     sqlite3_extended_result_codes(connection.get(), 1);
@@ -77,7 +87,7 @@ std::unique_ptr<SQLitePreparedStatement> DefaultSQLiteDatabase::createPreparedSt
     std::string terminated(text);
     sqlite3_stmt* prepared = nullptr;
     int result = sqlite3_prepare_v2(m_db.get(), terminated.c_str(), -1, &prepared, nullptr);
-    Swift::SQLiteStatementHandle statement(prepared);
+    SQLiteHandles::Statement statement(prepared);
     // A text without a statement compiles to nothing, with SQLITE_OK.
     if (result != SQLITE_OK || !statement)
         throw Error(Error::couldNotPrepareStatement, result);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Swift/CHandlesSQLite.h"
+#include "Platform/Swift/CHandle.h"
 #include "QVFrameworkCoreLogic/SQLite/SQLiteDatabase.h"
 #include "QVFrameworkCoreLogic/SQLite/SQLitePreparedStatement.h"
 
@@ -14,7 +14,21 @@
 #include <string_view>
 #include <vector>
 
+// libsqlite3's two handle types, declared as its header declares them: the wrapper's users need not
+// see the C API.
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace QVFrameworkCoreLogic {
+
+namespace SQLiteHandles {
+// sqlite3_close_v2 and sqlite3_finalize: a connection let go of while a statement of it is still
+// prepared closes when that statement is finalized.
+void close(sqlite3* connection) noexcept;
+void finalize(sqlite3_stmt* statement) noexcept;
+using Connection = Swift::CHandle<sqlite3, close>;
+using Statement = Swift::CHandle<sqlite3_stmt, finalize>;
+} // namespace SQLiteHandles
 
 // A connection to one SQLite database file over libsqlite3.
 //
@@ -101,7 +115,7 @@ public:
         // With `names` none, each column's name is read as its value is (one row: no list of them).
         std::optional<SQLiteRowValues> readRow(const std::vector<std::string>* names);
 
-        Swift::SQLiteStatementHandle m_statement;
+        SQLiteHandles::Statement m_statement;
         std::int32_t m_currentBindingPosition = 1;
         bool m_isFinalized = false;
     };
@@ -123,7 +137,7 @@ public:
 
 private:
     std::filesystem::path m_path;
-    Swift::SQLiteDatabaseHandle m_db;
+    SQLiteHandles::Connection m_db;
 };
 
 } // namespace QVFrameworkCoreLogic

@@ -61,3 +61,22 @@ TEST(DiagnosticsDeathTest, WithoutAHandlerTheTextIsALineOnStandardError)
         },
         testing::ExitedWithCode(3), "^Module: the text\n$");
 }
+
+TEST(DiagnosticsDeathTest, AReportMadeByAHandlerGoesStraightToStandardError)
+{
+    EXPECT_EXIT(
+        {
+            int offered = 0;
+            auto handler = Swift::addDiagnosticsHandler([&](const Swift::Diagnostic& diagnostic) {
+                ++offered;
+                Swift::report({ "Inner: made during " + diagnostic.text, 0 });
+                return true;
+            });
+            Swift::report({ "outer", 0 });
+            Swift::removeDiagnosticsHandler(handler);
+            // The thread is free again: the next report is offered as usual, and then written.
+            Swift::report({ "Later: the text", 0 });
+            std::exit(offered == 1 ? 3 : 4);
+        },
+        testing::ExitedWithCode(3), "^Inner: made during outer\nLater: the text\n$");
+}

@@ -130,7 +130,7 @@ protected:
         QVFrameworkCoreLogic::CacheDatabaseOptions options = {})
     {
         QVFrameworkCoreLogic::CacheController::Environment environment;
-        environment.cachesDirectory = m_directory.path();
+        environment.cachesDirectory = m_caches;
         environment.databaseOptions = options;
         environment.notificationCenter = &m_center;
         environment.services = m_services;
@@ -139,8 +139,8 @@ protected:
             "centralcache.db", "QVCentralCacheController", environment);
     }
 
-    std::filesystem::path databasePath() const { return m_directory.path() / "centralcache.db"; }
-    std::filesystem::path basePath() const { return m_directory.path() / "QVCentralCacheController"; }
+    std::filesystem::path databasePath() const { return m_caches / "centralcache.db"; }
+    std::filesystem::path basePath() const { return m_caches / "QVCentralCacheController"; }
     std::filesystem::path payloadPath(
         const std::string& key, const std::optional<std::string>& group = {}) const
     {
@@ -165,6 +165,8 @@ protected:
     }
 
     TemporaryDirectory m_directory;
+    // The controllers' cache directory (a test may put it elsewhere before making one).
+    std::filesystem::path m_caches = m_directory.path();
     Foundation::NotificationCenter m_center;
     std::shared_ptr<Fakes::FakeApplication> m_application;
     std::shared_ptr<QVFrameworkCoreLogic::Services> m_services;

@@ -3,12 +3,9 @@
 // Helpers of the cache and SQLite tests: a temporary directory, and a plain sqlite3 connection that
 // inspects what the cache wrote without going through the code under test.
 
-#include "Platform/OSLog/Configuration.h"
-#include "Platform/OSLog/Sink.h"
+#include "CapturedLog.h"
 #include "Platform/Swift/CHandlesSQLite.h"
-#include "Platform/Testing/RecordingLogSink.h"
 #include "Platform/Testing/TemporaryDirectory.h"
-#include "QVFrameworkCoreLogic/Cache/CacheLog.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,54 +23,7 @@
 
 namespace CacheTesting {
 
-// The unified log's entries while the object lives (at the default level at least); the sink and
-// the level in use before come back when it goes.
-class CapturedLog {
-public:
-    CapturedLog()
-        : m_sink(std::make_shared<Testing::RecordingLogSink>())
-        , m_previousSink(OSLog::Sink::replace(m_sink))
-        , m_previousLevel(OSLog::Configuration::level())
-    {
-        if (m_previousLevel == OSLog::Configuration::Level::off)
-            OSLog::Configuration::setLevel(OSLog::Configuration::Level::default_);
-    }
-    ~CapturedLog()
-    {
-        OSLog::Configuration::setLevel(m_previousLevel);
-        OSLog::Sink::replace(m_previousSink);
-    }
-    CapturedLog(const CapturedLog&) = delete;
-    CapturedLog& operator=(const CapturedLog&) = delete;
-
-    // The texts of the cache's errors.
-    std::vector<std::string> cacheErrors() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& entry : m_sink->entries()) {
-            if (entry.subsystem == QVFrameworkCoreLogic::CacheLog::subsystem
-                && entry.category == QVFrameworkCoreLogic::CacheLog::category
-                && entry.type == OSLog::LogType::error)
-                texts.push_back(entry.message);
-        }
-        return texts;
-    }
-    // How many of the cache's errors hold every one of the texts.
-    std::size_t cacheErrorsWith(std::initializer_list<std::string_view> parts) const
-    {
-        auto errors = cacheErrors();
-        return static_cast<std::size_t>(
-            std::count_if(errors.begin(), errors.end(), [&](const std::string& text) {
-                return std::all_of(parts.begin(), parts.end(),
-                    [&](std::string_view part) { return text.find(part) != std::string::npos; });
-            }));
-    }
-
-private:
-    std::shared_ptr<Testing::RecordingLogSink> m_sink;
-    std::shared_ptr<OSLog::Sink> m_previousSink;
-    OSLog::Configuration::Level m_previousLevel;
-};
+using CoreLogicTesting::CapturedLog;
 
 using Testing::TemporaryDirectory;
 

@@ -1,3 +1,4 @@
+#include "CapturedLog.h"
 #include "OrvaneContracts/Assertions/AssertionCoordinator.h"
 #include "Platform/Foundation/Coding/PropertyListSerialization.h"
 #include "Platform/Foundation/Files/Bundle.h"
@@ -329,4 +330,74 @@ TEST(Keychain, TheDefaultServiceIsTheMainBundlesIdentifier)
         ::setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
     else
         ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(KeychainTest, FailuresAreLoggedAtErrorLevelWithTheirStatusAndNeverAKeyOrValue)
+{
+    CoreLogicTesting::CapturedLog log;
+    auto detail = KeychainAccessGroupDetail::create("shared.service", "TEAM.group");
+    // Refused by the store (a synchronizable item may not be this-device-only), and an access level the
+    // run-time interface can pass that no case names.
+    EXPECT_EQ(keychain->setString(std::string("secret value"), "secret key",
+                  KeychainAccess::whenUnlockedThisDeviceOnly, detail),
+        Security::errSecParam);
+    EXPECT_EQ(keychain->setInt(7, "secret key", static_cast<KeychainAccess>(7), none), Security::errSecParam);
+    // A missing item is no failure.
+    EXPECT_EQ(keychain->remove("secret key", none), Security::errSecItemNotFound);
+    EXPECT_EQ(keychain->string("secret key", none), std::nullopt);
+
+    auto lines = log.moduleErrors(Keychain::logCategory);
+    ASSERT_EQ(lines.size(), 2u) << testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], "Keychain: adding an item failed with status -50");
+    EXPECT_EQ(lines[1], "Keychain: a write with an unknown access level failed with status -50");
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+        EXPECT_EQ(line.find("shared.service"), std::string::npos) << line;
+    }
+}
+
+TEST(Keychain, AnItemFileThatIsNoDatabaseIsMadeAnewAndTheKeychainWorksAgain)
+{
+    CoreLogicTesting::CapturedLog log;
+    Testing::TemporaryDirectory directory { "orvane-keychain-test" };
+    std::string folder = directory.path().string();
+    auto itemFile = directory.path() / Security::FileItemStore::itemFileName;
+    {
+        auto keychain = Keychain::create("com.example.app", Security::FileItemStore::open(folder));
+        ASSERT_EQ(keychain->setString(std::string("lost"), "token", unlocked, none), Security::errSecSuccess);
+    }
+    std::ofstream(itemFile, std::ios::binary | std::ios::trunc) << std::string(4096, '\x5a');
+
+    auto keychain = Keychain::create("com.example.app", Security::FileItemStore::open(folder));
+    EXPECT_EQ(keychain->string("token", none), std::nullopt);
+    EXPECT_EQ(keychain->setString(std::string("new"), "token", unlocked, none), Security::errSecSuccess);
+    EXPECT_EQ(keychain->string("token", none), "new");
+    EXPECT_TRUE(std::filesystem::exists(itemFile.string() + ".unreadable"));
+    auto lines = log.errors("Security", "FileItemStore");
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+    EXPECT_NE(lines.front().find("set aside"), std::string::npos) << lines.front();
+    EXPECT_TRUE(log.moduleErrors(Keychain::logCategory).empty());
+}
+
+TEST(Keychain, ReadsAndWritesOfAnUnavailableStoreAreLogged)
+{
+    Testing::TemporaryDirectory directory { "orvane-keychain-test" };
+    std::string folder = directory.path().string();
+    auto key = std::filesystem::path(folder) / Security::FileItemStore::keyFileName;
+    {
+        auto keychain = Keychain::create("com.example.app", Security::FileItemStore::open(folder));
+        ASSERT_EQ(keychain->setString(std::string("kept"), "token", unlocked, none), Security::errSecSuccess);
+    }
+    std::filesystem::remove(key);
+    CoreLogicTesting::CapturedLog log;
+    auto keychain = Keychain::create("com.example.app", Security::FileItemStore::open(folder));
+    EXPECT_EQ(keychain->string("token", none), std::nullopt);
+    EXPECT_EQ(keychain->setString(std::string("new"), "token", unlocked, none), Security::errSecDecode);
+    EXPECT_EQ(keychain->remove("token", none), Security::errSecDecode);
+    EXPECT_EQ(log.moduleErrors(Keychain::logCategory),
+        (std::vector<std::string> { "Keychain: reading an item failed with status -26275",
+            "Keychain: adding an item failed with status -26275",
+            "Keychain: removing an item failed with status -26275" }));
+    // A missing key never makes the item file go: nothing was set aside.
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder) / "keychain.db.unreadable"));
 }

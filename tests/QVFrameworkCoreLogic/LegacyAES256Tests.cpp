@@ -1,3 +1,4 @@
+#include "CapturedLog.h"
 #include "Platform/Foundation/Coding/Base64.h"
 #include "QVFrameworkCoreLogic/Extensions/DataExtensions.h"
 #include "QVFrameworkCoreLogic/Extensions/LegacyAES256.h"
@@ -50,4 +51,23 @@ TEST(LegacyAES256, AesRefusesLongKeysAndBadInput)
     EXPECT_NE(wrong, dataFromString("some secret text"));
     EXPECT_EQ(aes256Decrypt(Data(15), "right"), std::nullopt); // not whole blocks
     EXPECT_EQ(aes256Decrypt(Data {}, "right"), std::nullopt);
+}
+
+TEST(LegacyAES256, EachFailureIsLoggedWithoutTheKey)
+{
+    const std::string longKey = "a key that is much longer than thirty-two bytes";
+    auto encrypted = *aes256Encrypt(dataFromString("some secret text"), "right key");
+    CoreLogicTesting::CapturedLog log;
+    EXPECT_EQ(aes256Encrypt(dataFromString("x"), longKey), std::nullopt);
+    EXPECT_EQ(aes256Decrypt(Data(15), "right key"), std::nullopt);
+    EXPECT_EQ(aes256Decrypt(encrypted, "wrong key"), std::nullopt);
+    EXPECT_EQ(aes256Decrypt(encrypted, "right key"), dataFromString("some secret text"));
+    auto lines = log.moduleErrors(logCategory);
+    EXPECT_EQ(lines,
+        (std::vector<std::string> { "AES256: a key longer than 32 bytes was refused",
+            "Failed to Encrypt with AES256 (-4303)", "Failed to Encrypt with AES256 (-4304)" }));
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.find("key that"), std::string::npos) << line;
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+    }
 }

@@ -1,19 +1,35 @@
 #pragma once
 
-// A small disk for the SQLite files of a test: while it lives, it is SQLite's default file system, and
-// the files opened through it share a quota of bytes. A write that would grow them past the quota fails
-// as a full disk does (SQLITE_FULL) and writes nothing; shrinking a file (a truncated write-ahead log)
-// gives its bytes back. Files keep their size in the quota while open. The default file system is
-// restored when the object goes; connections opened through it must be closed by then.
+// Small disks for the cache's tests.
+//
+// SmallDiskFileSystem: a small disk for the SQLite files of a test: while it lives, it is SQLite's
+// default file system, and the files opened through it share a quota of bytes. A write that would grow
+// them past the quota fails as a full disk does (SQLITE_FULL) and writes nothing; shrinking a file (a
+// truncated write-ahead log) gives its bytes back. Files keep their size in the quota while open. The
+// default file system is restored when the object goes; connections opened through it must be closed
+// by then. It needs no privilege, so it runs everywhere; the cache's own files (payloads, the record of
+// what the disk did not take) are not on it.
+//
+// SmallFileSystemMount: a real small file system (tmpfs) mounted on a folder while it lives, for
+// everything the cache writes. Mounting needs the right to (a root process; CI runners rarely grant
+// it): `problem` says why there is none, and the tests that need one skip.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <sqlite3.h>
+#include <string>
+#include <sys/mount.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
 
 namespace CacheTesting {
 
@@ -174,6 +190,63 @@ private:
     std::map<sqlite3_file*, std::int64_t> m_sizes;
     std::optional<std::int64_t> m_quota;
     int m_refused = 0;
+};
+
+class SmallFileSystemMount {
+public:
+    // A tmpfs of `bytes` on the folder (made when missing).
+    SmallFileSystemMount(std::filesystem::path folder, std::size_t bytes)
+        : m_folder(std::move(folder))
+    {
+        std::filesystem::create_directories(m_folder);
+        std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
+        if (::mount("tmpfs", m_folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, options.c_str())
+            != 0)
+            m_problem = "cannot mount a small file system here: "
+                + std::error_code(errno, std::generic_category()).message();
+        else
+            m_mounted = true;
+    }
+    ~SmallFileSystemMount()
+    {
+        // Lazily, so that a file a failed test left open does not keep the mount.
+        if (m_mounted)
+            ::umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    SmallFileSystemMount(const SmallFileSystemMount&) = delete;
+    SmallFileSystemMount& operator=(const SmallFileSystemMount&) = delete;
+
+    const std::filesystem::path& folder() const { return m_folder; }
+    // Empty when it is mounted.
+    const std::string& problem() const { return m_problem; }
+
+    // Takes every byte left (again, after something was freed) with a file of its own.
+    void fill()
+    {
+        int descriptor = ::open(filler().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        ASSERT_GE(descriptor, 0);
+        std::vector<char> block(4096, 'f');
+        std::size_t size = block.size();
+        // Down to single bytes, so that not even a partial block is left.
+        while (size > 0) {
+            if (::write(descriptor, block.data(), size) < 0) {
+                if (errno != ENOSPC && errno != EINTR)
+                    ADD_FAILURE() << "filling: " << std::strerror(errno);
+                if (errno != EINTR)
+                    size /= 2;
+            }
+        }
+        ::close(descriptor);
+    }
+    // Gives back what fill took.
+    void makeRoom() { std::filesystem::remove(filler()); }
+
+private:
+    std::filesystem::path filler() const { return m_folder / ".filler"; }
+
+    std::filesystem::path m_folder;
+    bool m_mounted = false;
+    std::string m_problem;
 };
 
 } // namespace CacheTesting

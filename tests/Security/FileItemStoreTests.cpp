@@ -1,5 +1,9 @@
+#include "Platform/OSLog/Configuration.h"
+#include "Platform/OSLog/Sink.h"
 #include "Platform/Security/FileItemStore.h"
 #include "Platform/Swift/CHandlesSQLite.h"
+#include "Platform/Testing/ProcessHooks.h"
+#include "Platform/Testing/RecordingLogSink.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 
 #include <array>
@@ -14,6 +18,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Security;
 using Foundation::dataFromString;
@@ -201,12 +206,6 @@ TEST(FileItemStore, AStoreThatCannotBeOpenedAnswersWhyToEveryCallAndLosesNothing
                 std::filesystem::remove(folder / FileItemStore::keyFileName);
             },
             errSecDecode },
-        { "an item file that is no database",
-            [](const std::filesystem::path& folder) {
-                std::ofstream(folder / FileItemStore::itemFileName, std::ios::trunc)
-                    << std::string(8192, 'x');
-            },
-            errSecIO },
     };
     for (const auto& current : cases) {
         SCOPED_TRACE(current.name);
@@ -227,12 +226,51 @@ TEST(FileItemStore, AStoreThatCannotBeOpenedAnswersWhyToEveryCallAndLosesNothing
         EXPECT_EQ(store->update(item("kept"), { dataFromString("v"), std::nullopt }), current.status);
         EXPECT_EQ(store->copyMatching(item("kept")).status, current.status);
         EXPECT_EQ(store->delete_(item("kept")), current.status);
-        // Nothing was replaced: the key (or its absence) and, when it was whole, the item file stay.
+        // Nothing was replaced: the key (or its absence) and the item file stay.
         EXPECT_EQ(contents(temporary.path() / FileItemStore::keyFileName), key);
-        if (current.status == errSecDecode) {
-            EXPECT_EQ(contents(temporary.path() / FileItemStore::itemFileName), items);
-        }
+        EXPECT_EQ(contents(temporary.path() / FileItemStore::itemFileName), items);
     }
+}
+
+TEST(FileItemStore, AnItemFileThatIsNoDatabaseIsSetAsideAndMadeAnewWithALine)
+{
+    auto sink = std::make_shared<Testing::RecordingLogSink>();
+    Testing::Restoring<std::shared_ptr<OSLog::Sink>> capturing(&OSLog::Sink::replace, sink);
+    Testing::Restoring<OSLog::Configuration::Level> level(
+        &OSLog::Configuration::level, &OSLog::Configuration::setLevel, OSLog::Configuration::Level::default_);
+    Testing::TemporaryDirectory temporary { "orvane-security" };
+    const auto itemFile = temporary.path() / FileItemStore::itemFileName;
+    {
+        auto store = FileItemStore::open(temporary.path());
+        ASSERT_EQ(store->add(item("lost"), { dataFromString("secret value"), std::nullopt }), errSecSuccess);
+    }
+    const std::string garbage(8192, 'x');
+    std::ofstream(itemFile, std::ios::trunc) << garbage;
+    const std::string key = contents(temporary.path() / FileItemStore::keyFileName);
+
+    auto store = FileItemStore::open(temporary.path());
+    EXPECT_TRUE(store->isAvailable()) << store->unavailableReason();
+    EXPECT_EQ(store->copyMatching(item("lost")).status, errSecItemNotFound);
+    EXPECT_EQ(store->add(item("new"), { dataFromString("v"), std::nullopt }), errSecSuccess);
+    EXPECT_EQ(read(*store, "new"), "v");
+    // The old file is kept for the user to look at; the key is the same key.
+    EXPECT_EQ(contents(itemFile.string() + ".unreadable"), garbage);
+    EXPECT_EQ(contents(temporary.path() / FileItemStore::keyFileName), key);
+    std::vector<std::string> lines;
+    for (const auto& entry : sink->entries()) {
+        if (entry.type == OSLog::LogType::error)
+            lines.push_back(entry.message);
+    }
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+    EXPECT_NE(
+        lines.front().find("was no database: it was set aside as keychain.db.unreadable"), std::string::npos)
+        << lines.front();
+    EXPECT_EQ(lines.front().find("lost"), std::string::npos);
+
+    // A second process (or store) finds the new file and sets nothing more aside.
+    auto again = FileItemStore::open(temporary.path());
+    EXPECT_EQ(read(*again, "new"), "v");
+    EXPECT_FALSE(std::filesystem::exists(itemFile.string() + ".unreadable.2"));
 }
 
 TEST(FileItemStore, AFreshFolderMakesItsKeyAndClearsWhatAKilledWriterLeft)
