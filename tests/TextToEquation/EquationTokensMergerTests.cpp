@@ -84,7 +84,7 @@ TEST(EquationTokensMergerTests, TextsComeOutOfThePassesAsTheirSpeakersMeanThem)
         { "hundred", "100", "hundred" }, // a lone scale word is a number
         { "two hundred times 4", "200 | multiplication | 4", "two hundred | times | 4" },
         { "what is 7 divided by 2", "7 | division | 2", "7 | divided | 2" },
-        { "10 Per cent", "10", "10" }, // the clean-up is case-sensitive
+        { "10 Per cent", "10 | percent", "10 | percent" }, // in any case
         { "10 per cent", "10 | percent", "10 | percent" },
         { "1,000,000 plus 1", "1000000 | addition | 1", "1,000,000 | plus | 1" },
         { "+ - × ÷ % √", "", "" }, // only operators: the last binary one stays, then goes from the start

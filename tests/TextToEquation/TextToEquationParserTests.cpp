@@ -49,7 +49,7 @@ TEST_F(TextToEquationParserTests, TextsBecomeTheEnginesNewEquation)
         { "5 plus", false, "5 +" },
         { "5 plus", true, "5" }, // a complete text loses its trailing binary operator
         { "10 percent", false, "10 %" }, { "10 per cent", false, "10 %" },
-        { "10 Per cent", false, "10" }, // "Per" and "cent" are unknown and dropped
+        { "10 Per cent", false, "10 %" }, // "per cent" in any case
         { "9 squared", false, "9 sq" },
         { "0 5", false, "5" }, // an equation holding only 0 counts as empty: 5 replaces it
         { "twenty five divided by 5", false, "25 / 5" }, { "1,000,000 minus 1", false, "1000000 - 1" },
