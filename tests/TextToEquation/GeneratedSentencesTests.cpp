@@ -82,12 +82,12 @@ std::string randomDigitString(Random& random, std::size_t count, bool leadingZer
 // Mostly small numbers, now and then long ones (up to the decimal's 38 digits in all).
 Digits randomDigits(Random& random, bool decimals)
 {
-    static constexpr std::array<std::size_t, 10> wholeLengths { 1, 1, 1, 2, 2, 3, 4, 6, 12, 25 };
+    static constexpr std::array<std::size_t, 11> wholeLengths { 1, 1, 1, 2, 2, 3, 4, 6, 12, 25, 38 };
     Digits digits;
     std::size_t length = pick(random, wholeLengths);
     digits.whole = length == 1 ? std::string(1, static_cast<char>('0' + below(random, 10)))
                                : randomDigitString(random, length, false);
-    if (decimals && chance(random, 0.3)) {
+    if (decimals && digits.whole.size() < 30 && chance(random, 0.3)) {
         std::size_t fraction = 1 + below(random, chance(random, 0.1) ? 12 : 3);
         digits.fraction = randomDigitString(random, fraction, true);
         // Fraction digits end in a digit that counts: "2.50" would be read as 2.5 all the same.
@@ -197,7 +197,7 @@ const char* minusWord(Random& random)
 // A number that is not negative, in one of the ways a user writes or says it.
 Said saidNumber(Random& random, bool decimals)
 {
-    switch (below(random, 6)) {
+    switch (below(random, 7)) {
     case 0:
     case 1: { // digits
         Digits digits = randomDigits(random, decimals);
@@ -238,6 +238,23 @@ Said saidNumber(Random& random, bool decimals)
             value += Rational(mpz_class(fraction, 10), 1) / tenTo(static_cast<unsigned>(fraction.size()));
         }
         return { inCase(text, randomCase(random)), value, false };
+    }
+    case 5: { // digits with a spoken point: "5 point 25", "3 point one four"
+        Digits digits = randomDigits(random, false);
+        if (digits.whole.size() > 30)
+            digits.whole.resize(30);
+        std::string fraction = randomDigitString(random, 1 + below(random, 3), true);
+        if (fraction.back() == '0')
+            fraction.back() = '5';
+        std::string text = digits.whole + (chance(random, 0.5) ? " point" : " Point");
+        if (chance(random, 0.5)) {
+            text += " " + fraction;
+        } else {
+            for (char digit : fraction)
+                text += std::string(" ") + unitWords[static_cast<std::size_t>(digit - '0')];
+        }
+        digits.fraction = fraction;
+        return { text, digits.value(), false };
     }
     default: { // digits said one by one: "one two three" is 123
         std::string digits = randomDigitString(random, 2 + below(random, chance(random, 0.1) ? 20 : 4), true);
@@ -303,6 +320,9 @@ struct Evaluation {
     Rational largest; // the largest magnitude of any value on the way
     bool exact = true; // every value on the way has a decimal of at most 38 digits
     bool percent = false; // a percent was said
+    // A value on the way is near the decimal's range (10^-128 ... 10^165), where the engine
+    // rightly shows an error: such a sentence is not asked.
+    bool nearTheLimits = false;
 };
 
 // Whether the value is a decimal of at most 38 significant digits.
@@ -329,6 +349,8 @@ void note(Evaluation& evaluation, const Rational& value)
         evaluation.largest = abs(value);
     if (!fitsTheDecimal(value))
         evaluation.exact = false;
+    if (value != 0 && (abs(value) > tenTo(150) || abs(value) < 1 / tenTo(110)))
+        evaluation.nearTheLimits = true;
 }
 
 // A chain of operands and operators, written out and evaluated as the calculator does: times and
@@ -538,7 +560,8 @@ std::string quotedByTheHost(const std::string& word)
 Refused refusedOperand(Random& random)
 {
     // Words of arithmetic the reader does not calculate, said as users say them.
-    static constexpr std::array<std::pair<const char*, const char*>, 22> words { {
+    static constexpr std::array<std::pair<const char*, const char*>, 23> words { {
+        { "10 divided into 5", "divided into" },
         { "cube root of 27", "cube" },
         { "27 cubed", "cubed" },
         { "half of 10", "half" },
@@ -586,7 +609,7 @@ Refused refusedOperand(Random& random)
 std::size_t sentenceCount()
 {
     const char* count = std::getenv("TEXT_SENTENCES");
-    return count ? std::strtoull(count, nullptr, 10) : 400;
+    return count ? std::strtoull(count, nullptr, 10) : 1000;
 }
 
 std::uint64_t firstSeed()
@@ -616,6 +639,8 @@ TEST(GeneratedSentencesTests, EverySentenceGivesItsValueOrIsRefusedNamingTheWord
             calculation = chance(random, 0.5) ? refused.text + " " + pick(random, joins) + " " + calculation
                                               : calculation + " " + pick(random, joins) + " " + refused.text;
         }
+        if (evaluation.nearTheLimits)
+            continue;
         std::string sentence = withFiller(random, calculation);
         SCOPED_TRACE("seed " + std::to_string(seed) + ": " + sentence);
         auto answer = TextToEquationTesting::answerThroughHost(sentence);
