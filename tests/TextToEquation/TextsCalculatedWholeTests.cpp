@@ -41,6 +41,8 @@ TEST_F(TextsCalculatedWholeTests, AcceptedTextsGiveTheValueTheySay)
         { "1 000 000 plus 1", "1000001" },
         { "12 345 678 plus 2", "12345680" },
         { "2 times 1 050", "2100" },
+        { "4816 point 09", "4816.09" }, // the zero after the point too
+        { "5 point 05 plus 1", "6.05" },
         { "1,000 plus 1", "1001" },
         // A spoken sign stays with its number, also before a decimal below 1.
         { "minus zero point five", "-0.5" },
@@ -56,6 +58,14 @@ TEST_F(TextsCalculatedWholeTests, AcceptedTextsGiveTheValueTheySay)
         { "TWO HUNDRED PLUS ONE", "201" },
         { "Three Thousand Four Hundred And Five", "3405" },
         { "Nine Hundred Fifty Four", "954" },
+        // A sign said before a bracket or a function after a division divides by -1.
+        { "6 divided by minus (2)", "-3" },
+        { "6 divided by -(1 plus 2) times 2", "-4" },
+        { "8 divided by minus square root of 4", "-4" },
+        { "12 divided by minus square root of 9 times 2", "-8" },
+        { "5 times minus (3)", "-15" },
+        // A number first in a bracket keeps every digit.
+        { "(3787579022545148242720643 plus 1)", "3787579022545148242720644" },
         // Every digit, up to the decimal's 38.
         { "1234567890123456789012345 minus 1234567890123456789012344", "1" },
         { "1234567890123456789012345 plus 0", "1234567890123456789012345" },
@@ -68,6 +78,8 @@ TEST_F(TextsCalculatedWholeTests, AcceptedTextsGiveTheValueTheySay)
         { saidTimes("seven", 25), "7777777777777777777777777" },
         { "one zero zero", "100" },
         { "square root of one six", "4" },
+        // Decimals said with scale words, exactly.
+        { "six hundred seventy four billion point six two three six", "674000000000.6236" },
         // "per cent" in any case.
         { "200 minus 10 Per cent", "180" },
         { "200 minus 10 PER CENT", "180" },
