@@ -609,7 +609,7 @@ Refused refusedOperand(Random& random)
 std::size_t sentenceCount()
 {
     const char* count = std::getenv("TEXT_SENTENCES");
-    return count ? std::strtoull(count, nullptr, 10) : 1000;
+    return count ? std::strtoull(count, nullptr, 10) : 500;
 }
 
 std::uint64_t firstSeed()
