@@ -327,8 +327,10 @@ EquationTokensMerger::Joined EquationTokensMerger::joinNumbersSaidApart(const Eq
             joined.refusal = EquationTextRefusal { "cannot read the number", inputs, problem.value_or("") };
             return joined;
         }
-        TextToEquationLog::write(
-            m_logger, Level::debug, [&] { return "Joined " + inputs + " to " + digits; });
+        TextToEquationLog::write(m_logger, Level::debug, [&] {
+            std::string line = "Joined ";
+            return line.append(inputs).append(" to ").append(digits);
+        });
         joined.tokens.emplace_back(Item::number(), std::move(inputs), value);
         index = end - 1;
     }

@@ -96,7 +96,7 @@ public:
     EquationToken(Item item, std::string input, std::optional<Foundation::DecimalNumber> value = std::nullopt)
         : m_item(item)
         , m_input(std::move(input))
-        , m_value(std::move(value))
+        , m_value(value)
     { }
 
     const Item& item() const { return m_item; }

@@ -425,7 +425,8 @@ private:
                 "square root", "Square Root of", "root of" };
             std::string square = std::to_string(root * root);
             if (chance(m_random, 0.4))
-                square = integerInWords(root * root, { chance(m_random, 0.5), false });
+                square = integerInWords(
+                    static_cast<unsigned long long>(root) * root, { chance(m_random, 0.5), false });
             bool negative = chance(m_random, 0.15);
             said = { (negative ? std::string(minusWord(m_random)) + " " : "") + pick(m_random, roots) + " "
                     + square,
@@ -636,8 +637,11 @@ TEST(GeneratedSentencesTests, EverySentenceGivesItsValueOrIsRefusedNamingTheWord
         if (refuse) {
             refused = refusedOperand(random);
             static constexpr std::array<const char*, 4> joins { "plus", "times", "minus", "divided by" };
-            calculation = chance(random, 0.5) ? refused.text + " " + pick(random, joins) + " " + calculation
-                                              : calculation + " " + pick(random, joins) + " " + refused.text;
+            std::string join = std::string(" ").append(pick(random, joins)).append(" ");
+            if (chance(random, 0.5))
+                calculation = refused.text + join.append(calculation);
+            else
+                calculation.append(join).append(refused.text);
         }
         if (evaluation.nearTheLimits)
             continue;
