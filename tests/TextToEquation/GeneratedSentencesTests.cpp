@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <gmpxx.h>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <optional>
 #include <random>
 #include <string>
@@ -482,11 +483,14 @@ private:
             Rational before = m_sum + *m_term;
             finishTerm();
             Rational amount = percent ? Rational(before * operandValue / 100) : operandValue;
+            note(m_evaluation, amount); // the engine computes the percent on its own
             m_term = *operation == Operation::add ? amount : Rational(-amount);
             return;
         }
-        if (percent)
+        if (percent) {
             operandValue /= 100;
+            note(m_evaluation, operandValue);
+        }
         if (*operation == Operation::multiply) {
             *m_term *= operandValue;
         } else {
@@ -625,6 +629,8 @@ TEST(GeneratedSentencesTests, EverySentenceGivesItsValueOrIsRefusedNamingTheWord
     std::size_t count = sentenceCount();
     std::size_t failures = 0;
     std::size_t refusals = 0;
+    std::size_t skipped = 0;
+    std::size_t exact = 0;
     for (std::size_t index = 0; index < count && failures < 20; ++index) {
         std::uint64_t seed = firstSeed() + index;
         Random random(seed);
@@ -643,8 +649,10 @@ TEST(GeneratedSentencesTests, EverySentenceGivesItsValueOrIsRefusedNamingTheWord
             else
                 calculation.append(join).append(refused.text);
         }
-        if (evaluation.nearTheLimits)
+        if (evaluation.nearTheLimits) {
+            ++skipped;
             continue;
+        }
         std::string sentence = withFiller(random, calculation);
         SCOPED_TRACE("seed " + std::to_string(seed) + ": " + sentence);
         auto answer = TextToEquationTesting::answerThroughHost(sentence);
@@ -662,6 +670,7 @@ TEST(GeneratedSentencesTests, EverySentenceGivesItsValueOrIsRefusedNamingTheWord
         } else {
             Rational got = rationalOf(*answer.value);
             if (evaluation.exact) {
+                ++exact;
                 EXPECT_EQ(got, expression.value) << "got " << answer.value->description() << ", expected "
                                                  << decimalText(expression.value);
                 failed = got != expression.value;
@@ -680,6 +689,9 @@ TEST(GeneratedSentencesTests, EverySentenceGivesItsValueOrIsRefusedNamingTheWord
     if (count >= 100) {
         EXPECT_GT(refusals, count / 10);
     }
+    std::cout << count << " sentences: " << count - refusals - skipped << " calculated (" << exact
+              << " of them exactly), " << refusals << " refused, " << skipped
+              << " not asked (near the decimal's limits)\n";
 }
 
 } // namespace GeneratedSentences
