@@ -360,9 +360,6 @@ bool StandardSession::performText(std::string_view text)
         m_textParser = std::make_unique<TextToEquationParser>();
     m_display->resetShowedError();
     auto result = m_textParser->parse({ std::string(text), m_engine }, { .isFinalInput = true });
-    if (result.droppedWords > 0)
-        m_err << "abacor: the text was cut: only its first " << TextToEquationParser::maximumWords
-              << " words were read, " << result.droppedWords << " more were dropped\n";
     if (result.endedInError) {
         // The error is shown as the engine showed it; nothing after it is built on it.
         m_stoppedAtError = true;
@@ -374,7 +371,13 @@ bool StandardSession::performText(std::string_view text)
         // The engine now holds a new, empty equation: show that.
         m_engine->broadcastCurrentValue();
         m_heldNothingToCalculate = true;
-        m_err << "abacor: nothing to calculate in \"" << escapedForTerminal(text, quotedCharacters) << "\"\n";
+        m_err << "abacor: nothing to calculate";
+        // The reader's reason, with the word at fault ("cannot calculate \"cube\"").
+        if (result.refusal)
+            m_err << ": " << result.refusal->description([](std::string_view word) {
+                return escapedForTerminal(word, quotedCharacters);
+            });
+        m_err << " in \"" << escapedForTerminal(text, quotedCharacters) << "\"\n";
         show();
         return false;
     }

@@ -24,15 +24,20 @@ template<std::size_t N> bool isOneOf(const std::array<std::string_view, N>& list
     });
 }
 
+// "per cent" in any case ("Per cent", "PER CENT") becomes "percent".
 std::string replacingPerCent(std::string_view string)
 {
     constexpr std::string_view from = "per cent";
     constexpr std::string_view to = "percent";
+    // ASCII letters folded alone: the offsets stay those of the text.
+    std::string folded(string);
+    std::transform(folded.begin(), folded.end(), folded.begin(), [](char character) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    });
     std::string result;
     result.reserve(string.size());
     std::size_t position = 0;
-    for (auto found = string.find(from); found != std::string_view::npos;
-         found = string.find(from, position)) {
+    for (auto found = folded.find(from); found != std::string::npos; found = folded.find(from, position)) {
         result.append(string.substr(position, found - position));
         result.append(to);
         position = found + from.size();

@@ -10,7 +10,7 @@
 namespace Abacor {
 
 // Mends what the splitter cannot: "per cent" (which it would keep as two words) becomes
-// "percent" (case-sensitive), and a compound number word written with a hyphen ("twenty-five",
+// "percent", in any case ("Per cent" too), and a compound number word written with a hyphen ("twenty-five",
 // "Ninety-Nine") is written with a space, so it reads as "twenty five" does.
 class ABACOR_EXPORT TextToEquationCommonStringIssuesFixer {
 public:

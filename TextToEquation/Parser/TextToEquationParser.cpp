@@ -1,5 +1,6 @@
 #include "TextToEquation/Parser/TextToEquationParser.h"
 
+#include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
@@ -41,6 +42,12 @@ EquationTokens TextToEquationParser::tokens(const std::string& string)
 TextToEquationParser::Tokens TextToEquationParser::readTokens(const std::string& string)
 {
     Tokens result;
+    auto refuse = [&](EquationTextRefusal refusal) {
+        TextToEquationLog::write(m_logger, TextToEquationLog::Level::warning,
+            [&] { return refusal.description().insert(0, "Nothing to calculate: "); });
+        result.refusal = std::move(refusal);
+        return result;
+    };
     std::string cleaned = m_commonStringIssuesFixer.fix(string);
     auto words = m_equationTokenSplitter.split(cleaned);
     // A leading "=" (as in "=5+3") ends nothing.
@@ -48,21 +55,21 @@ TextToEquationParser::Tokens TextToEquationParser::readTokens(const std::string&
     auto end = std::find_if(first, words.end(), isEqualsWord);
     words.erase(end, words.end());
     words.erase(words.begin(), first);
-    if (words.size() > maximumWords) {
-        result.droppedWords = words.size() - maximumWords;
-        TextToEquationLog::write(m_logger, TextToEquationLog::Level::warning, [&] {
-            return "Dropped " + std::to_string(result.droppedWords) + " words beyond the first "
-                + std::to_string(maximumWords);
-        });
-        words.resize(maximumWords);
-    }
+    if (words.size() > maximumWords)
+        return refuse({ "too long a text", "",
+            std::to_string(words.size()) + " words; at most " + std::to_string(maximumWords) + " are read" });
     EquationTokens tokens = m_equationTextTokenizer.tokenize({ std::move(words) }).tokens;
+    if (auto refusal
+        = m_equationTokenSanitizer.firstUnreadableWord(tokens, m_equationTextTokenizer.textToNumberParser()))
+        return refuse(std::move(*refusal));
     if (m_equationTokenSanitizer.holdsUnplaceableSymbol(tokens)) {
         TextToEquationLog::write(m_logger, TextToEquationLog::Level::warning,
             [&] { return std::string("A symbol between two numbers is no operator: nothing to calculate"); });
         return result;
     }
     tokens = m_equationTokensMerger.mergeSpokenDecimalPoints(tokens);
+    if (auto refusal = m_equationTokensMerger.holdsSecondDecimalPoint(tokens))
+        return refuse(std::move(*refusal));
     if (m_equationTokenSanitizer.holdsNumbersApartByWords(tokens)) {
         TextToEquationLog::write(m_logger, TextToEquationLog::Level::warning,
             [&] { return std::string("Words between two numbers: nothing to calculate"); });
@@ -74,7 +81,10 @@ TextToEquationParser::Tokens TextToEquationParser::readTokens(const std::string&
     tokens = m_equationTokensMerger.performMerge(tokens);
     tokens = m_equationTokensMerger.performSpecialNumbersMerge(tokens, -1);
     tokens = m_equationTokenSanitizer.sanitizeNumberScales({ std::move(tokens) }).tokens;
-    tokens = m_equationTokenSanitizer.sanitizeParenthesesMultiplication(tokens);
+    auto joined = m_equationTokensMerger.joinNumbersSaidApart(tokens);
+    if (joined.refusal)
+        return refuse(std::move(*joined.refusal));
+    tokens = m_equationTokenSanitizer.sanitizeParenthesesMultiplication(joined.tokens);
     tokens = m_equationTokenSanitizer.placePrefixFunctions(tokens);
     if (m_equationTokenSanitizer.holdsUnplacedPrefixFunction(tokens)) {
         TextToEquationLog::write(m_logger, TextToEquationLog::Level::warning,
@@ -100,9 +110,8 @@ TextToEquationParser::Result TextToEquationParser::parse(const Input& input, Opt
     if (!abacor)
         return result;
     Tokens read = readTokens(input.string);
-    result.droppedWords = read.droppedWords;
-    EquationItems items
-        = m_tokensToEquationItemsParser.parse({ std::move(read.tokens), options.isFinalInput }).items;
+    result.refusal = std::move(read.refusal);
+    auto built = m_tokensToEquationItemsParser.parse({ std::move(read.tokens), options.isFinalInput });
     // The keys below build a new equation from the end; at a cursor inside the old one they would
     // edit there instead.
     if (abacor->isInEditMode())
@@ -110,31 +119,49 @@ TextToEquationParser::Result TextToEquationParser::parse(const Input& input, Opt
     auto equation = QVCalculatorEquation::calculatorEquationWithAbacor(abacor);
     abacor->engineState()->setCurrentEquation(equation);
     const std::int64_t maxDigitsVisible = m_inputToEquationHelper.maxDigitsVisible();
-    for (const auto& item : items) {
+    for (std::size_t index = 0; index < built.items.size(); ++index) {
+        const auto& item = built.items[index];
         // Only an error replaces the equation while it is replayed (it is never closed here): the
         // engine has shown it and started afresh, and the rest of the text would be built on
         // nothing.
-        auto current = abacor->engineState()->currentEquation();
-        if (current != equation) {
+        if (abacor->engineState()->currentEquation() != equation) {
             result.endedInError = true;
             return result;
         }
         if (const Operand* operand = item->operandContract()) {
-            auto last = current ? current->topItem() : nullptr;
-            if (current && !current->isEmpty() && last && last->operandContract()) {
+            // A number input without digits (the one "(" leaves at the start) takes the number in
+            // its place; typed into it, the number would be cut to the typing budget.
+            auto last = equation->topItem();
+            const auto* lastNumber = last ? last->numberInputContract() : nullptr;
+            bool afterOperand = last && last->operandContract() && !(lastNumber && !lastNumber->hasValue());
+            if (!equation->isEmpty() && afterOperand) {
                 m_inputToEquationHelper.appendOperand(*operand, *abacor);
             } else {
                 abacor->performOperatorType(QVCalculatorOperatorTypeDigitZero, maxDigitsVisible);
                 if (const auto& target = abacor->engineState()->currentEquation())
                     target->replaceLastItemWith(item);
             }
-        } else {
-            abacor->performOperatorType(item->operatorType(), maxDigitsVisible);
+            continue;
+        }
+        std::size_t count = equation->items().size();
+        auto last = equation->topItem();
+        abacor->performOperatorType(item->operatorType(), maxDigitsVisible);
+        bool taken = abacor->engineState()->currentEquation() != equation || equation->items().size() != count
+            || equation->topItem() != last;
+        if (!taken) {
+            // A key the engine does not take there (a second percent) would be dropped in silence.
+            result.refusal = EquationTextRefusal { "cannot calculate", built.inputs[index],
+                "the calculator does not take it there" };
+            TextToEquationLog::write(m_logger, TextToEquationLog::Level::warning,
+                [&] { return result.refusal->description().insert(0, "Nothing to calculate: "); });
+            abacor->engineState()->setCurrentEquation(
+                QVCalculatorEquation::calculatorEquationWithAbacor(abacor));
+            return result;
         }
     }
     if (abacor->engineState()->currentEquation() != equation)
         result.endedInError = true;
-    else if (!items.empty())
+    else if (!built.items.empty())
         result.equation = equation;
     return result;
 }

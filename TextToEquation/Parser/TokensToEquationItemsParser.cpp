@@ -66,9 +66,13 @@ TokensToEquationItemsParser::Result TokensToEquationItemsParser::parse(const Inp
     if (input.isFinalInput && count > 0 && input.tokens.back().item().isBinaryOperator())
         --count;
     result.items.reserve(count);
-    for (std::size_t index = 0; index < count; ++index)
-        if (auto item = itemFor(input.tokens[index]))
+    result.inputs.reserve(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        if (auto item = itemFor(input.tokens[index])) {
             result.items.push_back(std::move(item));
+            result.inputs.push_back(input.tokens[index].input());
+        }
+    }
     return result;
 }
 

@@ -6,6 +6,8 @@
 #include "TextToEquation/Tokens/EquationToken.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Abacor {
 
@@ -21,6 +23,8 @@ public:
     struct Result {
         Input input;
         EquationItems items;
+        // The input of the token each item was made from, in the same order.
+        std::vector<std::string> inputs;
     };
 
     explicit TokensToEquationItemsParser(std::shared_ptr<Log> logger = nullptr);

@@ -2,6 +2,8 @@
 
 #include "Abacor/Decimal/DecimalNumberExtension.h"
 #include "Platform/Foundation/Text/StringFunctions.h"
+#include "TextToEquation/Tokens/StringToNumberParser.h"
+#include "TextToEquation/Tokens/UncalculatedWords.h"
 
 #include <algorithm>
 #include <unicode/uchar.h>
@@ -12,29 +14,26 @@ namespace Abacor {
 using Foundation::DecimalNumber;
 using Item = EquationToken::Item;
 
-namespace {
-
-// Whether a zero was written with a minus: the input begins with a minus word or sign, as written
-// (case-sensitive).
-bool beginsWithMinus(std::string_view input)
-{
-    constexpr std::string_view minuses[] = { "minus", "subtract", "-", "\u2796", "\u2212", "\uFF0D" };
-    return std::any_of(std::begin(minuses), std::end(minuses),
-        [&](std::string_view minus) { return input.starts_with(minus); });
-}
-
-// Written in digits, the value has a decimal separator (values are kept compact: whole values
-// have no negative exponent).
-bool hasDecimalPart(const DecimalNumber& value)
-{
-    return !value.isNaN() && !value.isZero() && value.exponent() < 0;
-}
-
-} // namespace
-
 EquationTokenSanitizer::EquationTokenSanitizer(std::shared_ptr<Log> logger)
     : m_logger(std::move(logger))
 { }
+
+std::optional<EquationTextRefusal> EquationTokenSanitizer::firstUnreadableWord(
+    const EquationTokens& tokens, const StringToNumberParser& reader) const
+{
+    for (std::size_t index = 0; index < tokens.size(); ++index) {
+        const std::string& word = tokens[index].input();
+        std::string_view next = index + 1 < tokens.size() ? std::string_view(tokens[index + 1].input()) : "";
+        if (std::size_t words = UncalculatedWords::match(word, next))
+            return EquationTextRefusal { "cannot calculate",
+                words == 2 ? word + " " + std::string(next) : word, "" };
+        if (!tokens[index].item().isUnknown())
+            continue;
+        if (auto problem = reader.numeralProblem(word))
+            return EquationTextRefusal { "cannot read the number", word, *problem };
+    }
+    return std::nullopt;
+}
 
 void EquationTokenSanitizer::sanitizeUnknowns(EquationTokens& tokens) const
 {
@@ -160,9 +159,6 @@ bool EquationTokenSanitizer::holdsUnplaceableNumber(const EquationTokens& tokens
         bool startsOperand = token.item().isNumber() || token.item().isOpenParenthesis();
         if (before.item().isUnaryLeftOperator() && startsOperand)
             return true;
-        if (before.item().isNumber() && token.item().isNumber() && before.value() && token.value()
-            && hasDecimalPart(*before.value()) && hasDecimalPart(*token.value()))
-            return true;
     }
     return false;
 }
@@ -191,6 +187,19 @@ bool endsInSign(const EquationTokens& tokens)
     return before.isBinaryOperator() || before.isOpenParenthesis();
 }
 
+// Follows the -1 that ends the list, a minus said as a sign before a bracket or a function, with
+// the operator that makes it -1 times what comes next: a multiplication, or after a division a
+// division (a ÷ -(b) is a ÷ -1 ÷ b, not a ÷ -1 × b).
+void joinSign(EquationTokens& result)
+{
+    bool afterDivision = result.size() >= 2
+        && result[result.size() - 2].item() == Item::binaryOperator(EquationToken::OperatorToken::division);
+    if (afterDivision)
+        result.emplace_back(Item::binaryOperator(EquationToken::OperatorToken::division), "÷");
+    else
+        result.emplace_back(Item::binaryOperator(EquationToken::OperatorToken::multiplication), "×");
+}
+
 // The operand a function said before it takes at `index` when that is a minus and a number not
 // below zero ("square root of minus 16" is the square root of -16): the negative number, merged
 // as a sign at the start is. None otherwise.
@@ -209,10 +218,10 @@ std::optional<EquationToken> signedOperandAt(const EquationTokens& tokens, std::
 
 bool EquationTokenSanitizer::holdsUnplacedPrefixFunction(const EquationTokens& tokens) const
 {
-    for (std::size_t index = 0; index + 1 < tokens.size(); ++index) {
+    for (std::size_t index = 0; index < tokens.size(); ++index) {
         bool saidBefore = index == 0 || !endsOperandOrFunction(tokens[index - 1].item());
         if (tokens[index].item().isUnaryLeftOperator() && saidBefore
-            && tokens[index + 1].item().isBinaryOperator())
+            && (index + 1 == tokens.size() || tokens[index + 1].item().isBinaryOperator()))
             return true;
     }
     return false;
@@ -260,7 +269,7 @@ EquationTokens EquationTokenSanitizer::placePrefixFunctions(const EquationTokens
         // it would be dropped at the start, or take the place of the operator before it.
         if (endsInSign(result)) {
             result.back() = EquationToken(Item::number(), result.back().input(), DecimalNumber(-1));
-            result.emplace_back(Item::binaryOperator(EquationToken::OperatorToken::multiplication), "×");
+            joinSign(result);
         }
         if (signedOperand) {
             result.push_back(std::move(*signedOperand));
@@ -297,7 +306,11 @@ EquationTokens EquationTokenSanitizer::sanitizeParenthesesMultiplication(const E
             bool numberBeforeOpen
                 = item.isOpenParenthesis() && (before.isNumber() || before.isCloseParenthesis());
             bool closeBeforeNumber = before.isCloseParenthesis() && item.isNumber();
-            if (numberBeforeOpen || closeBeforeNumber)
+            // The -1 of a sign said before the bracket ("6 divided by minus (2)").
+            bool signBeforeOpen = numberBeforeOpen && before.isNumber() && isMinusWord(result.back().input());
+            if (signBeforeOpen)
+                joinSign(result);
+            else if (numberBeforeOpen || closeBeforeNumber)
                 result.emplace_back(Item::binaryOperator(EquationToken::OperatorToken::multiplication), "×");
         }
         result.push_back(token);

@@ -6,6 +6,7 @@
 #include "TextToEquation/TextToEquationLog.h"
 #include "TextToEquation/Tokens/NumberWords.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -79,6 +80,47 @@ bool startsWithPointWord(std::string_view input)
 bool isSpokenFraction(const EquationToken& token)
 {
     return token.item().isNumber() && token.value() && startsWithPointWord(token.input());
+}
+
+// Whether a word of the text is "point", in any case.
+bool holdsPointWord(std::string_view input)
+{
+    for (std::size_t start = 0; start < input.size();) {
+        auto end = std::min(input.find(' ', start), input.size());
+        if (startsWithPointWord(input.substr(start, end - start)))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// A number said or written with a decimal point: "2.5", "2.0", "three point five".
+bool saidWithDecimalPoint(const EquationToken& token)
+{
+    return token.item().isNumber() && token.value()
+        && (!isWholeNumber(*token.value()) || token.input().find('.') != std::string::npos
+            || holdsPointWord(token.input()));
+}
+
+// Whether the number was said with a minus, also when it is zero ("minus zero", "-0"), whose
+// value has no sign.
+bool saidNegative(const EquationToken& token)
+{
+    const DecimalNumber& value = *token.value();
+    return isNegative(value) || (value.isZero() && beginsWithMinus(token.input()));
+}
+
+// The words of the run of numbers around positions `first` and `last`, joined by one space.
+std::string inputsOfNumbersAround(const EquationTokens& tokens, std::size_t first, std::size_t last)
+{
+    while (first > 0 && tokens[first - 1].item().isNumber())
+        --first;
+    while (last + 1 < tokens.size() && tokens[last + 1].item().isNumber())
+        ++last;
+    std::string inputs;
+    for (std::size_t index = first; index <= last; ++index)
+        inputs += (index == first ? "" : " ") + tokens[index].input();
+    return inputs;
 }
 
 // A run of numbers and scale words that the spell-out reader cannot read, composed as English
@@ -193,7 +235,9 @@ EquationTokens EquationTokensMerger::mergeSpokenDecimalPoints(const EquationToke
             if (!digit.item().isNumber() || !digit.value() || !isWholeNumber(*digit.value())
                 || isNegative(*digit.value()))
                 break;
-            digits += digit.value()->description();
+            // The digits as written: "point 05" is 0.05.
+            digits
+                += StringToNumberParser::writtenDigits(digit.input()).value_or(digit.value()->description());
             input += " " + digit.input();
         }
         if (digits.empty()) {
@@ -215,15 +259,16 @@ EquationTokens EquationTokensMerger::attachSpokenFractions(
         const EquationToken& token = tokens[index];
         if (isSpokenFraction(token) && result.size() > from) {
             const EquationToken& whole = result.back();
-            if (whole.item().isNumber() && whole.value() && isWholeNumber(*whole.value())
-                && !isSpokenFraction(whole)) {
+            if (whole.item().isNumber() && whole.value() && !saidWithDecimalPoint(whole)) {
                 const DecimalNumber& value = *whole.value();
                 DecimalNumber fraction = *token.value();
+                // The sign said with the whole number is the decimal's ("minus zero point five").
+                bool negative = saidNegative(whole);
                 std::optional<DecimalNumber> joined;
                 try {
                     joined = NSExceptionCatcher::catch_([&] {
-                        return isNegative(value) ? value.subtracting(fraction, exactly)
-                                                 : value.adding(fraction, exactly);
+                        return negative ? value.subtracting(fraction, exactly)
+                                        : value.adding(fraction, exactly);
                     });
                 } catch (const std::exception&) { }
                 if (joined) {
@@ -236,6 +281,60 @@ EquationTokens EquationTokensMerger::attachSpokenFractions(
         result.push_back(token);
     }
     return result;
+}
+
+std::optional<EquationTextRefusal> EquationTokensMerger::holdsSecondDecimalPoint(
+    const EquationTokens& tokens) const
+{
+    for (std::size_t index = 1; index < tokens.size(); ++index) {
+        if (isSpokenFraction(tokens[index]) && saidWithDecimalPoint(tokens[index - 1]))
+            return EquationTextRefusal { "cannot read the number",
+                inputsOfNumbersAround(tokens, index - 1, index), "more than one decimal point" };
+    }
+    return std::nullopt;
+}
+
+EquationTokensMerger::Joined EquationTokensMerger::joinNumbersSaidApart(const EquationTokens& tokens)
+{
+    // A number's digits as written ("000" keeps its zeros); for words, those of the value, with
+    // the sign said ("minus zero" is "-0").
+    auto digitsOf = [](const EquationToken& token) {
+        if (auto written = StringToNumberParser::writtenDigits(token.input()))
+            return *written;
+        std::string digits = saidNegative(token) && token.value()->isZero() ? "-" : "";
+        return digits.append(token.value()->description());
+    };
+    auto isJoinable = [](const EquationToken& token) { return token.item().isNumber() && token.value(); };
+    Joined joined;
+    joined.tokens.reserve(tokens.size());
+    for (std::size_t index = 0; index < tokens.size(); ++index) {
+        std::size_t end = index + 1;
+        while (isJoinable(tokens[index]) && end < tokens.size() && isJoinable(tokens[end]))
+            ++end;
+        if (end == index + 1) {
+            joined.tokens.push_back(tokens[index]);
+            continue;
+        }
+        std::string digits;
+        std::string inputs;
+        for (std::size_t entry = index; entry < end; ++entry) {
+            digits += digitsOf(tokens[entry]);
+            inputs += (entry == index ? "" : " ") + tokens[entry].input();
+        }
+        auto value = m_numberParser->parse({ digits }).number;
+        if (!value) {
+            auto problem = m_numberParser->numeralProblem(digits);
+            joined.refusal = EquationTextRefusal { "cannot read the number", inputs, problem.value_or("") };
+            return joined;
+        }
+        TextToEquationLog::write(m_logger, Level::debug, [&] {
+            std::string line = "Joined ";
+            return line.append(inputs).append(" to ").append(digits);
+        });
+        joined.tokens.emplace_back(Item::number(), std::move(inputs), value);
+        index = end - 1;
+    }
+    return joined;
 }
 
 EquationTokens EquationTokensMerger::mergeTensAndUnits(const EquationTokens& tokens, std::size_t from) const
@@ -318,8 +417,17 @@ EquationTokens EquationTokensMerger::performSpecialNumbersMerge(
             text += piece;
             inputs += entry->input();
         }
-        auto value = m_numberParser->parse({ text }).number;
-        // The spell-out reader knows no decimals before a scale word ("one point five million").
+        // The spell-out reader knows no decimals before a scale word ("one point five million"),
+        // and adds those after one as doubles ("six billion point six two three six" would end
+        // in .6237): a run with a decimal is composed exactly.
+        bool holdsDecimal = std::any_of(runBegin, runEnd, [](const EquationToken& token) {
+            return token.item().isNumber() && token.value() && !isWholeNumber(*token.value());
+        });
+        std::optional<DecimalNumber> value;
+        if (holdsDecimal)
+            value = composedValue(runBegin, runEnd);
+        if (!value)
+            value = m_numberParser->parse({ text }).number;
         if (!value)
             value = composedValue(runBegin, runEnd);
         if (value) {

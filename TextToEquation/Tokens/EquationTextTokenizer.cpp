@@ -1,5 +1,6 @@
 #include "TextToEquation/Tokens/EquationTextTokenizer.h"
 
+#include "Platform/Foundation/Text/StringFunctions.h"
 #include "TextToEquation/TextToEquationLog.h"
 
 #include <algorithm>
@@ -77,7 +78,11 @@ EquationToken EquationTextTokenizer::tokenizeWord(const std::string& word)
             [&] { return "Parsed " + word + " into number with number value: " + number->description(); });
         return EquationToken(Item::number(), word, number);
     }
-    if (auto scale = m_numberScales.find(word); scale != m_numberScales.end()) {
+    // Scale words are read in any case, as number words are ("Two Hundred").
+    constexpr std::size_t longestScaleWord = 8;
+    auto scale = word.size() <= longestScaleWord ? m_numberScales.find(Foundation::lowercased(word))
+                                                 : m_numberScales.end();
+    if (scale != m_numberScales.end()) {
         TextToEquationLog::write(
             m_logger, Level::debug, [&] { return "Parsed " + word + " into number scale"; });
         return EquationToken(Item::numberScale(), word, scale->second);

@@ -1,10 +1,38 @@
 #include "TextToEquation/Tokens/EquationToken.h"
 
 #include "Abacor/Decimal/DecimalNumberExtension.h"
+#include "Platform/Foundation/Text/StringFunctions.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace Abacor {
 
 using Foundation::DecimalNumber;
+
+namespace {
+
+// The words and signs of the minus pattern, lower case; the longest has 8 bytes.
+constexpr std::string_view minusWords[] = { "minus", "subtract", "-", "\u2796", "\u2212", "\uFF0D" };
+constexpr std::size_t longestMinusWord = 8;
+
+} // namespace
+
+bool beginsWithMinus(std::string_view input)
+{
+    // The lower case of a cut character is no minus either.
+    std::string start = Foundation::lowercased(input.substr(0, longestMinusWord));
+    return std::any_of(std::begin(minusWords), std::end(minusWords),
+        [&](std::string_view minus) { return start.starts_with(minus); });
+}
+
+bool isMinusWord(std::string_view input)
+{
+    if (input.size() > longestMinusWord)
+        return false;
+    std::string lowered = Foundation::lowercased(input);
+    return std::find(std::begin(minusWords), std::end(minusWords), lowered) != std::end(minusWords);
+}
 
 std::optional<EquationToken::OperatorToken> EquationToken::Item::binaryOperatorToken() const
 {

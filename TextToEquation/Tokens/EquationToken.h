@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Abacor {
@@ -95,7 +96,7 @@ public:
     EquationToken(Item item, std::string input, std::optional<Foundation::DecimalNumber> value = std::nullopt)
         : m_item(item)
         , m_input(std::move(input))
-        , m_value(std::move(value))
+        , m_value(value)
     { }
 
     const Item& item() const { return m_item; }
@@ -130,6 +131,14 @@ ABACOR_EXPORT std::string debugDescription(EquationToken::OperatorToken token);
 ABACOR_EXPORT std::string debugDescription(EquationToken::UnaryLeftOperatorToken token);
 ABACOR_EXPORT std::string debugDescription(EquationToken::MergeableOperatorToken token);
 ABACOR_EXPORT std::string debugDescription(EquationToken::ParenthesisToken token);
+
+// Whether a token's input begins with a minus word or sign ("minus", "Subtract", "-", "−", ...),
+// in any case: how a zero said with a minus ("minus zero", "-0"), whose value has no sign, is told
+// from a zero.
+ABACOR_EXPORT bool beginsWithMinus(std::string_view input);
+// Whether the input is a minus word or sign alone, in any case: the input of the -1 that a sign
+// said before a bracket or a function becomes.
+ABACOR_EXPORT bool isMinusWord(std::string_view input);
 
 // Resolving mergeable tokens, shared by tryMerge and the merger's single walk: the mergeable token
 // `token` (of kind `kind`) is resolved against the token before it (none at the start) and the one

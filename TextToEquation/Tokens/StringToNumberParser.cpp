@@ -65,20 +65,111 @@ bool mayBeNumeral(std::string_view text)
 // Texts of more digits are left to ICU's reader.
 constexpr std::size_t plainNumeralDigits = 100;
 
-// A text of ASCII digits, "," and "." (after an optional "-") that is no plain numeral is read by
-// neither of ICU's readers: its decimal reader reads no other such text, and the spell-out rules
-// read numerals only through it (beyond 15 digits they write numerals themselves).
-bool isUnreadableNumeral(std::string_view text)
+// A text written as a numeral: decimal digits of any script, "," and "." and a leading "-".
+struct NumeralShape {
+    std::string digits; // every digit, in ASCII
+    std::size_t integerDigits = 0; // of them before the "."
+    bool negative = false;
+    std::size_t points = 0;
+    bool wellFormed = true; // grouped by "," in threes or not at all, at most one "."
+};
+
+// The shape of a numeral text; none for a text with any other character, or without a digit.
+std::optional<NumeralShape> scanNumeral(std::string_view text)
 {
-    std::string_view rest = text.starts_with('-') ? text.substr(1) : text;
-    std::size_t digits = 0;
-    for (char character : rest) {
-        if (character >= '0' && character <= '9')
-            ++digits;
-        else if (character != ',' && character != '.')
-            return false;
+    NumeralShape shape;
+    bool grouped = false;
+    std::size_t groupLength = 0; // digits since the last ","
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    auto length = static_cast<int32_t>(text.size());
+    for (int32_t position = 0; position < length;) {
+        int32_t start = position;
+        UChar32 scalar;
+        U8_NEXT(bytes, position, length, scalar);
+        if (scalar < 0)
+            return std::nullopt;
+        if (u_charType(scalar) == U_DECIMAL_DIGIT_NUMBER) {
+            int32_t digit = u_charDigitValue(scalar);
+            if (digit < 0 || digit > 9)
+                return std::nullopt;
+            shape.digits += static_cast<char>('0' + digit);
+            if (shape.points == 0) {
+                ++shape.integerDigits;
+                ++groupLength;
+            }
+        } else if (scalar == '-' && start == 0) {
+            shape.negative = true;
+        } else if (scalar == ',') {
+            if (shape.points > 0 || groupLength == 0 || (grouped ? groupLength != 3 : groupLength > 3))
+                shape.wellFormed = false;
+            grouped = true;
+            groupLength = 0;
+        } else if (scalar == '.') {
+            if (shape.points > 0 || (grouped && groupLength != 3))
+                shape.wellFormed = false;
+            ++shape.points;
+        } else {
+            return std::nullopt;
+        }
     }
-    return digits <= 15 && !StringToNumberParser::plainNumeral(text);
+    if (shape.digits.empty())
+        return std::nullopt;
+    if (grouped && groupLength != 3 && shape.points == 0)
+        shape.wellFormed = false;
+    return shape;
+}
+
+// Where the significant digits of a well-formed numeral lie: the first and the last that is not 0
+// (none for a zero).
+struct SignificantDigits {
+    std::size_t first;
+    std::size_t last;
+    // The power of ten of the digit at `index`.
+    long exponentAt(const NumeralShape& shape, std::size_t index) const
+    {
+        return static_cast<long>(shape.integerDigits) - 1 - static_cast<long>(index);
+    }
+};
+
+std::optional<SignificantDigits> significantDigits(const NumeralShape& shape)
+{
+    auto first = shape.digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return std::nullopt;
+    return SignificantDigits { first, shape.digits.find_last_not_of('0') };
+}
+
+// Why a numeral cannot be read as a decimal; none when it can, exactly.
+std::optional<std::string> numeralProblemOf(const NumeralShape& shape, const std::string& localeIdentifier)
+{
+    if (shape.points > 1)
+        return std::string("more than one decimal separator");
+    if (!shape.wellFormed)
+        return localeIdentifier + " groups digits by three with \",\" and marks decimals with \".\"";
+    auto significant = significantDigits(shape);
+    if (!significant)
+        return std::nullopt;
+    using Foundation::DecimalNumber;
+    constexpr long largestLeadingExponent = DecimalNumber::maximumExponent + DecimalNumber::maximumDigits - 1;
+    if (significant->exponentAt(shape, significant->first) > largestLeadingExponent
+        || significant->exponentAt(shape, significant->last) < DecimalNumber::minimumExponent)
+        return std::string("outside the decimal's range");
+    if (significant->last - significant->first + 1 > static_cast<std::size_t>(DecimalNumber::maximumDigits))
+        return std::to_string(DecimalNumber::maximumDigits).insert(0, "more than ").append(" digits");
+    return std::nullopt;
+}
+
+// The exact value of a numeral that has no problem.
+DecimalNumber numeralValue(const NumeralShape& shape)
+{
+    auto significant = significantDigits(shape);
+    if (!significant)
+        return DecimalNumber::zero();
+    std::string text = shape.negative ? "-" : "";
+    text += shape.digits.substr(significant->first, significant->last - significant->first + 1);
+    text += 'e';
+    text += std::to_string(significant->exponentAt(shape, significant->last));
+    return DecimalNumber(text);
 }
 
 bool isLettersAndSpaces(std::string_view text)
@@ -163,6 +254,36 @@ std::string joinedTensAndUnits(const std::string& text)
     return joined;
 }
 
+// The spell-out readers add the digits said after "point" as doubles ("one point six two three six"
+// reads as 1.6236000000000002): the value has as many fraction digits as words were said after
+// "point", and is rounded to them.
+DecimalNumber exactSpokenDecimal(const DecimalNumber& value, std::string_view lowered)
+{
+    if (value.isNaN() || value.exponent() >= 0)
+        return value;
+    std::size_t point = std::string_view::npos;
+    for (std::size_t found = lowered.find("point"); found != std::string_view::npos;
+         found = lowered.find("point", found + 1)) {
+        bool wordStart = found == 0 || lowered[found - 1] == ' ' || lowered[found - 1] == '-';
+        bool wordEnd = found + 5 == lowered.size() || lowered[found + 5] == ' ' || lowered[found + 5] == '-';
+        if (wordStart && wordEnd)
+            point = found + 5;
+    }
+    if (point == std::string_view::npos)
+        return value;
+    short digits = 0;
+    bool inWord = false;
+    for (char character : lowered.substr(point)) {
+        bool letter = character != ' ' && character != '-';
+        if (letter && !inWord)
+            ++digits;
+        inWord = letter;
+    }
+    const Foundation::DecimalNumberHandler saidDigits(
+        Foundation::RoundingMode::plain, digits, false, false, false, false);
+    return value.rounding(saidDigits);
+}
+
 NumberFormatter formatter(const Foundation::Locale& locale, NumberFormatter::Style style, bool lenient)
 {
     NumberFormatter result;
@@ -198,21 +319,24 @@ StringToNumberParser::Reading StringToNumberParser::read(const std::string& text
     if (auto found = m_readings.find(text); found != m_readings.end())
         return found->second;
     Reading reading;
-    if (text.size() > maximumNumeralLength)
-        return reading;
-    // The decimal reader, built on its first use, is not asked about words (English only: another
-    // locale's symbols may differ).
-    // Plain numerals are read here, as ICU's decimal reader reads them (it costs milliseconds to
-    // build).
-    std::optional<std::string> numeral = m_englishWords ? plainNumeral(text) : std::nullopt;
+    // Numerals are read here, exactly or not at all: ICU's decimal reader costs milliseconds to
+    // build, and would round a numeral of more digits than a decimal holds.
+    std::optional<NumeralShape> numeral = m_englishWords ? scanNumeral(text) : std::nullopt;
     if (numeral) {
+        if (!numeralProblemOf(*numeral, m_locale.identifier())) {
+            reading.source = Source::decimal;
+            reading.value = numeralValue(*numeral);
+        }
+    } else if (text.size() > maximumNumeralLength) {
+        // No number, and too long for ICU's readers.
+    } else if (auto notANumber = m_englishWords ? plainNumeral(text) : std::nullopt) {
         reading.source = Source::decimal;
-        reading.value = DecimalNumber(*numeral);
-    } else if (m_englishWords && isUnreadableNumeral(text)) {
-        // No number ("5..3", "1,2,3,4"), told without building ICU's readers.
+        reading.value = DecimalNumber(*notANumber);
     } else if (auto value = !m_englishWords || mayBeNumeral(text)
             ? decimalFromPlainText(m_decimal.number(text))
             : std::nullopt) {
+        // The decimal reader, built on its first use, is not asked about words (English only:
+        // another locale's symbols may differ).
         reading.source = Source::decimal;
         reading.value = value;
     } else if (text.size() <= maximumSpelledOutLength) {
@@ -227,14 +351,9 @@ StringToNumberParser::Reading StringToNumberParser::read(const std::string& text
                 spelled = icuWordsReading(lowered);
             if (spelled) {
                 reading.source = Source::spellOut;
-                reading.value = spelled;
+                reading.value = exactSpokenDecimal(*spelled, lowered);
             }
         }
-    }
-    if (reading.value) {
-        constexpr Foundation::DecimalNumberHandler thirteenDigits(
-            Foundation::RoundingMode::plain, 13, false, false, false, false);
-        reading.rounded = reading.value->rounding(thirteenDigits);
     }
     if (text.size() <= memoTextLimit) {
         if (m_readings.size() >= memoLimit)
@@ -265,54 +384,43 @@ std::optional<std::string> StringToNumberParser::plainNumeral(std::string_view t
         if (lowered == "nan" || lowered == "-nan")
             return "NaN";
     }
-    std::string digits;
-    std::size_t integerDigits = 0;
-    bool negative = false, point = false, grouped = false;
-    std::size_t groupLength = 0; // digits since the last ","
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    auto length = static_cast<int32_t>(text.size());
-    for (int32_t position = 0; position < length;) {
-        int32_t start = position;
-        UChar32 scalar;
-        U8_NEXT(bytes, position, length, scalar);
-        if (scalar < 0)
-            return std::nullopt;
-        if (u_charType(scalar) == U_DECIMAL_DIGIT_NUMBER) {
-            int32_t digit = u_charDigitValue(scalar);
-            if (digit < 0 || digit > 9)
-                return std::nullopt;
-            digits += static_cast<char>('0' + digit);
-            if (!point) {
-                ++integerDigits;
-                ++groupLength;
-            }
-        } else if (scalar == '-' && start == 0) {
-            negative = true;
-        } else if (scalar == ',' && !point && groupLength > 0
-            && (grouped ? groupLength == 3 : groupLength <= 3)) {
-            grouped = true;
-            groupLength = 0;
-        } else if (scalar == '.' && !point && (!grouped || groupLength == 3)) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
-        if (digits.size() > plainNumeralDigits)
-            return std::nullopt;
-    }
-    if (digits.empty() || (grouped && groupLength != 3 && !point))
+    if (text.size() > maximumNumeralLength)
+        return std::nullopt;
+    auto shape = scanNumeral(text);
+    if (!shape || !shape->wellFormed || shape->digits.size() > plainNumeralDigits)
         return std::nullopt;
     // As ICU gives it: no leading zeros, no trailing fraction zeros, no negative zero.
-    std::string whole = integerDigits == 0 ? "0" : digits.substr(0, integerDigits);
-    std::string fraction = digits.substr(integerDigits);
+    const std::string& digits = shape->digits;
+    std::string whole = shape->integerDigits == 0 ? "0" : digits.substr(0, shape->integerDigits);
+    std::string fraction = digits.substr(shape->integerDigits);
     whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
     fraction.erase(fraction.find_last_not_of('0') + 1);
     bool zero = whole == "0" && fraction.empty();
-    std::string result = negative && !zero ? "-" : "";
+    std::string result = shape->negative && !zero ? "-" : "";
     result += whole;
     if (!fraction.empty())
         result += "." + fraction;
     return result;
+}
+
+std::optional<std::string> StringToNumberParser::writtenDigits(std::string_view text)
+{
+    auto shape = scanNumeral(text);
+    if (!shape || !shape->wellFormed)
+        return std::nullopt;
+    std::string written = shape->negative ? "-" : "";
+    written += shape->digits.substr(0, shape->integerDigits);
+    if (shape->points > 0)
+        written += "." + shape->digits.substr(shape->integerDigits);
+    return written;
+}
+
+std::optional<std::string> StringToNumberParser::numeralProblem(std::string_view text) const
+{
+    if (!m_englishWords)
+        return std::nullopt;
+    auto shape = scanNumeral(text);
+    return shape ? numeralProblemOf(*shape, m_locale.identifier()) : std::nullopt;
 }
 
 StringToNumberParser::Result StringToNumberParser::parse(const Input& input)
@@ -334,7 +442,7 @@ StringToNumberParser::Result StringToNumberParser::parse(const Input& input)
             m_logger, Level::debug, [&] { return "Could not parse " + input.text + " to a number"; });
         break;
     }
-    return { input, reading.rounded };
+    return { input, reading.value };
 }
 
 std::optional<std::string> StringToNumberParser::spelledOut(const DecimalNumber& value)

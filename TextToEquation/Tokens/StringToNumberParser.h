@@ -17,8 +17,10 @@
 namespace Abacor {
 
 // Reads a number written in digits ("1,000,000", "-3", "2.5") or spelled out in English words
-// ("twenty", "one hundred twenty three"), in the locale's way, rounded to 13 fraction digits
-// (halves away from zero). The whole text must be a number: "5abc" is none.
+// ("twenty", "one hundred twenty three"), in the locale's way, with every digit. The whole text
+// must be a number: "5abc" is none, and so is a numeral that a decimal cannot hold exactly (more
+// than 38 digits, or outside its range) or that is not written the locale's way ("1,5" in en_US):
+// numeralProblem says why.
 //
 // Words are read leniently only when the text is made of letters and spaces (so "one hundred
 // twenty three" is 123, not a prefix 120); anything else ("-five") is read strictly.
@@ -41,10 +43,11 @@ public:
     // hundred ninety-nine trillion ... ninety-nine" has 158 bytes), and the lenient reader's cost
     // grows steeply with the length. Nor is a text with a word the spell-out rules do not use.
     static constexpr std::size_t maximumSpelledOutLength = 192;
-    // Longer texts are no number at all. The longest number a decimal holds takes under 200
-    // characters in digits (10^164 with its grouping separators, or 10^-128 after "0."), under
-    // 700 bytes in a script whose digits take three; ICU's decimal reader takes seconds over a
-    // megabyte of digits.
+    // Longer texts are no number at all, but for a numeral in the locale's digits and separators,
+    // read by a linear walk (leading zeros may make it long). The longest number a decimal holds
+    // takes under 200 characters in digits (10^164 with its grouping separators, or 10^-128 after
+    // "0."), under 700 bytes in a script whose digits take three; ICU's decimal reader takes
+    // seconds over a megabyte of digits.
     static constexpr std::size_t maximumNumeralLength = 1024;
 
     explicit StringToNumberParser(Foundation::Locale locale, std::shared_ptr<Log> logger = nullptr);
@@ -67,6 +70,15 @@ public:
     // ".5", "5."); none for any other text, which is for ICU.
     static std::optional<std::string> plainNumeral(std::string_view text);
 
+    // The digits of a well-formed numeral as written, in ASCII, with its "-" and ".", without its
+    // grouping: "1,000" is "1000", "000" stays "000", "-0" stays "-0". None for any other text.
+    static std::optional<std::string> writtenDigits(std::string_view text);
+    // Why a text written as a numeral (digits, "," and "." and a leading "-") is no number:
+    // "more than one decimal separator", "more than 38 digits", "outside the decimal's range",
+    // or that the locale groups and marks decimals otherwise. None when it reads, when the text is
+    // no such numeral, and for a locale other than English.
+    std::optional<std::string> numeralProblem(std::string_view text) const;
+
     const Foundation::Locale& locale() const { return m_locale; }
     const std::shared_ptr<Log>& logger() const { return m_logger; }
 
@@ -74,8 +86,7 @@ private:
     enum class Source { decimal, spellOut, none };
     struct Reading {
         Source source = Source::none;
-        std::optional<Foundation::DecimalNumber> value; // as read, before rounding
-        std::optional<Foundation::DecimalNumber> rounded;
+        std::optional<Foundation::DecimalNumber> value;
     };
     Reading read(const std::string& text);
 

@@ -63,8 +63,11 @@ TEST(EquationTextTokenizerTests, EachWordBecomesOneToken)
         { "1,000,000", "1000000" }, // no pattern, but the decimal reader of en_US reads it
         { "-3", "-3" },
         { "-0", "0" },
-        { "0.1234567890123456", "0.1234567890123" }, // 13 fraction digits
-        { "0.00000000000005", "0.0000000000001" }, // halves away from zero
+        { "0.1234567890123456", "0.1234567890123456" }, // every digit
+        { "0.00000000000005", "0.00000000000005" },
+        { "12345678901234567890123456789012345678", "12345678901234567890123456789012345678" },
+        { "123456789012345678901234567890123456789", "?123456789012345678901234567890123456789" }, // 39
+        { "1,5", "?1,5" }, // not an en_US number
         { "five", "5" },
         { "Twenty", "20" },
         { "hundred", "scale 100" },
@@ -72,7 +75,8 @@ TEST(EquationTextTokenizerTests, EachWordBecomesOneToken)
         { "million", "scale 1000000" },
         { "billion", "scale 1000000000" },
         { "trillion", "scale 1000000000000" },
-        { "Hundred", "?Hundred" }, // the scale table is case-sensitive
+        { "Hundred", "scale 100" }, // scale words in any case, as number words
+        { "THOUSAND", "scale 1000" },
         { "5abc", "?5abc" }, // the whole word must be a number
         { "-five", "?-five" }, // read strictly: no sign is lost
         { "what", "?what" },
@@ -193,23 +197,14 @@ TEST(StringToNumberParserTests, ReadsDigitsAndEnglishWordsAsWholeTexts)
         const char* text;
         const char* value; // "" for none
     } cases[] = {
-        { "123", "123" },
-        { "1,234.5", "1234.5" },
-        { "-42", "-42" },
+        { "123", "123" }, { "1,234.5", "1234.5" }, { "-42", "-42" },
         { "one hundred twenty three", "123" }, // lenient: not the prefix 120
-        { "two hundred twenty five", "225" },
-        { "ninety nine", "99" },
-        { "FIVE", "5" }, // read lower-cased
-        { "twenty-five", "25" },
-        { "minus five hundred", "-500" },
-        { "-five", "" }, // strict: never +5
-        { "five!", "" },
-        { "hundred", "" }, // a bare scale word is no number
-        { "plus", "" },
-        { "5abc", "" },
-        { "", "" },
-        { "1.00000000000005", "1.0000000000001" },
-        { "-1.00000000000005", "-1.0000000000001" },
+        { "two hundred twenty five", "225" }, { "ninety nine", "99" }, { "FIVE", "5" }, // read lower-cased
+        { "twenty-five", "25" }, { "minus five hundred", "-500" }, { "-five", "" }, // strict: never +5
+        { "five!", "" }, { "hundred", "" }, // a bare scale word is no number
+        { "plus", "" }, { "5abc", "" }, { "", "" }, { "1.00000000000005", "1.00000000000005" }, // every digit
+        { "-1.00000000000005", "-1.00000000000005" },
+        { "one point six two three six", "1.6236" }, // the digits said, not a double's
     };
     StringToNumberParser parser(Foundation::Locale("en_US"));
     for (const auto& test : cases) {
@@ -237,20 +232,24 @@ TEST(StringToNumberParserTests, VeryLongTextsAreNeverSpelledOutNumbers)
     while (words.size() <= StringToNumberParser::maximumSpelledOutLength)
         words += "one ";
     EXPECT_FALSE(parser.parse({ words }).number);
-    // Digits of any length are still read, as far as a decimal holds them.
-    EXPECT_EQ(parser.parse({ std::string(160, '1') }).number.has_value(), true);
-    EXPECT_EQ(parser.parse({ std::string(300, '1') }).number.has_value(), false);
-    // The longest numerals a decimal holds are read; beyond the length limit no text is a numeral
-    // (a megabyte of digits never reaches ICU's reader).
+    // Digits of any length are still read, as far as a decimal holds them exactly.
+    EXPECT_EQ(parser.parse({ "1" + std::string(150, '0') }).number, DecimalNumber("1e150"));
+    EXPECT_FALSE(parser.parse({ std::string(160, '1') }).number); // more than 38 digits
+    EXPECT_FALSE(parser.parse({ std::string(300, '1') }).number);
+    // The longest numerals a decimal holds are read, exactly.
     const std::string tiny = "0." + std::string(127, '0') + "1"; // 10^-128
-    EXPECT_EQ(parser.parse({ tiny }).number, Foundation::DecimalNumber(0));
+    EXPECT_EQ(parser.parse({ tiny }).number, DecimalNumber("1e-128"));
+    EXPECT_FALSE(parser.parse({ "0." + std::string(128, '0') + "1" }).number); // 10^-129
     std::string grouped = "1";
     for (int group = 0; group < 54; ++group)
         grouped += ",000"; // 10^162 with its separators
     EXPECT_TRUE(parser.parse({ grouped }).number);
+    // Numerals are read by a walk over their digits, at any length: a megabyte of digits never
+    // reaches ICU's reader.
     const std::string zeros = std::string(StringToNumberParser::maximumNumeralLength, '0') + "5";
-    EXPECT_FALSE(parser.parse({ zeros }).number);
+    EXPECT_EQ(parser.parse({ zeros }).number, DecimalNumber(5));
     EXPECT_FALSE(parser.parse({ std::string(1 << 20, '9') }).number);
+    EXPECT_EQ(parser.numeralProblem(std::string(1 << 20, '9')), "outside the decimal's range");
 }
 
 } // namespace

@@ -78,13 +78,14 @@ TEST(EquationTokensMergerTests, TextsComeOutOfThePassesAsTheirSpeakersMeanThem)
         { "minus twenty five", "-25", "minus twenty five" },
         { "5 minus twenty five", "5 | subtraction | 25", "5 | minus | twenty five" },
         { "minus five hundred", "-500", "minus five hundred" },
-        { "5 3", "5 | 3", "5 | 3" }, // said one by one: joined digit by digit later
-        { "one two three", "1 | 2 | 3", "one | two | three" },
-        { "twenty 5", "20 | 5", "twenty | 5" }, // only spelled-out words make one number
+        { "5 3", "53", "5 3" }, // said one by one: joined digit by digit
+        { "one two three", "123", "one two three" },
+        { "1 000", "1000", "1 000" }, // the zeros as written
+        { "twenty 5", "205", "twenty 5" }, // only spelled-out words make one number
         { "hundred", "100", "hundred" }, // a lone scale word is a number
         { "two hundred times 4", "200 | multiplication | 4", "two hundred | times | 4" },
         { "what is 7 divided by 2", "7 | division | 2", "7 | divided | 2" },
-        { "10 Per cent", "10", "10" }, // the clean-up is case-sensitive
+        { "10 Per cent", "10 | percent", "10 | percent" }, // in any case
         { "10 per cent", "10 | percent", "10 | percent" },
         { "1,000,000 plus 1", "1000000 | addition | 1", "1,000,000 | plus | 1" },
         { "+ - × ÷ % √", "", "" }, // only operators: the last binary one stays, then goes from the start

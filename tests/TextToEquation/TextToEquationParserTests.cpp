@@ -49,7 +49,7 @@ TEST_F(TextToEquationParserTests, TextsBecomeTheEnginesNewEquation)
         { "5 plus", false, "5 +" },
         { "5 plus", true, "5" }, // a complete text loses its trailing binary operator
         { "10 percent", false, "10 %" }, { "10 per cent", false, "10 %" },
-        { "10 Per cent", false, "10" }, // "Per" and "cent" are unknown and dropped
+        { "10 Per cent", false, "10 %" }, // "per cent" in any case
         { "9 squared", false, "9 sq" },
         { "0 5", false, "5" }, // an equation holding only 0 counts as empty: 5 replaces it
         { "twenty five divided by 5", false, "25 / 5" }, { "1,000,000 minus 1", false, "1000000 - 1" },
@@ -360,20 +360,23 @@ TEST_F(TextToEquationParserTests, NoInputCrashesHangsOrLeavesTheEngineWithoutAnE
     }
 }
 
-TEST_F(TextToEquationParserTests, OnlyTheFirstThousandWordsOfATextAreRead)
+TEST_F(TextToEquationParserTests, ATextOfMoreThanAThousandWordsIsRefusedWhole)
 {
     std::string text;
     for (int i = 0; i < 800; ++i)
         text += "1 plus ";
     auto result = parse(text);
-    auto items = result.equation->items();
-    EXPECT_EQ(items.size(), TextToEquationParser::maximumWords);
-    EXPECT_EQ(describe(items).substr(0, 7), "1 + 1 +");
-    // The caller is told that the text was cut, and by how much.
-    EXPECT_EQ(result.droppedWords, 1600 - TextToEquationParser::maximumWords);
-    EXPECT_EQ(parse("1 plus 1").droppedWords, 0u);
+    EXPECT_FALSE(result.equation);
+    EXPECT_TRUE(m_engine->engineState()->currentEquation()->isEmpty());
+    // The caller is told why, and by how much.
+    ASSERT_TRUE(result.refusal);
+    EXPECT_EQ(result.refusal->description(), "too long a text (1600 words; at most 1000 are read)");
+    EXPECT_FALSE(parse("1 plus 1").refusal);
     // What follows "=" is not counted: it is no part of the calculation.
-    EXPECT_EQ(parse("1 plus 1 = " + text).droppedWords, 0u);
+    auto stated = parse("1 plus 1 = " + text);
+    EXPECT_FALSE(stated.refusal);
+    ASSERT_TRUE(stated.equation);
+    EXPECT_EQ(describe(stated.equation->items()), "1 + 1");
 }
 
 TEST_F(TextToEquationParserTests, LogsThroughTheGivenLogOnly)
