@@ -28,7 +28,7 @@ struct NotificationAttachmentType {
     static constexpr std::size_t signatureLength = 12;
 };
 
-// The largest file of each family: images 10 MB, audio 5 MB, video 50 MB (MB = 2^20 bytes).
+// The largest file of each family: images 10 MiB, audio 5 MiB, video 50 MiB.
 constexpr std::uint64_t maximumFileSize(NotificationAttachmentKind kind)
 {
     constexpr std::uint64_t megabyte = 1024 * 1024;
