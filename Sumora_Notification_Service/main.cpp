@@ -135,9 +135,11 @@ std::optional<int> setUp(const std::string& infoPath, Sumora_Notification_Servic
             return fail(infoPath + ": MediaTrustedCertificatesFile " + *problem + ": "
                 + info.mediaTrustedCertificatesFile->string());
     }
-    if (info.engagementEventsFile && !CleverTapSDK::CleverTap::setEventsFile(info.engagementEventsFile))
-        return fail(infoPath + ": EngagementEventsFile cannot be opened for appending: "
-            + info.engagementEventsFile->string());
+    if (info.engagementEventsFile) {
+        if (auto problem = CleverTapSDK::CleverTap::setEventsFile(info.engagementEventsFile))
+            return fail(
+                infoPath + ": EngagementEventsFile " + *problem + ": " + info.engagementEventsFile->string());
+    }
     UserNotifications::NotificationAttachment::removeAbandonedDataStores(kAttachmentLifetime);
     RichMediaNotificationService::PrivateFolder::removeAbandoned();
     RichMediaNotificationService::MediaDownloadPolicy policy;
