@@ -23,6 +23,12 @@ int writeWhole(int fd, const std::string& text)
 
 } // namespace
 
+void OutputWriter::drop(State& state, Line line)
+{
+    if (line.request)
+        state.dropped.push_back(std::move(*line.request));
+}
+
 OutputWriter::OutputWriter(int fd, Handlers handlers)
     : m_state(std::make_shared<State>())
 {
@@ -66,7 +72,11 @@ void OutputWriter::run(const std::shared_ptr<State>& state)
             return;
         if (error) {
             state->failed = true;
-            state->lines.clear();
+            drop(*state, std::move(line));
+            while (!state->lines.empty()) {
+                drop(*state, std::move(state->lines.front()));
+                state->lines.pop_front();
+            }
             if (state->handlers.failed)
                 state->handlers.failed(error);
         } else if (state->handlers.written) {
@@ -81,8 +91,12 @@ void OutputWriter::run(const std::shared_ptr<State>& state)
 void OutputWriter::write(std::string line, std::optional<std::string> request)
 {
     std::lock_guard lock(m_state->mutex);
-    if (m_state->failed || m_state->closed)
+    if (m_state->closed)
         return;
+    if (m_state->failed) {
+        drop(*m_state, { std::move(line), std::move(request) });
+        return;
+    }
     m_state->lines.push_back({ std::move(line), std::move(request) });
     m_state->changed.notify_all();
 }
@@ -104,6 +118,7 @@ std::vector<std::string> OutputWriter::finish(std::optional<Clock::time_point> d
         state.changed.wait(lock, drained);
     std::vector<std::string> unwritten;
     if (!state.closed) {
+        unwritten = std::move(state.dropped);
         if (state.writing && state.writing->request)
             unwritten.push_back(*state.writing->request);
         for (const auto& line : state.lines) {

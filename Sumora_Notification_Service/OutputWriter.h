@@ -20,8 +20,8 @@ namespace Sumora_Notification_Service {
 //
 // Each line is written with write(2) until all of it is out (a line and its newline); its
 // `written` handler is then told. A write that fails ends the writing: `failed` is told the error
-// number once, and the lines given then or later are dropped. Handlers run on the writer's thread,
-// never after finish() has returned.
+// number once, and the lines waiting then or given later are dropped. Handlers run on the writer's
+// thread, never after finish() has returned.
 class OutputWriter {
 public:
     using Clock = std::chrono::steady_clock;
@@ -47,7 +47,7 @@ public:
     bool isDrained() const;
     // Waits until every line given is out or the writing failed, or until `deadline`; from then on
     // nothing more is written and no handler is called. Gives the requests of the lines that were not
-    // written whole, in order (the one being written first).
+    // written whole (dropped ones included), in the order they were given.
     std::vector<std::string> finish(std::optional<Clock::time_point> deadline = std::nullopt);
 
 private:
@@ -63,11 +63,13 @@ private:
         std::condition_variable changed;
         std::deque<Line> lines;
         std::optional<Line> writing;
+        std::vector<std::string> dropped; // the requests of lines a failed write left unwritten
         bool failed = false;
         bool closed = false;
     };
 
     static void run(const std::shared_ptr<State>& state);
+    static void drop(State& state, Line line);
 
     std::shared_ptr<State> m_state;
     std::thread m_thread;

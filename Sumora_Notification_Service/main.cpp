@@ -213,11 +213,10 @@ int run(const Sumora_Notification_Service::ExtensionInfo& info)
     // Downloads of requests answered without their media were cancelled; they end, and their folders
     // go, before the process does.
     RichMediaNotificationService::MediaNotificationServiceExtension::waitUntilDownloadsEnd();
-    if (outputError) {
+    if (outputError)
         std::cerr << programName << ": the output could not be written: " << std::strerror(*outputError)
                   << '\n';
-        return 1;
-    }
+    // Stopped, whatever the output did meanwhile.
     if (stopSignal) {
         std::cerr << programName << ": stopped by " << StopSignals::name(*stopSignal);
         if (unanswered.empty()) {
@@ -230,7 +229,7 @@ int run(const Sumora_Notification_Service::ExtensionInfo& info)
         }
         return 128 + *stopSignal;
     }
-    return 0;
+    return outputError ? 1 : 0;
 }
 
 } // namespace

@@ -83,7 +83,7 @@ TEST(OutputWriter, WritesEachLineWholeInOrderAndTellsEach)
     EXPECT_GE(told.drained, 1);
 }
 
-TEST(OutputWriter, AFailedWriteIsToldOnceAndLaterLinesAreDropped)
+TEST(OutputWriter, AFailedWriteIsToldOnceAndTheLinesItLeavesAreDroppedAndNamed)
 {
     int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
     ASSERT_GE(full, 0);
@@ -96,8 +96,9 @@ TEST(OutputWriter, AFailedWriteIsToldOnceAndLaterLinesAreDropped)
             told.changed.wait_for(lock, std::chrono::seconds(60), [&] { return told.error.has_value(); }));
     }
     writer.write("dropped", "b");
+    writer.write("{\"error\":\"x\"}", std::nullopt);
     EXPECT_TRUE(writer.isDrained());
-    EXPECT_TRUE(writer.finish().empty());
+    EXPECT_EQ(writer.finish(), (std::vector<std::string> { "a", "b" }));
     EXPECT_EQ(told.error, ENOSPC);
     EXPECT_TRUE(told.written.empty());
     close(full);
