@@ -11,7 +11,7 @@ namespace {
 
 std::string bytesText(std::uint64_t bytes)
 {
-    constexpr std::uint64_t mebibyte = 1024 * 1024;
+    constexpr std::uint64_t mebibyte = std::uint64_t { 1024 } * 1024;
     return bytes % mebibyte == 0 ? std::to_string(bytes / mebibyte) + " MiB"
                                  : std::to_string(bytes) + " bytes";
 }

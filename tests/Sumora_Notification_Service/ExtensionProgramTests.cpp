@@ -590,6 +590,7 @@ TEST_F(ExtensionProgramTest, AnExpireLineReachesAStalledRequestWhileOthersWaitBe
         queued += json { { "identifier", "q" + std::to_string(number) } }.dump() + "\n";
     process->writeLine(queued + R"({"expire":"stalled"})");
     std::vector<std::string> identifiers;
+    identifiers.reserve(7);
     for (int answer = 0; answer < 7; ++answer)
         identifiers.push_back(json::parse(*process->readLine())["identifier"]);
     EXPECT_EQ(identifiers, (std::vector<std::string> { "stalled", "q1", "q2", "q3", "q4", "q5", "q6" }));
@@ -724,7 +725,7 @@ TEST_F(ExtensionProgramTest, ARunKeepsAtMost64MiBOfAttachedFiles)
     // Seven fit in 64 MiB, not eight.
     server.route("/large.png",
         { 200, { { "Content-Type", "image/png" } },
-            "\x89PNG\r\n\x1a\n" + std::string(9 * 1024 * 1024, 'i') });
+            "\x89PNG\r\n\x1a\n" + std::string(std::size_t { 9 } * 1024 * 1024, 'i') });
     auto process = start(writeInfo(loopbackInfo(certificate)));
     std::vector<std::filesystem::path> files;
     for (int number = 0; number < 8; ++number) {

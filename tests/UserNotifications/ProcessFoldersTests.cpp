@@ -122,8 +122,10 @@ TEST(ProcessFolders, ATemporaryDirectoryThatNamesNoFolderIsSaidAndPassedOver)
     };
     const Case cases[] = {
         { folder.path(), std::nullopt },
-        { folder.path() / "missing", "TMPDIR (" + (folder.path() / "missing").string() + ") does not exist; /tmp is used" },
-        { folder.path() / "file", "TMPDIR (" + (folder.path() / "file").string() + ") is no folder; /tmp is used" },
+        { folder.path() / "missing",
+            "TMPDIR (" + (folder.path() / "missing").string() + ") does not exist; /tmp is used" },
+        { folder.path() / "file",
+            "TMPDIR (" + (folder.path() / "file").string() + ") is no folder; /tmp is used" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tmpdir.string());
