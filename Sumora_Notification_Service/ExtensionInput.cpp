@@ -52,16 +52,52 @@ void ExtensionInput::wake()
     }
 }
 
+bool ExtensionInput::isAnswered(const ExtensionProtocol::Input& input) noexcept
+{
+    return std::holds_alternative<ExtensionProtocol::Request>(input)
+        || std::holds_alternative<ExtensionProtocol::Malformed>(input);
+}
+
 bool ExtensionInput::hasRoom() const noexcept
 {
     return m_waiting.load() < m_maximumWaiting;
 }
 
-void ExtensionInput::handOver(InputLineReader::Line line)
+bool ExtensionInput::mayReadAhead() const noexcept
 {
-    m_waiting.fetch_add(1);
+    return m_held.size() < maximumReadAhead && m_heldBytes < maximumReadAheadBytes;
+}
+
+void ExtensionInput::handOver(ExtensionProtocol::Input input)
+{
+    if (isAnswered(input))
+        m_waiting.fetch_add(1);
     Dispatch::Queue::main()->async(
-        [handler = m_handlers.line, line = std::move(line)]() mutable { handler(std::move(line)); });
+        [handler = m_handlers.input, input = std::move(input)]() mutable { handler(std::move(input)); });
+}
+
+void ExtensionInput::takeLines(bool stopping)
+{
+    if (m_stopped)
+        return;
+    while (!m_held.empty() && (stopping || hasRoom())) {
+        m_heldBytes -= m_held.front().bytes;
+        handOver(std::move(m_held.front().input));
+        m_held.pop_front();
+    }
+    while (stopping || mayReadAhead()) {
+        auto line = m_reader.nextBuffered();
+        if (!line)
+            break;
+        auto input = line->overlong ? ExtensionProtocol::Input(ExtensionProtocol::overlongLine())
+                                    : ExtensionProtocol::parse(line->text);
+        if (!isAnswered(input) || stopping || (m_held.empty() && hasRoom())) {
+            handOver(std::move(input));
+        } else {
+            m_heldBytes += line->text.size();
+            m_held.push_back({ std::move(input), line->text.size() });
+        }
+    }
 }
 
 int ExtensionInput::wait(bool readInput)
@@ -85,20 +121,16 @@ void ExtensionInput::run()
 {
     bool ended = false;
     while (!m_stopped) {
-        while (!ended && hasRoom() && !m_stopped) {
-            auto line = m_reader.nextBuffered();
-            if (!line)
-                break;
-            handOver(std::move(*line));
-        }
-        if (!ended && m_reader.atEnd()) {
+        takeLines(false);
+        // Ended once every line is handed over, held ones included.
+        if (!ended && m_reader.atEnd() && m_held.empty()) {
             ended = true;
             Dispatch::Queue::main()->async(m_handlers.endOfInput);
         }
-        if (int signal = wait(!ended && hasRoom() && !m_stopped)) {
+        if (int signal = wait(!m_reader.atEnd() && mayReadAhead() && !m_stopped)) {
             // What was read whole is answered, room or not; nothing more is read.
-            while (auto line = ended || m_stopped ? std::nullopt : m_reader.nextBuffered())
-                handOver(std::move(*line));
+            if (!m_stopped)
+                takeLines(true);
             Dispatch::Queue::main()->async([handler = m_handlers.signalled, signal] { handler(signal); });
             break;
         }

@@ -1,6 +1,7 @@
 #include "Sumora_Notification_Service/ExtensionProtocol.h"
 
 #include "Platform/Foundation/Coding/JSONSerialization.h"
+#include "Platform/Foundation/Text/StringFunctions.h"
 #include "Platform/UserNotifications/MutableNotificationContent.h"
 #include "Platform/UserNotifications/NotificationAttachment.h"
 
@@ -25,10 +26,12 @@ std::string dump(const OrderedJSON& json)
 }
 
 // A second reading of a line, for what the parsed tree does not keep: whether a parse failed on a
-// number out of range, and the texts of integers too large for 64 bits, with their places.
-class NumberScan final : public nlohmann::json_sax<JSONObject> {
+// number out of range or on a lone surrogate, and the texts of integers beyond 64 bits, with their
+// places.
+class LineScan final : public nlohmann::json_sax<JSONObject> {
 public:
     bool outOfRange = false;
+    bool loneSurrogate = false;
     NumberTexts numberTexts;
 
     bool null() override { return place(); }
@@ -38,7 +41,7 @@ public:
     bool number_float(number_float_t value, const string_t& text) override
     {
         place();
-        // The reader gives a double for an integer only when it is too large for 64 bits.
+        // The reader gives a double for an integer only when 64 bits cannot hold it.
         if (text.find_first_of(".eE") == std::string::npos)
             numberTexts.push_back({ pointer(), text, value });
         return true;
@@ -57,10 +60,14 @@ public:
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override
     {
         outOfRange = error.id == kNumberOverflow;
+        // The reader's own words: "surrogate U+D800..U+DBFF must be followed by ..." and the like.
+        loneSurrogate = error.id == kSyntaxError
+            && std::string_view(error.what()).find("surrogate U+") != std::string_view::npos;
         return false;
     }
 
 private:
+    static constexpr int kSyntaxError = 101;
     static constexpr int kNumberOverflow = 406;
 
     struct Level {
@@ -105,21 +112,22 @@ private:
     std::vector<Level> m_levels;
 };
 
-// Whether the line has a run of 20 digits, which every integer too large for 64 bits has.
+// Whether the line has a run of 19 digits, which every integer that 64 bits cannot hold has: above
+// 18446744073709551615 it has 20, below -9223372036854775808 at least 19.
 bool hasLongDigitRun(std::string_view line)
 {
     std::size_t run = 0;
     for (char c : line) {
         run = c >= '0' && c <= '9' ? run + 1 : 0;
-        if (run >= 20)
+        if (run >= 19)
             return true;
     }
     return false;
 }
 
-NumberScan scan(std::string_view line)
+LineScan scan(std::string_view line)
 {
-    NumberScan scan;
+    LineScan scan;
     (void)JSONObject::sax_parse(line, &scan);
     return scan;
 }
@@ -211,12 +219,20 @@ Input parse(std::string_view line)
     if (std::ranges::all_of(line, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }))
         return Blank {};
     if (line.size() > maximumLineLength)
-        return Malformed { "the line is longer than 1 MiB" };
+        return overlongLine();
     if (Foundation::JSONSerialization::exceedsMaximumDepth(Foundation::dataFromString(line)))
         return Malformed { "the line nests deeper than 512 levels" };
     auto json = JSONObject::parse(line, nullptr, /* allow_exceptions */ false);
-    if (json.is_discarded() && scan(line).outOfRange)
-        return Malformed { "the line has a number too large to represent" };
+    if (json.is_discarded()) {
+        // The reader refuses ill-formed UTF-8 anywhere in a line, so only a refused line is checked.
+        if (!Foundation::isValidUTF8(line))
+            return Malformed { "the line is not valid UTF-8" };
+        auto scanned = scan(line);
+        if (scanned.outOfRange)
+            return Malformed { "the line has a number too large to represent" };
+        if (scanned.loneSurrogate)
+            return Malformed { "the line escapes a lone UTF-16 surrogate (U+D800 to U+DFFF)" };
+    }
     if (!json.is_object())
         return Malformed { "the line is not a JSON object" };
     if (json.contains("expire")) {
@@ -225,6 +241,9 @@ Input parse(std::string_view line)
         return Expire { json["expire"].get<std::string>() };
     }
     auto identifier = json.find("identifier");
+    if (identifier != json.end() && identifier->is_string()
+        && identifier->get_ref<const std::string&>().empty())
+        identifier = json.end(); // no expire line could name it
     if (identifier == json.end())
         return Malformed { "a request needs an \"identifier\"" };
     if (!identifier->is_string())
@@ -239,6 +258,11 @@ Input parse(std::string_view line)
     if (auto* request = std::get_if<Request>(&input); request && hasLongDigitRun(line))
         request->numberTexts = scan(line).numberTexts;
     return input;
+}
+
+Malformed overlongLine()
+{
+    return Malformed { "the line is longer than 1 MiB" };
 }
 
 std::string deliveredLine(const std::string& identifier,

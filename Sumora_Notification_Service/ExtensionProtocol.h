@@ -15,14 +15,16 @@ namespace Sumora_Notification_Service {
 //
 // In:  {"identifier":"...","content":{"title":"...","subtitle":"...","body":"...",
 //       "categoryIdentifier":"...","threadIdentifier":"...","userInfo":{...}}}
-//      (only "identifier" is required; texts default to ""; userInfo holds any JSON values)
+//      (only "identifier" is required, and it must not be empty; texts default to ""; userInfo holds
+//      any JSON values)
 //      {"expire":"IDENTIFIER"}
 // Out: {"identifier":"...","content":{...the same fields...,"attachments":[{"identifier":"",
 //       "url":"file://...","type":"public.png"}]}}
 //      {"error":"..."}
 //
-// A line nesting deeper than 512 levels, or with a number beyond a double's range (1e400), is
-// refused, each with its own message. An integer too large for 64 bits is held as the nearest double
+// A line nesting deeper than 512 levels, with a number beyond a double's range (1e400), that is not
+// valid UTF-8 or that escapes a lone surrogate ("\ud800") is refused, each with its own message. An
+// integer that 64 bits cannot hold (above 2^64 - 1 or below -2^63) is held as the nearest double
 // (what the SDK and the base class see), and its digits go back in the answer as they came.
 namespace ExtensionProtocol {
 
@@ -54,6 +56,8 @@ using Input = std::variant<Request, Expire, Malformed, Blank>;
 inline constexpr std::size_t maximumLineLength = std::size_t { 1024 } * 1024;
 
 Input parse(std::string_view line);
+// What a line longer than maximumLineLength is, read or not.
+Malformed overlongLine();
 
 // The line for a delivered content (without the newline). Where the user info still holds the value
 // that stood for one of `numberTexts`, the number's text is written instead.

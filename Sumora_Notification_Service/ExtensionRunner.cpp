@@ -2,6 +2,7 @@
 
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/OSLog/Logger.h"
+#include "Platform/UserNotifications/NotificationAttachment.h"
 #include "Sumora_Notification_Service/ExtensionProtocol.h"
 
 #include <exception>
@@ -19,27 +20,31 @@ const OSLog::Logger& logger()
 
 std::shared_ptr<ExtensionRunner> ExtensionRunner::create(PrincipalFactory principalFactory,
     Dispatch::Duration timeBudget, Output output, std::function<void()> finished,
-    std::function<void()> answered)
+    AttachmentLimits attachmentLimits)
 {
-    return std::shared_ptr<ExtensionRunner>(new ExtensionRunner(std::move(principalFactory), timeBudget,
-        std::move(output), std::move(finished), std::move(answered)));
+    return std::shared_ptr<ExtensionRunner>(new ExtensionRunner(
+        std::move(principalFactory), timeBudget, std::move(output), std::move(finished), attachmentLimits));
 }
 
 ExtensionRunner::ExtensionRunner(PrincipalFactory principalFactory, Dispatch::Duration timeBudget,
-    Output output, std::function<void()> finished, std::function<void()> answered)
+    Output output, std::function<void()> finished, AttachmentLimits attachmentLimits)
     : m_principalFactory(std::move(principalFactory))
     , m_timeBudget(timeBudget)
     , m_output(std::move(output))
     , m_finishedCallback(std::move(finished))
-    , m_answeredCallback(std::move(answered))
+    , m_attachments(attachmentLimits)
 { }
 
 bool ExtensionRunner::receiveLine(std::string_view line)
 {
+    return receive(ExtensionProtocol::parse(line));
+}
+
+bool ExtensionRunner::receive(ExtensionProtocol::Input input)
+{
     Dispatch::MainActor::preconditionIsolated();
-    auto input = ExtensionProtocol::parse(line);
     if (auto* malformed = std::get_if<ExtensionProtocol::Malformed>(&input)) {
-        m_output(ExtensionProtocol::errorLine(malformed->message));
+        m_output(ExtensionProtocol::errorLine(malformed->message), std::nullopt);
     } else if (auto* expire = std::get_if<ExtensionProtocol::Expire>(&input)) {
         // Only the running request can expire: a finished one has its answer, a waiting one its budget.
         if (m_current && m_current->request.request->identifier() == expire->identifier)
@@ -54,8 +59,17 @@ bool ExtensionRunner::receiveLine(std::string_view line)
 
 void ExtensionRunner::receiveOverlongLine()
 {
-    Dispatch::MainActor::preconditionIsolated();
-    m_output(ExtensionProtocol::errorLine("the line is longer than 1 MiB"));
+    receive(ExtensionProtocol::overlongLine());
+}
+
+std::vector<std::string> ExtensionRunner::unansweredRequests() const
+{
+    std::vector<std::string> identifiers;
+    if (m_current)
+        identifiers.push_back(m_current->request.request->identifier());
+    for (const auto& request : m_pending)
+        identifiers.push_back(request.request->identifier());
+    return identifiers;
 }
 
 void ExtensionRunner::endOfInput()
@@ -79,9 +93,8 @@ void ExtensionRunner::interrupt()
 void ExtensionRunner::answerUnstarted(const ExtensionProtocol::Request& request)
 {
     m_output(ExtensionProtocol::deliveredLine(
-        request.request->identifier(), *request.request->content(), request.numberTexts));
-    if (m_answeredCallback)
-        m_answeredCallback();
+                 request.request->identifier(), *request.request->content(), request.numberTexts),
+        request.request->identifier());
 }
 
 std::shared_ptr<Dispatch::WorkItem> ExtensionRunner::schedule(
@@ -180,10 +193,15 @@ void ExtensionRunner::deliver(
         m_current->timer->cancel();
     const auto& request = m_current->request;
     const auto& shown = content ? *content : *request.request->content();
-    m_output(ExtensionProtocol::deliveredLine(request.request->identifier(), shown, request.numberTexts));
+    m_output(ExtensionProtocol::deliveredLine(request.request->identifier(), shown, request.numberTexts),
+        request.request->identifier());
+    std::vector<std::filesystem::path> files;
+    for (const auto& attachment : shown.attachments()) {
+        if (auto file = attachment->url().filePath())
+            files.emplace_back(*file);
+    }
+    m_attachments.keep(files);
     m_current.reset();
-    if (m_answeredCallback)
-        m_answeredCallback();
     startNext();
 }
 

@@ -3,14 +3,17 @@
 #include "Platform/Dispatch/Clock.h"
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/UserNotifications/NotificationServiceExtension.h"
+#include "Sumora_Notification_Service/AttachmentBudget.h"
 #include "Sumora_Notification_Service/ExtensionProtocol.h"
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Sumora_Notification_Service {
 
@@ -22,25 +25,30 @@ namespace Sumora_Notification_Service {
 // After an expiry the instance is given a grace second to deliver; then, as the system does, the
 // request's original content is shown (delivered) instead. A delivery that comes after the request
 // was answered is dropped, so every request gets exactly one answer, within its budget and the grace
-// second. Nothing of a request is kept once it is answered.
+// second. Nothing of a request is kept once it is answered but its attached files, within the
+// attachment budget (AttachmentBudget).
 //
 // Main thread only (the extension's thread); content handlers may be called from any thread.
 class ExtensionRunner : public std::enable_shared_from_this<ExtensionRunner> {
 public:
     using PrincipalFactory
         = std::function<std::shared_ptr<UserNotifications::NotificationServiceExtension>()>;
-    using Output = std::function<void(const std::string& line)>;
+    // One output line: the answer of the request `request` names, or (with none) the error line of
+    // a malformed input line.
+    using Output = std::function<void(const std::string& line, std::optional<std::string_view> request)>;
 
     static constexpr Dispatch::Duration expiryGrace = std::chrono::seconds(1);
 
     // `finished` is called once, after the end of input (or an interruption), when every request read
-    // has been answered; `answered`, when there is one, after each request's answer line.
+    // has been answered.
     static std::shared_ptr<ExtensionRunner> create(PrincipalFactory principalFactory,
         Dispatch::Duration timeBudget, Output output, std::function<void()> finished,
-        std::function<void()> answered = {});
+        AttachmentLimits attachmentLimits = {});
 
-    // Gives whether the line was a request (which now waits for its answer); other lines are dealt
+    // Gives whether the input was a request (which now waits for its answer); other inputs are dealt
     // with at once.
+    bool receive(ExtensionProtocol::Input input);
+    // receive(ExtensionProtocol::parse(line)).
     bool receiveLine(std::string_view line);
     // A line longer than ExtensionProtocol::maximumLineLength, which the reader did not keep.
     void receiveOverlongLine();
@@ -50,10 +58,13 @@ public:
     // waiting are answered with their original content, none handed to an instance.
     void interrupt();
     bool isFinished() const noexcept { return m_finished; }
+    // The identifiers of the requests read and not answered yet, the running one first.
+    std::vector<std::string> unansweredRequests() const;
+    const AttachmentBudget& attachments() const noexcept { return m_attachments; }
 
 private:
     ExtensionRunner(PrincipalFactory principalFactory, Dispatch::Duration timeBudget, Output output,
-        std::function<void()> finished, std::function<void()> answered);
+        std::function<void()> finished, AttachmentLimits attachmentLimits);
 
     struct Current {
         std::uint64_t token = 0;
@@ -74,7 +85,7 @@ private:
     Dispatch::Duration m_timeBudget;
     Output m_output;
     std::function<void()> m_finishedCallback;
-    std::function<void()> m_answeredCallback;
+    AttachmentBudget m_attachments;
     std::deque<ExtensionProtocol::Request> m_pending;
     std::unique_ptr<Current> m_current;
     std::uint64_t m_nextToken = 1;

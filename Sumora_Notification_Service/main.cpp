@@ -9,9 +9,11 @@
 #include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/OSLog/Sink.h"
 #include "Platform/UserNotifications/NotificationAttachment.h"
+#include "Platform/UserNotifications/ProcessFolders.h"
 #include "Sumora_Notification_Service/ExtensionInfo.h"
 #include "Sumora_Notification_Service/ExtensionInput.h"
 #include "Sumora_Notification_Service/ExtensionRunner.h"
+#include "Sumora_Notification_Service/OutputWriter.h"
 #include "Sumora_Notification_Service/StopSignals.h"
 #include "Vendor/CleverTapSDK/CleverTap.h"
 #include "Vendor/RichMediaNotificationService/MediaNotificationServiceExtension.h"
@@ -25,6 +27,7 @@
 #include <fcntl.h>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <unistd.h>
 
@@ -78,8 +81,12 @@ int fail(const std::string& message)
     return 2;
 }
 
-// How many requests may wait for their answers (the running one included) before reading pauses.
+// How many requests may wait for their answers (the running one included) before requests are read
+// ahead.
 constexpr std::size_t kMaximumWaitingRequests = 4;
+// After a stop signal, answers that are not out by then are not waited for: the program ends within
+// a second whatever its output does.
+constexpr std::chrono::milliseconds kStopLimit(900);
 // Attached files outlive the run (delivered notifications show them); the data stores of runs that
 // are gone are removed at start once nothing was added to them for this long.
 constexpr std::chrono::seconds kAttachmentLifetime = std::chrono::hours(24 * 7);
@@ -100,19 +107,10 @@ void makeStandardDescriptorsValid()
     }
 }
 
-// Writes the line and its newline whole; gives the error number of a failed write, 0 on success.
-int writeLine(int fd, const std::string& line)
+// A request's identifier as a JSON text: quoted, with control characters escaped.
+std::string jsonText(const std::string& identifier)
 {
-    auto text = line + "\n";
-    for (std::size_t done = 0; done < text.size();) {
-        ssize_t put = write(fd, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return put < 0 ? errno : EIO;
-        done += static_cast<std::size_t>(put);
-    }
-    return 0;
+    return nlohmann::json(identifier).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 // Checks and applies the Info file; the exit status of a refusal (2, with the reason said), none when
@@ -135,9 +133,13 @@ std::optional<int> setUp(const std::string& infoPath, Sumora_Notification_Servic
             return fail(infoPath + ": MediaTrustedCertificatesFile " + *problem + ": "
                 + info.mediaTrustedCertificatesFile->string());
     }
-    if (info.engagementEventsFile && !CleverTapSDK::CleverTap::setEventsFile(info.engagementEventsFile))
-        return fail(infoPath + ": EngagementEventsFile cannot be opened for appending: "
-            + info.engagementEventsFile->string());
+    if (info.engagementEventsFile) {
+        if (auto problem = CleverTapSDK::CleverTap::setEventsFile(info.engagementEventsFile))
+            return fail(
+                infoPath + ": EngagementEventsFile " + *problem + ": " + info.engagementEventsFile->string());
+    }
+    if (auto problem = UserNotifications::ProcessFolders::temporaryDirectoryProblem())
+        std::cerr << programName << ": " << *problem << '\n';
     UserNotifications::NotificationAttachment::removeAbandonedDataStores(kAttachmentLifetime);
     RichMediaNotificationService::PrivateFolder::removeAbandoned();
     RichMediaNotificationService::MediaDownloadPolicy policy;
@@ -162,59 +164,72 @@ int run(const Sumora_Notification_Service::ExtensionInfo& info)
     };
     std::optional<int> outputError;
     std::optional<int> stopSignal;
+    std::optional<OutputWriter::Clock::time_point> stopDeadline;
     std::unique_ptr<ExtensionInput> input;
     std::shared_ptr<ExtensionRunner> runner;
-    auto output = [&](const std::string& line) {
-        if (outputError)
-            return;
-        if (int error = writeLine(STDOUT_FILENO, line)) {
-            outputError = error;
-            // Not from inside the answer being written: the runner goes on once it returns.
-            Dispatch::Queue::main()->async([&] {
-                if (input)
-                    input->stop();
-                runner->interrupt();
-            });
-        }
+    std::function<void()> stopWhenDone;
+    OutputWriter writer(STDOUT_FILENO,
+        OutputWriter::Handlers {
+            // Each answer (and each error line) lets one more line in.
+            .written = [&](const std::optional<std::string>&) { input->release(); },
+            .failed =
+                [&](int error) {
+                    Dispatch::Queue::main()->async([&, error] {
+                        outputError = error;
+                        input->stop();
+                        runner->interrupt();
+                    });
+                },
+            .drained = [&] { Dispatch::Queue::main()->async([&] { stopWhenDone(); }); },
+        });
+    // The run ends once every request read is answered and every answer is out (or cannot be).
+    stopWhenDone = [&] {
+        if (runner->isFinished() && writer.isDrained())
+            Dispatch::MainLoop::stop();
     };
     runner = ExtensionRunner::create(
-        factory, info.timeBudget, output, [] { Dispatch::MainLoop::stop(); },
-        [&] {
-            if (input)
-                input->release();
-        });
+        factory, info.timeBudget,
+        [&](const std::string& line, std::optional<std::string_view> request) {
+            writer.write(line, request ? std::optional<std::string>(*request) : std::nullopt);
+        },
+        [&] { stopWhenDone(); });
     input = std::make_unique<ExtensionInput>(STDIN_FILENO, StopSignals::install(), kMaximumWaitingRequests,
         ExtensionInput::Handlers {
-            .line =
-                [&](InputLineReader::Line line) {
-                    if (line.overlong)
-                        runner->receiveOverlongLine();
-                    if (line.overlong || !runner->receiveLine(line.text))
-                        input->release();
-                },
+            .input = [&](ExtensionProtocol::Input received) { runner->receive(std::move(received)); },
             .endOfInput = [&] { runner->endOfInput(); },
             .signalled =
                 [&](int signal) {
                     stopSignal = signal;
+                    stopDeadline = OutputWriter::Clock::now() + kStopLimit;
                     runner->interrupt();
+                    Dispatch::Queue::main()->asyncAfter(kStopLimit, [] { Dispatch::MainLoop::stop(); });
                 },
         });
     Dispatch::MainLoop::run();
+    auto unanswered = writer.finish(stopDeadline);
+    for (auto& identifier : runner->unansweredRequests())
+        unanswered.push_back(std::move(identifier));
     input.reset();
     // Downloads of requests answered without their media were cancelled; they end, and their folders
     // go, before the process does.
     RichMediaNotificationService::MediaNotificationServiceExtension::waitUntilDownloadsEnd();
-    if (outputError) {
+    if (outputError)
         std::cerr << programName << ": the output could not be written: " << std::strerror(*outputError)
                   << '\n';
-        return 1;
-    }
+    // Stopped, whatever the output did meanwhile.
     if (stopSignal) {
-        std::cerr << programName << ": stopped by " << StopSignals::name(*stopSignal)
-                  << "; every request read was answered\n";
+        std::cerr << programName << ": stopped by " << StopSignals::name(*stopSignal);
+        if (unanswered.empty()) {
+            std::cerr << "; every request read was answered\n";
+        } else {
+            std::cerr << "; these requests read were not answered: ";
+            for (std::size_t i = 0; i < unanswered.size(); ++i)
+                std::cerr << (i > 0 ? ", " : "") << jsonText(unanswered[i]);
+            std::cerr << '\n';
+        }
         return 128 + *stopSignal;
     }
-    return 0;
+    return outputError ? 1 : 0;
 }
 
 } // namespace

@@ -1,7 +1,9 @@
-// The extension program over a long run: 2,000 requests of 200 KB each (user info without media), fed
-// as fast as the pipe takes them while the answers are read. Reports the program's resident memory
-// after the first 500 answers, at the end, and its peak (VmHWM), in MB: flat means the end is no
-// higher than after 500, and the peak stays well under 60 MB.
+// The extension program over a long run: 2,000 requests of 200 KB each (user info without media; 300
+// in the suite's brief run), fed as fast as the pipe takes them while the answers are read. Reports
+// the program's resident memory after the first quarter of the answers, at the end, and its peak
+// (VmHWM), in MiB: flat means the end is no higher than after the first quarter. A gate as well: the
+// program exits 1 when the peak is above 60 MiB (code that kept every request reached 105 at 200
+// requests) or when an answer is missing.
 #include "Platform/Testing/TemporaryDirectory.h"
 #include "bench/Smoke.h"
 #include "tests/Sumora_Notification_Service/ExtensionProcess.h"
@@ -14,8 +16,11 @@
 
 namespace {
 
-const int kRequests = BenchSupport::fullOrSmoke(2000, 20);
+const int kRequests = BenchSupport::fullOrSmoke(2000, 300);
 constexpr std::size_t kRequestSize = std::size_t { 200 } * 1024;
+constexpr double kPeakLimitMiB = 60;
+
+bool s_failed = false;
 
 // The content of a request of about `size` bytes: user info of many small keyed texts, as payloads
 // carry them.
@@ -30,8 +35,8 @@ std::string content(std::size_t size)
     return nlohmann::json { { "title", "Long run" }, { "userInfo", std::move(userInfo) } }.dump();
 }
 
-// A "Vm...:" figure of /proc/<pid>/status, in MB; 0 when it cannot be read.
-double statusMegabytes(pid_t pid, const std::string& field)
+// A "Vm...:" figure of /proc/<pid>/status, in MiB; 0 when it cannot be read.
+double statusMebibytes(pid_t pid, const std::string& field)
 {
     std::ifstream status(std::string("/proc/").append(std::to_string(pid)).append("/status"));
     for (std::string line; std::getline(status, line);) {
@@ -75,17 +80,22 @@ void BM_LongRunResidentMemory(benchmark::State& state)
             if (!answer || answer->starts_with(R"({"error")"))
                 break;
             if (++answers == kRequests / 4)
-                afterFirst = statusMegabytes(process.pid(), "VmRSS");
+                afterFirst = statusMebibytes(process.pid(), "VmRSS");
         }
         writer.join();
-        double atEnd = statusMegabytes(process.pid(), "VmRSS");
-        double peak = statusMegabytes(process.pid(), "VmHWM");
+        double atEnd = statusMebibytes(process.pid(), "VmRSS");
+        double peak = statusMebibytes(process.pid(), "VmHWM");
         std::vector<std::string> rest;
-        if (answers != kRequests || process.finish(rest) != 0)
+        if (answers != kRequests || process.finish(rest) != 0) {
+            s_failed = true;
             state.SkipWithError("the program did not answer every request");
-        state.counters["rss_after_500_MB"] = afterFirst;
-        state.counters["rss_at_end_MB"] = atEnd;
-        state.counters["peak_rss_MB"] = peak;
+        } else if (peak > kPeakLimitMiB) {
+            s_failed = true;
+            state.SkipWithError("the program's peak resident memory is above 60 MiB");
+        }
+        state.counters["rss_after_quarter_MiB"] = afterFirst;
+        state.counters["rss_at_end_MiB"] = atEnd;
+        state.counters["peak_rss_MiB"] = peak;
     }
     state.SetBytesProcessed(state.iterations() * kRequests * static_cast<std::int64_t>(body.size()));
 }
@@ -93,4 +103,13 @@ BENCHMARK(BM_LongRunResidentMemory)->Iterations(1)->UseRealTime()->Unit(benchmar
 
 } // namespace
 
-BENCHMARK_MAIN();
+// BENCHMARK_MAIN, with the gate's exit status.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return s_failed ? 1 : 0;
+}

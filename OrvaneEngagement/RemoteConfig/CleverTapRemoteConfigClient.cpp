@@ -1,9 +1,8 @@
 #include "OrvaneEngagement/RemoteConfig/CleverTapRemoteConfigClient.h"
 
-#include "Platform/Dispatch/Queue.h"
-
 #include <atomic>
 #include <future>
+#include <thread>
 
 namespace OrvaneEngagement {
 
@@ -36,16 +35,18 @@ std::shared_ptr<CleverTapSDK::CleverTapVariable> CleverTapInstanceRemoteConfigCl
 
 void CleverTapRemoteConfigClient::startFetchAll(std::function<void(bool)> completion)
 {
-    Dispatch::Queue::global()->async([self = shared_from_this(), completion = std::move(completion)] {
+    // Not on the pool: its workers may all be waiting for this very fetch.
+    std::thread([self = shared_from_this(), completion = std::move(completion)] {
         bool success = false;
         try {
             success = self->fetchAll();
-            // Boundary: the top of a queue block, where a client that throws anything has failed to fetch.
+            // Boundary: the top of the fetch's thread, where a client that throws anything has failed to
+            // fetch.
         } catch (...) {
             success = false;
         }
         completion(success);
-    });
+    }).detach();
 }
 
 bool CleverTapInstanceRemoteConfigClient::fetchAll()

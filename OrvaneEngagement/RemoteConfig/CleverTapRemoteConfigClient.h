@@ -30,8 +30,8 @@ public:
     // main thread).
     virtual bool fetchAll() = 0;
     // Starts the same fetch and returns at once; `completion` gets the success flag once, on any
-    // thread. This one runs fetchAll() on a global queue, which holds a worker while it waits; a client
-    // over a completion-block fetch overrides it.
+    // thread but a worker of the pool (callers waiting for the fetch may hold every one). This one
+    // runs fetchAll() on a thread of its own; a client over a completion-block fetch overrides it.
     virtual void startFetchAll(std::function<void(bool)> completion);
     // The variable's current value (of any kind), or none.
     virtual std::optional<std::any> variableValue(const std::string& name) = 0;

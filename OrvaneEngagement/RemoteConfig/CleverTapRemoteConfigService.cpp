@@ -327,9 +327,9 @@ void CleverTapRemoteConfigService::beginFetch(std::function<void()> done)
         job->waiters.push_back(std::move(done));
         m_fetchTask = job;
     }
-    auto self = std::dynamic_pointer_cast<CleverTapRemoteConfigService>(shared_from_this());
-    // A task takes the caller's task-local values along.
-    Dispatch::Task<void> task([self, job, client] { self->runFetch(job, client); });
+    // Started here, not as a task of its own on the pool: a pool full of waiting callers would never
+    // run it. It only starts the SDK's fetch, with the caller's task-local values for its end.
+    runFetch(job, client);
 }
 
 void CleverTapRemoteConfigService::runFetch(

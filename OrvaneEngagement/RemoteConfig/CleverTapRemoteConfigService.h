@@ -17,14 +17,17 @@
 namespace OrvaneEngagement {
 
 // Remote configuration over the engagement SDK's variables. Defaults come from a map or from a
-// property-list file of the main bundle; a fetch is one job on the worker pool that every caller
-// arriving while it runs waits for (the SDK fetches once), attempted only when the device is online;
-// delegates hear the outcome on a worker thread. Every operation asks the client provider afresh
-// (the SDK's shared instance may come later); without a client reads give none, false or empty
-// bytes.
+// property-list file of the main bundle; a fetch is one job that every caller arriving while it runs
+// waits for (the SDK fetches once), attempted only when the device is online; delegates hear the
+// outcome on the thread the SDK's fetch ends on (a thread of the SDK's). Every operation asks the
+// client provider afresh (the SDK's shared instance may come later); without a client reads give
+// none, false or empty bytes.
 //
-// Waiting never holds a worker thread: the job waits for the SDK's completion block, and the callers
-// of the completion form are called back when the job ends, so any number of them may wait at once.
+// The job never needs a worker of the pool, which blocking callers may fill (each holds the worker
+// it runs on): the caller that starts it starts the SDK's fetch and returns to its wait, and the job
+// ends in the SDK's completion block, which the client's contract keeps off the pool. So any number
+// of callers may wait at once, blocking or not; the completion form's callers are called back when
+// the job ends.
 // A call of the blocking form from a delegate while it hears of the job's outcome returns at once:
 // the fetch it would wait for is the one that has just ended.
 //

@@ -28,17 +28,17 @@ struct NotificationAttachmentType {
     static constexpr std::size_t signatureLength = 12;
 };
 
-// The largest file of each family: images 10 MB, audio 5 MB, video 50 MB (MB = 2^20 bytes).
+// The largest file of each family: images 10 MiB, audio 5 MiB, video 50 MiB.
 constexpr std::uint64_t maximumFileSize(NotificationAttachmentKind kind)
 {
-    constexpr std::uint64_t megabyte = 1024 * 1024;
+    constexpr std::uint64_t mebibyte = std::uint64_t { 1024 } * 1024;
     switch (kind) {
     case NotificationAttachmentKind::image:
-        return 10 * megabyte;
+        return 10 * mebibyte;
     case NotificationAttachmentKind::audio:
-        return 5 * megabyte;
+        return 5 * mebibyte;
     case NotificationAttachmentKind::video:
-        return 50 * megabyte;
+        return 50 * mebibyte;
     }
     return 0;
 }

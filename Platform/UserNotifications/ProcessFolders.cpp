@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +52,19 @@ bool isOwnFolder(const std::filesystem::path& path)
 }
 
 } // namespace
+
+std::optional<std::string> temporaryDirectoryProblem()
+{
+    const char* named = std::getenv("TMPDIR");
+    if (!named || !*named)
+        return std::nullopt;
+    std::error_code error;
+    auto status = std::filesystem::status(named, error);
+    if (std::filesystem::is_directory(status))
+        return std::nullopt;
+    std::string what = std::filesystem::exists(status) ? "is no folder" : "does not exist";
+    return "TMPDIR (" + std::string(named) + ") " + what + "; " + temporaryDirectory().string() + " is used";
+}
 
 std::optional<std::filesystem::path> make(std::string_view prefix)
 {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace UserNotifications {
@@ -15,6 +16,10 @@ namespace ProcessFolders {
 
 // A new folder; none when it cannot be made.
 std::optional<std::filesystem::path> make(std::string_view prefix);
+
+// Why $TMPDIR is passed over for /tmp, in words ("TMPDIR (/x/y) does not exist; /tmp is used"), when
+// it is set but names no folder; none when it is unset, empty or a folder.
+std::optional<std::string> temporaryDirectoryProblem();
 
 // Removes, with their contents, the folders of this user directly in the temporary directory that
 // are named "<prefix>-<pid>-XXXXXX", whose process is no longer running and that were last changed

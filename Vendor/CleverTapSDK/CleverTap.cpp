@@ -12,8 +12,12 @@
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
+#include <variant>
 
 namespace CleverTapSDK {
 
@@ -93,13 +97,10 @@ int writeAll(int file, const std::string& text)
     return 0;
 }
 
-// A failed write takes back what it wrote of the line, so the file keeps whole lines, and gives the
-// file up: said once, with the cause.
-void giveUpEventsFile(State& s, off_t end, int error)
+// A failed write gives the file up: said once, with the cause. What it wrote of the line stays: the
+// file is only ever appended to, and lines of other writers may follow that part by now.
+void giveUpEventsFile(State& s, int error)
 {
-    if (end >= 0 && ftruncate(s.eventsFile, end) != 0) {
-        // The torn line stays; nothing more can be done with a file that cannot be written.
-    }
     close(s.eventsFile);
     s.eventsFile = -1;
     static const auto& logger = *new OSLog::Logger("CleverTapSDK", "Events");
@@ -115,9 +116,8 @@ void append(State& s, const FileLine& line)
         return;
     auto text = dump(line) + "\n";
     // One write per line (O_APPEND), so lines never interleave.
-    off_t end = lseek(s.eventsFile, 0, SEEK_END);
     if (int error = writeAll(s.eventsFile, text))
-        giveUpEventsFile(s, end, error);
+        giveUpEventsFile(s, error);
 }
 
 void record(State& s, std::string_view name, const JSONObject& data)
@@ -169,8 +169,10 @@ std::string isoDate(const Foundation::Date& date)
 
 void complete(std::vector<std::function<void(bool)>> blocks)
 {
-    for (auto& block : blocks) {
-        Dispatch::Queue::global()->async([block = std::move(block)] {
+    if (blocks.empty())
+        return;
+    auto run = [blocks = std::move(blocks)] {
+        for (const auto& block : blocks) {
             bool success;
             {
                 auto& s = state();
@@ -181,8 +183,54 @@ void complete(std::vector<std::function<void(bool)>> blocks)
             }
             if (block)
                 block(success);
-        });
+        }
+    };
+    // A thread of its own, left to end by itself as a network callback is; a block that waits holds
+    // only it.
+    try {
+        std::thread(run).detach();
+    } catch (const std::system_error&) {
+        run(); // no thread to be had: the caller's, rather than no answer at all
     }
+}
+
+// What a file that is not a regular one is, in words.
+std::string kindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return "is a FIFO";
+    if (S_ISSOCK(mode))
+        return "is a socket";
+    if (S_ISDIR(mode))
+        return "is a directory";
+    if (S_ISBLK(mode))
+        return "is a block device";
+    return "is no regular file";
+}
+
+// The events file opened for appending, or why it cannot be. A link is not followed, and a FIFO is
+// refused without waiting for a reader to come (a FIFO with one would stall every event); a device
+// such as /dev/null may serve.
+std::variant<int, std::string> openForAppending(const std::filesystem::path& path)
+{
+    int file = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    int error = errno;
+    struct stat status { };
+    if (file < 0) {
+        bool there = lstat(path.c_str(), &status) == 0;
+        if (there && S_ISLNK(status.st_mode))
+            return std::string("is a symbolic link, which is not followed");
+        if (there && !S_ISREG(status.st_mode) && !S_ISCHR(status.st_mode))
+            return kindOf(status.st_mode) + ", not a regular file";
+        return std::string("cannot be opened for appending (") + std::strerror(error) + ")";
+    }
+    if (fstat(file, &status) != 0 || (!S_ISREG(status.st_mode) && !S_ISCHR(status.st_mode))) {
+        close(file);
+        return kindOf(status.st_mode) + ", not a regular file";
+    }
+    // Writes wait as they do for any file.
+    fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
+    return file;
 }
 
 } // namespace
@@ -672,20 +720,21 @@ void CleverTap::setSharedInstanceAvailable(bool available)
     s.available = available;
 }
 
-bool CleverTap::setEventsFile(std::optional<std::filesystem::path> path)
+std::optional<std::string> CleverTap::setEventsFile(std::optional<std::filesystem::path> path)
 {
     int file = -1;
     if (path) {
-        file = open(path->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (file < 0)
-            return false;
+        auto opened = openForAppending(*path);
+        if (auto* problem = std::get_if<std::string>(&opened))
+            return std::move(*problem);
+        file = std::get<int>(opened);
     }
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (s.eventsFile >= 0)
         close(s.eventsFile);
     s.eventsFile = file;
-    return true;
+    return std::nullopt;
 }
 
 bool CleverTap::isWritingEventsFile()

@@ -110,8 +110,9 @@ public:
         const std::string& name, Foundation::Number defaultValue);
     std::shared_ptr<CleverTapVariable> defineVarWithDictionary(
         const std::string& name, Properties defaultValue);
-    // Fetches the variables from the source; the block is called once, on a global queue, with the
-    // success flag (at once unless fetches are held).
+    // Fetches the variables from the source; the block is called once, with the success flag (at once
+    // unless fetches are held), on a thread of the SDK's own, as its network session calls back:
+    // never on the worker pool, which callers waiting for the fetch may fill.
     void fetchVariables(std::function<void(bool)> block);
     // The fetched value of a defined variable, else its default; none for a variable never defined.
     std::optional<std::any> getVariableValue(const std::string& name);
@@ -153,9 +154,13 @@ public:
     static bool isConfiguredWith(std::string_view accountID, std::string_view token);
     // Off: sharedInstance (and autoIntegrate) give none, as when the SDK cannot be set up.
     static void setSharedInstanceAvailable(bool available);
-    // Appends every later event and profile change to this file (made 0600 when new); none stops.
-    // False, and no file set, when it cannot be opened for appending.
-    static bool setEventsFile(std::optional<std::filesystem::path> path);
+    // Appends every later event and profile change to this file (made 0600 when new); none stops. A write
+    // that fails gives the file up (said once in the log) and leaves what it wrote: the file is never
+    // truncated, as other writers may share it. Gives why the file cannot be used, in words ("is a FIFO, not
+    // a regular file", "is a symbolic link, which is not followed", "cannot be opened for appending (...)"),
+    // with no file set then; none when it is set. Only a regular file or a character device (/dev/null) is
+    // written.
+    static std::optional<std::string> setEventsFile(std::optional<std::filesystem::path> path);
     // The events file set and not given up after a failed write.
     static bool isWritingEventsFile();
     // The variable source: the values a fetch brings, and whether it succeeds.

@@ -1,5 +1,6 @@
 #include "Vendor/RichMediaNotificationService/MediaAddressScope.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <netinet/in.h>
@@ -27,6 +28,9 @@ constexpr std::array kIPv4Ranges {
     Range { address(169, 254, 0, 0), 16, MediaAddressScope::local },
     Range { address(172, 16, 0, 0), 12, MediaAddressScope::local },
     Range { address(192, 168, 0, 0), 16, MediaAddressScope::local },
+    Range { address(198, 18, 0, 0), 15, MediaAddressScope::local },
+    Range { address(224, 0, 0, 0), 4, MediaAddressScope::local },
+    Range { address(240, 0, 0, 0), 4, MediaAddressScope::local },
 };
 
 MediaAddressScope ipv4Scope(std::uint32_t host)
@@ -47,8 +51,10 @@ MediaAddressScope ipv6Scope(const in6_addr& v6)
         return ipv4Scope(address(b[12], b[13], b[14], b[15]));
     }
     bool uniqueLocal = (v6.s6_addr[0] & 0xfe) == 0xfc;
+    constexpr std::array<std::uint8_t, 12> nat64 { 0x00, 0x64, 0xff, 0x9b };
+    bool translated = std::equal(nat64.begin(), nat64.end(), v6.s6_addr);
     if (IN6_IS_ADDR_UNSPECIFIED(&v6) || IN6_IS_ADDR_LINKLOCAL(&v6) || IN6_IS_ADDR_SITELOCAL(&v6)
-        || uniqueLocal)
+        || IN6_IS_ADDR_MULTICAST(&v6) || uniqueLocal || translated)
         return MediaAddressScope::local;
     return MediaAddressScope::global;
 }

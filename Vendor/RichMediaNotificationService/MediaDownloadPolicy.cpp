@@ -4,6 +4,7 @@
 #include "Platform/Swift/CHandlesOpenSSL.h"
 
 #include <algorithm>
+#include <openssl/err.h>
 #include <openssl/pem.h>
 
 namespace RichMediaNotificationService {
@@ -12,14 +13,39 @@ namespace {
 
 constexpr std::uintmax_t kMaximumCertificatesFileSize = std::uintmax_t { 4 } * 1024 * 1024;
 
-// Whether the bytes hold at least one PEM certificate that parses.
+void freeInfos(STACK_OF(X509_INFO) * infos)
+{
+    sk_X509_INFO_pop_free(infos, X509_INFO_free);
+}
+using X509InfosHandle = Swift::CHandle<STACK_OF(X509_INFO), freeInfos>;
+
+Swift::BIOHandle memoryBIO(const Foundation::Data& bytes)
+{
+    return Swift::BIOHandle(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
+}
+
+// Whether the bytes hold at least one PEM certificate that parses, whatever else they hold.
 bool holdsCertificate(const Foundation::Data& bytes)
 {
-    Swift::BIOHandle bio(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
-    if (!bio)
-        return false;
-    Swift::X509Handle certificate(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
+    auto bio = memoryBIO(bytes);
+    Swift::X509Handle certificate(bio ? PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr) : nullptr);
     return certificate.get() != nullptr;
+}
+
+// Whether the download's TLS library takes the whole file as trusted certificates: it reads every
+// PEM block the way this does (X509_STORE_load_file), and one block it cannot read refuses the file.
+bool loadsAsTrustedCertificates(const Foundation::Data& bytes)
+{
+    auto bio = memoryBIO(bytes);
+    X509InfosHandle infos(bio ? PEM_X509_INFO_read_bio(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+    ERR_clear_error();
+    if (!infos)
+        return false;
+    for (int i = 0; i < sk_X509_INFO_num(infos.get()); ++i) {
+        if (sk_X509_INFO_value(infos.get(), i)->x509)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -54,6 +80,8 @@ std::optional<std::string> MediaDownloadPolicy::trustedCertificatesProblem(const
     }
     if (!holdsCertificate(reading.bytes))
         return "holds no PEM certificate";
+    if (!loadsAsTrustedCertificates(reading.bytes))
+        return "cannot be loaded as trusted certificates (a PEM block in it cannot be read)";
     return std::nullopt;
 }
 

@@ -36,7 +36,8 @@ struct MediaDownloadPolicy {
     std::chrono::milliseconds connectLimit() const;
 
     // Why a file cannot serve as trustedCertificatesFile (not a regular file of at most 4 MiB, not
-    // readable, or without any PEM certificate), in words; none when it can.
+    // readable, without any PEM certificate, or with a PEM block the download's TLS library cannot
+    // read, which makes it refuse the whole file), in words; none when it can.
     static std::optional<std::string> trustedCertificatesProblem(const std::filesystem::path& path);
 };
 

@@ -71,6 +71,8 @@ std::string_view MediaDownloadError::description() const noexcept
         return "The media server could not be reached.";
     case Kind::certificate:
         return "The media server's certificate is not trusted.";
+    case Kind::trustedCertificates:
+        return "The trusted certificates could not be loaded.";
     case Kind::secureConnection:
         return "A secure connection to the media server could not be made.";
     case Kind::connectionLost:
@@ -304,8 +306,9 @@ MediaDownloadError failureOf(CURLcode code, const char* errorText)
     case CURLE_COULDNT_CONNECT:
         return { Kind::connection, detail };
     case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
         return { Kind::certificate, detail };
+    case CURLE_SSL_CACERT_BADFILE:
+        return { Kind::trustedCertificates, detail };
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_CERTPROBLEM:

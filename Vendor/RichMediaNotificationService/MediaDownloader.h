@@ -31,6 +31,7 @@ public:
         hostNotFound, // the name did not resolve
         connection, // no connection could be made
         certificate, // the server's certificate is not trusted
+        trustedCertificates, // the policy's trusted certificates file could not be loaded
         secureConnection, // the TLS handshake failed for another reason
         connectionLost, // the connection failed while sending or receiving
         badResponse, // the server's answer is not valid HTTP

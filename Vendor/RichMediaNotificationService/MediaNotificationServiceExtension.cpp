@@ -2,6 +2,7 @@
 
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/Foundation/Runtime/Error.h"
+#include "Platform/OSLog/Configuration.h"
 #include "Platform/OSLog/Logger.h"
 #include "Platform/UserNotifications/NotificationAttachment.h"
 
@@ -63,8 +64,13 @@ void log(const MediaNotificationServiceExtension::MediaAttemptOutcome& outcome)
             "The media of request " + request
                 + " was not attached: " + std::string(outcome.downloadError->description()),
             OSLog::Privacy::public_);
-        if (!outcome.downloadError->detail().empty())
-            logger.log(OSLog::LogType::error, outcome.downloadError->detail(), OSLog::Privacy::private_);
+        // The detail (host names, what the server said) is private: as a private argument of a public
+        // message on the platform, it shows only when private data is (OSLOG_PRIVATE_DATA=enable).
+        if (const auto& detail = outcome.downloadError->detail(); !detail.empty())
+            logger.log(OSLog::LogType::error,
+                "Why the media of request " + request + " was not attached: "
+                    + (OSLog::Configuration::isPrivateDataEnabled() ? detail : std::string("<private>")),
+                OSLog::Privacy::public_);
     }
     if (outcome.attachmentError)
         logger.log(OSLog::LogType::error,

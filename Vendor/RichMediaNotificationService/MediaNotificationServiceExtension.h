@@ -68,7 +68,8 @@ protected:
 
     // Told once for each request that had media, on the download's thread, after any delivery. This
     // one logs failures under "RichMediaNotificationService", one line each naming the request (its
-    // identifier as a JSON text) and the cause (a fixed text; details go to a private line).
+    // identifier as a JSON text) and the cause (a fixed text); a cause with a detail has a second line
+    // naming the request, where the detail shows as "<private>" unless private data is enabled.
     virtual void didFinishMediaAttempt(const MediaAttemptOutcome& outcome);
 
 private:

@@ -5,12 +5,14 @@
 #include "Platform/Testing/TemporaryDirectory.h"
 #include "Vendor/CleverTapSDK/CleverTap.h"
 
+#include <fcntl.h>
 #include <fstream>
 #include <future>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace CleverTapSDK;
 using nlohmann::json;
@@ -85,7 +87,7 @@ TEST_F(CleverTapTest, EventsAndProfilesAreKeptAndWrittenAsJSONLinesWithoutTheTok
 {
     Testing::TemporaryDirectory folder("orvane-clevertap");
     auto file = folder.path() / "events.jsonl";
-    ASSERT_TRUE(CleverTap::setEventsFile(file));
+    ASSERT_EQ(CleverTap::setEventsFile(file), std::nullopt);
     CleverTap::setCredentialsWithAccountID(kAccount, kToken);
     auto cleverTap = CleverTap::sharedInstance();
     cleverTap->recordNotificationViewedEventWithData(
@@ -121,7 +123,8 @@ TEST_F(CleverTapTest, EventsAndProfilesAreKeptAndWrittenAsJSONLinesWithoutTheTok
     auto written = everythingWritten(file);
     EXPECT_EQ(written.find(kToken), std::string::npos);
     EXPECT_EQ(written.find("tok-456"), std::string::npos);
-    EXPECT_FALSE(CleverTap::setEventsFile(folder.path() / "missing" / "events.jsonl"));
+    EXPECT_EQ(CleverTap::setEventsFile(folder.path() / "missing" / "events.jsonl"),
+        "cannot be opened for appending (No such file or directory)");
 }
 
 TEST_F(CleverTapTest, ProfilesFollowTheIdentity)
@@ -301,7 +304,7 @@ TEST_F(CleverTapTest, VariablesComeFromTheSourceWhenAFetchIsReleased)
 TEST_F(CleverTapTest, CallsFromManyThreadsAreAllRecorded)
 {
     Testing::TemporaryDirectory folder("orvane-clevertap");
-    ASSERT_TRUE(CleverTap::setEventsFile(folder.path() / "events.jsonl"));
+    ASSERT_EQ(CleverTap::setEventsFile(folder.path() / "events.jsonl"), std::nullopt);
     constexpr int threads = 8;
     constexpr int perThread = 50;
     std::vector<std::thread> workers;
@@ -330,7 +333,7 @@ TEST_F(CleverTapTest, WithoutRecordingNothingIsKeptPerCallButTheEventsFileIsWrit
 {
     Testing::TemporaryDirectory folder("orvane-clevertap");
     auto file = folder.path() / "events.jsonl";
-    ASSERT_TRUE(CleverTap::setEventsFile(file));
+    ASSERT_EQ(CleverTap::setEventsFile(file), std::nullopt);
     CleverTap::setRecording(false);
     EXPECT_FALSE(CleverTap::isRecording());
     CleverTap::setCredentialsWithAccountID(kAccount, kToken);
@@ -352,7 +355,7 @@ TEST_F(CleverTapTest, AnEventsFileThatCannotBeWrittenIsGivenUpAndSaidOnce)
 {
     auto sink = std::make_shared<Testing::RecordingLogSink>();
     auto previous = OSLog::Sink::replace(sink);
-    ASSERT_TRUE(CleverTap::setEventsFile(std::filesystem::path("/dev/full")));
+    ASSERT_EQ(CleverTap::setEventsFile(std::filesystem::path("/dev/full")), std::nullopt);
     EXPECT_TRUE(CleverTap::isWritingEventsFile());
     CleverTap::setCredentialsWithAccountID(kAccount, kToken);
     auto cleverTap = CleverTap::sharedInstance();
@@ -371,4 +374,42 @@ TEST_F(CleverTapTest, AnEventsFileThatCannotBeWrittenIsGivenUpAndSaidOnce)
                                     "events are written to it." }));
     // The events are still recorded where they are kept.
     EXPECT_EQ(CleverTap::recordedEvents().size(), 3u);
+}
+
+TEST_F(CleverTapTest, AnEventsFileThatIsNoFileToAppendToIsRefusedWithoutWaiting)
+{
+    Testing::TemporaryDirectory folder("orvane-clevertap");
+    ASSERT_EQ(mkfifo((folder.path() / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(folder.path() / "target.jsonl", folder.path() / "link.jsonl");
+    std::filesystem::create_directory(folder.path() / "folder");
+    struct Case {
+        const char* name;
+        std::string problem;
+    };
+    const Case cases[] = {
+        { "fifo", "is a FIFO, not a regular file" },
+        { "link.jsonl", "is a symbolic link, which is not followed" },
+        { "folder", "is a directory, not a regular file" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CleverTap::setEventsFile(folder.path() / c.name), c.problem);
+        EXPECT_FALSE(CleverTap::isWritingEventsFile());
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "target.jsonl"));
+    // A FIFO that has a reader is refused all the same: a reader that stops reading would stall
+    // every event.
+    int reader = open((folder.path() / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(CleverTap::setEventsFile(folder.path() / "fifo"), "is a FIFO, not a regular file");
+    close(reader);
+    // A file that holds lines already is appended to.
+    std::ofstream(folder.path() / "events.jsonl") << "{\"earlier\":true}\n";
+    ASSERT_EQ(CleverTap::setEventsFile(folder.path() / "events.jsonl"), std::nullopt);
+    CleverTap::setCredentialsWithAccountID(kAccount, kToken);
+    CleverTap::sharedInstance()->recordNotificationViewedEventWithData(json::object());
+    auto lines = readLines(folder.path() / "events.jsonl");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], (json { { "earlier", true } }));
+    EXPECT_EQ(lines[1]["event"], "Notification Viewed");
 }

@@ -353,6 +353,51 @@ TEST_F(RemoteConfigTest, TwoHundredCallersOfTheCompletionFormDuringAFetchAllComp
     EXPECT_EQ(static_cast<std::size_t>(delegate->successes.load()), CleverTap::variableFetchCount());
 }
 
+TEST_F(RemoteConfigTest, TwoHundredBlockingCallersOnThePoolAllReturn)
+{
+    // Each caller holds the pool's worker it runs on while it waits: more of them than the pool has
+    // workers fill it, and the fetch must end without one.
+    constexpr int kCallers = 200;
+    service->setDefaults({ { "greeting", std::string("hello") } });
+    CleverTap::setVariableSource({ { "greeting", std::string("hi") } });
+    CleverTap::holdVariableFetches();
+    std::mutex mutex;
+    std::condition_variable changed;
+    int entered = 0;
+    int returned = 0;
+    for (int caller = 0; caller < kCallers; ++caller) {
+        Dispatch::Queue::global()->async([&] {
+            {
+                std::lock_guard lock(mutex);
+                ++entered;
+                changed.notify_all();
+            }
+            service->fetchCloudValues();
+            std::lock_guard lock(mutex);
+            ++returned;
+            changed.notify_all();
+        });
+    }
+    {
+        // Every worker the pool will ever have is now in a caller, waiting for the held fetch.
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return entered >= 64; }))
+            << entered << " callers started";
+        EXPECT_EQ(returned, 0);
+    }
+    ASSERT_TRUE(Dispatch::MainLoop::runUntil(
+        [] { return CleverTap::variableFetchCount() >= 1; }, std::chrono::seconds(60)));
+    CleverTap::releaseVariableFetches();
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(120), [&] { return returned == kCallers; }))
+        << returned << " of " << kCallers << " returned";
+    EXPECT_EQ(service->fetchStatus(), Status::success);
+    EXPECT_EQ(service->string("greeting"), "hi");
+    EXPECT_EQ(delegate->failures, 0);
+    // One fetch for all who joined it; a caller whose turn came after it ended fetched again.
+    EXPECT_EQ(static_cast<std::size_t>(delegate->successes.load()), CleverTap::variableFetchCount());
+}
+
 TEST_F(RemoteConfigTest, ADelegateThatFetchesFromItsCallbackDoesNotWaitOnItself)
 {
     // It fetches again when told of a fetch, blocking, as a delegate may.

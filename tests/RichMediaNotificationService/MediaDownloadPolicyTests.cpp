@@ -56,6 +56,20 @@ TEST(MediaAddressScope, TellsLoopbackAndLocalAddressesFromGlobalOnes)
         { "fc00::1", local },
         { "::ffff:10.0.0.1", local },
         { "::ffff:169.254.1.1", local },
+        { "224.0.0.1", local },
+        { "239.255.255.250", local },
+        { "240.0.0.1", local },
+        { "255.255.255.255", local },
+        { "198.18.0.1", local },
+        { "198.19.255.255", local },
+        { "ff02::1", local },
+        { "ff0e::1", local },
+        { "64:ff9b::7f00:1", local },
+        { "64:ff9b::808:808", local },
+        { "::ffff:224.0.0.251", local },
+        { "198.17.255.255", global },
+        { "198.20.0.1", global },
+        { "223.255.255.255", global },
         { "8.8.8.8", global },
         { "172.32.0.1", global },
         { "100.128.0.1", global },
@@ -72,7 +86,7 @@ TEST(MediaAddressScope, TellsLoopbackAndLocalAddressesFromGlobalOnes)
     EXPECT_EQ(RichMediaNotificationService::mediaAddressScope(other), local);
 }
 
-TEST(MediaDownloadPolicy, ATrustedCertificatesFileMustHoldACertificate)
+TEST(MediaDownloadPolicy, ATrustedCertificatesFileMustHoldACertificateAndLoadWhole)
 {
     Testing::TemporaryDirectory folder("orvane-media-policy");
     Testing::TestCertificate certificate;
@@ -81,6 +95,16 @@ TEST(MediaDownloadPolicy, ATrustedCertificatesFileMustHoldACertificate)
         << certificate.privateKeyPEM() << certificate.certificatePEM();
     std::ofstream(folder.path() / "garbage.pem") << "-----BEGIN CERTIFICATE-----\nnot base64\n";
     std::ofstream(folder.path() / "key.pem") << certificate.privateKeyPEM();
+    // The TLS library refuses the whole file for one block it cannot read; another kind of block it
+    // passes over.
+    std::ofstream(folder.path() / "certificate-then-broken.pem")
+        << certificate.certificatePEM()
+        << "-----BEGIN CERTIFICATE-----\nAAAAnotreally==\n-----END CERTIFICATE-----\n";
+    std::ofstream(folder.path() / "certificate-then-cut.pem")
+        << certificate.certificatePEM() << "-----BEGIN CERTIFICATE-----\nMIIB\n";
+    std::ofstream(folder.path() / "certificate-then-other.pem")
+        << certificate.certificatePEM()
+        << "-----BEGIN NOTHING KNOWN-----\nAAAA\n-----END NOTHING KNOWN-----\n";
     std::ofstream empty(folder.path() / "empty.pem");
     ASSERT_EQ(mkfifo((folder.path() / "fifo.pem").c_str(), 0600), 0);
 
@@ -91,6 +115,11 @@ TEST(MediaDownloadPolicy, ATrustedCertificatesFileMustHoldACertificate)
     const Case cases[] = {
         { "trusted.pem", std::nullopt },
         { "key-then-certificate.pem", std::nullopt },
+        { "certificate-then-other.pem", std::nullopt },
+        { "certificate-then-broken.pem",
+            "cannot be loaded as trusted certificates (a PEM block in it cannot be read)" },
+        { "certificate-then-cut.pem",
+            "cannot be loaded as trusted certificates (a PEM block in it cannot be read)" },
         { "garbage.pem", "holds no PEM certificate" },
         { "key.pem", "holds no PEM certificate" },
         { "empty.pem", "holds no PEM certificate" },

@@ -278,7 +278,11 @@ TEST_F(MediaTest, AFailureIsLoggedWithTheRequestAndItsCause)
             lines.push_back(entry.message);
     }
     std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string> { cases[0].line, cases[1].line }));
+    // The 404's detail ("HTTP 404") has a line of its own that names the request; the detail shows
+    // only when private data is enabled.
+    EXPECT_EQ(lines,
+        (std::vector<std::string> { cases[0].line, cases[1].line,
+            R"(Why the media of request "n-404" was not attached: <private>)" }));
 }
 
 TEST_F(MediaTest, WithoutBothTextKeysTheBestAttemptIsDeliveredAtOnce)

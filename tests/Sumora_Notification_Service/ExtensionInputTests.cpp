@@ -6,9 +6,24 @@
 #include <unistd.h>
 
 using Sumora_Notification_Service::ExtensionInput;
-using Sumora_Notification_Service::InputLineReader;
+namespace Protocol = Sumora_Notification_Service::ExtensionProtocol;
 
 namespace {
+
+// What a test sees of a line handed over: a request's identifier, "expire <identifier>" or "error".
+std::string describe(const Protocol::Input& input)
+{
+    if (const auto* request = std::get_if<Protocol::Request>(&input))
+        return request->request->identifier();
+    if (const auto* expire = std::get_if<Protocol::Expire>(&input))
+        return "expire " + expire->identifier;
+    return std::holds_alternative<Protocol::Malformed>(input) ? "error" : "blank";
+}
+
+std::string request(const std::string& identifier)
+{
+    return R"({"identifier":")" + identifier + "\"}\n";
+}
 
 // An ExtensionInput over a pipe the test writes, with a pipe standing in for the stop signals.
 class ExtensionInputTest : public testing::Test {
@@ -31,10 +46,7 @@ protected:
     {
         m_reader = std::make_unique<ExtensionInput>(m_input[0], m_signals[0], maximumWaiting,
             ExtensionInput::Handlers {
-                .line =
-                    [this](InputLineReader::Line line) {
-                        m_lines.push_back(line.overlong ? "<overlong>" : line.text);
-                    },
+                .input = [this](Protocol::Input input) { m_lines.push_back(describe(input)); },
                 .endOfInput = [this] { m_ended = true; },
                 .signalled = [this](int signal) { m_signal = signal; },
             });
@@ -67,8 +79,9 @@ protected:
 TEST_F(ExtensionInputTest, NeverHandsOverMoreLinesThanMayWait)
 {
     start(2);
-    for (int line = 0; line < 10; ++line)
-        write("line " + std::to_string(line) + "\n");
+    for (int line = 0; line < 9; ++line)
+        write(request("line " + std::to_string(line)));
+    write("not json\n"); // its error is an answer too
     closeInput();
     std::size_t released = 0;
     while (!m_ended) {
@@ -83,13 +96,13 @@ TEST_F(ExtensionInputTest, NeverHandsOverMoreLinesThanMayWait)
     }
     ASSERT_EQ(m_lines.size(), 10u);
     EXPECT_EQ(m_lines.front(), "line 0");
-    EXPECT_EQ(m_lines.back(), "line 9");
+    EXPECT_EQ(m_lines.back(), "error");
 }
 
 TEST_F(ExtensionInputTest, AStopSignalHandsOverTheWholeLinesReadThenStops)
 {
     // Written before the reader starts, so that its first read takes all of it.
-    write("first\nsecond\nthird\npartial");
+    write(request("first") + request("second") + request("third") + R"({"identifier":"partial")");
     start(1);
     waitFor([&] { return m_lines.size() == 1; });
     unsigned char signal = SIGTERM;
@@ -100,7 +113,7 @@ TEST_F(ExtensionInputTest, AStopSignalHandsOverTheWholeLinesReadThenStops)
     EXPECT_EQ(m_lines, (std::vector<std::string> { "first", "second", "third" }));
     EXPECT_FALSE(m_ended);
     // Nothing more is read, and a later signal is not acted on.
-    write("more\n");
+    write(request("more"));
     ASSERT_EQ(::write(m_signals[1], &signal, 1), 1);
     m_reader->release();
     m_reader.reset();
@@ -111,7 +124,7 @@ TEST_F(ExtensionInputTest, AStopSignalHandsOverTheWholeLinesReadThenStops)
 TEST_F(ExtensionInputTest, SignalsAreWatchedAfterTheEndOfInputUntilStopped)
 {
     start(4);
-    write("only\n");
+    write(request("only"));
     closeInput();
     waitFor([&] { return m_ended; });
     EXPECT_EQ(m_lines, (std::vector<std::string> { "only" }));
@@ -119,4 +132,31 @@ TEST_F(ExtensionInputTest, SignalsAreWatchedAfterTheEndOfInputUntilStopped)
     ASSERT_EQ(::write(m_signals[1], &signal, 1), 1);
     waitFor([&] { return m_signal != 0; });
     EXPECT_EQ(m_signal, SIGHUP);
+}
+
+TEST_F(ExtensionInputTest, ExpireLinesPassTheRequestsThatWait)
+{
+    start(2);
+    write(request("a") + request("b") + request("c") + "\n" + R"({"expire":"a"})" + "\n");
+    waitFor([&] { return m_lines.size() == 4; });
+    // c is held until an answer is out; the expire line and the blank one are not.
+    EXPECT_EQ(m_lines, (std::vector<std::string> { "a", "b", "blank", "expire a" }));
+    m_reader->release();
+    waitFor([&] { return m_lines.size() == 5; });
+    EXPECT_EQ(m_lines.back(), "c");
+}
+
+TEST_F(ExtensionInputTest, ReadingAheadStopsAtItsLimit)
+{
+    // One request may wait; the next ones fill the read-ahead, and the expire line behind them is
+    // read only once the read-ahead has room again.
+    std::string lines;
+    for (std::size_t line = 0; line <= ExtensionInput::maximumReadAhead; ++line)
+        lines += request("r" + std::to_string(line));
+    write(lines + R"({"expire":"r0"})" + "\n");
+    start(1);
+    waitFor([&] { return m_lines.size() == 1; });
+    m_reader->release();
+    waitFor([&] { return m_lines.size() == 3; });
+    EXPECT_EQ(m_lines, (std::vector<std::string> { "r0", "r1", "expire r0" }));
 }

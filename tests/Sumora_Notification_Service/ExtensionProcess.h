@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -114,9 +115,22 @@ public:
     }
     void signal(int number) { kill(m_pid, number); }
 
-    // Waits for the program to end, its input left open; its exit status (or 128 + its signal).
+    // Waits for the program to end, its input left open; its exit status (or 128 + its signal). A
+    // program that has not ended after a minute is taken as hung: the test fails instead of waiting
+    // for ever.
     int waitForExit()
     {
+        int exited = static_cast<int>(syscall(SYS_pidfd_open, m_pid, 0));
+        if (exited >= 0) {
+            pollfd ready { exited, POLLIN, 0 };
+            int polled = 0;
+            do
+                polled = poll(&ready, 1, 60'000);
+            while (polled < 0 && errno == EINTR);
+            close(exited);
+            if (polled == 0)
+                throw std::runtime_error("the extension program did not end within a minute");
+        }
         int status = 0;
         waitpid(m_pid, &status, 0);
         m_pid = -1;

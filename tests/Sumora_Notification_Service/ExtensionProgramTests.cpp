@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using ExtensionTesting::ExtensionProcess;
@@ -53,17 +54,49 @@ protected:
         return path;
     }
 
-    // Its temporary, home and cache folders are the test's.
+    // Its temporary, home and cache folders are the test's (unless `environment` says otherwise).
     std::unique_ptr<ExtensionProcess> start(const std::filesystem::path& infoPath,
-        ExtensionProcess::StandardOutput output = ExtensionProcess::StandardOutput::pipe)
+        ExtensionProcess::StandardOutput output = ExtensionProcess::StandardOutput::pipe,
+        std::vector<std::string> environment = {})
     {
+        for (std::string variable :
+            { "TMPDIR=" + m_folder.path().string(), "HOME=" + (m_folder.path() / "home").string(),
+                "XDG_CACHE_HOME=" + (m_folder.path() / "cache").string() })
+            environment.push_back(std::move(variable)); // the first of a name wins
         return std::make_unique<ExtensionProcess>(
             std::vector<std::string> { ORVANE_EXTENSION_PROGRAM, "--info", infoPath.string() },
-            errorPath().string(),
-            std::vector<std::string> { "TMPDIR=" + m_folder.path().string(),
-                "HOME=" + (m_folder.path() / "home").string(),
-                "XDG_CACHE_HOME=" + (m_folder.path() / "cache").string() },
-            output);
+            errorPath().string(), environment, output);
+    }
+
+    // A request for the media at `url` of the given media type.
+    static std::string mediaRequest(const std::string& identifier, const std::string& url,
+        const std::string& mediaType = "image", const std::string& title = "")
+    {
+        return json {
+            { "identifier", identifier },
+            { "content",
+                { { "title", title },
+                    { "userInfo", { { "ct_mediaUrl", url }, { "ct_mediaType", mediaType } } } } }
+        }.dump();
+    }
+
+    // The Info with a loopback server's certificate trusted and the loopback switch on.
+    PropertyList::Dictionary loopbackInfo(const Testing::TestCertificate& certificate) const
+    {
+        certificate.writeCertificate(m_folder.path() / "trusted.pem");
+        auto top = info();
+        top["MediaTrustedCertificatesFile"] = "trusted.pem";
+        top["MediaAllowLoopbackHTTP"] = true;
+        return top;
+    }
+
+    // The file an answer's only attachment names.
+    static std::filesystem::path attachedFile(const json& answer)
+    {
+        const auto& attachments = answer["content"]["attachments"];
+        if (attachments.size() != 1)
+            return {};
+        return Foundation::URL::fromString(attachments[0]["url"].get<std::string>())->filePath().value_or("");
     }
 
     // The entries of the test's folder whose names begin so.
@@ -265,6 +298,34 @@ TEST_F(ExtensionProgramTest, ABadInfoFileStopsTheProgramWithStatus2AndAReasonWit
                 return top;
             },
             "EngagementEventsFile cannot be opened" },
+        // Opening a FIFO for appending would wait for a reader.
+        { "events FIFO",
+            [this](auto top) {
+                mkfifo((m_folder.path() / "events.fifo").c_str(), 0600);
+                top["EngagementEventsFile"] = "events.fifo";
+                return top;
+            },
+            "EngagementEventsFile is a FIFO, not a regular file" },
+        { "events file that is a link",
+            [this](auto top) {
+                std::filesystem::create_symlink(
+                    m_folder.path() / "elsewhere.jsonl", m_folder.path() / "events-link.jsonl");
+                top["EngagementEventsFile"] = "events-link.jsonl";
+                return top;
+            },
+            "EngagementEventsFile is a symbolic link, which is not followed" },
+        // The download's TLS library refuses the whole file for its broken block.
+        { "certificates file with a good certificate and a broken block",
+            [this](auto top) {
+                Testing::TestCertificate certificate;
+                std::ofstream(m_folder.path() / "half.pem")
+                    << certificate.certificatePEM()
+                    << "-----BEGIN CERTIFICATE-----\nAAAAnotreally==\n-----END CERTIFICATE-----\n";
+                top["MediaTrustedCertificatesFile"] = "half.pem";
+                return top;
+            },
+            "MediaTrustedCertificatesFile cannot be loaded as trusted certificates (a PEM block in it cannot "
+            "be read): " },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -415,6 +476,21 @@ TEST_F(ExtensionProgramTest, NumbersOutOfRangeDeepNestingAndHugeIntegersAreAnswe
     process->writeLine(R"({"identifier":"big","content":{"userInfo":{"n":123456789012345678901234567890}}})");
     auto answer = *process->readLine();
     EXPECT_NE(answer.find(R"("userInfo":{"n":123456789012345678901234567890})"), std::string::npos) << answer;
+    // Below the least 64-bit integer with only 19 digits.
+    process->writeLine(
+        R"({"identifier":"negative","content":{"userInfo":{"a":-9223372036854775809,"b":-9999999999999999999}}})");
+    answer = *process->readLine();
+    EXPECT_NE(
+        answer.find(R"("userInfo":{"a":-9223372036854775809,"b":-9999999999999999999})"), std::string::npos)
+        << answer;
+    // No expire line could name an empty identifier.
+    process->writeLine(R"({"identifier":""})");
+    EXPECT_EQ(json::parse(*process->readLine()), (json { { "error", "a request needs an \"identifier\"" } }));
+    process->writeLine("{\"identifier\":\"caf\xe9\"}");
+    EXPECT_EQ(json::parse(*process->readLine()), (json { { "error", "the line is not valid UTF-8" } }));
+    process->writeLine(R"({"identifier":"\ud83d"})");
+    EXPECT_EQ(json::parse(*process->readLine()),
+        (json { { "error", "the line escapes a lone UTF-16 surrogate (U+D800 to U+DFFF)" } }));
     std::vector<std::string> rest;
     EXPECT_EQ(process->finish(rest), 0);
 }
@@ -466,4 +542,267 @@ TEST_F(ExtensionProgramTest, TheFoldersOfEndedRunsAreRemovedAtStart)
     EXPECT_EQ(entriesStartingWith("UserNotifications-"),
         (std::vector<std::string> { "UserNotifications" + gone + "bbbbbb" }));
     EXPECT_TRUE(entriesStartingWith("RichMediaNotificationService-").empty());
+}
+
+TEST_F(ExtensionProgramTest, AStopSignalEndsTheProgramWhileAnAnswerCannotBeWritten)
+{
+    Testing::TestCertificate certificate;
+    Testing::LoopbackServer server(Testing::LoopbackServer::Scheme::https, &certificate);
+    Testing::LoopbackServer::Response stalled { 200, { { "Content-Type", "image/png" } },
+        "\x89PNG\r\n\x1a\n" + std::string(20000, 'i') };
+    stalled.stall = true;
+    server.route("/stall.png", stalled);
+    auto process = start(writeInfo(loopbackInfo(certificate)));
+    // The first answer is larger than the pipe holds, and nobody reads it: its write blocks.
+    json big = { { "identifier", "big" }, { "content", { { "body", std::string(200000, 'b') } } } };
+    process->writeLine(big.dump() + "\n" + R"({"identifier":"next"})" + "\n"
+        + mediaRequest("stalled", server.url("/stall.png")));
+    // "big" and "next" are answered, their lines wait to be written, and "stalled" runs.
+    server.waitForRequests("/stall.png");
+    process->signal(SIGTERM);
+    EXPECT_EQ(process->waitForExit(), 128 + SIGTERM);
+    auto errors = readAll(errorPath());
+    EXPECT_NE(
+        errors.find(R"(stopped by SIGTERM; these requests read were not answered: "big", "next", "stalled")"),
+        std::string::npos)
+        << errors;
+    // The downloads went with the program.
+    EXPECT_TRUE(entriesStartingWith("RichMediaNotificationService-").empty());
+}
+
+TEST_F(ExtensionProgramTest, AnExpireLineReachesAStalledRequestWhileOthersWaitBehindIt)
+{
+    Testing::TestCertificate certificate;
+    Testing::LoopbackServer server(Testing::LoopbackServer::Scheme::https, &certificate);
+    Testing::LoopbackServer::Response stalled { 200, { { "Content-Type", "image/png" } },
+        "\x89PNG\r\n\x1a\n" + std::string(20000, 'i') };
+    stalled.stall = true;
+    server.route("/stall.png", stalled);
+    // A budget far beyond the test's patience: only the expire line can answer the stalled request.
+    auto top = loopbackInfo(certificate);
+    top["TimeBudgetSeconds"] = 3600;
+    auto process = start(writeInfo(top));
+    process->writeLine(mediaRequest("stalled", server.url("/stall.png")));
+    server.waitForRequests("/stall.png");
+    // More requests than may wait for their answers, then the expire line.
+    std::string queued;
+    for (int number = 1; number <= 6; ++number)
+        queued += json { { "identifier", "q" + std::to_string(number) } }.dump() + "\n";
+    process->writeLine(queued + R"({"expire":"stalled"})");
+    std::vector<std::string> identifiers;
+    identifiers.reserve(7);
+    for (int answer = 0; answer < 7; ++answer)
+        identifiers.push_back(json::parse(*process->readLine())["identifier"]);
+    EXPECT_EQ(identifiers, (std::vector<std::string> { "stalled", "q1", "q2", "q3", "q4", "q5", "q6" }));
+    std::vector<std::string> rest;
+    EXPECT_EQ(process->finish(rest), 0);
+}
+
+TEST_F(ExtensionProgramTest, ACertificatesFileThatStopsLoadingIsItsOwnFailureAndTheDetailNamesTheRequest)
+{
+    Testing::TestCertificate certificate;
+    Testing::LoopbackServer server(Testing::LoopbackServer::Scheme::https, &certificate);
+    server.route("/image.png",
+        { 200, { { "Content-Type", "image/png" } }, "\x89PNG\r\n\x1a\n" + std::string(2000, 'i') });
+    server.route("/missing.png", { 404, {}, "" });
+    auto infoPath = writeInfo(loopbackInfo(certificate));
+    struct Case {
+        const char* name;
+        std::vector<std::string> environment;
+        const char* detail;
+    };
+    const Case cases[] = {
+        { "private data hidden", {}, "<private>" },
+        { "private data shown", { "OSLOG_PRIVATE_DATA=enable" }, "HTTP 404" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        certificate.writeCertificate(m_folder.path() / "trusted.pem");
+        auto process = start(infoPath, ExtensionProcess::StandardOutput::pipe, c.environment);
+        process->writeLine(mediaRequest("first", server.url("/image.png")));
+        EXPECT_FALSE(attachedFile(json::parse(*process->readLine())).empty());
+        process->writeLine(mediaRequest("missing", server.url("/missing.png")));
+        EXPECT_TRUE(attachedFile(json::parse(*process->readLine())).empty());
+        // The file the start checked gains a block the TLS library cannot read.
+        std::ofstream(m_folder.path() / "trusted.pem", std::ios::app)
+            << "-----BEGIN CERTIFICATE-----\nAAAAnotreally==\n-----END CERTIFICATE-----\n";
+        process->writeLine(mediaRequest("later", server.url("/image.png")));
+        EXPECT_TRUE(attachedFile(json::parse(*process->readLine())).empty());
+        std::vector<std::string> rest;
+        EXPECT_EQ(process->finish(rest), 0);
+        auto errors = readAll(errorPath());
+        EXPECT_NE(
+            errors.find(
+                R"(The media of request "later" was not attached: The trusted certificates could not be loaded.)"),
+            std::string::npos)
+            << errors;
+        EXPECT_EQ(errors.find("certificate is not trusted"), std::string::npos) << errors;
+        EXPECT_NE(
+            errors.find(std::string(R"(Why the media of request "missing" was not attached: )") + c.detail),
+            std::string::npos)
+            << errors;
+        EXPECT_NE(errors.find(R"(Why the media of request "later" was not attached: )"), std::string::npos)
+            << errors;
+        EXPECT_EQ(errors.find("Error: <private>"), std::string::npos) << errors;
+    }
+}
+
+TEST_F(ExtensionProgramTest, AudioAndVideoAreAttachedEndToEnd)
+{
+    Testing::TestCertificate certificate;
+    Testing::LoopbackServer server(Testing::LoopbackServer::Scheme::https, &certificate);
+    std::string audio = "ID3\x04" + std::string(30000, 'a');
+    std::string video = std::string("\0\0\0\x18", 4) + "ftypmp42" + std::string(60000, 'v');
+    server.route("/sound.mp3", { 200, { { "Content-Type", "audio/mpeg" } }, audio });
+    server.route("/clip.mp4", { 200, { { "Content-Type", "video/mp4" } }, video });
+    auto process = start(writeInfo(loopbackInfo(certificate)));
+    process->writeLine(mediaRequest("sound", server.url("/sound.mp3"), "audio", "Listen"));
+    process->writeLine(mediaRequest("clip", server.url("/clip.mp4"), "video", "Watch"));
+    std::vector<std::string> answers;
+    EXPECT_EQ(process->finish(answers), 0);
+    ASSERT_EQ(answers.size(), 2u);
+    struct Case {
+        const char* identifier;
+        const char* title;
+        const char* type;
+        const char* extension;
+        const std::string& contents;
+    };
+    const Case cases[] = {
+        { "sound", "Listen", "public.mp3", ".mp3", audio },
+        { "clip", "Watch", "public.mpeg-4", ".mp4", video },
+    };
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.identifier);
+        auto answer = json::parse(answers[i]);
+        EXPECT_EQ(answer["identifier"], c.identifier);
+        EXPECT_EQ(answer["content"]["title"], c.title);
+        ASSERT_EQ(answer["content"]["attachments"].size(), 1u);
+        EXPECT_EQ(answer["content"]["attachments"][0]["identifier"], "");
+        EXPECT_EQ(answer["content"]["attachments"][0]["type"], c.type);
+        auto file = attachedFile(answer);
+        EXPECT_EQ(file.extension(), c.extension);
+        EXPECT_EQ(readAll(file), c.contents);
+    }
+}
+
+TEST_F(ExtensionProgramTest, ARunKeepsAtMost64AttachedFilesTheOldestAnswersGoingFirst)
+{
+    Testing::TestCertificate certificate;
+    Testing::LoopbackServer server(Testing::LoopbackServer::Scheme::https, &certificate);
+    server.route("/image.png",
+        { 200, { { "Content-Type", "image/png" } }, "\x89PNG\r\n\x1a\n" + std::string(1000, 'i') });
+    auto process = start(writeInfo(loopbackInfo(certificate)));
+    std::vector<std::filesystem::path> files;
+    for (int number = 0; number < 66; ++number) {
+        process->writeLine(mediaRequest("n" + std::to_string(number), server.url("/image.png")));
+        files.push_back(attachedFile(json::parse(*process->readLine())));
+        ASSERT_FALSE(files.back().empty());
+    }
+    std::vector<std::string> rest;
+    EXPECT_EQ(process->finish(rest), 0);
+    EXPECT_FALSE(std::filesystem::exists(files[0]));
+    EXPECT_FALSE(std::filesystem::exists(files[1]));
+    for (std::size_t i = 2; i < files.size(); ++i)
+        EXPECT_TRUE(std::filesystem::exists(files[i])) << i;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files[0].parent_path()),
+                  std::filesystem::directory_iterator()),
+        64);
+    auto errors = readAll(errorPath());
+    EXPECT_EQ(
+        occurrences(errors,
+            "A run keeps at most 64 attached files and 64 MiB of them: from now on the files of the oldest "
+            "answers are removed."),
+        1u)
+        << errors;
+}
+
+TEST_F(ExtensionProgramTest, ARunKeepsAtMost64MiBOfAttachedFiles)
+{
+    Testing::TestCertificate certificate;
+    Testing::LoopbackServer server(Testing::LoopbackServer::Scheme::https, &certificate);
+    // Seven fit in 64 MiB, not eight.
+    server.route("/large.png",
+        { 200, { { "Content-Type", "image/png" } },
+            "\x89PNG\r\n\x1a\n" + std::string(std::size_t { 9 } * 1024 * 1024, 'i') });
+    auto process = start(writeInfo(loopbackInfo(certificate)));
+    std::vector<std::filesystem::path> files;
+    for (int number = 0; number < 8; ++number) {
+        process->writeLine(mediaRequest("n" + std::to_string(number), server.url("/large.png")));
+        files.push_back(attachedFile(json::parse(*process->readLine())));
+        ASSERT_FALSE(files.back().empty());
+    }
+    std::vector<std::string> rest;
+    EXPECT_EQ(process->finish(rest), 0);
+    EXPECT_FALSE(std::filesystem::exists(files[0]));
+    for (std::size_t i = 1; i < files.size(); ++i)
+        EXPECT_TRUE(std::filesystem::exists(files[i])) << i;
+    EXPECT_EQ(
+        occurrences(readAll(errorPath()), "A run keeps at most 64 attached files and 64 MiB of them"), 1u);
+}
+
+TEST_F(ExtensionProgramTest, AddressesThatAreNeverAMediaServersAreRefusedUnconnected)
+{
+    auto process = start(writeInfo(info()));
+    const char* addresses[] = { "224.0.0.1", "239.255.255.250", "240.0.0.1", "255.255.255.255", "198.18.0.1",
+        "198.19.255.254", "[ff02::1]", "[64:ff9b::7f00:1]" };
+    for (const char* address : addresses)
+        process->writeLine(mediaRequest(address, std::string("https://") + address + ":9/image.png"));
+    std::vector<std::string> answers;
+    EXPECT_EQ(process->finish(answers), 0);
+    EXPECT_EQ(answers.size(), std::size(addresses));
+    auto errors = readAll(errorPath());
+    for (const char* address : addresses) {
+        SCOPED_TRACE(address);
+        EXPECT_NE(errors.find("The media of request \"" + std::string(address)
+                      + "\" was not attached: The media server's address is a loopback, private or "
+                        "link-local one."),
+            std::string::npos)
+            << errors;
+    }
+}
+
+TEST_F(ExtensionProgramTest, ATemporaryDirectoryThatIsMissingIsSaidAtStart)
+{
+    auto missing = m_folder.path() / "no such folder";
+    auto process
+        = start(writeInfo(info()), ExtensionProcess::StandardOutput::pipe, { "TMPDIR=" + missing.string() });
+    process->writeLine(R"({"identifier":"a"})");
+    std::vector<std::string> answers;
+    EXPECT_EQ(process->finish(answers), 0);
+    EXPECT_EQ(answers.size(), 1u);
+    auto errors = readAll(errorPath());
+    EXPECT_NE(errors.find("Sumora_Notification_Service: TMPDIR (" + missing.string()
+                  + ") does not exist; /tmp is used"),
+        std::string::npos)
+        << errors;
+}
+
+TEST_F(ExtensionProgramTest, AFailedEventsWriteNeverTruncatesTheFile)
+{
+    // Another writer's line is in the shared file already; the program may make it 40 bytes longer,
+    // less than its event line, so that its write fails half way.
+    std::string other = json { { "other", std::string(4000, 'o') } }.dump() + "\n";
+    std::ofstream(m_folder.path() / "events.jsonl") << other;
+    struct sigaction ignore { };
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous { };
+    // Ignored in the program too (a disposition that is ignored stays so across exec): the write fails
+    // with EFBIG rather than killing it.
+    sigaction(SIGXFSZ, &ignore, &previous);
+    auto process = start(writeInfo(info()));
+    sigaction(SIGXFSZ, &previous, nullptr);
+    rlimit limit { other.size() + 40, other.size() + 40 };
+    ASSERT_EQ(prlimit(process->pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
+    process->writeLine(
+        R"({"identifier":"a","content":{"userInfo":{"k":"a value long enough to cross the limit"}}})");
+    std::vector<std::string> answers;
+    EXPECT_EQ(process->finish(answers), 0);
+    EXPECT_EQ(answers.size(), 1u);
+    auto events = readAll(m_folder.path() / "events.jsonl");
+    EXPECT_EQ(events.size(), other.size() + 40);
+    EXPECT_EQ(events.substr(0, other.size()), other);
+    EXPECT_NE(readAll(errorPath()).find("The events file could not be written (File too large)"),
+        std::string::npos);
 }

@@ -23,7 +23,7 @@ TEST(ExtensionProtocol, ReadsRequestsWithTheirDefaults)
     EXPECT_EQ(content.threadIdentifier(), "th");
     EXPECT_EQ(content.userInfo()["n"], json::parse(R"([1,null,{"k":true}])"));
 
-    auto bare = Protocol::parse(R"({"identifier":""})");
+    auto bare = Protocol::parse(R"({"identifier":"b"})");
     ASSERT_TRUE(std::holds_alternative<Protocol::Request>(bare));
     EXPECT_TRUE(std::get<Protocol::Request>(bare).request->content()->isEqual(
         *UserNotifications::MutableNotificationContent::create()));
@@ -45,8 +45,14 @@ TEST(ExtensionProtocol, RefusesMalformedLinesSayingWhy)
         { R"({"identifier":"a"} trailing)", "the line is not a JSON object" },
         { R"(["identifier"])", "the line is not a JSON object" },
         { "\"just text\"", "the line is not a JSON object" },
-        { "{\"identifier\":\"\xff\"}", "the line is not a JSON object" },
+        { "{\"identifier\":\"\xff\"}", "the line is not valid UTF-8" },
+        { "{\"identifier\":\"a\"}\xc3", "the line is not valid UTF-8" },
+        { "{\"identifier\":\"\xed\xa0\x80\"}", "the line is not valid UTF-8" }, // a surrogate's bytes
+        { R"({"identifier":"\ud800"})", "the line escapes a lone UTF-16 surrogate (U+D800 to U+DFFF)" },
+        { R"({"identifier":"a\udfffb"})", "the line escapes a lone UTF-16 surrogate (U+D800 to U+DFFF)" },
+        { R"({"identifier":"\ud800\u0041"})", "the line escapes a lone UTF-16 surrogate (U+D800 to U+DFFF)" },
         { R"({})", "a request needs an \"identifier\"" },
+        { R"({"identifier":""})", "a request needs an \"identifier\"" }, // no expire line could name it
         { R"({"identifier":7})", "\"identifier\" must be a string" },
         { R"({"identifier":"a","extra":1})", "the request has an unknown key \"extra\"" },
         { R"({"identifier":"a","content":[]})", "\"content\" must be an object" },
@@ -120,15 +126,20 @@ TEST(ExtensionProtocol, GivesBackTheDigitsOfIntegersTooLargeForADouble)
 {
     const std::string big = "123456789012345678901234567890";
     const std::string negative = "-98765432109876543210987654321";
+    // Nineteen digits: below the least 64-bit integer, yet too short to be above the largest.
+    const std::string justBelow = "-9223372036854775809";
+    const std::string nineteenNines = "-9999999999999999999";
     auto input = Protocol::parse(R"({"identifier":"n","content":{"userInfo":{"a/b":)" + big + R"(,"list":[1,)"
-        + negative + R"(,1.5e300],"small":18446744073709551615,"text":"12345678901234567890123"}}})");
+        + negative + R"(,1.5e300],"small":18446744073709551615,"least":-9223372036854775808,"below":)"
+        + justBelow + R"(,"nines":)" + nineteenNines + R"(,"text":"12345678901234567890123"}}})");
     auto* request = std::get_if<Protocol::Request>(&input);
     ASSERT_TRUE(request);
     const auto& userInfo = request->request->content()->userInfo();
     EXPECT_DOUBLE_EQ(userInfo["a/b"].get<double>(), 1.2345678901234568e29); // what the SDK sees
     auto line = Protocol::deliveredLine("n", *request->request->content(), request->numberTexts);
-    EXPECT_NE(line.find(R"("userInfo":{"a/b":)" + big + R"(,"list":[1,)" + negative
-                  + R"(,1.5e+300],"small":18446744073709551615,"text":"12345678901234567890123"})"),
+    EXPECT_NE(line.find(R"("userInfo":{"a/b":)" + big + R"(,"below":)" + justBelow
+                  + R"(,"least":-9223372036854775808,"list":[1,)" + negative + R"(,1.5e+300],"nines":)"
+                  + nineteenNines + R"(,"small":18446744073709551615,"text":"12345678901234567890123"})"),
         std::string::npos)
         << line;
     EXPECT_EQ(json::parse(line)["identifier"], "n");

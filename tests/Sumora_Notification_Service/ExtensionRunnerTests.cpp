@@ -68,7 +68,10 @@ protected:
                 m_instances.push_back(instance);
                 return instance;
             },
-            budget, [this](const std::string& line) { m_lines.push_back(json::parse(line)); },
+            budget,
+            [this](const std::string& line, std::optional<std::string_view>) {
+                m_lines.push_back(json::parse(line));
+            },
             [this] { ++m_finished; });
     }
 
@@ -224,8 +227,12 @@ TEST_F(ExtensionRunnerTest, AnInterruptionAnswersEveryRequestReadWithItsBestAtte
                 return instance;
             },
             std::chrono::seconds(30),
-            [this](const std::string& line) { m_lines.push_back(json::parse(line)); },
-            [this] { ++m_finished; }, [&answered] { ++answered; });
+            [this, &answered](const std::string& line, std::optional<std::string_view> request) {
+                m_lines.push_back(json::parse(line));
+                if (request)
+                    ++answered;
+            },
+            [this] { ++m_finished; });
         EXPECT_TRUE(m_runner->receiveLine(R"({"identifier":"a"})"));
         EXPECT_TRUE(m_runner->receiveLine(R"({"identifier":"b"})"));
         EXPECT_TRUE(m_runner->receiveLine(R"({"identifier":"c"})"));

@@ -111,3 +111,25 @@ TEST(ProcessFolders, TheDataStoresOfEndedRunsGoByTheirOwnPrefix)
     EXPECT_EQ(
         UserNotifications::NotificationAttachment::removeAbandonedDataStores(std::chrono::hours(24 * 7)), 0u);
 }
+
+TEST(ProcessFolders, ATemporaryDirectoryThatNamesNoFolderIsSaidAndPassedOver)
+{
+    Testing::TemporaryDirectory folder("orvane-process-folders");
+    std::ofstream(folder.path() / "file") << "not a folder";
+    struct Case {
+        std::filesystem::path tmpdir;
+        std::optional<std::string> problem;
+    };
+    const Case cases[] = {
+        { folder.path(), std::nullopt },
+        { folder.path() / "missing",
+            "TMPDIR (" + (folder.path() / "missing").string() + ") does not exist; /tmp is used" },
+        { folder.path() / "file",
+            "TMPDIR (" + (folder.path() / "file").string() + ") is no folder; /tmp is used" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tmpdir.string());
+        TemporaryDirectoryVariable tmpdir(c.tmpdir);
+        EXPECT_EQ(ProcessFolders::temporaryDirectoryProblem(), c.problem);
+    }
+}
