@@ -21,8 +21,10 @@ struct PropertyListReadLimits {
     std::size_t maximumNodeCount = 4'000'000;
 };
 
-// Reads and writes property lists in the platform's binary ("bplist00") and XML formats. Dates keep
-// microseconds in the binary format (libplist truncates to them) and whole seconds in XML.
+// Reads and writes property lists in the platform's binary ("bplist00") and XML formats: libplist
+// reads both and writes XML, the binary form is written by BinaryPropertyListWriter.h (in time linear
+// in the tree). Dates keep microseconds in the binary format (libplist truncates to them) and whole
+// seconds in XML.
 //
 // Refusals are Foundation::Error values of the Cocoa domain: propertyListReadCorrupt for input that is
 // malformed, too large, too deep or holds what the tree cannot keep exactly (a string with a NUL
