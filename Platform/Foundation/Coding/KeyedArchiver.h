@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Coding/ArchiveValue.h"
 #include "Platform/Foundation/Coding/CocoaError.h"
 #include "Platform/Foundation/Coding/Coding.h"
+#include "Platform/Foundation/Coding/KeyedArchiveLimits.h"
 #include "Platform/Foundation/Coding/PropertyList.h"
 #include "Platform/Foundation/Coding/PropertyListSerialization.h"
 
@@ -34,16 +35,19 @@ class KeyedArchiver {
 public:
     // The archive of `rootObject` (nil gives an archive whose root is UID 0). An object that cannot be
     // written (a string with a NUL character, an element that is not archivable) is an error of code
-    // coderInvalidValue.
+    // coderInvalidValue. `counts`, when given, gets what a reader takes in to read it (refusal() of
+    // KeyedArchiveLimits.h tells whether it would), counted as it is written.
     static Data archivedData(const ArchiveValue& rootObject,
         PropertyListSerialization::PropertyListFormat format
-        = PropertyListSerialization::PropertyListFormat::binary);
+        = PropertyListSerialization::PropertyListFormat::binary,
+        KeyedArchiveCounts* counts = nullptr);
     template<typename T>
     static Data archivedData(const std::shared_ptr<T>& rootObject,
         PropertyListSerialization::PropertyListFormat format
-        = PropertyListSerialization::PropertyListFormat::binary)
+        = PropertyListSerialization::PropertyListFormat::binary,
+        KeyedArchiveCounts* counts = nullptr)
     {
-        return archivedCodingData(asCoding(rootObject), format);
+        return archivedCodingData(asCoding(rootObject), format, counts);
     }
     // The archive as a property-list tree, before it is written out.
     static PropertyList archivedPropertyList(const ArchiveValue& rootObject);
@@ -116,7 +120,9 @@ private:
         }
     }
     static Data archivedCodingData(const std::shared_ptr<const Coding>& rootObject,
-        PropertyListSerialization::PropertyListFormat format);
+        PropertyListSerialization::PropertyListFormat format, KeyedArchiveCounts* counts);
+    static Data written(const PropertyList& archive, PropertyListSerialization::PropertyListFormat format,
+        const KeyedArchiveCounts& counted, KeyedArchiveCounts* counts);
     static PropertyList archivedCodingPropertyList(const std::shared_ptr<const Coding>& rootObject);
 
     void encodeCodingObject(const std::shared_ptr<const Coding>& object, std::string_view key);
@@ -132,8 +138,13 @@ private:
     // Reserves an entry, lets `encodeFields` write its keys, adds "$class" and stores it.
     std::uint64_t encodeEntry(const ArchiveClass& archiveClass, const std::function<void()>& encodeFields);
 
+    // Counts the entry being written (and those inside it) one level deeper.
+    class DepthScope;
+
     PropertyList::Array m_objects;
     PropertyList::Dictionary* m_fields = nullptr;
+    KeyedArchiveCounts m_counts;
+    std::size_t m_depth = 0;
     std::unordered_map<const Coding*, std::uint64_t> m_objectUIDs;
     // Keeps every written object alive, so no address is reused for another while the archive is made.
     std::vector<std::shared_ptr<const Coding>> m_written;
