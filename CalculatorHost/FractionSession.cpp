@@ -395,20 +395,27 @@ std::int64_t restoredPartLimit(const FractionEngineControllerState& state)
     return FractionSession::maximumPartDigits;
 }
 
+// The first operand part of the state's equations longer than typing allows, in words.
+std::optional<std::string> partsOverLimit(const FractionEngineControllerState& state)
+{
+    std::int64_t limit = restoredPartLimit(state);
+    const auto& validation = state.lastValidationResult();
+    for (const auto* equation :
+        { state.currentEquation().get(), validation ? validation->equation().get() : nullptr }) {
+        if (auto problem = equation ? partOverLimit(*equation, limit) : std::nullopt)
+            return problem;
+    }
+    return std::nullopt;
+}
+
 // The state file read as every start reads it: the limits typing applies hold for what it restores.
 // Throws, saying why, when it cannot be restored.
 SessionFile decodedSessionFile(const Foundation::Data& bytes)
 {
     SessionFile file = Foundation::JSONDecoder().decode<SessionFile>(bytes);
-    if (file.controller) {
-        std::int64_t limit = restoredPartLimit(*file.controller);
-        const auto& validation = file.controller->lastValidationResult();
-        for (const auto* equation : { file.controller->currentEquation().get(),
-                 validation ? validation->equation().get() : nullptr }) {
-            if (auto problem = equation ? partOverLimit(*equation, limit) : std::nullopt)
-                throw std::runtime_error(*problem);
-        }
-    }
+    if (file.controller)
+        if (auto problem = partsOverLimit(*file.controller))
+            throw std::runtime_error(*problem);
     return file;
 }
 
@@ -459,7 +466,7 @@ bool FractionSession::save()
         }
     }
     if (!m_state.savesAreOn())
-        return saved;
+        return m_state.saveWhileOff() && saved;
     Foundation::Data data;
     try {
         data = Foundation::JSONEncoder().encode(SessionFile { std::nullopt, m_controller->state() });
@@ -467,8 +474,11 @@ bool FractionSession::save()
         m_err << "abacor: the fraction state cannot be saved: " << failure.what() << '\n';
         return false;
     }
-    bool stateSaved = m_state.save(data, [](const Foundation::Data& bytes) { decodedSessionFile(bytes); });
-    return stateSaved && saved;
+    // The encoder refuses what a reader would refuse for its nesting, the file its size; the part
+    // limit typing keeps is checked here, not by reading the state back.
+    if (auto problem = partsOverLimit(m_controller->state()))
+        return m_state.refuseSave(*problem) && saved;
+    return m_state.save(data) && saved;
 }
 
 bool FractionSession::perform(std::string_view line)

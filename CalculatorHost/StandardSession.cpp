@@ -427,15 +427,21 @@ bool StandardSession::restore()
 bool StandardSession::save()
 {
     if (!m_state.savesAreOn())
-        return true;
+        return m_state.saveWhileOff();
     Foundation::Data data;
+    Foundation::KeyedArchiveCounts counts;
     try {
-        data = Foundation::KeyedArchiver::archivedData(m_engine->engineState());
+        data = Foundation::KeyedArchiver::archivedData(m_engine->engineState(),
+            Foundation::PropertyListSerialization::PropertyListFormat::binary, &counts);
     } catch (const std::exception& failure) {
         m_err << "abacor: the state cannot be saved: " << failure.what() << '\n';
         return false;
     }
-    return m_state.save(data, [](const Foundation::Data& bytes) { decodedState(bytes); });
+    // What the engine archived, its next start reads back, within the reader's bounds (counted while
+    // it was written, not read back here).
+    if (auto refusal = Foundation::refusal({}, counts))
+        return m_state.refuseSave(*refusal);
+    return m_state.save(data);
 }
 
 namespace {

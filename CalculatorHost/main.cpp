@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <malloc.h>
 
 namespace {
 
@@ -88,6 +89,9 @@ private:
 
 int main(int argc, char** argv)
 {
+    // A session saves its whole state after every line it answers: the heap keeps a few MiB of what
+    // one save frees for the next, rather than hand it back to the system and fault it in again.
+    mallopt(M_TOP_PAD, 4 << 20);
     // The shared frameworks' default services, before anything resolves them. A fresh process
     // container has nothing registered, so this cannot be refused.
     QVFrameworkCoreLogic::CoreLogicServiceProvider coreLogic;
