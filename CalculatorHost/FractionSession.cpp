@@ -337,7 +337,8 @@ int FractionSession::run(const Options& options)
             << "abacor: no state directory (neither --state-dir, XDG_STATE_HOME nor HOME); nothing is kept\n";
     bool interactive = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
     if (interactive)
-        std::cout << "abacor fraction calculator: type keys, or help. End with Ctrl-D.\n";
+        std::cout << "abacor fraction calculator: type keys, or help. End with quit or Ctrl-D; Ctrl-C drops "
+                     "the line.\n";
     // Input that is no terminal ends by itself: other hosts wait for it from its load to its last save.
     if (!isatty(STDIN_FILENO))
         session.holdStateFolderLock();

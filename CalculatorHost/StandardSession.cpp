@@ -244,7 +244,7 @@ int StandardSession::run(const Options& options, const std::optional<std::filesy
 
     bool interactive = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
     if (interactive)
-        std::cout << "abacor: type keys, or help. End with Ctrl-D.\n";
+        std::cout << "abacor: type keys, or help. End with quit or Ctrl-D; Ctrl-C drops the line.\n";
     if (restored && interactive)
         session.show();
     int status = runSession(session, "abacor> ");

@@ -24,7 +24,8 @@ namespace {
 constexpr const char* usage = R"(Usage: abacor [options]
 
 An interactive session over the calculator engine: type keys, one line at a time
-(type help for them). End the session with end of input (Ctrl-D).
+(type help for them). Ctrl-C drops the line being typed; the session ends, saving
+its state, with quit or end of input (Ctrl-D).
 
 Options:
   -h, --help       this text
