@@ -115,6 +115,10 @@ private:
     static std::optional<std::vector<NamedKey>> exponentKeys(std::string_view token, std::string& refusal);
     // Ends the line at `key`, saying so with what is not run.
     void stopLine(std::string_view reason, std::string_view key, std::string_view rest);
+    // One key to the engine; false for a digit, 000 or the separator that the number did not take
+    // because its digits fill the budget.
+    bool press(Abacor::QVCalculatorOperatorType key);
+    static constexpr const char* fullNumber = "the number takes no more digits";
 
     std::shared_ptr<Abacor::QVAbacor> m_engine;
     StateFile m_state;
