@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <ostream>
 #include <sstream>
 
@@ -135,8 +136,27 @@ void scrollToInput(EquationViewBase& view)
 
 } // namespace
 
+std::optional<std::string> pictureSizeProblem(const RenderSize& size)
+{
+    if (size.scale < minimumScale)
+        return "--scale " + points(size.scale) + " is below " + points(minimumScale) + " pixels per point";
+    // As the image context counts them.
+    const double width = std::ceil(size.width * size.scale);
+    const double height = std::ceil(size.height * size.scale);
+    const auto side = static_cast<double>(UIKit::ImageContext::maximumSide);
+    const auto pixels = static_cast<double>(UIKit::ImageContext::maximumPixels);
+    if (width <= side && height <= side && width * height <= pixels)
+        return std::nullopt;
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(0) << "the picture would be " << width << " x " << height
+         << " pixels: at most " << side << " on a side and " << pixels << " in all";
+    return text.str();
+}
+
 std::optional<std::string> renderSizeProblem(const RenderSize& size)
 {
+    if (auto problem = pictureSizeProblem(size))
+        return problem;
     const double needed = size.vertical
         ? lineHeight(
             VerticalEquationView::create(equationViewCellClass<HostEquationCell>(), true)->adaptiveFont())

@@ -32,9 +32,16 @@ struct RenderSize {
     bool vertical = false;
 };
 
-// Why the chosen view cannot be drawn at that size without cutting its text: a height below one
-// line of it ("--height 30 is below one line of the equation (68 points)"); none when it can. Needs
-// the framework's Application service.
+// Why no picture of that size is drawn, for either calculator: a scale below minimumScale, at which
+// no line of a view is legible ("--scale 0.001 is below 0.25 pixels per point"), or more pixels than
+// an image holds ("the picture would be 36000 x 480 pixels: at most 32767 on a side and 67108864
+// in all", UIKit::ImageContext's limits); none when it can be drawn.
+std::optional<std::string> pictureSizeProblem(const RenderSize& size);
+constexpr double minimumScale = 0.25;
+
+// Why the chosen view cannot be drawn at that size without cutting its text: pictureSizeProblem, or
+// a height below one line of it ("--height 30 is below one line of the equation (68 points)"); none
+// when it can. Needs the framework's Application service.
 std::optional<std::string> renderSizeProblem(const RenderSize& size);
 
 // Lays the view out as the app does after a key press (reload, layout, scrolled to the last input;

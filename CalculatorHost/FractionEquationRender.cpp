@@ -411,6 +411,8 @@ std::shared_ptr<FractionEquationView> fractionEquationView(const FractionEngineC
 
 std::optional<std::string> fractionRenderSizeProblem(const RenderSize& size)
 {
+    if (auto problem = pictureSizeProblem(size))
+        return problem;
     if (rowsFit(size.height))
         return std::nullopt;
     // The least whole height that fits, for the message.

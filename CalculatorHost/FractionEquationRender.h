@@ -26,8 +26,8 @@ bool renderFractionEquation(const Abacor::FractionEngineController& controller,
     Abacor::FractionResultMode mode, bool showFindings, const std::filesystem::path& file,
     const RenderSize& size, std::ostream& out, std::ostream& err);
 
-// Why the fraction view cannot be drawn at that size without cutting its text: a height below what
-// a solved equation's two rows need; none when it can.
+// Why the fraction view cannot be drawn at that size without cutting its text: pictureSizeProblem,
+// or a height below what a solved equation's two rows need; none when it can.
 std::optional<std::string> fractionRenderSizeProblem(const RenderSize& size);
 
 // The view the render draws, laid out at `size`, its cursor held still.
