@@ -47,7 +47,8 @@ std::optional<std::string> renderSizeProblem(const RenderSize& size);
 // Lays the view out as the app does after a key press (reload, layout, scrolled to the last input;
 // the vertical view keeps its bottom row in sight itself); while an item is edited, that item and the
 // cursor in it are scrolled into view. Draws it on white: black text, numbers too wide for the view
-// shrunk and, past the smallest size, cut short with "…" (still ending at the right edge); the
+// shrunk and, past the smallest size, cut short with "…" (still ending at the right edge; a number
+// in scientific form loses digits of its mantissa before "…", never its exponent); the
 // cursor, 2 points wide and fully shown, in the tint colour at the editing index in edit mode, after
 // the last item otherwise, hidden for a closed equation; in edit mode a margin at the right edge
 // keeps the cursor after the last character in the picture. Writes "rendered FILE (WxH pixels)";
