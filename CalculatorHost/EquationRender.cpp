@@ -84,7 +84,6 @@ protected:
         label()->setTextAlignment(UIKit::TextAlignment::right);
     }
 
-protected:
     void equationItemUpdated() override
     {
         EquationViewCell::equationItemUpdated();

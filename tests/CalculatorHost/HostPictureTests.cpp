@@ -16,8 +16,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 // A picture's dark pixels (text, bars; the background is white).
@@ -115,10 +113,9 @@ private:
         environment.push_back(leaks);
         environment.emplace_back("ORVANE_LOCALE=en_US");
         auto pointers = [](std::vector<std::string>& texts) {
-            std::vector<char*> list;
-            for (auto& text : texts)
-                list.push_back(text.data());
-            list.push_back(nullptr);
+            std::vector<char*> list(texts.size() + 1, nullptr);
+            std::transform(
+                texts.begin(), texts.end(), list.begin(), [](std::string& text) { return text.data(); });
             return list;
         };
         auto argv = pointers(arguments);

@@ -117,7 +117,6 @@ std::string JSONEncoder::KeyEncodingStrategy::snakeCaseConverted(std::string_vie
             ++lower;
         if (lower >= key.size()) {
             wordStart = upper;
-            search = key.size();
             break;
         }
         if (lower == upper + 1) {

@@ -8,7 +8,7 @@ namespace Foundation {
 
 // Bounds on an archive read from outside; both ways of unarchiving apply all of them.
 struct KeyedArchiveLimits {
-    std::size_t maximumInputSize = 16 * 1024 * 1024;
+    std::size_t maximumInputSize = std::size_t { 16 } * 1024 * 1024;
     // Entries of "$objects", and references followed while decoding (a value referred to many
     // times is read each time).
     std::size_t maximumObjectCount = 200'000;

@@ -7,10 +7,13 @@
 #include "Platform/Foundation/Coding/PropertyList.h"
 #include "Platform/Foundation/Coding/PropertyListSerialization.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -88,8 +91,10 @@ public:
     template<typename Range> void encodeArrayOfObjects(const Range& objects, std::string_view key)
     {
         std::vector<std::shared_ptr<const Coding>> elements;
-        for (const auto& object : objects)
-            elements.push_back(asCoding(object));
+        if constexpr (std::ranges::sized_range<const Range>)
+            elements.reserve(std::ranges::size(objects));
+        std::ranges::transform(
+            objects, std::back_inserter(elements), [](const auto& object) { return asCoding(object); });
         encodeCodingArray(elements, key);
     }
     // An object of a value class that is not archivable by itself (a decimal number, say): a new

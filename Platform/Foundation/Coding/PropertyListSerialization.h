@@ -14,7 +14,7 @@ namespace Foundation {
 // Bounds on a property list read from outside. The binary format can share one object between many
 // references and nest without end; both are measured before anything is built.
 struct PropertyListReadLimits {
-    std::size_t maximumInputSize = 64 * 1024 * 1024;
+    std::size_t maximumInputSize = std::size_t { 64 } * 1024 * 1024;
     // Containers inside containers, the root counting as 1.
     std::size_t maximumDepth = 512;
     // Values of the tree once shared references are spelled out.
