@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <ostream>
 #include <sstream>
 
@@ -83,7 +84,74 @@ protected:
         label()->setTextAlignment(UIKit::TextAlignment::right);
     }
 
+    void equationItemUpdated() override
+    {
+        EquationViewCell::equationItemUpdated();
+        m_fullText = label()->text();
+    }
+    void layoutSubviews() override
+    {
+        if (label()->text() != m_fullText)
+            label()->setText(m_fullText);
+        EquationViewCell::layoutSubviews();
+        if (auto cut = cutMantissa()) {
+            label()->setText(std::move(cut));
+            EquationViewCell::layoutSubviews();
+        }
+    }
+
 private:
+    // A number in scientific form too wide for the cell at the smallest size loses digits of its
+    // mantissa, never its exponent: "1.2193263…e35". None when the text fits or has no exponent.
+    std::optional<std::string> cutMantissa() const
+    {
+        const std::string full = m_fullText.value_or("");
+        const std::size_t exponent = exponentStart(full);
+        if (exponent == std::string::npos)
+            return std::nullopt;
+        auto smallest
+            = label()->font()->withSize(label()->font()->pointSize() * label()->minimumScaleFactor());
+        auto widthAtSmallest = [&](const std::string& text) {
+            return UIKit::sizeWithAttributes(text, { { UIKit::AttributedStringKey::font(), smallest } })
+                .width;
+        };
+        const double room = bounds().width();
+        if (widthAtSmallest(full) <= room)
+            return std::nullopt;
+        // The longest head of the mantissa (one digit at least) that fits with "…" and the exponent.
+        const std::string tail = "\u2026" + full.substr(exponent);
+        auto boundaries = Foundation::characterBoundaries(std::string_view(full).substr(0, exponent));
+        std::string best = full.substr(0, boundaries.size() > 1 ? boundaries[1] : 0) + tail;
+        for (std::size_t end = 2; end + 1 < boundaries.size(); ++end) {
+            std::string candidate = full.substr(0, boundaries[end]) + tail;
+            if (widthAtSmallest(candidate) > room)
+                break;
+            best = std::move(candidate);
+        }
+        return best;
+    }
+    // Where a number's exponent begins ("e-24" of "1.43e-24", "EE5" of "9EE5"); npos when it has none.
+    static std::size_t exponentStart(std::string_view text)
+    {
+        std::size_t at = text.size();
+        while (at > 0 && text[at - 1] >= '0' && text[at - 1] <= '9')
+            --at;
+        if (at == text.size())
+            return std::string::npos;
+        if (at > 0 && (text[at - 1] == '-' || text[at - 1] == '+'))
+            --at;
+        if (at >= 2 && text.substr(at - 2, 2) == "EE")
+            at -= 2;
+        else if (at >= 1 && text[at - 1] == 'e')
+            --at;
+        else
+            return std::string::npos;
+        // A mantissa of digits before it.
+        if (at == 0 || !(text[at - 1] >= '0' && text[at - 1] <= '9'))
+            return std::string::npos;
+        return at;
+    }
+
     std::string text() const { return label()->text().value_or(""); }
     double widthOf(const std::string& text) const
     {
@@ -100,6 +168,9 @@ private:
         const double start = frame.minX() + std::max(frame.width() - widthOf(text()), 0.0);
         return start + widthOf(text().substr(0, byte));
     }
+
+    // The item's own text; the label may show it with its mantissa cut.
+    std::optional<std::string> m_fullText;
 };
 
 // The height of one line of text in the font, as a cell of it needs.
@@ -135,8 +206,27 @@ void scrollToInput(EquationViewBase& view)
 
 } // namespace
 
+std::optional<std::string> pictureSizeProblem(const RenderSize& size)
+{
+    if (size.scale < minimumScale)
+        return "--scale " + points(size.scale) + " is below " + points(minimumScale) + " pixels per point";
+    // As the image context counts them.
+    const double width = std::ceil(size.width * size.scale);
+    const double height = std::ceil(size.height * size.scale);
+    const auto side = static_cast<double>(UIKit::ImageContext::maximumSide);
+    const auto pixels = static_cast<double>(UIKit::ImageContext::maximumPixels);
+    if (width <= side && height <= side && width * height <= pixels)
+        return std::nullopt;
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(0) << "the picture would be " << width << " x " << height
+         << " pixels: at most " << side << " on a side and " << pixels << " in all";
+    return text.str();
+}
+
 std::optional<std::string> renderSizeProblem(const RenderSize& size)
 {
+    if (auto problem = pictureSizeProblem(size))
+        return problem;
     const double needed = size.vertical
         ? lineHeight(
             VerticalEquationView::create(equationViewCellClass<HostEquationCell>(), true)->adaptiveFont())

@@ -32,15 +32,23 @@ struct RenderSize {
     bool vertical = false;
 };
 
-// Why the chosen view cannot be drawn at that size without cutting its text: a height below one
-// line of it ("--height 30 is below one line of the equation (68 points)"); none when it can. Needs
-// the framework's Application service.
+// Why no picture of that size is drawn, for either calculator: a scale below minimumScale, at which
+// no line of a view is legible ("--scale 0.001 is below 0.25 pixels per point"), or more pixels than
+// an image holds ("the picture would be 36000 x 480 pixels: at most 32767 on a side and 67108864
+// in all", UIKit::ImageContext's limits); none when it can be drawn.
+std::optional<std::string> pictureSizeProblem(const RenderSize& size);
+constexpr double minimumScale = 0.25;
+
+// Why the chosen view cannot be drawn at that size without cutting its text: pictureSizeProblem, or
+// a height below one line of it ("--height 30 is below one line of the equation (68 points)"); none
+// when it can. Needs the framework's Application service.
 std::optional<std::string> renderSizeProblem(const RenderSize& size);
 
 // Lays the view out as the app does after a key press (reload, layout, scrolled to the last input;
 // the vertical view keeps its bottom row in sight itself); while an item is edited, that item and the
 // cursor in it are scrolled into view. Draws it on white: black text, numbers too wide for the view
-// shrunk and, past the smallest size, cut short with "…" (still ending at the right edge); the
+// shrunk and, past the smallest size, cut short with "…" (still ending at the right edge; a number
+// in scientific form loses digits of its mantissa before "…", never its exponent); the
 // cursor, 2 points wide and fully shown, in the tint colour at the editing index in edit mode, after
 // the last item otherwise, hidden for a closed equation; in edit mode a margin at the right edge
 // keeps the cursor after the last character in the picture. Writes "rendered FILE (WxH pixels)";

@@ -2,6 +2,7 @@
 
 #include "Abacor/Views/FractionEquationCells.h"
 #include "Abacor/Views/FractionEquationView.h"
+#include "Abacor/Views/FractionItemView.h"
 #include "CalculatorHost/FractionSession.h"
 #include "FractionAbacor/Model/FractionError.h"
 #include "FractionAbacor/Model/FractionOperand.h"
@@ -101,20 +102,17 @@ private:
     double m_rowHeight = 0;
 };
 
-// The result in the mode the user chose, not the engine's improper operand.
-class HostResultCell final : public FractionOperandCell, public ResultRowCell {
+// An operand, or the texts given for it: the result in the mode the user chose (not the engine's
+// improper operand), the "…" where the row above a result is cut.
+class HostOperandCell : public FractionOperandCell {
 public:
-    static std::shared_ptr<HostResultCell> create(const Kind& kind)
+    static std::shared_ptr<HostOperandCell> create(const Kind& kind)
     {
-        auto cell = std::shared_ptr<HostResultCell>(new HostResultCell(kind));
+        auto cell = std::shared_ptr<HostOperandCell>(new HostOperandCell(kind));
         setUp(cell, cell->fractionView());
         return cell;
     }
     void setParts(std::optional<ResultParts> parts) { m_parts = std::move(parts); }
-    CoreGraphics::Size sizeThatFits(CoreGraphics::Size size) const override
-    {
-        return onRow(FractionOperandCell::sizeThatFits(size));
-    }
 
 protected:
     using FractionOperandCell::FractionOperandCell;
@@ -129,6 +127,24 @@ protected:
 
 private:
     std::optional<ResultParts> m_parts;
+};
+
+// The result, on the result row.
+class HostResultCell final : public HostOperandCell, public ResultRowCell {
+public:
+    static std::shared_ptr<HostResultCell> create(const Kind& kind)
+    {
+        auto cell = std::shared_ptr<HostResultCell>(new HostResultCell(kind));
+        setUp(cell, cell->fractionView());
+        return cell;
+    }
+    CoreGraphics::Size sizeThatFits(CoreGraphics::Size size) const override
+    {
+        return onRow(FractionOperandCell::sizeThatFits(size));
+    }
+
+protected:
+    using HostOperandCell::HostOperandCell;
 };
 
 // The "Error" of a not-a-number result, in the result's place.
@@ -292,7 +308,7 @@ bool rowsFit(double height)
 class HostFractionDataSource final : public FractionEquationViewDataSourceType {
 public:
     HostFractionDataSource(const FractionEngineController& controller, FractionResultMode mode,
-        bool showFindings, double fontSize)
+        bool showFindings, double fontSize, double width)
     {
         const auto& result = controller.lastResult();
         const bool finished = controller.isEquationFinished() && result;
@@ -315,6 +331,7 @@ public:
         if (finished) {
             m_extra = 2;
             m_entries.push_back({ Kind::resultSymbol(), nullptr, itemSize, itemScale });
+            fitRowAboveResult(width - contentPadding.left - contentPadding.right);
             if (result->result().isNotANumber())
                 m_entries.push_back(
                     { Kind::resultError(), std::make_shared<FractionError>("Error"), fontSize, 1 });
@@ -341,8 +358,8 @@ public:
         const Entry& entry = m_entries.at(static_cast<std::size_t>(index));
         auto cell = view.dequeCell(entry.kind);
         style(*cell, entry.fontSize, entry.scale);
-        if (auto* result = dynamic_cast<HostResultCell*>(cell.get()))
-            result->setParts(entry.parts);
+        if (auto* operand = dynamic_cast<HostOperandCell*>(cell.get()))
+            operand->setParts(entry.parts);
         if (auto* onResultRow = dynamic_cast<ResultRowCell*>(cell.get()))
             onResultRow->setRowHeight(m_rowHeight);
         cell->setEquationItem(entry.item);
@@ -372,6 +389,64 @@ private:
         std::optional<ResultParts> parts;
     };
 
+    // The width an entry's cell takes, as the view sizes it when it has room.
+    static double naturalWidth(const Entry& entry)
+    {
+        std::shared_ptr<FractionEquationCellType> cell;
+        if (entry.kind.operatorPayload() || entry.kind.is<Kind::ResultSymbolCase>())
+            cell = HostSignCell::create(entry.kind);
+        else
+            cell = HostOperandCell::create(entry.kind);
+        style(*cell, entry.fontSize, entry.scale);
+        if (auto* operand = dynamic_cast<HostOperandCell*>(cell.get()))
+            operand->setParts(entry.parts);
+        cell->setEquationItem(entry.item);
+        return std::ceil(dynamic_cast<UIKit::View&>(*cell).sizeThatFits({ 0, 0 }).width);
+    }
+    double rowWidth() const
+    {
+        double sum = 0;
+        for (const auto& entry : m_entries)
+            sum += naturalWidth(entry);
+        return sum;
+    }
+    void restyle(double scale)
+    {
+        for (auto& entry : m_entries) {
+            entry.fontSize *= scale / entry.scale;
+            entry.scale = scale;
+        }
+    }
+
+    // The items above a result (all the entries so far) in `room`: drawn smaller, as a result that
+    // is too wide is, down to the same smallest share of their size; then the first ones give way
+    // to a "…".
+    void fitRowAboveResult(double room)
+    {
+        const double smallest = equationRowScale * FractionItemView::minimumTextScale;
+        for (int step = 0; step < 8 && m_entries.front().scale > smallest; ++step) {
+            const double width = rowWidth();
+            if (width <= room)
+                return;
+            restyle(std::max(smallest, m_entries.front().scale * room / width * 0.99));
+        }
+        if (rowWidth() <= room)
+            return;
+        const Entry& first = m_entries.front();
+        Entry ellipsis { Kind::fractionOperand(),
+            std::make_shared<FractionOperand>(
+                Foundation::DecimalNumber(0), std::nullopt, std::nullopt, false),
+            first.fontSize, first.scale,
+            ResultParts { false, std::string("\u2026"), std::nullopt, std::nullopt } };
+        double width = rowWidth() + naturalWidth(ellipsis);
+        // The "=" stays, with the item before it at least.
+        while (m_entries.size() > 2 && width > room) {
+            width -= naturalWidth(m_entries.front());
+            m_entries.erase(m_entries.begin());
+        }
+        m_entries.insert(m_entries.begin(), std::move(ellipsis));
+    }
+
     std::vector<Entry> m_entries;
     std::int64_t m_extra = 0;
     double m_rowHeight = 0;
@@ -385,7 +460,7 @@ std::shared_ptr<FractionEquationView> fractionEquationView(const FractionEngineC
     FractionResultMode mode, bool showFindings, const RenderSize& size)
 {
     const bool finished = controller.isEquationFinished() && controller.lastResult();
-    auto view = FractionEquationView::create({ fractionEquationCellClass<FractionOperandCell>(), !finished });
+    auto view = FractionEquationView::create({ fractionEquationCellClass<HostOperandCell>(), !finished });
     for (const auto& input : FractionOperatorInput::allCases())
         view->registerClass(
             fractionEquationCellClass<HostSignCell>(), Kind::fractionOperator(FractionOperator(input)));
@@ -402,8 +477,8 @@ std::shared_ptr<FractionEquationView> fractionEquationView(const FractionEngineC
     const bool showsCursor = !finished && !controller.index();
     view->updateCursorUI(showsCursor ? view->tintColor() : nullptr);
     view->setSelectedIndex(controller.index());
-    view->setDataSource(
-        std::make_shared<HostFractionDataSource>(controller, mode, showFindings, fontSizeFor(size)));
+    view->setDataSource(std::make_shared<HostFractionDataSource>(
+        controller, mode, showFindings, fontSizeFor(size), size.width));
     view->layoutIfNeeded();
     holdStill(*view->cursorView());
     return view;
@@ -411,6 +486,8 @@ std::shared_ptr<FractionEquationView> fractionEquationView(const FractionEngineC
 
 std::optional<std::string> fractionRenderSizeProblem(const RenderSize& size)
 {
+    if (auto problem = pictureSizeProblem(size))
+        return problem;
     if (rowsFit(size.height))
         return std::nullopt;
     // The least whole height that fits, for the message.

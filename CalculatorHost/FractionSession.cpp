@@ -1,5 +1,6 @@
 #include "CalculatorHost/FractionSession.h"
 
+#include "Abacor/Views/FractionEquationCells.h"
 #include "CalculatorHost/FractionEquationRender.h"
 #include "CalculatorHost/LineReader.h"
 #include "CalculatorHost/StateDirectory.h"
@@ -27,20 +28,24 @@ using Input = FractionEquationComposerInput;
 using Digit = FractionEquationComposerOperandDigitInput;
 
 const char* const FractionSession::helpText
-    = R"(Fraction keys, separated by blanks (several on one line are fine):
-  3/4  2_1/3  5  -1/2   an operand (whole part, "_", numerator, "/", denominator)
+    = R"(Fraction keys, separated by blanks; a run of keys is read a key at a time: 1/2+1/3=
+  3/4  2_1/3  5  -1/2   an operand (whole part, "_", numerator, "/", denominator):
+                        2_1/3 + 3/4 =   (a part takes at most 38 digits; no decimals:
+                        0.5 is refused, type 1/2 or paste 0.5)
   w12  n3  d4           digits aimed at the whole part, the numerator or the denominator
-                        (a part takes at most 38 digits)
-  +  -  x  /            operators (also * : and the signs − × ÷)
-  =                     solve; again: repeat the last operation on the result
-  neg                   change the sign of the operand (also ±)
-  c  ac                 clear the operand, clear all
-  bw  bn  bd            backspace in the whole part, the numerator or the denominator
-  at N  at end          put the cursor on item N (from 0), or back at the end
-  paste 0.75            paste a number (or an operand such as 2_1/3)
-  mode [mixed|improper|rational]   show results that way (no name: the next mode)
-  render FILE.png       draw the equation as the calculator shows it into a PNG file
-  help  quit
+                        of the operand at the cursor: 3 n4 d5 is 3 4/5
+  + - x /               operators (also * : and the signs − × ÷): 1/2 x 2/3 =
+  =                     solve; again repeats the last operation on the result: 1/2 + 1/4 = =
+  neg                   change the sign of the operand (also ±): 3/4 neg
+  c  ac                 clear the operand, clear all: 1/2 + 3 c 1/4 =
+  bw  bn  bd            backspace in the whole part, the numerator or the denominator:
+                        2_3/45 bd   (2 3/4)
+  at N  at end          put the cursor on item N (0 is the first), or back at the end; typed
+                        digits go to that operand's parts: 1_5/8 + 3 at 0 1/2 makes 1 51/82
+  paste 0.75            paste a number (or an operand such as 2_1/3) at the cursor: at 0 paste 0.75
+  mode [mixed|improper|rational]   show results that way (no name: the next mode): mode improper
+  render FILE.png       draw the equation as the calculator shows it into a PNG file: render eq.png
+  help  quit            this text; end the session (also Ctrl-D; Ctrl-C drops the line typed)
 )";
 
 namespace {
@@ -128,7 +133,10 @@ std::string stepText(const FractionEngineStep& step)
     const auto& action = step.action().value();
     if (auto* error = std::get_if<FractionEngineStepAction::Error>(&action))
         return "error: " + error->message;
-    std::string text = itemsText(step.performedOn()) + " = " + operandText(step.result());
+    // A failed value reads as the view writes it.
+    std::string result = step.result().isNotANumber() ? std::string(FractionOperandCell::notANumberText)
+                                                      : operandText(step.result());
+    std::string text = itemsText(step.performedOn()) + " = " + result;
     if (step.simplifiedResult())
         text += " = " + fractionText(step.simplifiedResult()->result());
     return text;
@@ -212,6 +220,11 @@ bool allDigits(std::string_view text)
     return text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+bool isDigitCharacter(char character)
+{
+    return character >= '0' && character <= '9';
+}
+
 // "5", "3/4", "2_3/4", "3/", "/4", each with an optional leading "-".
 struct Literal {
     bool isNegative = false;
@@ -272,6 +285,93 @@ bool isDecimalText(std::string_view text)
     std::string_view whole = text.substr(0, dot);
     std::string_view fraction = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
     return !(whole.empty() && fraction.empty()) && allDigits(whole) && allDigits(fraction);
+}
+
+// A number with a decimal separator ("0.5", "-2,25"): a value the fraction keys do not take.
+bool isTypedDecimal(std::string_view text)
+{
+    if (!text.empty() && text.front() == '-')
+        text.remove_prefix(1);
+    auto separator = text.find_first_of(".,");
+    if (separator == std::string_view::npos)
+        return false;
+    std::string_view whole = text.substr(0, separator);
+    std::string_view fraction = text.substr(separator + 1);
+    return !(whole.empty() && fraction.empty()) && allDigits(whole) && allDigits(fraction);
+}
+
+// The keys of a run such as "1/2+1/3=" or "-1_1/2x-3/4", read a key at a time: an operand (or a
+// decimal, which is then refused) as long as it goes, an operator sign, "="; a "-" at the start or
+// after an operator is the operand's sign. None when the run holds anything else.
+std::optional<std::vector<std::string>> keysOfRun(std::string_view run)
+{
+    std::vector<std::string> keys;
+    bool operandMayFollow = true; // at the start, or after an operator
+    for (std::size_t at = 0; at < run.size();) {
+        const std::size_t start = at;
+        if (operandMayFollow && run[at] == '-' && at + 1 < run.size() && isDigitCharacter(run[at + 1]))
+            ++at;
+        if (at < run.size() && isDigitCharacter(run[at])) {
+            // Digits, and after them one "_" (a whole part), "/" or decimal separator, each
+            // followed by digits: "2_1/3", "3/4", "0.5".
+            auto digits = [&] {
+                while (at < run.size() && isDigitCharacter(run[at]))
+                    ++at;
+            };
+            digits();
+            for (char mark : { '_', '/' }) {
+                if (at + 1 < run.size() && run[at] == mark && isDigitCharacter(run[at + 1])) {
+                    ++at;
+                    digits();
+                }
+            }
+            if (at + 1 < run.size() && (run[at] == '.' || run[at] == ',') && isDigitCharacter(run[at + 1])
+                && run.substr(start, at - start).find_first_of("_/") == std::string_view::npos) {
+                ++at;
+                digits();
+            }
+            keys.emplace_back(run.substr(start, at - start));
+            operandMayFollow = false;
+            continue;
+        }
+        at = start;
+        if (run[at] == '=') {
+            keys.emplace_back("=");
+            ++at;
+            operandMayFollow = false;
+            continue;
+        }
+        // An operator sign, one byte or a sign of more ("×", "÷", "−").
+        bool found = false;
+        for (std::string_view sign : { "+", "-", "x", "*", "/", ":", "×", "÷", "−" }) {
+            if (run.substr(at).starts_with(sign)) {
+                keys.emplace_back(sign);
+                at += sign.size();
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return std::nullopt;
+        operandMayFollow = true;
+    }
+    return keys;
+}
+
+// The words that are keys: after "mode", another word is the name of a mode.
+bool isKeyWord(std::string_view word)
+{
+    for (std::string_view key :
+        { "neg", "c", "ac", "bw", "bn", "bd", "at", "paste", "mode", "render", "help", "quit", "exit", "x" })
+        if (word == key)
+            return true;
+    return false;
+}
+
+bool isWord(std::string_view text)
+{
+    return !text.empty()
+        && std::all_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 std::optional<std::int64_t> itemIndex(std::string_view text)
@@ -337,15 +437,20 @@ int FractionSession::run(const Options& options)
             << "abacor: no state directory (neither --state-dir, XDG_STATE_HOME nor HOME); nothing is kept\n";
     bool interactive = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
     if (interactive)
-        std::cout << "abacor fraction calculator: type keys, or help. End with Ctrl-D.\n";
+        std::cout << "abacor fraction calculator: type keys, or help. End with quit or Ctrl-D; Ctrl-C drops "
+                     "the line.\n";
     // Input that is no terminal ends by itself: other hosts wait for it from its load to its last save.
     if (!isatty(STDIN_FILENO))
         session.holdStateFolderLock();
     if (session.restore())
         session.show();
-    int status = runSession(session, "fraction> ");
+    int lines = 0;
+    int status = runSession(session, "fraction> ", &lines);
     if (options.render && !session.render(*options.render, options.renderSize))
         return 1;
+    // Input of one line stands for one run of keys: a line that stopped fails it, as --keys does.
+    if (lines == 1 && session.stoppedALine())
+        return stoppedLineStatus;
     return status;
 }
 
@@ -395,20 +500,27 @@ std::int64_t restoredPartLimit(const FractionEngineControllerState& state)
     return FractionSession::maximumPartDigits;
 }
 
+// The first operand part of the state's equations longer than typing allows, in words.
+std::optional<std::string> partsOverLimit(const FractionEngineControllerState& state)
+{
+    std::int64_t limit = restoredPartLimit(state);
+    const auto& validation = state.lastValidationResult();
+    for (const auto* equation :
+        { state.currentEquation().get(), validation ? validation->equation().get() : nullptr }) {
+        if (auto problem = equation ? partOverLimit(*equation, limit) : std::nullopt)
+            return problem;
+    }
+    return std::nullopt;
+}
+
 // The state file read as every start reads it: the limits typing applies hold for what it restores.
 // Throws, saying why, when it cannot be restored.
 SessionFile decodedSessionFile(const Foundation::Data& bytes)
 {
     SessionFile file = Foundation::JSONDecoder().decode<SessionFile>(bytes);
-    if (file.controller) {
-        std::int64_t limit = restoredPartLimit(*file.controller);
-        const auto& validation = file.controller->lastValidationResult();
-        for (const auto* equation : { file.controller->currentEquation().get(),
-                 validation ? validation->equation().get() : nullptr }) {
-            if (auto problem = equation ? partOverLimit(*equation, limit) : std::nullopt)
-                throw std::runtime_error(*problem);
-        }
-    }
+    if (file.controller)
+        if (auto problem = partsOverLimit(*file.controller))
+            throw std::runtime_error(*problem);
     return file;
 }
 
@@ -459,7 +571,7 @@ bool FractionSession::save()
         }
     }
     if (!m_state.savesAreOn())
-        return saved;
+        return m_state.saveWhileOff() && saved;
     Foundation::Data data;
     try {
         data = Foundation::JSONEncoder().encode(SessionFile { std::nullopt, m_controller->state() });
@@ -467,8 +579,11 @@ bool FractionSession::save()
         m_err << "abacor: the fraction state cannot be saved: " << failure.what() << '\n';
         return false;
     }
-    bool stateSaved = m_state.save(data, [](const Foundation::Data& bytes) { decodedSessionFile(bytes); });
-    return stateSaved && saved;
+    // The encoder refuses what a reader would refuse for its nesting, the file its size; the part
+    // limit typing keeps is checked here, not by reading the state back.
+    if (auto problem = partsOverLimit(m_controller->state()))
+        return m_state.refuseSave(*problem) && saved;
+    return m_state.save(data) && saved;
 }
 
 bool FractionSession::perform(std::string_view line)
@@ -496,6 +611,18 @@ bool FractionSession::perform(std::string_view line)
             continue;
         }
         changed = performToken(token, tokens, position) || changed;
+        if (m_lineStopped) {
+            std::string rest;
+            for (std::size_t after = position + 1; after < tokens.size(); ++after)
+                rest.append(rest.empty() ? "" : " ").append(tokens[after]);
+            m_err << "; the line stops there";
+            if (!rest.empty())
+                m_err << "; not run: \"" << escapedForTerminal(rest, quotedCharacters) << '"';
+            m_err << '\n';
+            m_linesStopped = true;
+            m_lineStopped = false;
+            break;
+        }
     }
     if (changed)
         show();
@@ -537,19 +664,37 @@ bool FractionSession::performToken(
                                     : &FractionOperandInput::denominator;
         typeDigits(token, std::string_view(token).substr(1), make);
     } else if (token == "mode") {
-        auto name = position + 1 < tokens.size() ? modeNamed(tokens[position + 1]) : std::nullopt;
-        if (name) {
+        // A word after "mode" that is no key names the mode; one it does not know keeps the mode.
+        const std::string* word
+            = position + 1 < tokens.size() && isWord(tokens[position + 1]) && !isKeyWord(tokens[position + 1])
+            ? &tokens[position + 1]
+            : nullptr;
+        if (!word) {
+            shiftToRight(m_mode);
+        } else if (auto name = modeNamed(*word)) {
             ++position;
             m_mode = *name;
         } else {
-            shiftToRight(m_mode);
+            ++position;
+            m_err << "abacor: unknown mode \"" << escapedForTerminal(*word, quotedCharacters)
+                  << "\" (mixed, improper or rational); the mode stays " << *modeName(m_mode) << '\n';
+            return false;
         }
     } else if (token == "at") {
         auto target = next();
+        const auto items = static_cast<std::int64_t>(m_controller->currentEquation()->components().size());
+        auto index = target ? itemIndex(*target) : std::nullopt;
         if (target == "end") {
             m_controller->setIndex(std::nullopt);
-        } else if (auto index = target ? itemIndex(*target) : std::nullopt) {
+        } else if (index && *index >= 0 && *index < items) {
             m_controller->setIndex(FractionEquationComposerIndex(*index));
+        } else if (index) {
+            m_err << "abacor: there is no item " << *index << " in the equation ("
+                  << (items == 0          ? std::string("it is empty")
+                             : items == 1 ? std::string("its one item is 0")
+                                          : "its items are 0 to " + std::to_string(items - 1))
+                  << "); the cursor stays\n";
+            return false;
         } else {
             m_err << "abacor: \"at\" takes an item number or \"end\"\n";
             return false;
@@ -574,6 +719,19 @@ bool FractionSession::performToken(
         if (!withinPartLimit(token, longestPart(*value)))
             return false;
         typeOperand(token);
+    } else if (isTypedDecimal(token)) {
+        // Read past, the keys after it would build on the previous result.
+        m_err << "abacor: \"" << escapedForTerminal(token, quotedCharacters)
+              << "\" is a decimal, which the fraction keys do not take (type it as a fraction, or paste "
+              << escapedForTerminal(token, quotedCharacters) << ")";
+        m_lineStopped = true;
+        return false;
+    } else if (auto keys = keysOfRun(token); keys && keys->size() > 1) {
+        // The run's keys take its place in the line.
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(position));
+        tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(position), keys->begin(), keys->end());
+        const std::string first = tokens[position];
+        return performToken(first, tokens, position);
     } else {
         m_err << "abacor: unknown key \"" << escapedForTerminal(token, quotedCharacters)
               << "\"; type help for the keys\n";
@@ -595,11 +753,12 @@ bool FractionSession::withinPartLimit(std::string_view token, std::size_t digits
 void FractionSession::typeOperand(std::string_view text)
 {
     auto value = literal(text);
-    if (value->isNegative)
-        perform(Input::operandPlusMinus());
     typeDigits(text, value->whole, &FractionOperandInput::integer);
     typeDigits(text, value->numerator, &FractionOperandInput::numerator);
     typeDigits(text, value->denominator, &FractionOperandInput::denominator);
+    // The sign last: first, after a result it would start the new operand from that result.
+    if (value->isNegative)
+        perform(Input::operandPlusMinus());
 }
 
 void FractionSession::typeDigits(
@@ -625,7 +784,7 @@ std::string FractionSession::resultText()
     if (!result)
         return {};
     if (result->result().isNotANumber())
-        return "not a number";
+        return FractionOperandCell::notANumberText;
     // In every mode: a zero result may have no parts at all (an empty operand, or only its sign).
     if (result->result().isZero())
         return "0";

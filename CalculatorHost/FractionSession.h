@@ -83,6 +83,11 @@ public:
     Abacor::FractionEngineController& controller() { return *m_controller; }
 
     static const char* const helpText;
+    // The exit status when the input was one line and it stopped at a key that is refused (a
+    // decimal), as for a --keys run of the standard calculator.
+    static constexpr int stoppedLineStatus = 3;
+    // Whether a line stopped at a refused key.
+    bool stoppedALine() const noexcept { return m_linesStopped; }
     // The most digits one part of an operand takes here: as many as a decimal holds exactly. (A
     // longer part would be rounded, and the composer rereads a part's digits on every key.)
     static constexpr std::int64_t maximumPartDigits = 38;
@@ -112,6 +117,10 @@ private:
     Abacor::FractionResultMode m_settingsMode = Abacor::FractionResultMode::mixed;
     // The last key was a solve that the validator refused: its findings mark the equation's items.
     bool m_findingsApply = false;
+    // The key just performed stops the line (said in part: the line says the rest); and whether
+    // any line stopped so.
+    bool m_lineStopped = false;
+    bool m_linesStopped = false;
 };
 
 } // namespace CalculatorHost

@@ -8,6 +8,7 @@
 #include "CalculatorHost/LineReader.h"
 #include "CalculatorHost/StateDirectory.h"
 #include "CalculatorHost/TerminalText.h"
+#include "CalculatorHost/TypedNumber.h"
 #include "Platform/Foundation/Coding/KeyedArchiver.h"
 #include "Platform/Foundation/Coding/KeyedUnarchiver.h"
 #include "Platform/Foundation/Text/StringFunctions.h"
@@ -29,24 +30,32 @@ namespace CalculatorHost {
 using namespace Abacor;
 
 const char* const StandardSession::helpText
-    = R"(Keys, separated by blanks (a run of keyboard keys such as 12+3= is fine too):
-  0-9  .  ,  000  00        digits and the decimal separator
-  +  -  x  *  /  %  (  )    operators (also × ÷)
-  =                         result; again: repeat the last operation
-  neg  (also +/- ±)         change the sign
-  ac                        all clear
-  m+  m-  mr  mc            memory
-  2nd  deg  rad             second functions, degrees, radians
-  sqrt cbrt root sq cube pow 10^ e^ 2^ ee ln log log2 1/x !   functions
-  sin cos tan sinh cosh tanh asin acos atan asinh acosh atanh
-  pi  e  rand               constants
-  left  right               move the cursor inside the equation (turns edit mode on)
-  bs  c                     backspace, clear (at the cursor in edit mode)
-  edit  done                edit mode on, off (the cursor is shown as | while it is on)
-  render FILE.png           draw the equation as the calculator shows it into a PNG file
-  #N                        the key of type N (any number)
-  text: ENGLISH             a calculation in words: text: what is two hundred times 4
-  help  quit
+    = R"(Keys, separated by blanks; a run of keyboard keys is read a key at a time: 12+3=
+  0-9 . , 000        digits, the decimal separator: 12.5  1,000 (grouped as the display
+                     writes it: 1000); a number takes 16 characters with its separators
+  + - x * / % ( )    operators (also × ÷): 2 + 3 x 4 =   200 x 5 % =   ( 1 + 2 ) x 3 =
+  =                  the result; again repeats the last operation: 2 + 3 = =   (8)
+  neg +/- ±          the sign of the number before it: 5 neg
+  sqrt cbrt sq cube 1/x ! 10^ e^ 2^ ln log log2
+                     a function of the number before it: 9 sqrt  (sqrt 9 is 9)   5 !
+  pow root           with the number after: 2 pow 10 =   27 root 3 =   (3)
+  sin cos tan sinh cosh tanh, asin acos atan asinh acosh atanh
+                     of the number before: deg 30 sin   0.5 asin (inverses by name)
+  ee                 times ten to the power after it: 1 ee 5   1 ee -5 or 1 ee 5 neg
+                     (1 ee - 5 is 1 minus 5)
+  deg rad            angles in degrees or radians: deg 90 sin
+  2nd                the keypad's second-function switch, kept in the state (modes: 2nd);
+                     it changes no key here: type asin, not 2nd sin
+  pi e rand          constants: 2 x pi =
+  m+ m- mr mc        memory: 5 m+ ac mr   (shown as memory: 5)
+  ac                 all clear: --keys goes on from the last run until ac: ac 1 + 1 =
+  left right         move the cursor in the equation (edit mode on): 12+34 left left 5
+  bs c               backspace, clear (at the cursor in edit mode): 123 bs   12 c
+  edit done          edit mode on, off (the cursor shows as |): 12+34 edit left 9 done
+  render FILE.png    draw the equation as the calculator shows it: render eq.png
+  #N                 the key of type N: #15 is =
+  text: ENGLISH      a calculation in words: text: what is two hundred times 4
+  help quit          this text; end the session (also Ctrl-D; Ctrl-C drops the line typed)
 )";
 
 namespace {
@@ -75,7 +84,6 @@ const std::map<std::string, QVCalculatorOperatorType, std::less<>>& words()
         { "+/-", QVCalculatorOperatorTypeDigitNegative },
         { "±", QVCalculatorOperatorTypeDigitNegative },
         { "000", QVCalculatorOperatorTypeTripleZero },
-        { "00", QVCalculatorOperatorTypeDoubleZero },
         { "m+", QVCalculatorOperatorTypeMemoryAddition },
         { "m-", QVCalculatorOperatorTypeMemorySubtraction },
         { "mr", QVCalculatorOperatorTypeMemoryRead },
@@ -164,6 +172,7 @@ public:
     // whose result is an error shows the error all the same.
     bool abacorCurrentEquationHasChanged(QVAbacor&, QVCalculatorEquation& equation) override
     {
+        m_told = true;
         m_equation = equation.getStringRepresentation(true);
         const auto& result = equation.result();
         if (equation.isClosed() && result && result->isNotANumber()) {
@@ -174,6 +183,8 @@ public:
         return true;
     }
 
+    // Whether the engine has told an equation yet.
+    bool told() const { return m_told; }
     const std::string& equation() const { return m_equation; }
     const std::string& value() const { return m_value; }
     // Whether a value shown since the last reset was the error text.
@@ -184,6 +195,7 @@ private:
     std::string m_equation;
     std::string m_value;
     bool m_showedError = false;
+    bool m_told = false;
 };
 
 void StandardSession::addOptions(CLI::App& app, Options& options)
@@ -244,7 +256,7 @@ int StandardSession::run(const Options& options, const std::optional<std::filesy
 
     bool interactive = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
     if (interactive)
-        std::cout << "abacor: type keys, or help. End with Ctrl-D.\n";
+        std::cout << "abacor: type keys, or help. End with quit or Ctrl-D; Ctrl-C drops the line.\n";
     if (restored && interactive)
         session.show();
     int status = runSession(session, "abacor> ");
@@ -280,10 +292,16 @@ std::optional<std::vector<StandardSession::NamedKey>> StandardSession::namedKeys
 {
     if (auto key = keyNamed(token))
         return std::vector { NamedKey { *key, token } };
-    // A run of keys is read a character at a time, so "12+3×4=" holds the multiplication sign whole.
+    // A run of keys is read a character at a time, so "12+3×4=" holds the multiplication sign whole;
+    // a number grouped as the display writes it ("1,000") is read with its grouping.
     std::vector<NamedKey> keys;
+    const auto& configuration = *QVCalculatorTextHelper::sharedInstance()->configuration();
+    const auto grouping
+        = groupingSeparatorsIn(token, configuration.groupingSeparator(), configuration.decimalSeparator());
     auto boundaries = Foundation::characterBoundaries(token);
     for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
+        if (std::find(grouping.begin(), grouping.end(), boundaries[i]) != grouping.end())
+            continue;
         auto text = token.substr(boundaries[i], boundaries[i + 1] - boundaries[i]);
         auto key = keyNamed(text);
         if (!key)
@@ -438,15 +456,21 @@ bool StandardSession::restore()
 bool StandardSession::save()
 {
     if (!m_state.savesAreOn())
-        return true;
+        return m_state.saveWhileOff();
     Foundation::Data data;
+    Foundation::KeyedArchiveCounts counts;
     try {
-        data = Foundation::KeyedArchiver::archivedData(m_engine->engineState());
+        data = Foundation::KeyedArchiver::archivedData(m_engine->engineState(),
+            Foundation::PropertyListSerialization::PropertyListFormat::binary, &counts);
     } catch (const std::exception& failure) {
         m_err << "abacor: the state cannot be saved: " << failure.what() << '\n';
         return false;
     }
-    return m_state.save(data, [](const Foundation::Data& bytes) { decodedState(bytes); });
+    // What the engine archived, its next start reads back, within the reader's bounds (counted while
+    // it was written, not read back here).
+    if (auto refusal = Foundation::refusal({}, counts))
+        return m_state.refuseSave(*refusal);
+    return m_state.save(data);
 }
 
 namespace {
@@ -517,6 +541,8 @@ bool StandardSession::perform(std::string_view line)
                 m_engine->activateEditMode();
             else
                 m_engine->setIsInEditMode(false);
+            // Edit mode changes the value shown (the number at the cursor while it is on).
+            m_engine->broadcastCurrentValue();
             pressed = true;
             continue;
         }
@@ -537,25 +563,86 @@ bool StandardSession::perform(std::string_view line)
             break;
         }
         pressed = true;
+        // The digits of the token that the number had no room for, in a line of a session.
+        std::string notTaken;
         for (const auto& [key, text] : *keys) {
             m_display->resetShowedError();
-            m_engine->performOperatorType(key, maxDigitsVisible);
-            if (!m_display->showedError())
+            const bool taken = press(key);
+            if (taken && !m_display->showedError())
                 continue;
+            if (!taken && !m_runsOneLine) {
+                notTaken += text;
+                continue;
+            }
             // An error is the end of the line: what follows would build on a calculation that failed.
+            // So is, in a line of its own, a digit that was not taken.
             std::string rest;
             if (keys->size() > 1)
                 rest = token.substr(static_cast<std::size_t>(text.data() + text.size() - token.data()));
             std::string after = restOfLine(stream);
             rest += (rest.empty() || after.empty() ? "" : " ") + after;
-            stopLine("the calculation ends in an error", text, rest);
+            stopLine(taken ? "the calculation ends in an error" : fullNumber, text, rest);
             break;
         }
+        if (!notTaken.empty())
+            m_err << "abacor: " << fullNumber << "; not taken: \""
+                  << escapedForTerminal(notTaken, quotedCharacters) << "\"\n";
         afterExponentKey = keys->back().key == QVCalculatorOperatorTypeEngineeringExponent;
     }
     if (pressed)
         show();
     return true;
+}
+
+namespace {
+
+// What a digit key puts in a number: 1 for a digit, 3 for 000, none for the decimal separator;
+// nothing for any other key.
+std::optional<int> digitsOfKey(QVCalculatorOperatorType key)
+{
+    if (key >= QVCalculatorOperatorTypeDigitZero && key <= QVCalculatorOperatorTypeDigitNine)
+        return 1;
+    if (key == QVCalculatorOperatorTypeTripleZero)
+        return 3;
+    if (key == QVCalculatorOperatorTypeDigitDot)
+        return 0;
+    return std::nullopt;
+}
+
+// What a typed number holds: its digits and whether its decimal separator is typed.
+std::pair<std::int64_t, bool> typedShape(const QVCalculatorOperatorNumberInput& number)
+{
+    const auto& digits = number.editableNumber();
+    return { digits.numberOfIntegerDigits() + digits.numberOfFractionalDigits(),
+        number.decimalSeparatorEntered() };
+}
+
+} // namespace
+
+bool StandardSession::press(QVCalculatorOperatorType key)
+{
+    const auto digits = digitsOfKey(key);
+    if (!digits) {
+        m_engine->performOperatorType(key, maxDigitsVisible);
+        return true;
+    }
+    // The engine refuses a digit past the number's budget without a word: the number that takes
+    // digits (at the cursor in edit mode, else the last item) tells.
+    auto receiver = [this] {
+        auto item = m_engine->isInEditMode() ? m_engine->selectedEquationItem()
+                                             : m_engine->engineState()->currentEquation()->topItem();
+        return std::dynamic_pointer_cast<const QVCalculatorOperatorNumberInput>(item);
+    };
+    const auto before = receiver();
+    const auto shapeBefore = before ? typedShape(*before) : std::pair<std::int64_t, bool> {};
+    m_engine->performOperatorType(key, maxDigitsVisible);
+    const auto after = receiver();
+    if (!after || after != before)
+        return true; // a new number took it
+    const auto shapeAfter = typedShape(*after);
+    const bool applied = *digits == 0 ? shapeAfter.second != shapeBefore.second
+                                      : shapeAfter.first - shapeBefore.first >= *digits;
+    return applied || !after->isAtDigitBudget(maxDigitsVisible);
 }
 
 std::string StandardSession::cursorText() const
@@ -588,6 +675,9 @@ bool StandardSession::render(const std::filesystem::path& file, const RenderSize
 
 void StandardSession::show()
 {
+    // A session that has pressed nothing yet shows what the engine holds (0 for a fresh state).
+    if (!m_display->told())
+        m_engine->broadcastCurrentValue();
     m_out << "equation: " << m_display->equation() << '\n';
     m_out << "display: " << m_display->value() << '\n';
     if (m_engine->isInEditMode())

@@ -119,6 +119,10 @@ private:
     void stopLine(std::string_view reason, std::string_view key, std::string_view rest);
     // Before a line or a text: an equation whose result is the error text is not built on.
     void startLine();
+    // One key to the engine; false for a digit, 000 or the separator that the number did not take
+    // because its digits fill the budget.
+    bool press(Abacor::QVCalculatorOperatorType key);
+    static constexpr const char* fullNumber = "the number takes no more digits";
 
     std::shared_ptr<Abacor::QVAbacor> m_engine;
     StateFile m_state;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <system_error>
 #include <vector>
@@ -62,20 +63,37 @@ std::optional<Foundation::StoredFile::Lock> StateFile::lockFolder()
     } catch (const Foundation::Error&) {
         return std::nullopt; // the save says why
     }
-    return Foundation::StoredFile::Lock::acquire(folder / folderLockName,
+    auto lock = Foundation::StoredFile::Lock::acquire(folder / folderLockName,
         Foundation::StoredFile::Lock::Mode::exclusive,
         [&] { m_err << "abacor: another abacor is using the state in " << folder << "; waiting for it\n"; });
+    if (!lock)
+        refuseUnlockedFolder(folder, errno);
+    return lock;
+}
+
+void StateFile::refuseUnlockedFolder(const std::filesystem::path& folder, int error)
+{
+    // Without the lock another host's save could be lost, or this one's: nothing is saved.
+    std::string lockName(".");
+    lockName.append(folderLockName).append(".lock");
+    const std::filesystem::path lockFile = folder / lockName;
+    std::string why = Foundation::StoredFile::isLink(lockFile) ? std::string("it is a link")
+        : error                                                ? std::string(std::strerror(error))
+                                                               : std::string("it cannot be made");
+    m_err << "abacor: cannot lock the state folder " << folder.string() << " (" << lockFile.string() << ": "
+          << why << "); nothing is saved in this run\n";
+    m_unlockable = true;
 }
 
 void StateFile::holdFolderLock()
 {
-    if (m_path && !m_folderLock)
+    if (m_path && !m_folderLock && !m_unlockable)
         m_folderLock = lockFolder();
 }
 
 std::optional<Foundation::StoredFile::Lock> StateFile::lockFolderForNow()
 {
-    if (m_folderLock || !m_path)
+    if (m_folderLock || !m_path || m_unlockable)
         return std::nullopt;
     return lockFolder();
 }
@@ -139,23 +157,22 @@ void StateFile::turnSavesOff(const std::string& problem)
     m_path.reset();
 }
 
-bool StateFile::save(const Foundation::Data& bytes, const RestoreCheck& restores)
+bool StateFile::refuseSave(const std::string& why)
 {
-    if (!m_path)
-        return true;
-    auto refused = [&](const std::string& why) {
-        m_err << "abacor: this calculation is not saved: " << why << "; the " << m_description << " "
-              << *m_path << " stays as it was\n";
-        return false;
-    };
+    if (!savesAreOn())
+        return saveWhileOff();
+    m_err << "abacor: this calculation is not saved: the next start could not restore it (" << why
+          << "); the " << m_description << " " << *m_path << " stays as it was\n";
+    return false;
+}
+
+bool StateFile::save(const Foundation::Data& bytes)
+{
+    if (!savesAreOn())
+        return saveWhileOff();
     if (bytes.size() > maximumSize)
-        return refused("it would take " + std::to_string(bytes.size()) + " bytes, more than the "
+        return refuseSave("it would take " + std::to_string(bytes.size()) + " bytes, more than the "
             + std::to_string(maximumSize / (std::uintmax_t { 1024 } * 1024)) + " MiB a saved state may have");
-    try {
-        restores(bytes);
-    } catch (const std::exception& failure) {
-        return refused(std::string("the next start could not restore it (") + failure.what() + ")");
-    }
 
     auto lock = lockFolderForNow();
     try {

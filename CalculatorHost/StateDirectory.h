@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -32,8 +31,9 @@ std::optional<std::filesystem::path> stateDirectory(const std::string& option);
 // session loaded or saved last: when another host has saved since, its state is kept, the user is
 // told, and this session saves nothing more (saveWasOverruled).
 //
-// What is saved restores: a save whose bytes are larger than the read limit, or that the session's
-// own restore would refuse, is refused with a message, and the state saved last stays.
+// What is saved restores: a save whose bytes are larger than the read limit, or that the session
+// finds its next start would refuse (refuseSave), is refused with a message, and the state saved last
+// stays.
 class StateFile {
 public:
     // Saved states are small; anything larger than this is no state of ours.
@@ -41,22 +41,23 @@ public:
     // The folder's lock file, as Foundation::StoredFile::Lock names it beside this path.
     static constexpr const char* folderLockName = "abacor";
 
-    // Throws (any exception, its text the reason) when the bytes would not restore.
-    using RestoreCheck = std::function<void(const Foundation::Data& bytes)>;
-
     // `description` names the state in messages ("saved state", "saved fraction state"). Without a
     // path nothing is kept.
     StateFile(std::optional<std::filesystem::path> path, std::string description, std::ostream& err);
 
     const std::optional<std::filesystem::path>& path() const noexcept { return m_path; }
     // Whether save() writes anything.
-    bool savesAreOn() const noexcept { return m_path.has_value(); }
+    bool savesAreOn() const noexcept { return m_path.has_value() && !m_unlockable; }
+    // What a save gives while saves are off: true, but false when the folder's lock could not be
+    // taken (nothing is saved in such a run, and the run fails).
+    bool saveWhileOff() const noexcept { return !m_unlockable; }
     // Whether a save found that another host had saved after this session loaded.
     bool saveWasOverruled() const noexcept { return m_overruled; }
 
     // Takes the state folder's lock (waiting, with a message, while another host holds it) and keeps
-    // it until the object goes. The folder is made when missing. Without the lock (a folder that
-    // cannot be made or locked) the session goes on, and saves still never overwrite another's.
+    // it until the object goes. The folder is made when missing. A folder that cannot be made goes on
+    // without the lock (the save then says why it fails); a lock that cannot be taken (its file is a
+    // link or a directory, say) is said, and nothing is saved in this run: every save fails.
     void holdFolderLock();
 
     // The saved bytes, when there is a state file that may be read; first the temporary files of
@@ -65,12 +66,17 @@ public:
     // The loaded bytes could not be used (`reason`): the file is set aside and a new calculation
     // starts; when it cannot be moved (or is reached through a link), saves are off for this run.
     void refuse(const std::string& reason);
-    // Writes the bytes when `restores` accepts them and no other host has saved since; true without a
-    // path or when saves are off. False, with a message, when nothing was written.
-    bool save(const Foundation::Data& bytes, const RestoreCheck& restores);
+    // Writes the bytes when a start reads that many and no other host has saved since; true without
+    // a path or when saves are off (see saveWhileOff). False, with a message, when nothing was
+    // written.
+    bool save(const Foundation::Data& bytes);
+    // The state cannot be saved so that the next start restores it (`why`: "it makes more than 200000
+    // references"): says so, and the state saved last stays. False.
+    bool refuseSave(const std::string& why);
 
 private:
     void turnSavesOff(const std::string& problem);
+    void refuseUnlockedFolder(const std::filesystem::path& folder, int error);
     // The folder's lock for one load or save, unless it is held already.
     std::optional<Foundation::StoredFile::Lock> lockFolderForNow();
     std::optional<Foundation::StoredFile::Lock> lockFolder();
@@ -82,6 +88,8 @@ private:
     // The file's contents as this session last loaded or saved them; none: there was no file.
     std::optional<Foundation::Data> m_known;
     bool m_overruled = false;
+    // The folder's lock could not be taken: saves fail.
+    bool m_unlockable = false;
 };
 
 } // namespace CalculatorHost

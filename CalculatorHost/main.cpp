@@ -17,13 +17,15 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <malloc.h>
 
 namespace {
 
 constexpr const char* usage = R"(Usage: abacor [options]
 
 An interactive session over the calculator engine: type keys, one line at a time
-(type help for them). End the session with end of input (Ctrl-D).
+(type help for them). Ctrl-C drops the line being typed; the session ends, saving
+its state, with quit or end of input (Ctrl-D).
 
 Options:
   -h, --help       this text
@@ -88,6 +90,9 @@ private:
 
 int main(int argc, char** argv)
 {
+    // A session saves its whole state after every line it answers: the heap keeps a few MiB of what
+    // one save frees for the next, rather than hand it back to the system and fault it in again.
+    mallopt(M_TOP_PAD, 4 << 20);
     // The shared frameworks' default services, before anything resolves them. A fresh process
     // container has nothing registered, so this cannot be refused.
     QVFrameworkCoreLogic::CoreLogicServiceProvider coreLogic;

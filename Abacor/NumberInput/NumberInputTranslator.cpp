@@ -125,15 +125,27 @@ void enterSeparator(std::int64_t position, const Shape& shape, EditableDecimal& 
     }
 }
 
+Shape shapeOf(const EditableDecimal& model, bool separatorEntered)
+{
+    return { model.numberOfIntegerDigits(), model.numberOfFractionalDigits(), separatorEntered,
+        model.sign() == Swift::FloatingPointSign::minus ? 1 : 0 };
+}
+
 } // namespace
+
+bool NumberInputTranslator::isFull(
+    const QVCalculatorOperatorNumberInput& numberInput, std::int64_t maxDigitsVisible)
+{
+    return shapeOf(numberInput.m_editableNumber, numberInput.m_decimalSeparatorEntered)
+        .isFull(maxDigitsVisible);
+}
 
 void NumberInputTranslator::enter(QVCalculatorOperatorType digit, std::int64_t maxDigitsVisible,
     std::int64_t insertAt, QVCalculatorOperatorNumberInput& numberInput)
 {
     EditableDecimal& model = numberInput.m_editableNumber;
     bool& separatorEntered = numberInput.m_decimalSeparatorEntered;
-    const Shape shape { model.numberOfIntegerDigits(), model.numberOfFractionalDigits(), separatorEntered,
-        model.sign() == Swift::FloatingPointSign::minus ? 1 : 0 };
+    const Shape shape = shapeOf(model, separatorEntered);
 
     switch (digit) {
     case QVCalculatorOperatorTypeDigitClear:

@@ -14,6 +14,9 @@ class NumberInputTranslator {
 public:
     static void enter(QVCalculatorOperatorType digit, std::int64_t maxDigitsVisible, std::int64_t insertAt,
         QVCalculatorOperatorNumberInput& numberInput);
+    // Whether the number's digits fill the visible-digit budget, so that enter refuses a digit or
+    // the separator.
+    static bool isFull(const QVCalculatorOperatorNumberInput& numberInput, std::int64_t maxDigitsVisible);
 };
 
 } // namespace Abacor

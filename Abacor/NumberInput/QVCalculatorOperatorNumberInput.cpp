@@ -259,6 +259,11 @@ void QVCalculatorOperatorNumberInput::reset()
     markChanged();
 }
 
+bool QVCalculatorOperatorNumberInput::isAtDigitBudget(std::int64_t maxDigitsVisible) const
+{
+    return NumberInputTranslator::isFull(*this, maxDigitsVisible);
+}
+
 void QVCalculatorOperatorNumberInput::enterWithDigit(
     QVCalculatorOperatorType digit, std::int64_t maxDigitsVisible, std::int64_t insertAt)
 {

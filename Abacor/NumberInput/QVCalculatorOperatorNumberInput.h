@@ -154,6 +154,8 @@ public:
     // number's text before the cursor (the minus sign counted, grouping separators not), or is -1
     // for the end. A key that does not fit changes nothing, silently. The key 000 is three zeros.
     void enterWithDigit(QVCalculatorOperatorType digit, std::int64_t maxDigitsVisible, std::int64_t insertAt);
+    // Whether the digits fill the budget: enterWithDigit then takes no digit and no separator.
+    bool isAtDigitBudget(std::int64_t maxDigitsVisible) const;
 
     // A new typed number holding the digits of the value's text (typed trailing zeros are not
     // carried over), with the same read-only flag, numberType and entered separator.

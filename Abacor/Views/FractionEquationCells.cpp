@@ -151,9 +151,9 @@ void FractionOperandCell::equationItemUpdated(const FractionOperandType& operand
 {
     if (operand.isEmpty())
         m_fractionView->set(
-            FractionOperand(Foundation::DecimalNumber(0), std::nullopt, std::nullopt, false), "Error");
+            FractionOperand(Foundation::DecimalNumber(0), std::nullopt, std::nullopt, false), notANumberText);
     else
-        m_fractionView->set(operand, "Error");
+        m_fractionView->set(operand, notANumberText);
 }
 
 CoreGraphics::Size FractionOperandCell::sizeThatFits(CoreGraphics::Size size) const

@@ -6,8 +6,8 @@
 #include "FractionAbacor/Model/FractionError.h"
 #include "FractionAbacor/Model/FractionOperandType.h"
 #include "FractionAbacor/Model/FractionOperator.h"
-#include "Platform/UIKit/Views/EdgeInsets.h"
 #include "Platform/UIKit/Text/Label.h"
+#include "Platform/UIKit/Views/EdgeInsets.h"
 #include "Platform/UIKit/Views/View.h"
 
 #include <functional>
@@ -86,6 +86,9 @@ private:
 // 0, a not-a-number one "Error", an error item "= " and its message.
 class ABACOR_EXPORT FractionOperandCell : public FractionEquationCell {
 public:
+    // What a not-a-number operand shows.
+    static constexpr const char* notANumberText = "Error";
+
     static std::shared_ptr<FractionOperandCell> create(const FractionEquationCellKind& kind);
     // Stops: "init(coder:) has not been implemented".
     [[noreturn]] static std::shared_ptr<FractionOperandCell> initWithCoder(

@@ -123,20 +123,25 @@ bool FractionItemView::isFractionPartShown() const
     return hasText(*m_numeratorLabel) || hasText(*m_denominatorLabel);
 }
 
-double FractionItemView::fractionPartLeftEdge() const
+double FractionItemView::fractionPartLeftEdge(double itemSpacing) const
 {
     if (hasText(*m_integerLabel))
-        return right(*m_integerLabel) + m_interItemSpacing;
+        return right(*m_integerLabel) + itemSpacing;
     if (hasText(*m_signLabel))
-        return right(*m_signLabel) + m_interItemSpacing;
+        return right(*m_signLabel) + itemSpacing;
     return m_padding.left;
+}
+
+double FractionItemView::gapsWidth() const
+{
+    const int parts = (hasText(*m_signLabel) ? 1 : 0) + (hasText(*m_integerLabel) ? 1 : 0)
+        + (isFractionPartShown() ? 1 : 0);
+    return m_interItemSpacing * std::max(parts - 1, 0);
 }
 
 double FractionItemView::fixedWidth() const
 {
-    const int parts = (hasText(*m_signLabel) ? 1 : 0) + (hasText(*m_integerLabel) ? 1 : 0)
-        + (isFractionPartShown() ? 1 : 0);
-    return m_interItemSpacing * std::max(parts - 1, 0) + m_padding.left + m_padding.right;
+    return gapsWidth() + m_padding.left + m_padding.right;
 }
 
 FractionItemView::LabelWidths FractionItemView::labelWidths(double width) const
@@ -145,14 +150,16 @@ FractionItemView::LabelWidths FractionItemView::labelWidths(double width) const
     LabelWidths widths { own(*m_signLabel), own(*m_integerLabel), own(*m_numeratorLabel),
         own(*m_denominatorLabel) };
     const double content = widths.sign + widths.integer + std::max(widths.numerator, widths.denominator);
-    const double room = width - fixedWidth();
-    if (content <= room)
+    if (content <= width - fixedWidth())
         return widths;
-    const double scale = std::max(minimumTextScale, room / content);
+    // The texts and the gaps between them shrink by one factor.
+    const double room = width - m_padding.left - m_padding.right;
+    const double scale = std::max(minimumTextScale, room / (content + gapsWidth()));
+    widths.scale = scale;
     for (double* part : { &widths.sign, &widths.integer, &widths.numerator, &widths.denominator })
         *part *= scale;
     // Still too wide at the smallest size: the whole part gives up what is missing, then the fraction.
-    double missing = content * scale - room;
+    double missing = (content + gapsWidth()) * scale - room;
     const double fromInteger = std::min(missing, widths.integer);
     widths.integer -= fromInteger;
     missing -= fromInteger;
@@ -201,12 +208,20 @@ void FractionItemView::layoutSubviews()
     UIKit::View::layoutSubviews();
     const CoreGraphics::Rect area = bounds();
     const LabelWidths widths = labelWidths(area.width());
+    // Shrunk texts keep their places: the labels are as high as their smaller text, and the gaps and
+    // the bar shrink with them (the bar on whole points, so that it stays sharp, and no less than one).
+    const double scale = widths.scale;
+    const double itemSpacing = m_interItemSpacing * scale;
+    const double fractionSpacing = m_fractionItemSpacing * scale;
+    const double barHeight = scale < 1
+        ? std::max(std::round(m_dividerBarHeight * scale), std::min(m_dividerBarHeight, 1.0))
+        : m_dividerBarHeight;
     const std::pair<UIKit::Label*, double> sized[] = { { m_signLabel.get(), widths.sign },
         { m_integerLabel.get(), widths.integer }, { m_numeratorLabel.get(), widths.numerator },
         { m_denominatorLabel.get(), widths.denominator } };
     for (const auto& [label, width] : sized) {
         CoreGraphics::Size fitting = label->sizeThatFits(area.size);
-        setFrameSize(*label, { std::max(width, 0.0), std::max(fitting.height, 0.0) });
+        setFrameSize(*label, { std::max(width, 0.0), std::max(fitting.height * scale, 0.0) });
     }
 
     m_signLabel->setHidden(!hasText(*m_signLabel));
@@ -215,20 +230,19 @@ void FractionItemView::layoutSubviews()
 
     m_integerLabel->setHidden(!hasText(*m_integerLabel));
     setVerticalCenter(*m_integerLabel, area.height() / 2);
-    setLeft(
-        *m_integerLabel, m_signLabel->isHidden() ? m_padding.left : right(*m_signLabel) + m_interItemSpacing);
+    setLeft(*m_integerLabel, m_signLabel->isHidden() ? m_padding.left : right(*m_signLabel) + itemSpacing);
 
-    const double barLeft = fractionPartLeftEdge();
+    const double barLeft = fractionPartLeftEdge(itemSpacing);
     m_dividerBar->setHidden(!isFractionPartShown());
-    m_dividerBar->setFrame({ barLeft, std::floor((area.height() - m_dividerBarHeight) * 0.5) - 1,
-        std::max(area.width() - barLeft - m_padding.right, 0.0), m_dividerBarHeight });
+    m_dividerBar->setFrame({ barLeft, std::floor((area.height() - barHeight) * 0.5) - 1,
+        std::max(area.width() - barLeft - m_padding.right, 0.0), barHeight });
     const double barCenter = verticalCenter(*m_dividerBar);
 
     // Bottom and top meet the spacing from the bar's centre line, on whole points.
     m_numeratorLabel->setCenter({ horizontalCenter(*m_dividerBar),
-        std::ceil(barCenter - height(*m_numeratorLabel) / 2 - m_fractionItemSpacing) });
+        std::ceil(barCenter - height(*m_numeratorLabel) / 2 - fractionSpacing) });
     m_denominatorLabel->setCenter({ horizontalCenter(*m_dividerBar),
-        std::floor(barCenter + height(*m_denominatorLabel) / 2 + m_fractionItemSpacing) });
+        std::floor(barCenter + height(*m_denominatorLabel) / 2 + fractionSpacing) });
 }
 
 } // namespace Abacor

@@ -2,8 +2,8 @@
 
 #include "Abacor/AbacorExport.h"
 #include "FractionAbacor/Model/FractionOperandType.h"
-#include "Platform/UIKit/Views/EdgeInsets.h"
 #include "Platform/UIKit/Text/Label.h"
+#include "Platform/UIKit/Views/EdgeInsets.h"
 #include "Platform/UIKit/Views/View.h"
 
 #include <memory>
@@ -19,10 +19,11 @@ namespace Abacor {
 // One mixed fraction: an optional minus sign ("-", the hyphen-minus of operands, not the
 // subtraction operator's "−"), an optional whole part, and a numerator over a divider bar over a
 // denominator. It sizes itself from its labels and lays them out by fixed spacings; the host styles
-// the labels and the bar. Parts too wide for the view are drawn smaller rather than cut: all the
-// labels' texts shrink by one factor until they fit, down to minimumTextScale of their fonts, and
-// past that the whole part is cut short with "…", so the fraction part and its bar always show.
-// Built only in code.
+// the labels and the bar. Parts too wide for the view are drawn smaller rather than cut: the labels'
+// texts, the gaps between the parts, the gaps beside the bar and its thickness (on whole points, one
+// at least) shrink by one factor until they fit, down to minimumTextScale of their fonts, and past
+// that the whole part is cut short with "…", so the fraction part and its bar always show. Built
+// only in code.
 class ABACOR_EXPORT FractionItemView : public UIKit::View {
 public:
     // The smallest share of its font a label's text is drawn at.
@@ -80,11 +81,15 @@ private:
         double integer = 0;
         double numerator = 0;
         double denominator = 0;
+        // The factor the texts and the gaps are drawn at.
+        double scale = 1;
     };
     LabelWidths labelWidths(double width) const;
-    // The padding and the gaps between the parts shown.
+    // The gaps between the parts shown, at full size; with the padding.
+    double gapsWidth() const;
     double fixedWidth() const;
-    double fractionPartLeftEdge() const;
+    // Where the bar starts, the gap before it `itemSpacing` wide.
+    double fractionPartLeftEdge(double itemSpacing) const;
 
     std::shared_ptr<UIKit::Label> m_signLabel;
     std::shared_ptr<UIKit::Label> m_integerLabel;

@@ -5,8 +5,8 @@
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/Testing/ProcessHooks.h"
 #include "Platform/Testing/TemporaryDirectory.h"
-#include "Platform/UIKit/Drawing/ImagePNG.h"
 #include "Platform/UIKit/Application/Screen.h"
+#include "Platform/UIKit/Drawing/ImagePNG.h"
 #include "tests/Abacor/EngineTestSupport.h"
 
 #include <fstream>

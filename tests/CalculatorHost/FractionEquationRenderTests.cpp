@@ -3,8 +3,8 @@
 #include "CalculatorHost/FractionSession.h"
 #include "Platform/Testing/ProcessHooks.h"
 #include "Platform/Testing/TemporaryDirectory.h"
-#include "Platform/UIKit/Drawing/ImagePNG.h"
 #include "Platform/UIKit/Application/Screen.h"
+#include "Platform/UIKit/Drawing/ImagePNG.h"
 #include "tests/Abacor/EngineTestSupport.h"
 
 #include <cmath>
@@ -201,7 +201,7 @@ TEST_F(FractionEquationRenderTest, TheUpperRowLooksTheSameAboveAnyResultAndNothi
         { "ac 1/2 + 1/2 =", "1" },
         { "ac 1/2 - 1/2 =", "0" },
         { "ac 1/2 + 1/4 =", "3/4", FractionResultMode::rational }, // shown as a decimal
-        { "ac 5 / 0/1 =", "not a number" },
+        { "ac 5 / 0/1 =", "Error" },
         { "ac 1_2/3 + 3/4 =", "2 5/12" },
     };
     const CalculatorHost::RenderSize size;

@@ -194,9 +194,9 @@ TEST_F(RightNumberTests, AZeroTypedInTheFractionCalculatorIsTheOperandZero)
     } cases[] = {
         { "5 x 0 =", "5 × 0", "0" },
         { "5 - 0 =", "5 − 0", "5" },
-        { "3 : 0 =", "3 ÷ 0", "not a number" },
+        { "3 : 0 =", "3 ÷ 0", "Error" },
         { "10/4 + 0 =", "10/4 + 0", "2 1/2" },
-        { "ac 1 / 0 =", "1 ÷ 0", "not a number" },
+        { "ac 1 / 0 =", "1 ÷ 0", "Error" },
         { "0 + 7 =", "0 + 7", "7" },
     };
     for (const auto& c : cases) {

@@ -4,10 +4,10 @@
 #include "Platform/Testing/TemporaryDirectory.h"
 
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sstream>
-#include <stdexcept>
 
 namespace {
 
@@ -24,9 +24,6 @@ Foundation::Data bytes(const std::string& text)
     return Foundation::Data(text.begin(), text.end());
 }
 
-void acceptsAll(const Foundation::Data&)
-{ }
-
 TEST(StateFile, ASaveTheNextStartCouldNotRestoreIsRefusedAndTheLastGoodStateStays)
 {
     Testing::TemporaryDirectory directory;
@@ -34,31 +31,31 @@ TEST(StateFile, ASaveTheNextStartCouldNotRestoreIsRefusedAndTheLastGoodStateStay
     std::ostringstream err;
     StateFile file(path, "saved state", err);
     ASSERT_FALSE(file.load());
-    ASSERT_TRUE(file.save(bytes("good"), acceptsAll));
+    ASSERT_TRUE(file.save(bytes("good")));
 
     struct Case {
         const char* name;
-        Foundation::Data bytes;
-        StateFile::RestoreCheck check;
+        std::function<bool()> save;
         const char* said;
     } cases[] = {
-        { "refused by the session's restore", bytes("too many references"),
-            [](const Foundation::Data&) { throw std::runtime_error("more than 200000 references"); },
-            "the next start could not restore it (more than 200000 references)" },
-        { "larger than a start reads", Foundation::Data(StateFile::maximumSize + 1, 'x'), acceptsAll,
+        { "refused by the session while encoding",
+            [&] { return file.refuseSave("it makes more than 200000 references"); },
+            "the next start could not restore it (it makes more than 200000 references)" },
+        { "larger than a start reads",
+            [&] { return file.save(Foundation::Data(StateFile::maximumSize + 1, 'x')); },
             "more than the 16 MiB a saved state may have" },
     };
     for (const auto& current : cases) {
         SCOPED_TRACE(current.name);
         err.str({});
-        EXPECT_FALSE(file.save(current.bytes, current.check));
+        EXPECT_FALSE(current.save());
         EXPECT_NE(err.str().find(current.said), std::string::npos) << err.str();
         EXPECT_NE(err.str().find("stays as it was"), std::string::npos) << err.str();
         EXPECT_EQ(contents(path), "good");
         EXPECT_FALSE(file.saveWasOverruled());
     }
     // A later state that restores is saved again.
-    EXPECT_TRUE(file.save(bytes("better"), acceptsAll));
+    EXPECT_TRUE(file.save(bytes("better")));
     EXPECT_EQ(contents(path), "better");
 }
 
@@ -68,26 +65,26 @@ TEST(StateFile, ASaveAfterAnotherHostSavedKeepsThatStateAndEndsTheSessionsSaves)
     auto path = directory.path() / "state";
     std::ostringstream err;
     StateFile first(path, "saved state", err);
-    ASSERT_TRUE(first.save(bytes("first"), acceptsAll));
+    ASSERT_TRUE(first.save(bytes("first")));
     ASSERT_EQ(first.load(), bytes("first"));
 
     std::ostringstream otherErr;
     StateFile other(path, "saved state", otherErr);
     ASSERT_EQ(other.load(), bytes("first"));
-    ASSERT_TRUE(other.save(bytes("other's"), acceptsAll));
+    ASSERT_TRUE(other.save(bytes("other's")));
 
-    EXPECT_FALSE(first.save(bytes("first, later"), acceptsAll));
+    EXPECT_FALSE(first.save(bytes("first, later")));
     EXPECT_TRUE(first.saveWasOverruled());
     EXPECT_FALSE(first.savesAreOn());
     EXPECT_NE(err.str().find("another abacor saved its state in"), std::string::npos) << err.str();
     EXPECT_EQ(contents(path), "other's");
     // Nothing more is written, and nothing more said.
     err.str({});
-    EXPECT_TRUE(first.save(bytes("first, later still"), acceptsAll));
+    EXPECT_TRUE(first.save(bytes("first, later still")));
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(contents(path), "other's");
     // The other host goes on saving: its own last save is what the file holds.
-    EXPECT_TRUE(other.save(bytes("other's again"), acceptsAll));
+    EXPECT_TRUE(other.save(bytes("other's again")));
 }
 
 } // namespace

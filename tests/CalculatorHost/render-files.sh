@@ -71,6 +71,32 @@ expectStatus 2
 expectShortError '^abacor: --height 60 is below the two rows of a solved fraction equation \([0-9]+ points\)$'
 test ! -e "$work/x.png"
 
+# A scale too small for one line to be legible, and a picture larger than an image holds, are
+# refused before anything is drawn, with the limit passed; in both calculators.
+for calculator in standard fraction; do
+    for case in "--scale 0.001|--scale 0.001 is below 0.25 pixels per point" \
+        "--width 9000 --scale 4|the picture would be 36000 x 480 pixels: at most 32767 on a side and 67108864 in all" \
+        "--width 5000 --height 5000|the picture would be 10000 x 10000 pixels: at most 32767 on a side and 67108864 in all"; do
+        if [ "$calculator" = standard ]; then
+            # shellcheck disable=SC2086 # the options are words
+            run --keys '1+2' --render "$work/x.png" ${case%%|*}
+        else
+            status=0
+            # shellcheck disable=SC2086
+            printf '1/2\n' | "$abacor" --state-dir "$state" --fraction --render "$work/x.png" ${case%%|*} \
+                >"$work/stdout" 2>"$work/stderr" || status=$?
+            errors=$(cat "$work/stderr")
+        fi
+        expectStatus 2
+        expectShortError "^abacor: ${case#*|}\$"
+    done
+done
+test ! -e "$work/x.png"
+run --keys '1+2' --render "$work/x.png" --scale 0.25 --height 400
+expectStatus 0
+grep -qF "rendered $work/x.png (94x100 pixels)" "$work/stdout" || fail "no picture at the smallest scale"
+rm "$work/x.png"
+
 # The fraction view has no vertical form.
 run --fraction --render "$work/x.png" --vertical
 expectStatus 2

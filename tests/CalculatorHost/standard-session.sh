@@ -162,6 +162,84 @@ expectStatus 3
 grep -qF 'unknown key "+\x1b[2J"' "$work/stderr" || { echo 'the escape sequence was not shown escaped'; exit 1; }
 if grep -q "$(printf '\033')" "$work/stderr"; then echo 'a raw escape reached the terminal'; exit 1; fi
 
+# A typed number grouped as the display writes it is read with its grouping; a separator anywhere
+# else keeps the keyboard's meaning (in en_US "," is also the decimal key).
+for case in '1,000+1=|equation: 1,000+1=1,001' '12,345.6 + 1 =|equation: 12,345.6+1=12,346.6' \
+    '1,5 x 2 =|equation: 1.5×2=3' '1,00 + 1 =|equation: 1.00+1=2'; do
+    run "ac ${case%%|*}"
+    expectStatus 0
+    expect "${case#*|}"
+done
+status=0
+output=$(ORVANE_LOCALE=de_DE "$abacor" --state-dir "$work/de" --keys 'ac 1.000,5+1=' 2>"$work/stderr") || status=$?
+expectStatus 0
+expect 'equation: 1.000,5+1=1.001,5'
+# "00" is two zeros.
+run 'ac 5 00 + 1 ='
+expect 'equation: 500+1=501'
+
+# Digits past the number's budget: a --keys line stops at the first the number does not take,
+# names it and exits 3; a session line says what was not taken and goes on.
+run "ac $(printf '9%.0s' $(seq 500)) + 1 ="
+expectStatus 3
+expect 'equation: 9,999,999,999,999'
+expectError 'the number takes no more digits at "9"; not run: "9999'
+run 'ac 0.1234567890123456 + 1'
+expectStatus 3
+expectError 'the number takes no more digits at "5"; not run: "6 + 1"'
+run 'ac 1234567890 000 000'
+expectStatus 3
+expectError 'the number takes no more digits at "000"'
+run 'ac 1234567890123 . 5'
+expectStatus 3
+expectError 'the number takes no more digits at "."; not run: "5"'
+status=0
+output=$(printf 'ac 12345678901234567 + 1 =\n' | "$abacor" --state-dir "$work/budget" 2>"$work/stderr") || status=$?
+errors=$(cat "$work/stderr")
+expectStatus 0
+expectError 'the number takes no more digits; not taken: "4567"'
+expect 'equation: 1,234,567,890,123+1=1,234,567,890,124'
+# A digit the number takes after the budget is met elsewhere (a new number, edit mode) is taken.
+run 'ac 1234567890123 + 4 ='
+expectStatus 0
+expect 'display: 1,234,567,890,127'
+
+# Every line shows the equation and display it leaves: a fresh state is 0.
+for word in done edit; do
+    rm -rf "$work/fresh"
+    status=0
+    output=$("$abacor" --state-dir "$work/fresh" --keys "$word" 2>"$work/stderr") || status=$?
+    expectStatus 0
+    expect 'equation: 0'
+    expect 'display: 0'
+done
+
+# Functions act on the number before them; "ee" takes a signed exponent, and "ee -" is a
+# subtraction; "2nd" changes no key.
+for case in '9 sqrt|display: 3' 'sqrt 9|display: 9' '1 ee -5 =|equation: 1EE-5=0.00001' \
+    '1 ee 5 neg =|equation: 1EE-5=0.00001' '1 ee - 5 =|equation: 1-5=-4' \
+    '2nd 9 sqrt|display: 3'; do
+    run "ac ${case%%|*}"
+    expect "${case#*|}"
+done
+expect 'modes: 2nd'
+run '2nd'
+printf '%s\n' "$output" | grep -q 'modes: 2nd' && { echo '2nd did not switch back'; exit 1; }
+
+# --keys goes on from the equation the last run left open, until ac.
+run 'ac 9 ee -129'
+expectStatus 3
+run '5 + 3'
+expect 'equation: 9EE5+3'
+run 'ac 5 + 3 ='
+expect 'equation: 5+3=8'
+
+# help lists the keys with an example each.
+output=$(printf 'help\n' | "$abacor" --state-dir "$work/help")
+for word in '9 sqrt' '1 ee -5' '2nd' 'asin' 'ac 1 + 1 =' 'Ctrl-C' 'render eq.png'; do
+    printf '%s\n' "$output" | grep -qF -- "$word" || { echo "help does not show $word"; exit 1; }
+done
+
 # --keys belongs to the standard calculator.
 status=0
 "$abacor" --fraction --keys '1' >/dev/null 2>&1 || status=$?

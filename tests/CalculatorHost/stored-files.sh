@@ -206,6 +206,36 @@ rmdir "$state/Preferences/.abacor.plist.lock"
 runFraction "$state" 'mode improper'
 expectStatus 0
 
+# A state folder whose lock cannot be taken (its lock file a directory, or a link): said, nothing
+# saved, the run fails, in both calculators and in a piped session; what was saved before stays.
+for kind in directory link; do
+    fresh
+    run "$state" --keys 'ac 2 ='
+    mv "$state/standard.archive" "$work/saved"
+    rm -f "$state/.abacor.lock"
+    if [ "$kind" = directory ]; then mkdir "$state/.abacor.lock"; else ln -s "$work/elsewhere" "$state/.abacor.lock"; fi
+    mv "$work/saved" "$state/standard.archive"
+    cp "$state/standard.archive" "$work/before"
+    run "$state" --keys '+ 3 ='
+    expectStatus 1
+    expectError "cannot lock the state folder $state"
+    expectError 'nothing is saved in this run'
+    expect 'equation: 2+3=5'
+    cmp -s "$state/standard.archive" "$work/before" || { echo "the $kind lock: the state was written"; exit 1; }
+    status=0
+    output=$(printf '1 + 1 =\n2 + 2 =\n' | timeout 60 "$abacor" --state-dir "$state" 2>"$work/stderr") || status=$?
+    errors=$(cat "$work/stderr")
+    expectStatus 1
+    [ "$(grep -c 'cannot lock the state folder' "$work/stderr")" -eq 1 ] || { echo "said more than once"; cat "$work/stderr"; exit 1; }
+    expect 'display: 4'
+    runFraction "$state" '1/2 + 1/4 ='
+    expectStatus 1
+    expectError 'cannot lock the state folder'
+    expect 'result (mixed): 3/4'
+    test ! -e "$state/fraction.json"
+    test ! -e "$work/elsewhere"
+done
+
 # A state the user may not read (not checkable as root, who reads everything).
 if [ "$(id -u)" -ne 0 ]; then
     fresh

@@ -2,7 +2,8 @@
 """Sessions at a terminal (a pseudo-terminal here), with other hosts working on the same state folder
 meanwhile: a session never overwrites a state that another host saved after it loaded, says so, saves
 nothing more and fails at its end; and every save that fails counts in the exit status, not only the
-last one."""
+last one. Ctrl-C drops the line being typed and the session goes on; Ctrl-D ends it."""
+import fcntl
 import os
 import pty
 import select
@@ -10,6 +11,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import termios
 
 abacor = sys.argv[1]
 work = tempfile.mkdtemp()
@@ -19,12 +21,20 @@ environment = dict(os.environ, ORVANE_LOCALE='en_US', TERM='dumb')
 class Session:
     """One host at a terminal; its error output goes to a file."""
 
-    def __init__(self, state, *options):
+    def __init__(self, state, *options, controlling=False):
+        """With `controlling`, the terminal is the session's own, as a shell gives it: Ctrl-C typed
+        there interrupts the host."""
         self.master, slave = pty.openpty()
         self.errors = os.path.join(work, 'errors')
+
+        def take_terminal():
+            os.setsid()
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
         with open(self.errors, 'w') as errors:
             self.process = subprocess.Popen([abacor, '--state-dir', state, *options], stdin=slave, stdout=slave,
-                                            stderr=errors, env=environment, close_fds=True)
+                                            stderr=errors, env=environment, close_fds=True,
+                                            preexec_fn=take_terminal if controlling else None)
         os.close(slave)
         self.output = ''
 
@@ -123,6 +133,29 @@ status, errors = session.end()
 expect(status == 1, 'exit status %d, expected 1; errors:\n%s' % (status, errors))
 expect(errors.count('cannot be saved in') == 2, 'the two failed saves were not said each:\n' + errors)
 expect('equation: 5+0=5' in run(state, '+ 0 ='), 'the last save was not written')
+
+# Ctrl-C drops the line being typed (said as ^C) and shows a new prompt; the session goes on, and
+# Ctrl-D at the prompt ends it with its state saved, in both calculators.
+for options, line, shows in (((), '5 + 5 =', 'display: 10'), (('--fraction',), '1/2 + 1/4 =', 'result (mixed): 3/4')):
+    state = os.path.join(work, 'interrupted' + ''.join(options))
+    session = Session(state, *options, controlling=True)
+    session.read_until('abacor')
+    session.read_until('> ')
+    os.write(session.master, b'12 + 3')
+    session.read_until('12 + 3')  # the line editor has it
+    os.write(session.master, b'\x03')
+    session.read_until('^C')
+    session.read_until('> ')
+    session.type(line, shows)
+    session.read_until('> ')
+    os.write(session.master, b'\x04')
+    status = session.process.wait(timeout=60)
+    os.close(session.master)
+    with open(session.errors) as errors:
+        said = errors.read()
+    expect(status == 0, 'exit status %d after Ctrl-D, expected 0; errors:\n%s' % (status, said))
+    expect('12' not in session.output, 'the dropped line was run:\n' + session.output)
+expect('equation: 10+0=10' in run(os.path.join(work, 'interrupted'), '+ 0 ='), 'the session ended by Ctrl-D was not saved')
 
 shutil.rmtree(work, ignore_errors=True)
 print('terminal sessions: all good')

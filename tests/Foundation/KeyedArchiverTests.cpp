@@ -258,3 +258,97 @@ TEST(KeyedArchiver, ANilRootIsTheNullReference)
     EXPECT_EQ(*archive.find("$top")->find("root"), PropertyList(UID { 0 }));
     EXPECT_TRUE(KeyedUnarchiver::safeUnarchiveObject(KeyedArchiver::archivedData(ArchiveValue())).isNil());
 }
+
+namespace {
+
+bool archiveReadUnder(const Data& data, const KeyedArchiveLimits& limits)
+{
+    try {
+        KeyedUnarchiver::unarchivedObjectOfClass<TestGroup>(data, testClasses(), limits);
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+// The smallest value of one bound that the reader takes the archive under, and the smallest that
+// the archiver's counts say it takes.
+template<typename Bound>
+std::pair<std::size_t, std::size_t> smallestBounds(
+    const Data& data, const KeyedArchiveCounts& counts, Bound bound)
+{
+    auto smallest = [](auto takes) {
+        std::size_t value = 1;
+        while (!takes(value) && value < 100'000)
+            ++value;
+        return value;
+    };
+    auto limitsWith = [&](std::size_t value) {
+        KeyedArchiveLimits limits;
+        bound(limits) = value;
+        return limits;
+    };
+    return { smallest([&](std::size_t value) { return archiveReadUnder(data, limitsWith(value)); }),
+        smallest([&](std::size_t value) { return !refusal(limitsWith(value), counts); }) };
+}
+
+} // namespace
+
+TEST(KeyedArchiver, WhatItCountsIsWhatAReaderTakes)
+{
+    auto item = [](int i) { return std::make_shared<TestItem>("item " + std::to_string(i), i); };
+    auto chain = [&](int length) {
+        std::shared_ptr<TestGroup> group;
+        for (int i = 0; i < length; ++i) {
+            auto parent = std::make_shared<TestGroup>();
+            parent->favourite = item(i);
+            parent->parent = std::move(group);
+            group = std::move(parent);
+        }
+        return group;
+    };
+    struct Case {
+        const char* name;
+        std::shared_ptr<TestGroup> root;
+    };
+    auto shared = sampleGroup();
+    auto distinct = std::make_shared<TestGroup>();
+    for (int i = 0; i < 40; ++i)
+        distinct->items.push_back(item(i));
+    auto repeated = std::make_shared<TestGroup>();
+    repeated->items.assign(60, item(1)); // one object, referred to (and read) 60 times
+    auto values = std::make_shared<TestGroup>();
+    values->extra = ArchiveValue(ArchiveValue::Array(30, ArchiveValue(std::string("the same text"))));
+    Case cases[] = {
+        { "a sample", shared },
+        { "distinct objects", distinct },
+        { "one object referred to again and again", repeated },
+        { "a value read at every reference", values },
+        { "objects inside one another", chain(25) },
+    };
+    for (const auto& current : cases) {
+        SCOPED_TRACE(current.name);
+        KeyedArchiveCounts counts;
+        Data data = KeyedArchiver::archivedData(
+            current.root, PropertyListSerialization::PropertyListFormat::binary, &counts);
+        EXPECT_EQ(counts.bytes, data.size());
+        auto [readObjects, countedObjects] = smallestBounds(
+            data, counts, [](KeyedArchiveLimits & limits) -> auto& { return limits.maximumObjectCount; });
+        EXPECT_EQ(countedObjects, readObjects);
+        auto [readDepth, countedDepth] = smallestBounds(
+            data, counts, [](KeyedArchiveLimits & limits) -> auto& { return limits.maximumDepth; });
+        EXPECT_EQ(countedDepth, readDepth);
+        auto [readSize, countedSize] = smallestBounds(
+            data, counts, [](KeyedArchiveLimits & limits) -> auto& { return limits.maximumInputSize; });
+        EXPECT_EQ(countedSize, readSize);
+    }
+    // The words say which bound it passes.
+    KeyedArchiveCounts counts;
+    KeyedArchiver::archivedData(repeated, PropertyListSerialization::PropertyListFormat::binary, &counts);
+    KeyedArchiveLimits limits;
+    limits.maximumObjectCount = counts.references - 1;
+    EXPECT_EQ(refusal(limits, counts),
+        "it makes more than " + std::to_string(limits.maximumObjectCount) + " references");
+    limits.maximumObjectCount = counts.references;
+    EXPECT_EQ(refusal(limits, counts), std::nullopt);
+}

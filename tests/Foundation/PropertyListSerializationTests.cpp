@@ -90,6 +90,31 @@ TEST(PropertyListSerialization, ALongArrayIsReadWholeAndInOrder)
     EXPECT_EQ(PropertyListSerialization::propertyList(bytes), array);
 }
 
+TEST(PropertyListSerialization, ABinaryFileWritesEqualValuesOnceAndCountsOfAnySize)
+{
+    // 300 dictionaries: more than 255 objects (two-byte references), counts of 15 and more (written
+    // after their marker), texts in ASCII and in UTF-16 with a pair of surrogates.
+    const std::string wide = "Gr\u00fc\u00dfe \U0001F600 " + std::string(20, 'x');
+    PropertyList::Array items;
+    for (std::int64_t index = 0; index < 300; ++index) {
+        items.emplace_back(PropertyList::Dictionary { { "shared", "the same text" }, { "index", index },
+            { "wide", wide }, { "negative", -index }, { "bytes", Data(20, 7) }, { "date", Date(86400.5) } });
+    }
+    PropertyList tree(std::move(items));
+    Data written = PropertyListSerialization::data(tree);
+    EXPECT_EQ(PropertyListSerialization::propertyList(written), tree);
+    auto occurrences = [&](std::string_view text) {
+        std::string_view file(reinterpret_cast<const char*>(written.data()), written.size());
+        std::size_t count = 0;
+        for (auto at = file.find(text); at != std::string_view::npos; at = file.find(text, at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(occurrences("the same text"), 1u);
+    EXPECT_EQ(occurrences("shared"), 1u);
+    EXPECT_EQ(occurrences(std::string(20, '\x07')), 1u);
+}
+
 TEST(PropertyListSerialization, BinaryIntegersKeepTheirSignInTheWrittenBytes)
 {
     // -1 as an 8-byte integer (marker 0x13), which the platform reads as -1, not as 2^64 - 1.

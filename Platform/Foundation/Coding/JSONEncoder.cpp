@@ -2,7 +2,10 @@
 
 #include "Platform/Foundation/Coding/CodingTree.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 namespace Foundation {
@@ -12,26 +15,61 @@ using Json = nlohmann::json;
 
 namespace {
 
-Json json(const CodingValue& value)
+// A text as nlohmann::json writes it: a text of plain printable ASCII as it stands, any other
+// through the library (its escapes, and its error for text that is not UTF-8).
+void appendJSONText(std::string& out, const std::string& text)
 {
-    return std::visit(
-        [](const auto& v) -> Json {
+    const bool plain = std::all_of(
+        text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+    if (!plain) {
+        out += Json(text).dump();
+        return;
+    }
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+// Writes the tree as Json(tree).dump() would, without building the library's tree first (a
+// session saves its whole state after every line).
+void appendJSON(std::string& out, const CodingValue& value)
+{
+    std::visit(
+        [&out](const auto& v) {
             using V = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<V, CodingValue::Array>) {
-                Json array = Json::array();
-                for (const auto& element : v)
-                    array.push_back(json(element));
-                return array;
+                out += '[';
+                for (std::size_t i = 0; i < v.size(); ++i) {
+                    if (i > 0)
+                        out += ',';
+                    appendJSON(out, v[i]);
+                }
+                out += ']';
             } else if constexpr (std::is_same_v<V, CodingValue::Object>) {
-                Json object = Json::object();
-                for (const auto& [key, member] : v)
-                    object[key] = json(member);
-                return object;
-            } else if constexpr (std::is_same_v<V, Data> || std::is_same_v<V, Date>) {
-                // The encoder writes data and dates in a JSON form of their own.
-                return nullptr;
+                out += '{';
+                bool first = true;
+                for (const auto& [key, member] : v) {
+                    if (!first)
+                        out += ',';
+                    first = false;
+                    appendJSONText(out, key);
+                    out += ':';
+                    appendJSON(out, member);
+                }
+                out += '}';
+            } else if constexpr (std::is_same_v<V, std::string>) {
+                appendJSONText(out, v);
+            } else if constexpr (std::is_same_v<V, std::int64_t> || std::is_same_v<V, std::uint64_t>) {
+                char digits[24];
+                auto written = std::to_chars(std::begin(digits), std::end(digits), v);
+                out.append(digits, written.ptr);
+            } else if constexpr (std::is_same_v<V, bool>) {
+                out += v ? "true" : "false";
+            } else if constexpr (std::is_same_v<V, double>) {
+                out += Json(v).dump(); // the library's shortest form that reads back the same
             } else {
-                return v;
+                // Null; data and dates, which the encoder writes in a JSON form of their own.
+                out += "null";
             }
         },
         value.value);
@@ -51,7 +89,9 @@ Encoder JSONEncoder::root() const
 
 Data JSONEncoder::finish(const Encoder& root) const
 {
-    return dataFromString(json(root.m_document->root).dump());
+    std::string text;
+    appendJSON(text, root.m_document->root);
+    return dataFromString(text);
 }
 
 std::string JSONEncoder::KeyEncodingStrategy::snakeCaseConverted(std::string_view key)
@@ -77,7 +117,6 @@ std::string JSONEncoder::KeyEncodingStrategy::snakeCaseConverted(std::string_vie
             ++lower;
         if (lower >= key.size()) {
             wordStart = upper;
-            search = key.size();
             break;
         }
         if (lower == upper + 1) {

@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Coding/KeyedArchiveFormat.h"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 #include <string_view>
@@ -30,33 +31,88 @@ private:
     PropertyList::Dictionary* m_saved;
 };
 
+// The values a reader counts in the tree: each container itself, a dictionary's keys and values.
+std::size_t archiverSpelledOutValues(const PropertyList& value)
+{
+    std::size_t count = 1;
+    if (const auto* dictionary = value.dictionary()) {
+        for (const auto& [key, entry] : *dictionary)
+            count += 1 + archiverSpelledOutValues(entry);
+    } else if (const auto* array = value.array()) {
+        for (const auto& element : *array)
+            count += archiverSpelledOutValues(element);
+    }
+    return count;
+}
+
+// The references to entries a value holds: a reader follows each (nil is none).
+std::size_t archiverReferencesIn(const PropertyList& value)
+{
+    if (auto uid = value.uid())
+        return uid->value != 0 ? 1 : 0;
+    std::size_t count = 0;
+    if (const auto* array = value.array())
+        for (const auto& element : *array)
+            count += archiverReferencesIn(element);
+    return count;
+}
+
 } // namespace
+
+class KeyedArchiver::DepthScope {
+public:
+    explicit DepthScope(KeyedArchiver& archiver)
+        : m_archiver(archiver)
+    {
+        ++m_archiver.m_depth;
+        m_archiver.m_counts.depth = std::max(m_archiver.m_counts.depth, m_archiver.m_depth);
+    }
+    ~DepthScope() { --m_archiver.m_depth; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+
+private:
+    KeyedArchiver& m_archiver;
+};
 
 KeyedArchiver::KeyedArchiver()
 {
     m_objects.emplace_back(std::string(Format::nullEntry));
 }
 
-Data KeyedArchiver::archivedData(
-    const ArchiveValue& rootObject, PropertyListSerialization::PropertyListFormat format)
+Data KeyedArchiver::written(const PropertyList& archive, PropertyListSerialization::PropertyListFormat format,
+    const KeyedArchiveCounts& counted, KeyedArchiveCounts* counts)
 {
-    PropertyList archive = archivedPropertyList(rootObject);
+    Data bytes;
     try {
-        return PropertyListSerialization::data(archive, format);
+        bytes = PropertyListSerialization::data(archive, format);
     } catch (const Error& error) {
         throw CocoaError::error(CocoaError::coderInvalidValue, error.localizedDescription());
     }
+    if (counts) {
+        *counts = counted;
+        counts->propertyListValues = archiverSpelledOutValues(archive);
+        counts->bytes = bytes.size();
+    }
+    return bytes;
 }
 
-Data KeyedArchiver::archivedCodingData(
-    const std::shared_ptr<const Coding>& rootObject, PropertyListSerialization::PropertyListFormat format)
+Data KeyedArchiver::archivedData(const ArchiveValue& rootObject,
+    PropertyListSerialization::PropertyListFormat format, KeyedArchiveCounts* counts)
 {
-    PropertyList archive = archivedCodingPropertyList(rootObject);
-    try {
-        return PropertyListSerialization::data(archive, format);
-    } catch (const Error& error) {
-        throw CocoaError::error(CocoaError::coderInvalidValue, error.localizedDescription());
-    }
+    KeyedArchiver archiver;
+    std::uint64_t root = archiver.uidOf(rootObject);
+    PropertyList archive = archiver.finish(root);
+    return written(archive, format, archiver.m_counts, counts);
+}
+
+Data KeyedArchiver::archivedCodingData(const std::shared_ptr<const Coding>& rootObject,
+    PropertyListSerialization::PropertyListFormat format, KeyedArchiveCounts* counts)
+{
+    KeyedArchiver archiver;
+    std::uint64_t root = archiver.uidOf(rootObject);
+    PropertyList archive = archiver.finish(root);
+    return written(archive, format, archiver.m_counts, counts);
 }
 
 PropertyList KeyedArchiver::archivedPropertyList(const ArchiveValue& rootObject)
@@ -75,6 +131,8 @@ PropertyList KeyedArchiver::archivedCodingPropertyList(const std::shared_ptr<con
 
 PropertyList KeyedArchiver::finish(std::uint64_t rootUID)
 {
+    m_counts.objects = m_objects.size();
+    m_counts.references += rootUID != 0 ? 1 : 0;
     PropertyList::Dictionary top;
     top.emplace(std::string(Format::rootKey), UID { rootUID });
     PropertyList::Dictionary archive;
@@ -87,6 +145,7 @@ PropertyList KeyedArchiver::finish(std::uint64_t rootUID)
 
 void KeyedArchiver::setField(std::string_view key, PropertyList value)
 {
+    m_counts.references += archiverReferencesIn(value);
     // Only reachable from inside encodeWithCoder, where an entry is always being written.
     m_fields->insert_or_assign(Format::storedKey(key), std::move(value));
 }
@@ -154,6 +213,7 @@ std::uint64_t KeyedArchiver::encodeEntry(
     std::uint64_t uid = append(PropertyList());
     PropertyList::Dictionary fields;
     {
+        DepthScope depth(*this);
         FieldsScope scope(m_fields, fields);
         encodeFields();
     }
@@ -187,6 +247,7 @@ std::uint64_t KeyedArchiver::uidOf(const std::shared_ptr<const Coding>& object)
     m_objectUIDs.emplace(object.get(), uid);
     PropertyList::Dictionary fields;
     {
+        DepthScope depth(*this);
         FieldsScope scope(m_fields, fields);
         object->encodeWithCoder(*this);
     }

@@ -3,13 +3,17 @@
 #include "Platform/Foundation/Coding/ArchiveValue.h"
 #include "Platform/Foundation/Coding/CocoaError.h"
 #include "Platform/Foundation/Coding/Coding.h"
+#include "Platform/Foundation/Coding/KeyedArchiveLimits.h"
 #include "Platform/Foundation/Coding/PropertyList.h"
 #include "Platform/Foundation/Coding/PropertyListSerialization.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -34,16 +38,19 @@ class KeyedArchiver {
 public:
     // The archive of `rootObject` (nil gives an archive whose root is UID 0). An object that cannot be
     // written (a string with a NUL character, an element that is not archivable) is an error of code
-    // coderInvalidValue.
+    // coderInvalidValue. `counts`, when given, gets what a reader takes in to read it (refusal() of
+    // KeyedArchiveLimits.h tells whether it would), counted as it is written.
     static Data archivedData(const ArchiveValue& rootObject,
         PropertyListSerialization::PropertyListFormat format
-        = PropertyListSerialization::PropertyListFormat::binary);
+        = PropertyListSerialization::PropertyListFormat::binary,
+        KeyedArchiveCounts* counts = nullptr);
     template<typename T>
     static Data archivedData(const std::shared_ptr<T>& rootObject,
         PropertyListSerialization::PropertyListFormat format
-        = PropertyListSerialization::PropertyListFormat::binary)
+        = PropertyListSerialization::PropertyListFormat::binary,
+        KeyedArchiveCounts* counts = nullptr)
     {
-        return archivedCodingData(asCoding(rootObject), format);
+        return archivedCodingData(asCoding(rootObject), format, counts);
     }
     // The archive as a property-list tree, before it is written out.
     static PropertyList archivedPropertyList(const ArchiveValue& rootObject);
@@ -84,8 +91,10 @@ public:
     template<typename Range> void encodeArrayOfObjects(const Range& objects, std::string_view key)
     {
         std::vector<std::shared_ptr<const Coding>> elements;
-        for (const auto& object : objects)
-            elements.push_back(asCoding(object));
+        if constexpr (std::ranges::sized_range<const Range>)
+            elements.reserve(std::ranges::size(objects));
+        std::ranges::transform(
+            objects, std::back_inserter(elements), [](const auto& object) { return asCoding(object); });
         encodeCodingArray(elements, key);
     }
     // An object of a value class that is not archivable by itself (a decimal number, say): a new
@@ -116,7 +125,9 @@ private:
         }
     }
     static Data archivedCodingData(const std::shared_ptr<const Coding>& rootObject,
-        PropertyListSerialization::PropertyListFormat format);
+        PropertyListSerialization::PropertyListFormat format, KeyedArchiveCounts* counts);
+    static Data written(const PropertyList& archive, PropertyListSerialization::PropertyListFormat format,
+        const KeyedArchiveCounts& counted, KeyedArchiveCounts* counts);
     static PropertyList archivedCodingPropertyList(const std::shared_ptr<const Coding>& rootObject);
 
     void encodeCodingObject(const std::shared_ptr<const Coding>& object, std::string_view key);
@@ -132,8 +143,13 @@ private:
     // Reserves an entry, lets `encodeFields` write its keys, adds "$class" and stores it.
     std::uint64_t encodeEntry(const ArchiveClass& archiveClass, const std::function<void()>& encodeFields);
 
+    // Counts the entry being written (and those inside it) one level deeper.
+    class DepthScope;
+
     PropertyList::Array m_objects;
     PropertyList::Dictionary* m_fields = nullptr;
+    KeyedArchiveCounts m_counts;
+    std::size_t m_depth = 0;
     std::unordered_map<const Coding*, std::uint64_t> m_objectUIDs;
     // Keeps every written object alive, so no address is reused for another while the archive is made.
     std::vector<std::shared_ptr<const Coding>> m_written;

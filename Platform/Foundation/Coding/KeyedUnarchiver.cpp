@@ -41,7 +41,7 @@ PropertyListReadLimits propertyListLimits(const KeyedArchiveLimits& limits)
     PropertyListReadLimits result;
     result.maximumInputSize = limits.maximumInputSize;
     result.maximumDepth = 8;
-    result.maximumNodeCount = limits.maximumObjectCount * 32 + 64;
+    result.maximumNodeCount = limits.maximumPropertyListValues();
     return result;
 }
 
@@ -79,6 +79,22 @@ private:
 };
 
 } // namespace
+
+std::optional<std::string> refusal(const KeyedArchiveLimits& limits, const KeyedArchiveCounts& counts)
+{
+    // In the order the reader meets them, with its words.
+    if (counts.bytes > limits.maximumInputSize)
+        return fmt::format("it is larger than {} bytes", limits.maximumInputSize);
+    if (counts.propertyListValues > limits.maximumPropertyListValues())
+        return fmt::format("it holds more than {} property-list values", limits.maximumPropertyListValues());
+    if (counts.objects > limits.maximumObjectCount)
+        return fmt::format("it holds more than {} objects", limits.maximumObjectCount);
+    if (counts.references > limits.maximumObjectCount)
+        return fmt::format("it makes more than {} references", limits.maximumObjectCount);
+    if (counts.depth > limits.maximumDepth)
+        return fmt::format("it nests objects deeper than {} levels", limits.maximumDepth);
+    return std::nullopt;
+}
 
 KeyedUnarchiver::KeyedUnarchiver(
     const PropertyList::Array& objects, Policy policy, const KeyedArchiveLimits& limits)

@@ -4,6 +4,7 @@
 #include "Platform/Foundation/Coding/ArchiveValue.h"
 #include "Platform/Foundation/Coding/CocoaError.h"
 #include "Platform/Foundation/Coding/Coding.h"
+#include "Platform/Foundation/Coding/KeyedArchiveLimits.h"
 #include "Platform/Foundation/Coding/PropertyList.h"
 
 #include <cstddef>
@@ -19,16 +20,6 @@
 #include <vector>
 
 namespace Foundation {
-
-// Bounds on an archive read from outside; both ways of unarchiving apply all of them.
-struct KeyedArchiveLimits {
-    std::size_t maximumInputSize = 16 * 1024 * 1024;
-    // Entries of "$objects", and references followed while decoding (a value referred to many
-    // times is read each time).
-    std::size_t maximumObjectCount = 200'000;
-    // Objects being decoded inside one another.
-    std::size_t maximumDepth = 100;
-};
 
 // Reads the platform's keyed archives (see KeyedArchiver), binary or XML, safely: nothing but the
 // classes the call allows is ever built; every UID is checked against the object table; depth,

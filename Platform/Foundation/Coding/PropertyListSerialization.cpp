@@ -1,5 +1,6 @@
 #include "Platform/Foundation/Coding/PropertyListSerialization.h"
 
+#include "Platform/Foundation/Coding/BinaryPropertyListWriter.h"
 #include "Platform/Foundation/Coding/PropertyListInputCheck.h"
 #include "Platform/Swift/CHandlesPlist.h"
 
@@ -242,21 +243,17 @@ PropertyList PropertyListSerialization::propertyList(
 
 Data PropertyListSerialization::data(const PropertyList& propertyList, PropertyListFormat format)
 {
+    if (format == PropertyListFormat::binary)
+        return binaryPropertyListData(propertyList);
     PlistPointer root = toNode(propertyList);
     char* bytes = nullptr;
     std::uint32_t length = 0;
-    if (format == PropertyListFormat::binary)
-        plist_to_bin(root.get(), &bytes, &length);
-    else
-        plist_to_xml(root.get(), &bytes, &length);
+    plist_to_xml(root.get(), &bytes, &length);
     if (!bytes)
         writeInvalid("The property list could not be written.");
     auto* begin = reinterpret_cast<const std::uint8_t*>(bytes);
     Data result(begin, begin + length);
-    if (format == PropertyListFormat::binary)
-        plist_to_bin_free(bytes);
-    else
-        plist_to_xml_free(bytes);
+    plist_to_xml_free(bytes);
     return result;
 }
 

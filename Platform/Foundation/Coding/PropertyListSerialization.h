@@ -14,15 +14,17 @@ namespace Foundation {
 // Bounds on a property list read from outside. The binary format can share one object between many
 // references and nest without end; both are measured before anything is built.
 struct PropertyListReadLimits {
-    std::size_t maximumInputSize = 64 * 1024 * 1024;
+    std::size_t maximumInputSize = std::size_t { 64 } * 1024 * 1024;
     // Containers inside containers, the root counting as 1.
     std::size_t maximumDepth = 512;
     // Values of the tree once shared references are spelled out.
     std::size_t maximumNodeCount = 4'000'000;
 };
 
-// Reads and writes property lists in the platform's binary ("bplist00") and XML formats. Dates keep
-// microseconds in the binary format (libplist truncates to them) and whole seconds in XML.
+// Reads and writes property lists in the platform's binary ("bplist00") and XML formats: libplist
+// reads both and writes XML, the binary form is written by BinaryPropertyListWriter.h (in time linear
+// in the tree). Dates keep microseconds in the binary format (libplist truncates to them) and whole
+// seconds in XML.
 //
 // Refusals are Foundation::Error values of the Cocoa domain: propertyListReadCorrupt for input that is
 // malformed, too large, too deep or holds what the tree cannot keep exactly (a string with a NUL
