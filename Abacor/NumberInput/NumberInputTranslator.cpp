@@ -135,26 +135,24 @@ void NumberInputTranslator::enter(QVCalculatorOperatorType digit, std::int64_t m
     const Shape shape { model.numberOfIntegerDigits(), model.numberOfFractionalDigits(), separatorEntered,
         model.sign() == Swift::FloatingPointSign::minus ? 1 : 0 };
 
-    switch (digit) {
-    case QVCalculatorOperatorTypeDigitClear:
+    if (digit == QVCalculatorOperatorTypeDigitClear) {
         if (!numberInput.isReadOnly()) {
             model.clear();
             separatorEntered = false;
         }
         return;
-    case QVCalculatorOperatorTypeDigitNegative:
+    }
+    if (digit == QVCalculatorOperatorTypeDigitNegative) {
         model.negate();
         return;
-    case QVCalculatorOperatorTypeBackspace:
+    }
+    if (digit == QVCalculatorOperatorTypeBackspace) {
         if (insertAt == 0)
             return;
         if (insertAt == 1 && shape.signWidth == 1) {
             model.negate(); // the minus sign is the character deleted
             return;
         }
-        break;
-    default:
-        break;
     }
 
     std::int64_t position = atTheEnd;

@@ -5,6 +5,8 @@
 #include "Platform/Foundation/Text/Locale.h"
 
 #include <gtest/gtest.h>
+#include <set>
+#include <string_view>
 
 using namespace Abacor;
 using Foundation::Locale;
@@ -135,6 +137,22 @@ TEST_F(QVCalculatorOperatorTextHelperTests, EveryTypeHasItsTexts)
         EXPECT_EQ(m_helper->equationTextFor(type(48 + digit)), text);
         EXPECT_EQ(m_helper->fullOperatorTextFor(type(48 + digit)), text);
     }
+}
+
+// Every raw value up to the count, as a new type is added: a name of its own and a spoken text
+// (only None is said as nothing); the first value past the count has neither.
+TEST_F(QVCalculatorOperatorTextHelperTests, EveryTypeUpToTheCountHasANameAndAText)
+{
+    std::set<std::string_view> names;
+    for (std::int64_t value = 0; value < QVCalculatorOperatorTypeCount; ++value) {
+        SCOPED_TRACE(value);
+        EXPECT_TRUE(names.insert(QVCalculatorOperatorTypeToString(type(value))).second);
+        EXPECT_EQ(
+            m_helper->fullOperatorTextFor(type(value)).has_value(), value != QVCalculatorOperatorTypeNone);
+    }
+    EXPECT_EQ(QVCalculatorOperatorTypeToString(type(QVCalculatorOperatorTypeCount)),
+        "QVCalculatorOperatorTypeMemoryClear");
+    EXPECT_FALSE(m_helper->fullOperatorTextFor(type(QVCalculatorOperatorTypeCount)));
 }
 
 TEST_F(QVCalculatorOperatorTextHelperTests, SmallPartsOfKeyCaptions)

@@ -3,6 +3,7 @@
 #include "Platform/UIKit/Views/ContentSizeCategory.h"
 #include "Platform/UIKit/Views/TraitCollection.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ public:
         caption1,
         caption2
     };
+    // How many text styles there are (a new one goes last): every table by text style has this many
+    // rows.
+    static constexpr std::size_t textStyleCount = static_cast<std::size_t>(TextStyle::caption2) + 1;
 
     // A weight, as the platform's: any number from -1 (lightest) to 1 (heaviest), with nine named ones.
     class Weight {

@@ -161,6 +161,19 @@ void QVAbacor::performOperatorType(QVCalculatorOperatorType type, std::int64_t m
 
 void QVAbacor::dispatch(QVCalculatorOperatorType type, std::int64_t maxDigitsVisible)
 {
+    // The operator keys, and the items that are no key (NumberInput, None): the factory makes the
+    // item, or none.
+    auto addOperatorKey = [&] {
+        if (m_isInEditMode)
+            addOperatorInEditMode(type);
+        else
+            addOperator(type);
+    };
+    // A raw value outside the types is taken as one of those, and makes no item.
+    if (!isQVCalculatorOperatorType(type)) {
+        addOperatorKey();
+        return;
+    }
     switch (type) {
     case QVCalculatorOperatorTypeMemoryClear:
     case QVCalculatorOperatorTypeMemoryAddition:
@@ -239,11 +252,44 @@ void QVAbacor::dispatch(QVCalculatorOperatorType type, std::int64_t maxDigitsVis
     case QVCalculatorOperatorTypeEditRight:
         editRightPressed();
         return;
-    default:
-        if (m_isInEditMode)
-            addOperatorInEditMode(type);
-        else
-            addOperator(type);
+    case QVCalculatorOperatorTypeParenthesesOpen:
+    case QVCalculatorOperatorTypeParenthesesClose:
+    case QVCalculatorOperatorTypeNumberInput:
+    case QVCalculatorOperatorTypeAddition:
+    case QVCalculatorOperatorTypeSubtraction:
+    case QVCalculatorOperatorTypeMultiplication:
+    case QVCalculatorOperatorTypeDivision:
+    case QVCalculatorOperatorTypePercentage:
+    case QVCalculatorOperatorTypeAdditivePercentage:
+    case QVCalculatorOperatorTypeSin:
+    case QVCalculatorOperatorTypeCos:
+    case QVCalculatorOperatorTypeTan:
+    case QVCalculatorOperatorTypeHyperbolicSin:
+    case QVCalculatorOperatorTypeHyperbolicCos:
+    case QVCalculatorOperatorTypeHyperbolicTan:
+    case QVCalculatorOperatorTypeArcSin:
+    case QVCalculatorOperatorTypeArcCos:
+    case QVCalculatorOperatorTypeArcTan:
+    case QVCalculatorOperatorTypeArcHyperbolicSin:
+    case QVCalculatorOperatorTypeArcHyperbolicCos:
+    case QVCalculatorOperatorTypeArcHyperbolicTan:
+    case QVCalculatorOperatorTypeSquareRoot:
+    case QVCalculatorOperatorTypeCubicRoot:
+    case QVCalculatorOperatorTypeNthRoot:
+    case QVCalculatorOperatorTypeSquare:
+    case QVCalculatorOperatorTypeCubic:
+    case QVCalculatorOperatorTypeNthExponent:
+    case QVCalculatorOperatorTypePowerOfTen:
+    case QVCalculatorOperatorTypePowerOfE:
+    case QVCalculatorOperatorTypePowerOfTwo:
+    case QVCalculatorOperatorTypeEngineeringExponent:
+    case QVCalculatorOperatorTypeNaturalLogarithm:
+    case QVCalculatorOperatorTypeCommonLogarithm:
+    case QVCalculatorOperatorTypeBinaryLogarithm:
+    case QVCalculatorOperatorTypeMultiplicativeInverse:
+    case QVCalculatorOperatorTypeFactorial:
+    case QVCalculatorOperatorTypeNone:
+        addOperatorKey();
         return;
     }
 }
@@ -473,35 +519,31 @@ bool QVAbacor::handleResultPressedOnClosedEquation()
 void QVAbacor::handleMemoryOperator(QVCalculatorOperatorType type)
 {
     auto equation = this->equation();
-    switch (type) {
-    case QVCalculatorOperatorTypeMemoryClear:
+    if (type == QVCalculatorOperatorTypeMemoryClear) {
         m_engineState->setMemoryNumberInput(QVCalculatorOperatorNumberInput::create());
         tell([&](QVAbacorDelegate& delegate) { delegate.abacorMemoryClearExecuted(*this); });
         return;
-    case QVCalculatorOperatorTypeMemoryAddition:
-    case QVCalculatorOperatorTypeMemorySubtraction: {
-        // The value shown: the result of a closed equation, else the running value.
-        std::shared_ptr<Operand> value = result() ? result() : equation->intermediateResult();
-        DecimalNumber amount = value ? value->number() : DecimalNumber::zero();
-        DecimalNumber memory = m_engineState->memoryNumberInput()->number();
-        // Exact, and raising: an overflow ends the key in the guard, as not-a-number.
-        DecimalNumber sum = type == QVCalculatorOperatorTypeMemoryAddition ? memory.adding(amount)
-                                                                           : memory.subtracting(amount);
-        auto stored = QVCalculatorOperatorNumberInput::create(sum);
-        stored->setIsReadOnly(true);
-        m_engineState->setMemoryNumberInput(stored);
-        // The next digit starts a new number.
-        if (auto last = asNumberInput(equation->topItem()))
-            last->setIsReadOnly(true);
-        tell([&](QVAbacorDelegate& delegate) { delegate.abacorMemoryHasValue(*this); });
-        return;
     }
-    case QVCalculatorOperatorTypeMemoryRead:
+    if (type == QVCalculatorOperatorTypeMemoryRead) {
         pasteNumberInput(m_engineState->memoryNumberInput(), memoryReadDecimals);
         return;
-    default:
-        return;
     }
+    if (type != QVCalculatorOperatorTypeMemoryAddition && type != QVCalculatorOperatorTypeMemorySubtraction)
+        return; // not a memory key
+    // M+ and M-. The value shown: the result of a closed equation, else the running value.
+    std::shared_ptr<Operand> value = result() ? result() : equation->intermediateResult();
+    DecimalNumber amount = value ? value->number() : DecimalNumber::zero();
+    DecimalNumber memory = m_engineState->memoryNumberInput()->number();
+    // Exact, and raising: an overflow ends the key in the guard, as not-a-number.
+    DecimalNumber sum
+        = type == QVCalculatorOperatorTypeMemoryAddition ? memory.adding(amount) : memory.subtracting(amount);
+    auto stored = QVCalculatorOperatorNumberInput::create(sum);
+    stored->setIsReadOnly(true);
+    m_engineState->setMemoryNumberInput(stored);
+    // The next digit starts a new number.
+    if (auto last = asNumberInput(equation->topItem()))
+        last->setIsReadOnly(true);
+    tell([&](QVAbacorDelegate& delegate) { delegate.abacorMemoryHasValue(*this); });
 }
 
 void QVAbacor::handleConstantOperator(QVCalculatorOperatorType type)
