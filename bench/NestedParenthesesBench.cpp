@@ -9,6 +9,7 @@
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,7 +96,7 @@ BENCHMARK(RestoredNestingSolved)
 
 int main(int argc, char** argv)
 {
-    Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
+    const Testing::ScopedLocale locale("en_US");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,19 +3,19 @@
 #include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 
 #include <benchmark/benchmark.h>
 
 using namespace Abacor;
 using Foundation::DecimalNumber;
-using Foundation::Locale;
 
 namespace {
 
 // The number input's own text, as every typed key asks for it.
 void BM_CurrentValue(benchmark::State& state)
 {
-    Locale::setCurrent(Locale("en_US"));
+    const Testing::ScopedLocale locale("en_US");
     auto input = QVCalculatorOperatorNumberInput::create(DecimalNumber("1234567.25"));
     for (auto _ : state)
         benchmark::DoNotOptimize(input->currentValue());
@@ -25,7 +25,7 @@ BENCHMARK(BM_CurrentValue);
 // An equation item's text in scientific notation (two passes).
 void BM_ScientificEquationText(benchmark::State& state)
 {
-    Locale::setCurrent(Locale("en_US"));
+    const Testing::ScopedLocale locale("en_US");
     auto input = QVCalculatorOperatorNumberInput::create(DecimalNumber("0.000000000001234567"));
     auto& helper = *QVCalculatorTextHelper::sharedInstance();
     for (auto _ : state)
@@ -36,7 +36,7 @@ BENCHMARK(BM_ScientificEquationText);
 // Texts of several budgets in turn, as an equation of different numbers writes them.
 void BM_MixedBudgets(benchmark::State& state)
 {
-    Locale::setCurrent(Locale("en_US"));
+    const Testing::ScopedLocale locale("en_US");
     auto& helper = *QVCalculatorTextHelper::sharedInstance();
     const DecimalNumber numbers[] = { DecimalNumber("5.2"), DecimalNumber("123456789012"),
         DecimalNumber("0.000000001234"), DecimalNumber("-1234.5678") };
@@ -51,7 +51,7 @@ BENCHMARK(BM_MixedBudgets);
 // The same text with formatters built for it, as making them per call would cost.
 void BM_CurrentValueWithNewFormatters(benchmark::State& state)
 {
-    Locale::setCurrent(Locale("en_US"));
+    const Testing::ScopedLocale locale("en_US");
     for (auto _ : state) {
         auto helper = QVCalculatorTextHelper::create();
         Foundation::NumberFormatter measuring = helper->createNumberFormatter();

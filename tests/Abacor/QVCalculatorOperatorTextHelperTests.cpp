@@ -3,24 +3,19 @@
 #include "Platform/Foundation/Files/Bundle.h"
 #include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 #include <set>
 #include <string_view>
 
 using namespace Abacor;
-using Foundation::Locale;
 
 namespace {
 
 class QVCalculatorOperatorTextHelperTests : public testing::Test {
 protected:
-    void SetUp() override { Locale::setCurrent(Locale("en_US")); }
-    void TearDown() override
-    {
-        Foundation::Bundle::main()->setStrings("en", "Localizable", {});
-        Locale::setCurrent(m_previous);
-    }
+    void TearDown() override { Foundation::Bundle::main()->setStrings("en", "Localizable", {}); }
 
     static QVCalculatorOperatorType type(std::int64_t value)
     {
@@ -33,7 +28,7 @@ protected:
         = QVCalculatorOperatorTextHelper::create(m_configuration);
 
 private:
-    Locale m_previous = Locale::current();
+    Testing::ScopedLocale m_locale { "en_US" };
 };
 
 std::string shown(const std::optional<std::string>& text)
@@ -200,7 +195,7 @@ TEST_F(QVCalculatorOperatorTextHelperTests, SmallPartsOfKeyCaptions)
 
 TEST_F(QVCalculatorOperatorTextHelperTests, SignsAreTheCurrentLocalesAndTheKeyMapStaysASCII)
 {
-    Locale::setCurrent(Locale("sv_SE")); // its minus sign is U+2212
+    Testing::ScopedLocale::set("sv_SE"); // its minus sign is U+2212
     EXPECT_EQ(m_helper->equationTextFor(QVCalculatorOperatorTypeSubtraction), "\u2212");
     EXPECT_EQ(m_helper->shortOperatorTextFor(QVCalculatorOperatorTypeSubtraction), "\u2212");
     EXPECT_EQ(m_helper->equationTextFor(QVCalculatorOperatorTypeAddition), "+");
@@ -210,9 +205,9 @@ TEST_F(QVCalculatorOperatorTextHelperTests, SignsAreTheCurrentLocalesAndTheKeyMa
     EXPECT_EQ(KeyCommandMapper::keyCommandDictionary().at("-"), QVCalculatorOperatorTypeSubtraction);
 
     // The formatter follows the locale back.
-    Locale::setCurrent(Locale("de_CH"));
+    Testing::ScopedLocale::set("de_CH");
     EXPECT_EQ(m_helper->shortOperatorTextFor(QVCalculatorOperatorTypeSubtraction), "-");
-    Locale::setCurrent(Locale("fa_IR"));
+    Testing::ScopedLocale::set("fa_IR");
     EXPECT_EQ(m_helper->shortOperatorTextBodyOnlyFor(QVCalculatorOperatorTypePercentage), "\u066a");
 }
 
@@ -250,7 +245,7 @@ TEST_F(QVCalculatorOperatorTextHelperTests, TextsAreTranslatedByTheHostsMainBund
 
 TEST_F(QVCalculatorOperatorTextHelperTests, ConfiguresFormattersWithTheLocaleAndTheConfiguration)
 {
-    Locale::setCurrent(Locale("de_DE"));
+    Testing::ScopedLocale::set("de_DE");
     auto configuration = CalculatorTextHelperConfiguration::create();
     configuration->setMinimumFractionDigits(2);
     configuration->setMaximumFractionDigits(3);
