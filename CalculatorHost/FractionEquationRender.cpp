@@ -369,7 +369,7 @@ private:
         std::shared_ptr<FractionEquationItem> item;
         double fontSize;
         double scale;
-        std::optional<ResultParts> parts;
+        std::optional<ResultParts> parts {};
     };
 
     std::vector<Entry> m_entries;

@@ -127,10 +127,10 @@ public:
         bool operator==(const Traits&) const = default;
     };
     struct Attributes {
-        std::optional<std::string> family;
-        std::optional<double> size;
-        std::optional<Font::TextStyle> textStyle;
-        std::optional<Traits> traits;
+        std::optional<std::string> family {};
+        std::optional<double> size {};
+        std::optional<Font::TextStyle> textStyle {};
+        std::optional<Traits> traits {};
         bool operator==(const Attributes&) const = default;
     };
 
