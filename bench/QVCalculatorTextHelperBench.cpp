@@ -17,7 +17,7 @@ void BM_CurrentValue(benchmark::State& state)
 {
     const Testing::ScopedLocale locale("en_US");
     auto input = QVCalculatorOperatorNumberInput::create(DecimalNumber("1234567.25"));
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         benchmark::DoNotOptimize(input->currentValue());
 }
 BENCHMARK(BM_CurrentValue);
@@ -28,7 +28,7 @@ void BM_ScientificEquationText(benchmark::State& state)
     const Testing::ScopedLocale locale("en_US");
     auto input = QVCalculatorOperatorNumberInput::create(DecimalNumber("0.000000000001234567"));
     auto& helper = *QVCalculatorTextHelper::sharedInstance();
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         benchmark::DoNotOptimize(helper.getEquationTextForOperator(input.get()));
 }
 BENCHMARK(BM_ScientificEquationText);
@@ -41,9 +41,10 @@ void BM_MixedBudgets(benchmark::State& state)
     const DecimalNumber numbers[] = { DecimalNumber("5.2"), DecimalNumber("123456789012"),
         DecimalNumber("0.000000001234"), DecimalNumber("-1234.5678") };
     std::size_t index = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         const auto& number = numbers[index++ % 4];
-        benchmark::DoNotOptimize(helper.formatDecimalNumber(number, 0, false, 9 + index % 3, 9, false));
+        benchmark::DoNotOptimize(
+            helper.formatDecimalNumber(number, 0, false, static_cast<std::int64_t>(9 + index % 3), 9, false));
     }
 }
 BENCHMARK(BM_MixedBudgets);
@@ -52,7 +53,7 @@ BENCHMARK(BM_MixedBudgets);
 void BM_CurrentValueWithNewFormatters(benchmark::State& state)
 {
     const Testing::ScopedLocale locale("en_US");
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         auto helper = QVCalculatorTextHelper::create();
         Foundation::NumberFormatter measuring = helper->createNumberFormatter();
         Foundation::NumberFormatter decimal = helper->createNumberFormatter();

@@ -475,6 +475,7 @@ TEST_F(QVCalculatorTextHelperTests, NoSettingLeaksFromOneTextIntoTheNext)
         },
     };
     std::vector<std::string> forward;
+    forward.reserve(texts.size());
     for (const auto& text : texts)
         forward.push_back(text());
     EXPECT_EQ(forward[0], "1,234.12");

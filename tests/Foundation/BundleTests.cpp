@@ -139,6 +139,7 @@ TEST_F(BundleTests, LookupsFromSeveralThreads)
     write("en", "textHelper", R"({"calculationErrorResult": "Error!"})");
     auto bundle = Bundle::create("com.example.threads", m_folder);
     std::vector<std::thread> threads;
+    threads.reserve(4);
     std::atomic<int> wrong { 0 };
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {

@@ -141,6 +141,7 @@ TEST(OrvaneOSLogWriter, MayBeUsedFromSeveralThreads)
     auto executor = std::make_shared<RecordingOSLogExecutor>();
     auto writer = OrvaneOSLogWriter::create("s", executor);
     std::vector<std::thread> threads;
+    threads.reserve(4);
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&writer, t] {
             for (int i = 0; i < 100; ++i)

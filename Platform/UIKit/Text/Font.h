@@ -55,7 +55,7 @@ public:
         constexpr double rawValue() const noexcept { return m_rawValue; }
         // Whether DejaVu Sans Bold draws it.
         constexpr bool usesBoldFace() const noexcept { return m_rawValue >= 0.3; }
-        constexpr auto operator<=>(const Weight&) const = default;
+        constexpr auto operator<=>(const Weight&) const = default; // NOLINT(modernize-use-nullptr)
 
     private:
         double m_rawValue;
