@@ -386,7 +386,7 @@ private:
         std::shared_ptr<FractionEquationItem> item;
         double fontSize;
         double scale;
-        std::optional<ResultParts> parts;
+        std::optional<ResultParts> parts {};
     };
 
     // The width an entry's cell takes, as the view sizes it when it has room.

@@ -39,7 +39,7 @@ using NumberTexts = std::vector<NumberText>;
 
 struct Request {
     std::shared_ptr<UserNotifications::NotificationRequest> request;
-    NumberTexts numberTexts;
+    NumberTexts numberTexts {};
 };
 struct Expire {
     std::string identifier;

@@ -24,6 +24,7 @@
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/Foundation/Coding/KeyedArchiver.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 #include "bench/ChildProcess.h"
 #include "bench/Smoke.h"
 
@@ -122,10 +123,11 @@ struct PairedWatch {
     }
 };
 
-void setUpTexts()
+// The item texts, and the locale the benchmarks measure in for the caller's scope.
+[[nodiscard]] Testing::ScopedLocale setUpTexts()
 {
-    Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
     QVCalculatorTextHelper::installTextSource();
+    return Testing::ScopedLocale("en_US");
 }
 
 void pressDigits(std::vector<QVCalculatorOperatorType>& keys, int value)
@@ -174,7 +176,7 @@ enum Watch : std::int64_t { noWatch = 0, watchTurnPerChain = 1, watchTurnPerKey 
 // variant draws.
 void KeyPress(benchmark::State& state)
 {
-    setUpTexts();
+    const auto locale = setUpTexts();
     const auto operands = state.range(0);
     const auto texts = state.range(1);
     const auto watch = state.range(2);
@@ -232,7 +234,7 @@ std::vector<QVCalculatorOperatorType> longLineKeys(std::int64_t bytes)
 
 void LongLine(benchmark::State& state)
 {
-    setUpTexts();
+    const auto locale = setUpTexts();
     auto engine = QVAbacor::create();
     auto delegate = std::make_shared<TextDelegate>(true);
     engine->setDelegate(delegate);
@@ -251,7 +253,7 @@ void LongLine(benchmark::State& state)
 // The last key alone: "=" at the end of a chain of n operands typed beforehand.
 void ResultKey(benchmark::State& state)
 {
-    setUpTexts();
+    const auto locale = setUpTexts();
     auto engine = QVAbacor::create();
     auto delegate = std::make_shared<TextDelegate>(true);
     engine->setDelegate(delegate);
@@ -282,7 +284,7 @@ std::shared_ptr<QVAbacorState> typedState(std::int64_t operands)
 
 void ArchiveState(benchmark::State& state)
 {
-    setUpTexts();
+    const auto locale = setUpTexts();
     auto engineState = typedState(state.range(0));
     std::size_t bytes = 0;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
@@ -296,7 +298,7 @@ void ArchiveState(benchmark::State& state)
 // stored form of its digits once written): a push after a whole chain pasted in one turn.
 void ArchiveNewState(benchmark::State& state)
 {
-    setUpTexts();
+    const auto locale = setUpTexts();
     std::size_t bytes = 0;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         state.PauseTiming();
@@ -310,7 +312,7 @@ void ArchiveNewState(benchmark::State& state)
 
 void ArchiveStateTree(benchmark::State& state)
 {
-    setUpTexts();
+    const auto locale = setUpTexts();
     auto engineState = typedState(state.range(0));
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         auto tree = Foundation::KeyedArchiver::archivedPropertyList(engineState);
@@ -408,7 +410,7 @@ void SolveExpression(benchmark::State& state)
 // key, as a host shows them: the time of one whole expression.
 void TypedExpression(benchmark::State& state)
 {
-    setUpTexts();
+    const auto locale = setUpTexts();
     const auto& all = sharedExpressions();
     auto engine = QVAbacor::create();
     auto delegate = std::make_shared<TextDelegate>(true);

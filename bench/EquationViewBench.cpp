@@ -18,6 +18,7 @@
 #include "Abacor/Views/EquationViewCell.h"
 #include "Abacor/Views/EquationViewDataSource.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 #include "Platform/UIKit/Text/StringDrawing.h"
 #include "Platform/UIKit/Text/TextLayout.h"
 #include "Platform/UIKit/Text/TextMeasurementCache.h"
@@ -35,7 +36,7 @@ constexpr std::int64_t displayDigits = 16;
 void setUpFramework()
 {
     static bool done = [] {
-        Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
+        static const Testing::ScopedLocale locale("en_US"); // for the whole run
         QVCalculatorTextHelper::sharedInstance()->setConfiguration(
             CalculatorTextHelperConfiguration::create());
         QVCalculatorTextHelper::installTextSource();

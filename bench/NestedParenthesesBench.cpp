@@ -13,6 +13,7 @@
 #include "Platform/Foundation/Coding/KeyedArchiver.h"
 #include "Platform/Foundation/Coding/KeyedUnarchiver.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 
 #include <benchmark/benchmark.h>
 
@@ -129,7 +130,7 @@ BENCHMARK(SavedNestingRead)
 
 int main(int argc, char** argv)
 {
-    Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
+    const Testing::ScopedLocale locale("en_US");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

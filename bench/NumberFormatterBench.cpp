@@ -4,12 +4,12 @@
 #include "Abacor/Text/PlainDecimalWriter.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
 #include "Platform/Foundation/Text/NumberFormatter.h"
+#include "Platform/Testing/ScopedLocale.h"
 
 #include <benchmark/benchmark.h>
 #include <random>
 #include <vector>
 
-using Foundation::Locale;
 using Foundation::NumberFormatter;
 
 namespace {
@@ -27,7 +27,7 @@ void configure(NumberFormatter& formatter, int variant)
 
 void BM_FormatUnchanged(benchmark::State& state)
 {
-    Locale::setCurrent(Locale("en_US"));
+    const Testing::ScopedLocale locale("en_US");
     NumberFormatter formatter;
     configure(formatter, 4);
     for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
@@ -38,7 +38,7 @@ BENCHMARK(BM_FormatUnchanged);
 // Reconfigured before every text, cycling through eight configurations.
 void BM_FormatReconfigured(benchmark::State& state)
 {
-    Locale::setCurrent(Locale("en_US"));
+    const Testing::ScopedLocale locale("en_US");
     NumberFormatter formatter;
     int variant = 0;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
@@ -51,7 +51,7 @@ BENCHMARK(BM_FormatReconfigured);
 
 void BM_FormatWithNewFormatter(benchmark::State& state)
 {
-    Locale::setCurrent(Locale("en_US"));
+    const Testing::ScopedLocale locale("en_US");
     int variant = 0;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         NumberFormatter formatter;
@@ -63,7 +63,7 @@ BENCHMARK(BM_FormatWithNewFormatter);
 
 void BM_Parse(benchmark::State& state)
 {
-    Locale::setCurrent(Locale("en_US"));
+    const Testing::ScopedLocale locale("en_US");
     NumberFormatter formatter;
     configure(formatter, 0);
     for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
@@ -92,7 +92,7 @@ const std::vector<Foundation::DecimalNumber>& displayValues()
 // The helper's decimal formatter for the locale (0: en_US, 1: de_CH), at 0 to 16 fraction digits.
 NumberFormatter displayFormatter(std::int64_t locale)
 {
-    Locale::setCurrent(Locale(locale == 0 ? "en_US" : "de_CH"));
+    const Testing::ScopedLocale current(locale == 0 ? "en_US" : "de_CH"); // the formatter keeps it
     NumberFormatter formatter = Abacor::QVCalculatorTextHelper::create()->createNumberFormatter();
     formatter.setNumberStyle(NumberFormatter::Style::decimal);
     formatter.setMinimumFractionDigits(0);

@@ -22,6 +22,7 @@
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 #include "TextToEquation/Parser/TextToEquationParser.h"
 #include "bench/ChildProcess.h"
@@ -183,7 +184,7 @@ void parseAndSolve(
 // Warm: one parser for the whole run, as a host keeps it.
 void ParseSentence(benchmark::State& state)
 {
-    Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
+    const Testing::ScopedLocale locale("en_US");
     const auto& all = sharedCorpus();
     TextToEquationParser parser;
     auto engine = drawnEngine();
@@ -204,7 +205,7 @@ void ParseSentence(benchmark::State& state)
 // Cold: a new parser (its readers built) and one pass over the corpus with nothing remembered.
 void ParseCorpusCold(benchmark::State& state)
 {
-    Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
+    const Testing::ScopedLocale locale("en_US");
     const auto& all = sharedCorpus();
     auto engine = drawnEngine();
     double total = 0;
@@ -381,7 +382,7 @@ const std::vector<std::string>& testSentences()
 // With `warmTexts` another engine has drawn its texts before (so that the call's own part shows).
 int firstSentenceInThisProcess(int index, bool tokensOnly, bool warmTexts)
 {
-    Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
+    const Testing::ScopedLocale locale("en_US");
     auto engine = drawnEngine();
     if (warmTexts) {
         auto warm = drawnEngine();

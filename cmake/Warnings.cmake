@@ -1,7 +1,8 @@
 # Warnings for every target of the project (not for third-party code).
 add_library(orvane_warnings INTERFACE)
-target_compile_options(orvane_warnings INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
-  -Wno-missing-field-initializers)
+# -Wextra's missing-field-initializers stays on: an aggregate whose members a braced or designated
+# initializer may leave out gives those members a default (`{}`), so a forgotten one still shows.
+target_compile_options(orvane_warnings INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # clang has no -Wshadow=local (and rejects unknown warnings under -Werror).
   target_compile_options(orvane_warnings INTERFACE -Wshadow=local)

@@ -1,7 +1,6 @@
 #include "Abacor/Device/IdiomTools.h"
 
 #include "Abacor/Device/IdiomToolsDevice.h"
-#include "Platform/UIKit/Application/Screen.h"
 
 namespace Abacor {
 
@@ -24,8 +23,7 @@ const std::shared_ptr<IdiomToolsWindow>& IdiomTools::window()
 
 const std::shared_ptr<IdiomToolsDeviceType>& IdiomTools::device()
 {
-    static const std::shared_ptr<IdiomToolsDeviceType> shared
-        = IdiomToolsDevice::create(UIKit::Screen::main()->bounds());
+    static const std::shared_ptr<IdiomToolsDeviceType> shared = IdiomToolsDevice::create();
     return shared;
 }
 

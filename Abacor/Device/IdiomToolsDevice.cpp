@@ -1,60 +1,6 @@
 #include "Abacor/Device/IdiomToolsDevice.h"
 
 #include "Abacor/Shared/OrvaneLoggers.h"
-#include "Platform/UIKit/Application/Device.h"
+#include "QVFrameworkCoreLogic/Device/IdiomToolsDeviceImplementation.h"
 
-#include <atomic>
-#include <sys/utsname.h>
-
-namespace Abacor {
-
-namespace IdiomToolsRules = QVFrameworkCoreLogic::IdiomToolsRules;
-
-namespace {
-
-std::atomic<IdiomToolsRules::UnameFunction> s_uname { &::uname };
-
-} // namespace
-
-std::shared_ptr<IdiomToolsDevice> IdiomToolsDevice::create(const CoreGraphics::Rect& bounds)
-{
-    return std::shared_ptr<IdiomToolsDevice>(new IdiomToolsDevice(bounds));
-}
-
-std::string IdiomToolsDevice::machineIdentifier() const
-{
-    return IdiomToolsRules::machineIdentifier(s_uname.load(std::memory_order_acquire));
-}
-
-IdiomToolsScreenDiagonal IdiomToolsDevice::screenDiagonal() const
-{
-    return IdiomToolsRules::screenDiagonal(m_deviceBounds, userInterfaceIdiom(),
-        [](const std::string& message) { OrvaneLoggers::CL()->error(std::nullopt, message); });
-}
-
-bool IdiomToolsDevice::isPhone() const
-{
-    return userInterfaceIdiom() == UIKit::UserInterfaceIdiom::phone;
-}
-
-bool IdiomToolsDevice::isPad() const
-{
-    return userInterfaceIdiom() == UIKit::UserInterfaceIdiom::pad;
-}
-
-bool IdiomToolsDevice::isVision() const
-{
-    return false;
-}
-
-UIKit::UserInterfaceIdiom IdiomToolsDevice::userInterfaceIdiom() const
-{
-    return UIKit::Device::current()->userInterfaceIdiom();
-}
-
-void IdiomToolsDevice::setUnameFunction(IdiomToolsRules::UnameFunction function) noexcept
-{
-    s_uname.store(function ? function : &::uname, std::memory_order_release);
-}
-
-} // namespace Abacor
+template class QVFrameworkCoreLogic::BasicIdiomToolsDevice<Orvane::AbacorFrameworkModule>;

@@ -3,7 +3,6 @@
 #include "Abacor/Device/ApplicationService.h"
 #include "Abacor/Device/IdiomTools.h"
 #include "Abacor/Device/IdiomToolsDevice.h"
-#include "Platform/UIKit/Application/Screen.h"
 #include "QVFrameworkCoreLogic/Device/IdiomToolsRules.h"
 
 namespace Abacor {
@@ -16,7 +15,7 @@ std::shared_ptr<IdiomToolsSplitScreen> IdiomToolsSplitScreen::create()
 IdiomToolsSplitViewMode IdiomToolsSplitScreen::mode() const
 {
     auto window = applicationService()->applicationWindow();
-    auto device = IdiomToolsDevice::create(UIKit::Screen::main()->bounds());
+    auto device = IdiomToolsDevice::create();
     bool isLandscape = IdiomTools::window()->isLandscape();
     return mode(*device, PlatformScreen(), window, isLandscape);
 }

@@ -147,26 +147,24 @@ void NumberInputTranslator::enter(QVCalculatorOperatorType digit, std::int64_t m
     bool& separatorEntered = numberInput.m_decimalSeparatorEntered;
     const Shape shape = shapeOf(model, separatorEntered);
 
-    switch (digit) {
-    case QVCalculatorOperatorTypeDigitClear:
+    if (digit == QVCalculatorOperatorTypeDigitClear) {
         if (!numberInput.isReadOnly()) {
             model.clear();
             separatorEntered = false;
         }
         return;
-    case QVCalculatorOperatorTypeDigitNegative:
+    }
+    if (digit == QVCalculatorOperatorTypeDigitNegative) {
         model.negate();
         return;
-    case QVCalculatorOperatorTypeBackspace:
+    }
+    if (digit == QVCalculatorOperatorTypeBackspace) {
         if (insertAt == 0)
             return;
         if (insertAt == 1 && shape.signWidth == 1) {
             model.negate(); // the minus sign is the character deleted
             return;
         }
-        break;
-    default:
-        break;
     }
 
     std::int64_t position = atTheEnd;

@@ -118,20 +118,18 @@ QVCalculatorOperatorNumberInput::createWithConstantOperatorType(QVCalculatorOper
 {
     auto input = create();
     std::optional<Foundation::DecimalNumber> value;
-    switch (type) {
-    case QVCalculatorOperatorTypeConstantRandom:
-        input->m_operandType = NumberInputOperandType::random;
+    input->m_operandType = operandTypeOfNumberType(type);
+    switch (input->m_operandType) {
+    case NumberInputOperandType::random:
         value = randomNumber();
         break;
-    case QVCalculatorOperatorTypeConstantNaturalExponent:
-        input->m_operandType = NumberInputOperandType::naturalExponent;
+    case NumberInputOperandType::naturalExponent:
         value = Foundation::DecimalNumber(naturalExponentText);
         break;
-    case QVCalculatorOperatorTypeConstantPi:
-        input->m_operandType = NumberInputOperandType::pi;
+    case NumberInputOperandType::pi:
         value = Foundation::DecimalNumber(piText);
         break;
-    default:
+    case NumberInputOperandType::typed:
         break;
     }
     if (value)

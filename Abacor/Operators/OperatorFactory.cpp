@@ -113,9 +113,47 @@ std::shared_ptr<EquationItem> OperatorFactory::createOperator(QVCalculatorOperat
         return MultiplicativeInverseOperator::create();
     case QVCalculatorOperatorTypeFactorial:
         return FactorialOperator::create();
-    default:
+    // Not an operator key: no item.
+    case QVCalculatorOperatorTypeMemoryClear:
+    case QVCalculatorOperatorTypeMemoryAddition:
+    case QVCalculatorOperatorTypeMemorySubtraction:
+    case QVCalculatorOperatorTypeMemoryRead:
+    case QVCalculatorOperatorTypeSwitch2nd:
+    case QVCalculatorOperatorTypeSwitchToRad:
+    case QVCalculatorOperatorTypeSwitchToDeg:
+    case QVCalculatorOperatorTypeNumberInput:
+    case QVCalculatorOperatorTypeAllClear:
+    case QVCalculatorOperatorTypeResult:
+    case QVCalculatorOperatorTypeAdditivePercentage:
+    case QVCalculatorOperatorTypeConstantPi:
+    case QVCalculatorOperatorTypeConstantNaturalExponent:
+    case QVCalculatorOperatorTypeConstantRandom:
+    case QVCalculatorOperatorTypeDigitZero:
+    case QVCalculatorOperatorTypeDigitOne:
+    case QVCalculatorOperatorTypeDigitTwo:
+    case QVCalculatorOperatorTypeDigitThree:
+    case QVCalculatorOperatorTypeDigitFour:
+    case QVCalculatorOperatorTypeDigitFive:
+    case QVCalculatorOperatorTypeDigitSix:
+    case QVCalculatorOperatorTypeDigitSeven:
+    case QVCalculatorOperatorTypeDigitEight:
+    case QVCalculatorOperatorTypeDigitNine:
+    case QVCalculatorOperatorTypeBackspace:
+    case QVCalculatorOperatorTypeDigitClear:
+    case QVCalculatorOperatorTypeDigitDot:
+    case QVCalculatorOperatorTypeDigitNegative:
+    case QVCalculatorOperatorTypeTripleZero:
+    case QVCalculatorOperatorTypeDoubleZero:
+    case QVCalculatorOperatorTypeEditLeft:
+    case QVCalculatorOperatorTypeEditRight:
+    case QVCalculatorOperatorTypeNone:
+    case QVCalculatorOperatorTypeArrowRight:
+    case QVCalculatorOperatorTypeArrowLeft:
+    case QVCalculatorOperatorTypeArrowRightLeft:
+    case QVCalculatorOperatorTypeArrowUpDown:
         return nullptr;
     }
+    return nullptr; // a raw value outside the types
 }
 
 } // namespace Abacor

@@ -40,135 +40,123 @@ constexpr Entry minus { Entry::minusSign, {} };
 constexpr Entry percent { Entry::percentSymbol, {} };
 constexpr Entry separator { Entry::separator, {} };
 
-struct Row {
-    Entry equation, key, body, spoken;
-};
-
-// By type. Each column covers a range of types (kCovers); entries past it are never read.
-constexpr std::array<Row, 71> kRows { {
-    /* 0 MemoryClear */ { none, L("mc"), L("mc"), L("memory clear") },
-    /* 1 MemoryAddition */ { none, L("m+"), L("m+"), L("memory addition") },
-    /* 2 MemorySubtraction */ { none, L("m-"), L("m-"), L("memory substraction") },
-    /* 3 MemoryRead */ { none, L("mr"), L("mr"), L("memory read") },
-    /* 4 Switch2nd */ { L("2nd"), L("2nd"), L("2"), L("2nd mode") },
-    /* 5 SwitchToRad */ { none, L("Rad"), L("Rad"), L("switch to radians") },
-    /* 6 SwitchToDeg */ { none, L("Deg"), L("Deg"), L("switch to degrees") },
-    /* 7 ParenthesesOpen */ { L("("), L("("), L("("), L("parentheses OPEN") },
-    /* 8 ParenthesesClose */ { L(")"), L(")"), L(")"), L("parentheses CLOSE") },
-    /* 9 NumberInput */ { none, none, none, { Entry::literal, "" } },
-    /* 10 AllClear */ { none, L("ac"), L("ac"), L("all clear") },
-    /* 11 Addition */ { plus, plus, plus, L("addition") },
-    /* 12 Subtraction */ { minus, minus, { Entry::literal, "_" }, L("subtraction") },
-    /* 13 Multiplication */ { L("×"), L("×"), L("×"), L("multiplication") },
-    /* 14 Division */ { L("÷"), L("÷"), L("÷"), L("division") },
-    /* 15 Result */ { L("="), L("="), L("="), L("result") },
-    /* 16 Percentage */ { percent, percent, percent, L("percentage") },
-    /* 17 AdditivePercentage */ { percent, percent, percent, L("additive percentage") },
-    /* 18 Sin */ { L("sin"), L("sin"), L("sin"), L("sin") },
-    /* 19 Cos */ { L("cos"), L("cos"), L("cos"), L("cos") },
-    /* 20 Tan */ { L("tan"), L("tan"), L("tan"), L("tan") },
-    /* 21 HyperbolicSin */ { L("sinh"), L("sinh"), L("sinh"), L("sinh") },
-    /* 22 HyperbolicCos */ { L("cosh"), L("cosh"), L("cosh"), L("cosh") },
-    /* 23 HyperbolicTan */ { L("tanh"), L("tanh"), L("tanh"), L("tanh") },
-    /* 24 ArcSin */ { L("sin⁻¹"), L("sin⁻¹"), L("sin"), L("sin⁻¹") },
-    /* 25 ArcCos */ { L("cos⁻¹"), L("cos⁻¹"), L("cos"), L("cos⁻¹") },
-    /* 26 ArcTan */ { L("tan⁻¹"), L("tan⁻¹"), L("tan"), L("tan⁻¹") },
-    /* 27 ArcHyperbolicSin */ { L("sinh⁻¹"), L("sinh⁻¹"), L("sinh"), L("sinh⁻¹") },
-    /* 28 ArcHyperbolicCos */ { L("cosh⁻¹"), L("cosh⁻¹"), L("cosh"), L("cosh⁻¹") },
-    /* 29 ArcHyperbolicTan */ { L("tanh⁻¹"), L("tanh⁻¹"), L("tanh"), L("tanh⁻¹") },
-    /* 30 SquareRoot */ { L("√x"), L("√x"), L("√x"), L("square root") },
-    /* 31 CubicRoot */ { L("³√x"), L("³√x"), L("√x"), L("cubic root") },
-    /* 32 NthRoot */ { L("ʸ√x"), L("ʸ√x"), L("√x"), L("nth root") },
-    /* 33 Square */ { L("x²"), L("x²"), L("x"), L("square") },
-    /* 34 Cubic */ { L("x³"), L("x³"), L("x"), L("cubic") },
-    /* 35 NthExponent */ { L("xʸ"), L("xʸ"), L("x"), L("power x to y") },
-    /* 36 PowerOfTen */ { L("10ˣ"), L("10ˣ"), L("10"), L("power of ten") },
-    /* 37 PowerOfE */ { L("eˣ"), L("eˣ"), L("e"), L("power of e") },
-    /* 38 PowerOfTwo */ { L("2ˣ"), L("2ˣ"), L("2"), L("power of two") },
-    /* 39 EngineeringExponent */ { L("EE"), L("EE"), L("EE"), L("engineering exponent") },
-    /* 40 NaturalLogarithm */ { L("ln"), L("ln"), L("ln"), L("natural logarithm") },
-    /* 41 CommonLogarithm */ { L("log₁₀"), L("log₁₀"), L("log"), L("common logarithm") },
-    /* 42 BinaryLogarithm */ { L("log₂"), L("log₂"), L("log"), L("binary logarithm") },
-    /* 43 MultiplicativeInverse */ { L("1/x"), L("1/x"), L("/"), L("multiplicative inverse") },
-    /* 44 Factorial */ { L("x!"), L("x!"), L("x!"), L("faculty") },
-    /* 45 ConstantPi */ { L("π"), L("π"), L("π"), L("pi") },
-    /* 46 ConstantNaturalExponent */ { L("e"), L("e"), L("e"), L("e") },
-    /* 47 ConstantRandom */ { L("Rand"), L("Rand"), L("Rand"), L("Rand") },
-    /* 48 DigitZero */ { L("0"), L("0"), L("0"), L("0") },
-    /* 49 DigitOne */ { L("1"), L("1"), L("1"), L("1") },
-    /* 50 DigitTwo */ { L("2"), L("2"), L("2"), L("2") },
-    /* 51 DigitThree */ { L("3"), L("3"), L("3"), L("3") },
-    /* 52 DigitFour */ { L("4"), L("4"), L("4"), L("4") },
-    /* 53 DigitFive */ { L("5"), L("5"), L("5"), L("5") },
-    /* 54 DigitSix */ { L("6"), L("6"), L("6"), L("6") },
-    /* 55 DigitSeven */ { L("7"), L("7"), L("7"), L("7") },
-    /* 56 DigitEight */ { L("8"), L("8"), L("8"), L("8") },
-    /* 57 DigitNine */ { L("9"), L("9"), L("9"), L("9") },
-    /* 58 Backspace */ { none, none, none, L("backspace") },
-    /* 59 DigitClear */ { none, L("c"), L("c"), L("clear") },
-    /* 60 DigitDot */ { separator, separator, separator, L(".") },
-    /* 61 DigitNegative */ { none, L("+/-"), L("+/-"), L("+/-") },
-    /* 62 TripleZero */ { L("000"), L("000"), L("000"), L("000") },
-    /* 63 DoubleZero */ { L("00"), L("00"), L("00"), L("00") },
-    /* 64 EditLeft */ { none, none, L("▸"), L("edit left") },
-    /* 65 EditRight */ { none, none, L("▸"), L("edit right") },
-    /* 66 None */ { none, none, none, none },
-    /* 67 ArrowRight */ { none, none, none, L("arrow right") },
-    /* 68 ArrowLeft */ { none, none, none, L("arrow left") },
-    /* 69 ArrowRightLeft */ { none, none, none, L("arrow right left") },
-    /* 70 ArrowUpDown */ { none, none, none, L("arrow up down") },
-} };
-
-// The types each column covers, first and last.
-constexpr std::array<std::pair<std::int64_t, std::int64_t>, 4> kCovers { {
-    { 4, 63 }, // equation
-    { 0, 63 }, // key
-    { 0, 65 }, // body
-    { 0, 70 }, // spoken
-} };
-
-// The small parts of key captions, never looked up.
+// The small parts of a key caption, drawn at the body's top left, top right and bottom right: as
+// they stand, never looked up.
 struct SmallParts {
     const char* topLeft = nullptr;
     const char* topRight = nullptr;
     const char* bottomRight = nullptr;
 };
 
+constexpr SmallParts raisedLeft(const char* text)
+{
+    return { text, nullptr, nullptr };
+}
+constexpr SmallParts raisedRight(const char* text)
+{
+    return { nullptr, text, nullptr };
+}
+constexpr SmallParts loweredRight(const char* text)
+{
+    return { nullptr, nullptr, text };
+}
+
+struct Row {
+    Entry equation, key, body, spoken;
+    SmallParts small;
+};
+
+// By type: a row for each. Each column covers a range of types (kCovers); entries past it are never
+// read.
+constexpr auto kRows = std::to_array<Row>({
+    /* 0 MemoryClear */ { none, L("mc"), L("mc"), L("memory clear"), {} },
+    /* 1 MemoryAddition */ { none, L("m+"), L("m+"), L("memory addition"), {} },
+    /* 2 MemorySubtraction */ { none, L("m-"), L("m-"), L("memory substraction"), {} },
+    /* 3 MemoryRead */ { none, L("mr"), L("mr"), L("memory read"), {} },
+    /* 4 Switch2nd */ { L("2nd"), L("2nd"), L("2"), L("2nd mode"), raisedRight("nd") },
+    /* 5 SwitchToRad */ { none, L("Rad"), L("Rad"), L("switch to radians"), {} },
+    /* 6 SwitchToDeg */ { none, L("Deg"), L("Deg"), L("switch to degrees"), {} },
+    /* 7 ParenthesesOpen */ { L("("), L("("), L("("), L("parentheses OPEN"), {} },
+    /* 8 ParenthesesClose */ { L(")"), L(")"), L(")"), L("parentheses CLOSE"), {} },
+    /* 9 NumberInput */ { none, none, none, { Entry::literal, "" }, {} },
+    /* 10 AllClear */ { none, L("ac"), L("ac"), L("all clear"), {} },
+    /* 11 Addition */ { plus, plus, plus, L("addition"), {} },
+    /* 12 Subtraction */ { minus, minus, { Entry::literal, "_" }, L("subtraction"), {} },
+    /* 13 Multiplication */ { L("×"), L("×"), L("×"), L("multiplication"), {} },
+    /* 14 Division */ { L("÷"), L("÷"), L("÷"), L("division"), {} },
+    /* 15 Result */ { L("="), L("="), L("="), L("result"), {} },
+    /* 16 Percentage */ { percent, percent, percent, L("percentage"), {} },
+    /* 17 AdditivePercentage */ { percent, percent, percent, L("additive percentage"), {} },
+    /* 18 Sin */ { L("sin"), L("sin"), L("sin"), L("sin"), {} },
+    /* 19 Cos */ { L("cos"), L("cos"), L("cos"), L("cos"), {} },
+    /* 20 Tan */ { L("tan"), L("tan"), L("tan"), L("tan"), {} },
+    /* 21 HyperbolicSin */ { L("sinh"), L("sinh"), L("sinh"), L("sinh"), {} },
+    /* 22 HyperbolicCos */ { L("cosh"), L("cosh"), L("cosh"), L("cosh"), {} },
+    /* 23 HyperbolicTan */ { L("tanh"), L("tanh"), L("tanh"), L("tanh"), {} },
+    /* 24 ArcSin */ { L("sin⁻¹"), L("sin⁻¹"), L("sin"), L("sin⁻¹"), raisedRight("-1") },
+    /* 25 ArcCos */ { L("cos⁻¹"), L("cos⁻¹"), L("cos"), L("cos⁻¹"), raisedRight("-1") },
+    /* 26 ArcTan */ { L("tan⁻¹"), L("tan⁻¹"), L("tan"), L("tan⁻¹"), raisedRight("-1") },
+    /* 27 ArcHyperbolicSin */ { L("sinh⁻¹"), L("sinh⁻¹"), L("sinh"), L("sinh⁻¹"), raisedRight("-1") },
+    /* 28 ArcHyperbolicCos */ { L("cosh⁻¹"), L("cosh⁻¹"), L("cosh"), L("cosh⁻¹"), raisedRight("-1") },
+    /* 29 ArcHyperbolicTan */ { L("tanh⁻¹"), L("tanh⁻¹"), L("tanh"), L("tanh⁻¹"), raisedRight("-1") },
+    /* 30 SquareRoot */ { L("√x"), L("√x"), L("√x"), L("square root"), {} },
+    /* 31 CubicRoot */ { L("³√x"), L("³√x"), L("√x"), L("cubic root"), raisedLeft("3") },
+    /* 32 NthRoot */ { L("ʸ√x"), L("ʸ√x"), L("√x"), L("nth root"), raisedLeft("y") },
+    /* 33 Square */ { L("x²"), L("x²"), L("x"), L("square"), raisedRight("2") },
+    /* 34 Cubic */ { L("x³"), L("x³"), L("x"), L("cubic"), raisedRight("3") },
+    /* 35 NthExponent */ { L("xʸ"), L("xʸ"), L("x"), L("power x to y"), raisedRight("y") },
+    /* 36 PowerOfTen */ { L("10ˣ"), L("10ˣ"), L("10"), L("power of ten"), raisedRight("x") },
+    /* 37 PowerOfE */ { L("eˣ"), L("eˣ"), L("e"), L("power of e"), raisedRight("x") },
+    /* 38 PowerOfTwo */ { L("2ˣ"), L("2ˣ"), L("2"), L("power of two"), raisedRight("x") },
+    /* 39 EngineeringExponent */ { L("EE"), L("EE"), L("EE"), L("engineering exponent"), {} },
+    /* 40 NaturalLogarithm */ { L("ln"), L("ln"), L("ln"), L("natural logarithm"), {} },
+    /* 41 CommonLogarithm */ { L("log₁₀"), L("log₁₀"), L("log"), L("common logarithm"), loweredRight("10") },
+    /* 42 BinaryLogarithm */ { L("log₂"), L("log₂"), L("log"), L("binary logarithm"), loweredRight("2") },
+    /* 43 MultiplicativeInverse */
+    { L("1/x"), L("1/x"), L("/"), L("multiplicative inverse"), SmallParts { "1", nullptr, "x" } },
+    /* 44 Factorial */ { L("x!"), L("x!"), L("x!"), L("faculty"), {} },
+    /* 45 ConstantPi */ { L("π"), L("π"), L("π"), L("pi"), {} },
+    /* 46 ConstantNaturalExponent */ { L("e"), L("e"), L("e"), L("e"), {} },
+    /* 47 ConstantRandom */ { L("Rand"), L("Rand"), L("Rand"), L("Rand"), {} },
+    /* 48 DigitZero */ { L("0"), L("0"), L("0"), L("0"), {} },
+    /* 49 DigitOne */ { L("1"), L("1"), L("1"), L("1"), {} },
+    /* 50 DigitTwo */ { L("2"), L("2"), L("2"), L("2"), {} },
+    /* 51 DigitThree */ { L("3"), L("3"), L("3"), L("3"), {} },
+    /* 52 DigitFour */ { L("4"), L("4"), L("4"), L("4"), {} },
+    /* 53 DigitFive */ { L("5"), L("5"), L("5"), L("5"), {} },
+    /* 54 DigitSix */ { L("6"), L("6"), L("6"), L("6"), {} },
+    /* 55 DigitSeven */ { L("7"), L("7"), L("7"), L("7"), {} },
+    /* 56 DigitEight */ { L("8"), L("8"), L("8"), L("8"), {} },
+    /* 57 DigitNine */ { L("9"), L("9"), L("9"), L("9"), {} },
+    /* 58 Backspace */ { none, none, none, L("backspace"), {} },
+    /* 59 DigitClear */ { none, L("c"), L("c"), L("clear"), {} },
+    /* 60 DigitDot */ { separator, separator, separator, L("."), {} },
+    /* 61 DigitNegative */ { none, L("+/-"), L("+/-"), L("+/-"), {} },
+    /* 62 TripleZero */ { L("000"), L("000"), L("000"), L("000"), {} },
+    /* 63 DoubleZero */ { L("00"), L("00"), L("00"), L("00"), {} },
+    /* 64 EditLeft */ { none, none, L("▸"), L("edit left"), {} },
+    /* 65 EditRight */ { none, none, L("▸"), L("edit right"), {} },
+    /* 66 None */ { none, none, none, none, {} },
+    /* 67 ArrowRight */ { none, none, none, L("arrow right"), {} },
+    /* 68 ArrowLeft */ { none, none, none, L("arrow left"), {} },
+    /* 69 ArrowRightLeft */ { none, none, none, L("arrow right left"), {} },
+    /* 70 ArrowUpDown */ { none, none, none, L("arrow up down"), {} },
+});
+static_assert(kRows.size() == QVCalculatorOperatorTypeCount, "a row for every type");
+
+// The types each column covers, first and last, by column.
+constexpr auto kCovers = std::to_array<std::pair<std::int64_t, std::int64_t>>({
+    { 4, 63 }, // equation
+    { 0, 63 }, // key
+    { 0, 65 }, // body
+    { 0, QVCalculatorOperatorTypeCount - 1 }, // spoken: every type
+});
+
 SmallParts smallParts(QVCalculatorOperatorType type)
 {
-    switch (type) {
-    case QVCalculatorOperatorTypeSwitch2nd:
-        return { nullptr, "nd", nullptr };
-    case QVCalculatorOperatorTypeArcSin:
-    case QVCalculatorOperatorTypeArcCos:
-    case QVCalculatorOperatorTypeArcTan:
-    case QVCalculatorOperatorTypeArcHyperbolicSin:
-    case QVCalculatorOperatorTypeArcHyperbolicCos:
-    case QVCalculatorOperatorTypeArcHyperbolicTan:
-        return { nullptr, "-1", nullptr };
-    case QVCalculatorOperatorTypeCubicRoot:
-        return { "3", nullptr, nullptr };
-    case QVCalculatorOperatorTypeNthRoot:
-        return { "y", nullptr, nullptr };
-    case QVCalculatorOperatorTypeSquare:
-        return { nullptr, "2", nullptr };
-    case QVCalculatorOperatorTypeCubic:
-        return { nullptr, "3", nullptr };
-    case QVCalculatorOperatorTypeNthExponent:
-        return { nullptr, "y", nullptr };
-    case QVCalculatorOperatorTypePowerOfTen:
-    case QVCalculatorOperatorTypePowerOfE:
-    case QVCalculatorOperatorTypePowerOfTwo:
-        return { nullptr, "x", nullptr };
-    case QVCalculatorOperatorTypeCommonLogarithm:
-        return { nullptr, nullptr, "10" };
-    case QVCalculatorOperatorTypeBinaryLogarithm:
-        return { nullptr, nullptr, "2" };
-    case QVCalculatorOperatorTypeMultiplicativeInverse:
-        return { "1", nullptr, "x" };
-    default:
+    if (!isQVCalculatorOperatorType(type))
         return {};
-    }
+    return kRows[static_cast<std::size_t>(type)].small;
 }
 
 std::optional<std::string> given(const char* text)
@@ -219,6 +207,7 @@ void QVCalculatorOperatorTextHelper::configureNumberFormatter(Foundation::Number
 std::optional<std::string> QVCalculatorOperatorTextHelper::text(
     Column column, QVCalculatorOperatorType type) const
 {
+    static_assert(kCovers.size() == columnCount, "a range for every column");
     auto [first, last] = kCovers[static_cast<std::size_t>(column)];
     if (type < first || type > last)
         return std::nullopt;
@@ -253,7 +242,7 @@ const std::optional<std::string>& QVCalculatorOperatorTextHelper::keptText(
     Column column, QVCalculatorOperatorType type)
 {
     static const std::optional<std::string> noText;
-    if (type < 0 || type > 70)
+    if (!isQVCalculatorOperatorType(type))
         return noText;
     auto stamp = textContextStamp();
     if (!(m_kept.stamp == stamp)) {

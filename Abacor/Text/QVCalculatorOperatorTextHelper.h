@@ -56,6 +56,9 @@ public:
 
 private:
     enum class Column { equation, key, body, spoken };
+    static constexpr std::size_t columnCount = 4;
+    // The columns kept (keptText): those before the spoken name, which is made at each call.
+    static constexpr std::size_t keptColumnCount = static_cast<std::size_t>(Column::spoken);
     std::optional<std::string> text(Column column, QVCalculatorOperatorType type) const;
     // The text of a column looked up once per type and text context (locale, string tables,
     // configuration).
@@ -65,7 +68,9 @@ private:
     std::shared_ptr<CalculatorTextHelperConfiguration> m_configuration;
     struct KeptTexts {
         TextContextStamp stamp;
-        std::array<std::array<std::optional<std::optional<std::string>>, 71>, 3> texts {};
+        std::array<std::array<std::optional<std::optional<std::string>>, QVCalculatorOperatorTypeCount>,
+            keptColumnCount>
+            texts {};
     };
     KeptTexts m_kept;
 };

@@ -27,7 +27,8 @@ public:
     // An identifier: the key path to one property.
     class KeyPath {
     public:
-        constexpr KeyPath(const Property& property) noexcept // NOLINT(google-explicit-constructor)
+        // NOLINTNEXTLINE(google-explicit-constructor): a property is written where its key path is
+        constexpr KeyPath(const Property& property) noexcept
             : m_property(&property)
         { }
         KeyPath(const Property&& property) = delete; // a temporary property would be a dangling name

@@ -275,10 +275,11 @@ const std::shared_ptr<Queue>& Queue::main()
 const std::shared_ptr<Queue>& Queue::global(QoS qos)
 {
     static const auto* queues = [] {
-        auto* all = new std::array<std::shared_ptr<Queue>, 6>;
-        const char* labels[] = { "com.apple.root.default-qos", "com.apple.root.background-qos",
+        auto* all = new std::array<std::shared_ptr<Queue>, qosCount>;
+        constexpr auto labels = std::to_array({ "com.apple.root.default-qos", "com.apple.root.background-qos",
             "com.apple.root.utility-qos", "com.apple.root.default-qos", "com.apple.root.user-initiated-qos",
-            "com.apple.root.user-interactive-qos" };
+            "com.apple.root.user-interactive-qos" });
+        static_assert(labels.size() == qosCount, "a label for every quality");
         for (std::size_t i = 0; i < all->size(); ++i)
             (*all)[i] = std::make_shared<GlobalQueue>(labels[i], static_cast<QoS>(i));
         return all;

@@ -4,6 +4,7 @@
 #include "Platform/Dispatch/Clock.h"
 
 #include <atomic>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -14,6 +15,8 @@ namespace Dispatch {
 
 // Quality of service is recorded for the caller's benefit; every queue here shares one pool.
 enum class QoS { unspecified, background, utility, default_, userInitiated, userInteractive };
+// How many qualities there are (a new one goes last): every table by QoS has this many entries.
+inline constexpr std::size_t qosCount = static_cast<std::size_t>(QoS::userInteractive) + 1;
 
 enum class WorkItemFlags : unsigned { none = 0, barrier = 1 };
 

@@ -439,7 +439,15 @@ CoreGraphics::Rect Layer::contentsPlacement(const CoreGraphics::Rect& bounds) co
         height *= factor;
         break;
     }
-    default:
+    case ContentsGravity::center:
+    case ContentsGravity::top:
+    case ContentsGravity::bottom:
+    case ContentsGravity::left:
+    case ContentsGravity::right:
+    case ContentsGravity::topLeft:
+    case ContentsGravity::topRight:
+    case ContentsGravity::bottomLeft:
+    case ContentsGravity::bottomRight:
         break;
     }
     // Left, middle or right; top, middle or bottom.
@@ -456,7 +464,12 @@ CoreGraphics::Rect Layer::contentsPlacement(const CoreGraphics::Rect& bounds) co
     case ContentsGravity::bottomRight:
         column = 2;
         break;
-    default:
+    case ContentsGravity::center:
+    case ContentsGravity::top:
+    case ContentsGravity::bottom:
+    case ContentsGravity::resize:
+    case ContentsGravity::resizeAspect:
+    case ContentsGravity::resizeAspectFill:
         break;
     }
     switch (m_contentsGravity) {
@@ -470,7 +483,12 @@ CoreGraphics::Rect Layer::contentsPlacement(const CoreGraphics::Rect& bounds) co
     case ContentsGravity::bottomRight:
         row = 2;
         break;
-    default:
+    case ContentsGravity::center:
+    case ContentsGravity::left:
+    case ContentsGravity::right:
+    case ContentsGravity::resize:
+    case ContentsGravity::resizeAspect:
+    case ContentsGravity::resizeAspectFill:
         break;
     }
     return { { origin.x + (size.width - width) * column / 2, origin.y + (size.height - height) * row / 2 },

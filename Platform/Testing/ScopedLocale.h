@@ -36,6 +36,8 @@ public:
             &Foundation::TimeZone::current,
             [](const Foundation::TimeZone& restored) { Foundation::TimeZone::setCurrent(restored); }, zone)
     { }
+    // Changes it again; the end of the scope still puts back the one it found first.
+    static void set(const Foundation::TimeZone& zone) { Foundation::TimeZone::setCurrent(zone); }
 
 private:
     Restoring<Foundation::TimeZone> m_scope;

@@ -122,9 +122,15 @@ bool holdsObjects(const ArchiveValue& value)
                 return true;
         }
         return false;
-    default:
-        return false;
+    case ArchiveValue::Kind::nil:
+    case ArchiveValue::Kind::string:
+    case ArchiveValue::Kind::number:
+    case ArchiveValue::Kind::decimalNumber:
+    case ArchiveValue::Kind::data:
+    case ArchiveValue::Kind::date:
+        break;
     }
+    return false;
 }
 
 // A date as the format holds it: a date where libplist can keep it exactly, else its seconds since

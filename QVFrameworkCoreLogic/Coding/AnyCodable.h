@@ -18,7 +18,7 @@ class AnyCodable {
 public:
     template<class T>
     requires(!std::same_as<std::decay_t<T>, AnyCodable>)
-        AnyCodable(T value) // NOLINT(google-explicit-constructor)
+        AnyCodable(T value) // NOLINT(google-explicit-constructor): elements are written as themselves
         : m_box(std::make_shared<const Box<T>>(std::move(value)))
     { }
 

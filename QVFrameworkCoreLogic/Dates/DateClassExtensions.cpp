@@ -31,9 +31,13 @@ Calendar::Unit readableUnit(Calendar::Unit flag)
     case Calendar::Unit::weekday:
     case Calendar::Unit::weekdayOrdinal:
         return flag;
-    default:
-        return Calendar::Unit::day;
+    case Calendar::Unit::day:
+    case Calendar::Unit::weekOfMonth:
+    case Calendar::Unit::weekOfYear:
+    case Calendar::Unit::yearForWeekOfYear:
+        break;
     }
+    return Calendar::Unit::day;
 }
 } // namespace
 

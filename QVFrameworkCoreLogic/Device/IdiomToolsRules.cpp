@@ -85,9 +85,14 @@ IdiomToolsScreenDiagonal screenDiagonal(const CoreGraphics::Rect& bounds, UIKit:
         return lookUp(phoneScreens, shortSide, longSide, D::inch3_5, D::inch6_7, report);
     case UIKit::UserInterfaceIdiom::pad:
         return lookUp(padScreens, shortSide, longSide, D::inch8_3, D::inch12_9, report);
-    default:
-        return D::inch4_7;
+    case UIKit::UserInterfaceIdiom::unspecified:
+    case UIKit::UserInterfaceIdiom::tv:
+    case UIKit::UserInterfaceIdiom::carPlay:
+    case UIKit::UserInterfaceIdiom::mac:
+    case UIKit::UserInterfaceIdiom::vision:
+        break;
     }
+    return D::inch4_7;
 }
 
 std::string unsupportedScreenDiagonalMessage(double shortSide, double longSide)

@@ -1,34 +1,34 @@
 #pragma once
 
-#include "OrvaneContracts/Services/Application.h"
 #include "Platform/Foundation/Runtime/Object.h"
 #include "Platform/UIKit/Views/EdgeInsets.h"
 #include "Platform/UIKit/Views/InterfaceOrientation.h"
 #include "Platform/UIKit/Views/TraitCollection.h"
-#include "QVFrameworkCoreLogic/Services/LazyDependency.h"
+#include "QVFrameworkCoreLogic/Device/IdiomToolsAccess.h"
 
 #include <memory>
 
 namespace QVFrameworkCoreLogic {
 
-// Facts of the application window, from the `Application` service (resolved on the first read that
-// needs it, from the process-wide services, and kept) and the main screen.
-//
-// The orientation members are main-thread code and stop the program elsewhere. The other members
-// may be called from any thread: they read on the main thread, and a caller on another thread waits
-// for the main queue to do so (so never from a thread the main thread is waiting on).
-class IdiomToolsWindow : public Foundation::Object {
+// Facts of the application window, from the module's `Application` service (resolved on the first
+// read that needs it and kept) and the main screen, read as the module's IdiomToolsAccess says: the
+// shared frameworks' copy reads on the main thread and its orientation members are main-thread code;
+// the framework's copy reads on the caller's thread. Members are defined in
+// IdiomToolsWindowImplementation.h and instantiated once per module.
+template<class Module> class BasicIdiomToolsWindow : public Foundation::Object {
 public:
-    static std::shared_ptr<IdiomToolsWindow> create();
+    using Application = typename IdiomToolsAccess<Module>::Application;
+
+    static std::shared_ptr<BasicIdiomToolsWindow> create();
 
     // Pixels per point of the main screen.
     double scale() const;
 
-    // The application's status-bar orientation. Main thread only.
+    // The application's status-bar orientation.
     UIKit::InterfaceOrientation orientation() const;
-    // Landscape right or left. Main thread only.
+    // Landscape right or left.
     bool isLandscape() const;
-    // Anything but landscape, so unknown counts as portrait. Main thread only.
+    // Anything but landscape, so unknown counts as portrait.
     bool isPortrait() const;
 
     // The application window's size classes; unspecified when there is no window.
@@ -44,12 +44,16 @@ public:
     UIKit::EdgeInsets safeAreaInsets() const;
 
 protected:
-    IdiomToolsWindow() = default;
+    BasicIdiomToolsWindow();
 
 private:
-    std::shared_ptr<OrvaneContracts::Application> application() const;
+    std::shared_ptr<Application> application() const;
 
-    mutable LazyDependency<OrvaneContracts::Application> m_application;
+    mutable typename IdiomToolsAccess<Module>::ApplicationSlot m_application;
 };
+
+extern template class BasicIdiomToolsWindow<Orvane::SharedFrameworksModule>;
+
+using IdiomToolsWindow = BasicIdiomToolsWindow<Orvane::SharedFrameworksModule>;
 
 } // namespace QVFrameworkCoreLogic

@@ -281,7 +281,7 @@ std::string UnitTools::formatSpeed(float value, UnitToolsSpeedUnit from, UnitToo
 std::string UnitTools::formatSpeed(
     float value, UnitToolsSpeedUnit from, UnitToolsSpeedUnit to, std::int64_t decimals)
 {
-    std::string unit;
+    std::optional<std::string> unit;
     switch (to) {
     case UnitToolsSpeedUnit::knots:
         unit = " " + LocalizedUnit::knots();
@@ -293,11 +293,12 @@ std::string UnitTools::formatSpeed(
         unit = " " + LocalizedUnit::kilometersPerHour();
         break;
     case UnitToolsSpeedUnit::beaufort:
-        break; // the bare number
-    default:
-        return {};
+        unit.emplace(); // the bare number
+        break;
     }
-    return numberText(convertSpeed(value, from, to), decimals) + unit;
+    if (!unit)
+        return {}; // a raw value that names no unit
+    return numberText(convertSpeed(value, from, to), decimals) + *unit;
 }
 
 std::string UnitTools::formatDistance(float value, UnitToolsDistanceUnit from, UnitToolsDistanceUnit to)
@@ -325,9 +326,9 @@ std::string UnitTools::formatDistance(
     case UnitToolsDistanceUnit::nauticalMiles:
         unit = &LocalizedUnit::nauticalMiles();
         break;
-    default:
-        return {};
     }
+    if (!unit)
+        return {}; // a raw value that names no unit
     return numberText(convertDistance(value, from, to), decimals) + " " + *unit;
 }
 
@@ -340,7 +341,7 @@ std::string UnitTools::formatTemperature(
 std::string UnitTools::formatTemperature(
     float value, UnitToolsTemperatureUnit from, UnitToolsTemperatureUnit to, std::int64_t decimals)
 {
-    std::string unit;
+    std::optional<std::string> unit;
     switch (to) {
     case UnitToolsTemperatureUnit::fahrenheit:
         unit = " \u00B0" + LocalizedUnit::fahrenheit();
@@ -351,10 +352,10 @@ std::string UnitTools::formatTemperature(
     case UnitToolsTemperatureUnit::kelvin:
         unit = " " + LocalizedUnit::kelvin();
         break;
-    default:
-        return {};
     }
-    return numberText(convertTemperature(value, from, to), decimals) + unit;
+    if (!unit)
+        return {}; // a raw value that names no unit
+    return numberText(convertTemperature(value, from, to), decimals) + *unit;
 }
 
 std::string UnitTools::formatPressure(float value, UnitToolsPressureUnit from, UnitToolsPressureUnit to)
@@ -373,9 +374,9 @@ std::string UnitTools::formatPressure(
     case UnitToolsPressureUnit::millibar:
         unit = &LocalizedUnit::millibar();
         break;
-    default:
-        return {};
     }
+    if (!unit)
+        return {}; // a raw value that names no unit
     return numberText(convertPressure(value, from, to), decimals) + " " + *unit;
 }
 

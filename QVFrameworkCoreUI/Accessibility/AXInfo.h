@@ -14,7 +14,7 @@ namespace QVFrameworkCoreUI {
 class AXInfo {
 public:
     // The traits are stored as their union (the masks OR-ed, the sets joined); no traits give none.
-    AXInfo(std::string label, std::initializer_list<AXTraits> traits = {},
+    explicit AXInfo(std::string label, std::initializer_list<AXTraits> traits = {},
         std::optional<std::string> value = std::nullopt, std::optional<std::string> hint = std::nullopt,
         bool isAccessibilityElement = true);
     AXInfo(std::string label, const std::vector<AXTraits>& traits,

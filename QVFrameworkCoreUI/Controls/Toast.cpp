@@ -68,7 +68,6 @@ Point Toast::placement(const ToastSettings& settings, const Rect& containerBound
         y0 = height - bubbleHeight * 0.5 - padding;
         break;
     case ToastSettings::ToastPosition::center:
-    default:
         break;
     }
     if (margin == UIKit::EdgeInsets {})

@@ -46,9 +46,10 @@ LayoutArea layoutArea(const UIKit::View& view, LayoutAreaType type)
         return LayoutArea(*view.layoutMarginsGuide());
     case LayoutAreaType::readableContent:
         return LayoutArea(*view.readableContentGuide());
-    default:
-        return LayoutArea(view);
+    case LayoutAreaType::default_:
+        break;
     }
+    return LayoutArea(view);
 }
 
 LayoutArea defaultLayoutArea(const UIKit::View& view)
@@ -77,9 +78,10 @@ const UIKit::LayoutItem& contentGuide(const UIKit::View& view, LayoutAreaType ty
         return *view.layoutMarginsGuide();
     case LayoutAreaType::readableContent:
         return *view.readableContentGuide();
-    default:
-        return view;
+    case LayoutAreaType::default_:
+        break;
     }
+    return view;
 }
 
 Constraint constraint(const UIKit::LayoutXAxisAnchor& self, const UIKit::LayoutXAxisAnchor& to,

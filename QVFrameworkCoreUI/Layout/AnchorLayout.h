@@ -36,9 +36,10 @@ constexpr LayoutRelation flipped(LayoutRelation relation) noexcept
         return LayoutRelation::greaterThanOrEqual;
     case LayoutRelation::greaterThanOrEqual:
         return LayoutRelation::lessThanOrEqual;
-    default:
-        return LayoutRelation::equal;
+    case LayoutRelation::equal:
+        break;
     }
+    return LayoutRelation::equal;
 }
 
 // A set of edges, an integer bit set; a list of edges may stand for the set: Edge { Edge::top, ... }.

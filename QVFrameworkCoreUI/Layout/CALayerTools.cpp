@@ -30,7 +30,7 @@ Float rounded(Float value)
 }
 
 struct FrameParts {
-    std::optional<Float> x, y, width, height;
+    std::optional<Float> x {}, y {}, width {}, height {};
 };
 
 // Writes the frame back with only the given parts replaced.

@@ -48,6 +48,7 @@ public:
     bool operator==(const UICollectionViewSupplementaryViewKind&) const = default;
 
 private:
+    // NOLINTNEXTLINE(google-explicit-constructor): private; the factories above return braces
     UICollectionViewSupplementaryViewKind(Value value)
         : m_value(std::move(value))
     { }

@@ -49,6 +49,7 @@ public:
         cancelled,
     };
 
+    // NOLINTNEXTLINE(google-explicit-constructor): failures are returned as `{ kind, detail }`
     MediaDownloadError(Kind kind, std::string detail = {})
         : m_kind(kind)
         , m_detail(std::move(detail))

@@ -1,20 +1,17 @@
 #include "Abacor/Text/CalculatorTextHelperConfiguration.h"
 #include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
 using Abacor::CalculatorTextHelperConfiguration;
-using Foundation::Locale;
 
 namespace {
 
 class CalculatorTextHelperConfigurationTests : public testing::Test {
-protected:
-    void TearDown() override { Locale::setCurrent(m_previous); }
-
 private:
-    Locale m_previous = Locale::current();
+    Testing::ScopedLocale m_locale { "en_US" };
 };
 
 } // namespace
@@ -35,7 +32,7 @@ TEST_F(CalculatorTextHelperConfigurationTests, StartsWithTheLocalesSeparatorAndN
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
-        Locale::setCurrent(Locale(c.locale));
+        Testing::ScopedLocale::set(c.locale);
         auto configuration = CalculatorTextHelperConfiguration::create();
         EXPECT_EQ(configuration->decimalSeparator(), c.decimalSeparator);
         EXPECT_EQ(configuration->groupingSeparator(), c.groupingSeparator);
@@ -61,7 +58,7 @@ TEST_F(CalculatorTextHelperConfigurationTests, TheGroupingSeparatorNeverEqualsTh
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.decimalSeparator);
-        Locale::setCurrent(Locale(c.locale));
+        Testing::ScopedLocale::set(c.locale);
         CalculatorTextHelperConfiguration configuration;
         configuration.setDecimalSeparator(c.decimalSeparator);
         EXPECT_EQ(configuration.groupingSeparator(), c.groupingSeparator);
@@ -70,12 +67,12 @@ TEST_F(CalculatorTextHelperConfigurationTests, TheGroupingSeparatorNeverEqualsTh
 
 TEST_F(CalculatorTextHelperConfigurationTests, TheGroupingSeparatorFollowsTheLocaleAtEveryRead)
 {
-    Locale::setCurrent(Locale("en_US"));
+    Testing::ScopedLocale::set("en_US");
     CalculatorTextHelperConfiguration configuration;
-    Locale::setCurrent(Locale("de_CH"));
+    Testing::ScopedLocale::set("de_CH");
     EXPECT_EQ(configuration.decimalSeparator(), ".");
     EXPECT_EQ(configuration.groupingSeparator(), "\u2019");
-    Locale::setCurrent(Locale("de_DE"));
+    Testing::ScopedLocale::set("de_DE");
     EXPECT_EQ(configuration.groupingSeparator(), ","); // the locale's "." is the decimal separator here
 }
 

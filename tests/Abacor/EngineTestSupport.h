@@ -10,6 +10,7 @@
 #include "EquationIntegrity.h"
 #include "Platform/Foundation/Coding/KeyedArchiver.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 
 #include <cctype>
 #include <map>
@@ -17,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace EngineTesting {
@@ -195,22 +197,33 @@ public:
     std::vector<Foundation::Data> pushed;
 };
 
+// A new engine whose delegate (a RecordingDelegate, or the test's own kind) hears every callback:
+// what a test starts from, and each case of a table that must not see the case before.
+//   std::tie(m_engine, m_delegate) = EngineTesting::freshEngine();
+template<class Delegate = RecordingDelegate>
+std::pair<std::shared_ptr<Abacor::QVAbacor>, std::shared_ptr<Delegate>> freshEngine(
+    std::shared_ptr<Abacor::WatchStateSynchronizer> synchronizer = nullptr)
+{
+    auto engine = Abacor::QVAbacor::create(std::move(synchronizer));
+    auto delegate = std::make_shared<Delegate>();
+    engine->setDelegate(delegate);
+    return { std::move(engine), std::move(delegate) };
+}
+
 // The locale, the shared text helper and the item texts every engine test relies on.
 class EngineEnvironment {
 public:
     EngineEnvironment()
     {
-        Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
         Abacor::QVCalculatorTextHelper::sharedInstance()->setConfiguration(
             Abacor::CalculatorTextHelperConfiguration::create());
         Abacor::QVCalculatorTextHelper::installTextSource();
     }
-    ~EngineEnvironment() { Foundation::Locale::setCurrent(m_previous); }
     EngineEnvironment(const EngineEnvironment&) = delete;
     EngineEnvironment& operator=(const EngineEnvironment&) = delete;
 
 private:
-    Foundation::Locale m_previous = Foundation::Locale::current();
+    Testing::ScopedLocale m_locale { "en_US" };
 };
 
 } // namespace EngineTesting

@@ -20,7 +20,7 @@ struct Probe {
 
 class FakeNumber final : public Operand {
 public:
-    FakeNumber(int value, Probe* probe = nullptr)
+    explicit FakeNumber(int value, Probe* probe = nullptr)
         : m_value(value)
         , m_probe(probe)
     { }

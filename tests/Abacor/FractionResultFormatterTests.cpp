@@ -4,6 +4,7 @@
 #include "Platform/Foundation/Coding/JSONDecoder.h"
 #include "Platform/Foundation/Coding/JSONEncoder.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@ using Abacor::FractionOperand;
 using Abacor::FractionResultFormatConfiguration;
 using Abacor::FractionResultFormatter;
 using Abacor::FractionResultMode;
-using Foundation::Locale;
 
 std::string text(const FormattedFractionResult& result)
 {
@@ -39,13 +39,9 @@ struct FormatCase { // NOLINT(clang-analyzer-optin.performance.Padding): a table
 };
 
 class FractionResultFormatterTest : public testing::Test {
-protected:
-    // The decimal texts must not depend on the locale: set one whose separators differ.
-    void SetUp() override { Locale::setCurrent(Locale("de_DE")); }
-    void TearDown() override { Locale::setCurrent(m_previous); }
-
 private:
-    Locale m_previous = Locale::current();
+    // The decimal texts must not depend on the locale: set one whose separators differ.
+    Testing::ScopedLocale m_locale { "de_DE" };
 };
 
 TEST_F(FractionResultFormatterTest, EveryModeAndItsDecimalSettings)

@@ -15,6 +15,7 @@
 #include "Platform/Foundation/Text/Locale.h"
 #include "Platform/Foundation/Text/NumberFormatter.h"
 #include "Platform/Foundation/Text/StringFunctions.h"
+#include "Platform/Testing/ScopedLocale.h"
 
 #include <algorithm>
 #include <functional>
@@ -71,9 +72,8 @@ TEST_F(KeptTextsAndValuesTests, TheEquationTextIsAFreshTextAfterEveryChangeThatC
     };
     const Case cases[] = {
         { "a locale change",
-            { keys("1234.5 + 6789"),
-                [](auto&) { Foundation::Locale::setCurrent(Foundation::Locale("de_CH")); }, keys("1"),
-                [](auto&) { Foundation::Locale::setCurrent(Foundation::Locale("en_US")); } } },
+            { keys("1234.5 + 6789"), [](auto&) { Testing::ScopedLocale::set("de_CH"); }, keys("1"),
+                [](auto&) { Testing::ScopedLocale::set("en_US"); } } },
         { "a field of the configuration changed in place",
             { keys("1234.5 x 2"),
                 [](auto&) {
@@ -166,9 +166,9 @@ TEST_F(KeptTextsAndValuesTests, ANumbersTextsFollowItsDigitsAndTheirContext)
     expectFresh("one more digit");
     number->enterWithDigit(QVCalculatorOperatorTypeDigitNegative, 20, -1);
     expectFresh("the sign");
-    Foundation::Locale::setCurrent(Foundation::Locale("de_CH"));
+    Testing::ScopedLocale::set("de_CH");
     expectFresh("a locale change");
-    Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
+    Testing::ScopedLocale::set("en_US");
     shared->configuration()->setMaximumFractionDigits(1);
     expectFresh("fewer fraction digits preferred");
     shared->configuration()->setDecimalSeparator(",");
@@ -415,9 +415,9 @@ TEST_F(KeptTextsAndValuesTests, OperatorTextsFollowTheStringTablesAndTheLocale)
     EXPECT_EQ(operators->equationTextFor(QVCalculatorOperatorTypeMultiplication), "x");
     Foundation::Bundle::main()->setStrings("en", "Localizable", {});
     EXPECT_EQ(operators->equationTextFor(QVCalculatorOperatorTypeMultiplication), "×");
-    Foundation::Locale::setCurrent(Foundation::Locale("ar_EG"));
+    Testing::ScopedLocale::set("ar_EG");
     auto arabicMinus = operators->equationTextFor(QVCalculatorOperatorTypeSubtraction);
-    Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
+    Testing::ScopedLocale::set("en_US");
     EXPECT_NE(arabicMinus, operators->equationTextFor(QVCalculatorOperatorTypeSubtraction));
     helper->configuration()->setDecimalSeparator(",");
     EXPECT_EQ(operators->shortOperatorTextFor(QVCalculatorOperatorTypeDigitDot), ",");

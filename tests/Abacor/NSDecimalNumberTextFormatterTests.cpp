@@ -1,19 +1,16 @@
 #include "Abacor/Text/NSDecimalNumberTextFormatter.h"
+#include "Platform/Testing/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
 using Abacor::NSDecimalNumberTextFormatter;
 using Configuration = NSDecimalNumberTextFormatter::Configuration;
 using Foundation::DecimalNumber;
-using Foundation::Locale;
 
 namespace {
 
 class NSDecimalNumberTextFormatterTests : public testing::Test {
 protected:
-    void SetUp() override { Locale::setCurrent(Locale("en_US")); }
-    void TearDown() override { Locale::setCurrent(m_previous); }
-
     std::string format(std::string_view number, const Configuration& configuration = {})
     {
         return m_formatter->format(DecimalNumber(number), configuration);
@@ -22,7 +19,7 @@ protected:
     std::shared_ptr<NSDecimalNumberTextFormatter> m_formatter = NSDecimalNumberTextFormatter::create();
 
 private:
-    Locale m_previous = Locale::current();
+    Testing::ScopedLocale m_locale { "en_US" };
 };
 
 } // namespace
@@ -110,7 +107,7 @@ TEST_F(NSDecimalNumberTextFormatterTests, SymbolsComeFromTheConfigurationAndGrou
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.number);
-        Locale::setCurrent(Locale(c.locale));
+        Testing::ScopedLocale::set(c.locale);
         Configuration configuration;
         configuration.decimalSeparator = c.decimalSeparator;
         configuration.groupingSeparator = c.groupingSeparator;
@@ -166,14 +163,14 @@ TEST_F(NSDecimalNumberTextFormatterTests, OneFormatterServesManyConfigurations)
 TEST_F(NSDecimalNumberTextFormatterTests, FollowsTheCurrentLocale)
 {
     EXPECT_EQ(format("1234567.25"), "1,234,567.25");
-    Locale::setCurrent(Locale("en_IN"));
+    Testing::ScopedLocale::set("en_IN");
     EXPECT_EQ(format("1234567.25"), "12,34,567.25");
 }
 
 TEST_F(NSDecimalNumberTextFormatterTests, DigitsAreCountedWhateverDigitsTheLocaleWrites)
 {
     // Arabic-Indic digits in the text, yet the same choice of notation as in English.
-    Locale::setCurrent(Locale("ar_EG"));
+    Testing::ScopedLocale::set("ar_EG");
     std::string small = format("0.0123456789012345678");
     EXPECT_EQ(small.find('e'), std::string::npos) << small;
     std::string tiny = format("0.00000000000000123");

@@ -4,6 +4,7 @@
 #include "Abacor/Text/PlainDecimalWriter.h"
 #include "Abacor/Text/QVCalculatorTextHelper.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -12,7 +13,6 @@
 
 using namespace Abacor;
 using Foundation::DecimalNumber;
-using Foundation::Locale;
 using Foundation::NumberFormatter;
 
 namespace {
@@ -85,11 +85,8 @@ std::string formatterText(NumberFormatter& formatter, const Sample& sample)
 }
 
 class PlainDecimalWriterTests : public testing::Test {
-protected:
-    void TearDown() override { Locale::setCurrent(m_previous); }
-
 private:
-    Locale m_previous = Locale::current();
+    Testing::ScopedLocale m_locale { "en_US" };
 };
 
 } // namespace
@@ -102,7 +99,7 @@ TEST_F(PlainDecimalWriterTests, TheHelpersDecimalTextsAreICUsInEveryLocale)
     for (const auto& identifier : everyLocale()) {
         for (const char* separator : separators) {
             SCOPED_TRACE(identifier + " " + (separator ? separator : "(locale)"));
-            Locale::setCurrent(Locale(identifier));
+            Testing::ScopedLocale::set(identifier);
             auto helper = QVCalculatorTextHelper::create();
             if (separator)
                 helper->configuration()->setDecimalSeparator(separator);
@@ -159,7 +156,7 @@ TEST_F(PlainDecimalWriterTests, LocalesWithOtherDigitsOrGroupingKeepTheFormatter
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
-        Locale::setCurrent(Locale(c.locale));
+        Testing::ScopedLocale::set(c.locale);
         auto helper = QVCalculatorTextHelper::create();
         NumberFormatter formatter = helper->createNumberFormatter();
         formatter.setNumberStyle(NumberFormatter::Style::decimal);
@@ -188,7 +185,7 @@ TEST_F(PlainDecimalWriterTests, TypedTextsKeepTheirTrailingSeparatorAndZeros)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.number);
-        Locale::setCurrent(Locale(c.locale));
+        Testing::ScopedLocale::set(c.locale);
         auto helper = QVCalculatorTextHelper::create();
         EXPECT_EQ(
             helper->formatDecimalNumber(DecimalNumber(c.number), c.position, c.minusSign, 20, 20, false),

@@ -7,21 +7,27 @@
 
 #include <gtest/gtest.h>
 #include <random>
+#include <span>
+#include <tuple>
 
 using namespace Abacor;
+using EngineTesting::freshEngine;
 using EngineTesting::press;
 using EngineTesting::RecordingDelegate;
 
 namespace {
 
+struct EditCase {
+    const char* keys;
+    AbacorIndex at;
+    const char* edit;
+    const char* equation;
+    AbacorIndex cursor;
+};
+
 class QVAbacorBackspaceTests : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_engine = QVAbacor::create();
-        m_delegate = std::make_shared<RecordingDelegate>();
-        m_engine->setDelegate(m_delegate);
-    }
+    void SetUp() override { std::tie(m_engine, m_delegate) = freshEngine(); }
 
     std::string equationText() const
     {
@@ -35,18 +41,23 @@ protected:
         m_delegate->clear();
     }
     AbacorIndex cursor() const { return m_engine->editingIndex(); }
+    // Each case on a fresh engine: the equation and the cursor after the edit, still in edit mode.
+    void expectEdits(std::span<const EditCase> cases)
+    {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.keys) + " at " + c.at.description() + ", then " + c.edit);
+            std::tie(m_engine, m_delegate) = freshEngine();
+            editAt(c.keys, c.at);
+            press(*m_engine, c.edit);
+            EXPECT_EQ(equationText(), c.equation);
+            EXPECT_EQ(cursor(), c.cursor) << cursor().description();
+            EXPECT_TRUE(m_engine->isInEditMode());
+        }
+    }
 
     EngineTesting::EngineEnvironment m_environment;
     std::shared_ptr<QVAbacor> m_engine;
     std::shared_ptr<RecordingDelegate> m_delegate;
-};
-
-struct EditCase {
-    const char* keys;
-    AbacorIndex at;
-    const char* edit;
-    const char* equation;
-    AbacorIndex cursor;
 };
 
 constexpr const char* backspace = "#58";
@@ -90,15 +101,7 @@ TEST_F(QVAbacorBackspaceTests, BackspaceInEditMode)
         { "pi", { 0, 1 }, backspace, "0", { 0, 1 } },
         { "2 + pi", { 2, 1 }, backspace, "2+", { 1, 1 } },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.keys) + " at " + c.at.description() + ", then " + c.edit);
-        SetUp();
-        editAt(c.keys, c.at);
-        press(*m_engine, c.edit);
-        EXPECT_EQ(equationText(), c.equation);
-        EXPECT_EQ(cursor(), c.cursor) << cursor().description();
-        EXPECT_TRUE(m_engine->isInEditMode());
-    }
+    expectEdits(cases);
 }
 
 TEST_F(QVAbacorBackspaceTests, BackspaceInEditModeIsTold)
@@ -134,7 +137,7 @@ TEST_F(QVAbacorBackspaceTests, BackspaceAtTheEnd)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        SetUp();
+        std::tie(m_engine, m_delegate) = freshEngine();
         press(*m_engine, c.keys);
         EXPECT_EQ(equationText(), c.equation);
         EXPECT_EQ(m_delegate->value, c.value);
@@ -154,7 +157,7 @@ TEST_F(QVAbacorBackspaceTests, EmptyingTheOnlyNumberRecallsNoRemovedFunction)
     EXPECT_EQ(equationText(), "0");
     EXPECT_EQ(m_delegate->count("binary " + std::to_string(QVCalculatorOperatorTypeSquareRoot)), 0u);
     // A fresh number has none.
-    SetUp();
+    std::tie(m_engine, m_delegate) = freshEngine();
     press(*m_engine, "7 #58");
     EXPECT_EQ(m_delegate->events.end(),
         std::find_if(m_delegate->events.begin(), m_delegate->events.end(),
@@ -169,7 +172,7 @@ TEST_F(QVAbacorBackspaceTests, ClearSetsTheNumberToZeroOrRemovesTheUnaryOperator
     EXPECT_EQ(equationText(), "0");
     EXPECT_EQ(m_delegate->count("clear"), 1u);
 
-    SetUp();
+    std::tie(m_engine, m_delegate) = freshEngine();
     press(*m_engine, "2 + 35");
     m_delegate->clear();
     press(*m_engine, clear);
@@ -178,7 +181,7 @@ TEST_F(QVAbacorBackspaceTests, ClearSetsTheNumberToZeroOrRemovesTheUnaryOperator
     EXPECT_EQ(m_delegate->count("clear"), 1u);
     EXPECT_EQ(m_delegate->count("binary " + std::to_string(QVCalculatorOperatorTypeAddition)), 1u);
 
-    SetUp();
+    std::tie(m_engine, m_delegate) = freshEngine();
     press(*m_engine, "2 + #59");
     EXPECT_EQ(equationText(), "2");
 }
@@ -192,14 +195,7 @@ TEST_F(QVAbacorBackspaceTests, ClearInEditMode)
         { "2 + pi", { 2, 1 }, clear, "2+0", { 2, 1 } },
         { "5 sq + 3", { 1, 2 }, clear, "0+3", { 0, 1 } },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.keys) + " at " + c.at.description() + ", then " + c.edit);
-        SetUp();
-        editAt(c.keys, c.at);
-        press(*m_engine, c.edit);
-        EXPECT_EQ(equationText(), c.equation);
-        EXPECT_EQ(cursor(), c.cursor) << cursor().description();
-    }
+    expectEdits(cases);
 }
 
 TEST_F(QVAbacorBackspaceTests, ClearStopsWhenTheBackspaceIsRefused)

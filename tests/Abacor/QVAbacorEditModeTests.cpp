@@ -4,8 +4,10 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <span>
+#include <tuple>
 
 using namespace Abacor;
+using EngineTesting::freshEngine;
 using EngineTesting::press;
 using EngineTesting::RecordingDelegate;
 
@@ -33,25 +35,21 @@ struct EditModeCase {
 
 class QVAbacorEditModeTests : public testing::Test {
 protected:
-    // Each case on a fresh engine: the equation and the cursor after the edit.
+    // Each case on a fresh engine: the equation and the cursor after the edit, still in edit mode.
     void expectEdits(std::span<const EditModeCase> cases)
     {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.keys) + " at " + c.at.description() + ", then " + c.edit);
-            SetUp();
+            std::tie(m_engine, m_delegate) = freshEngine<CursorDelegate>();
             editAt(c.keys, c.at.itemIndex(), c.at.offset());
             press(*m_engine, c.edit);
             EXPECT_EQ(equationText(), c.equation);
             EXPECT_EQ(cursor(), c.cursor) << cursor().description();
+            EXPECT_TRUE(m_engine->isInEditMode());
         }
     }
 
-    void SetUp() override
-    {
-        m_engine = QVAbacor::create();
-        m_delegate = std::make_shared<CursorDelegate>();
-        m_engine->setDelegate(m_delegate);
-    }
+    void SetUp() override { std::tie(m_engine, m_delegate) = freshEngine<CursorDelegate>(); }
 
     std::string equationText() const
     {
@@ -185,15 +183,7 @@ TEST_F(QVAbacorEditModeTests, OperatorsAreInsertedReplacedOrRefusedAtTheCursor)
         // After a unary operator whose next item is binary: inserted after it.
         { "2 sq + 3", { 1, 2 }, "sqrt", "2x²√x+3", { 2, 1 } },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.keys) + " at " + c.at.description() + ", then " + c.edit);
-        SetUp();
-        editAt(c.keys, c.at.itemIndex(), c.at.offset());
-        press(*m_engine, c.edit);
-        EXPECT_EQ(equationText(), c.equation);
-        EXPECT_EQ(cursor(), c.cursor) << cursor().description();
-        EXPECT_TRUE(m_engine->isInEditMode());
-    }
+    expectEdits(cases);
 }
 
 TEST_F(QVAbacorEditModeTests, AReplacedOperatorIsTold)
@@ -385,7 +375,7 @@ TEST_F(QVAbacorEditModeTests, BackspaceInANumberInScientificNotationMovesTheCurs
 {
     for (const char* digits : { "123456789012345678901234", "1234567890123456789012345" }) {
         SCOPED_TRACE(digits);
-        SetUp();
+        std::tie(m_engine, m_delegate) = freshEngine<CursorDelegate>();
         m_engine->pasteNumberInput(
             QVCalculatorOperatorNumberInput::create(Foundation::DecimalNumber(std::string_view(digits))), 0);
         m_engine->activateEditMode();

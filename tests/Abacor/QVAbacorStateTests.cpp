@@ -3,6 +3,7 @@
 #include "Abacor/Operators/AdditionOperator.h"
 #include "EngineTestSupport.h"
 #include "Platform/Foundation/Coding/KeyedUnarchiver.h"
+#include "Platform/Testing/ScopedLocale.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ TEST_F(QVAbacorStateTests, TheDefaultSeparatorFollowsTheLocale)
     for (const auto& test : { Case { "en_US", "." }, Case { "de_DE", "," }, Case { "fr_FR", "," },
              Case { "en_GB", "." }, Case { "ar_EG", "," } }) {
         SCOPED_TRACE(test.locale);
-        Foundation::Locale::setCurrent(Foundation::Locale(test.locale));
+        Testing::ScopedLocale::set(test.locale);
         EXPECT_EQ(QVAbacorState::defaultDecimalSeparator(), test.separator);
         EXPECT_EQ(QVAbacorState::create()->decimalSeparator(), test.separator);
     }

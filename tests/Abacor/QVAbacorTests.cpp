@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 using namespace Abacor;
+using EngineTesting::freshEngine;
 using EngineTesting::press;
 using EngineTesting::RecordingDelegate;
 using EngineTesting::RecordingSynchronizer;
@@ -20,12 +22,12 @@ namespace {
 
 class QVAbacorTests : public testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { startAfresh(); }
+    // A new engine with its own delegate and watch: each test, and each case of a table.
+    void startAfresh()
     {
         m_synchronizer = std::make_shared<RecordingSynchronizer>();
-        m_engine = QVAbacor::create(m_synchronizer);
-        m_delegate = std::make_shared<RecordingDelegate>();
-        m_engine->setDelegate(m_delegate);
+        std::tie(m_engine, m_delegate) = freshEngine(m_synchronizer);
     }
 
     std::shared_ptr<QVCalculatorEquation> equation() const
@@ -106,7 +108,7 @@ TEST_F(QVAbacorTests, KeySequencesShowTheirValuesAndEquations)
     };
     for (const auto& scenario : scenarios) {
         SCOPED_TRACE(scenario.name);
-        SetUp();
+        startAfresh();
         for (const auto& step : scenario.steps) {
             SCOPED_TRACE(step.keys);
             press(*m_engine, step.keys);
@@ -386,7 +388,7 @@ TEST_F(QVAbacorTests, ANumberTypedGoesOnAsTypedAfterTheArchive)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
-        SetUp();
+        startAfresh();
         press(*m_engine, c.before);
         const auto& data = m_synchronizer->pushed.back();
         // As the watch reads it, and as the host reads its state file.

@@ -3,22 +3,19 @@
 #include "Platform/Foundation/Files/Bundle.h"
 #include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 
 #include <gtest/gtest.h>
+#include <set>
+#include <string_view>
 
 using namespace Abacor;
-using Foundation::Locale;
 
 namespace {
 
 class QVCalculatorOperatorTextHelperTests : public testing::Test {
 protected:
-    void SetUp() override { Locale::setCurrent(Locale("en_US")); }
-    void TearDown() override
-    {
-        Foundation::Bundle::main()->setStrings("en", "Localizable", {});
-        Locale::setCurrent(m_previous);
-    }
+    void TearDown() override { Foundation::Bundle::main()->setStrings("en", "Localizable", {}); }
 
     static QVCalculatorOperatorType type(std::int64_t value)
     {
@@ -31,7 +28,7 @@ protected:
         = QVCalculatorOperatorTextHelper::create(m_configuration);
 
 private:
-    Locale m_previous = Locale::current();
+    Testing::ScopedLocale m_locale { "en_US" };
 };
 
 std::string shown(const std::optional<std::string>& text)
@@ -137,6 +134,22 @@ TEST_F(QVCalculatorOperatorTextHelperTests, EveryTypeHasItsTexts)
     }
 }
 
+// Every raw value up to the count, as a new type is added: a name of its own and a spoken text
+// (only None is said as nothing); the first value past the count has neither.
+TEST_F(QVCalculatorOperatorTextHelperTests, EveryTypeUpToTheCountHasANameAndAText)
+{
+    std::set<std::string_view> names;
+    for (std::int64_t value = 0; value < QVCalculatorOperatorTypeCount; ++value) {
+        SCOPED_TRACE(value);
+        EXPECT_TRUE(names.insert(QVCalculatorOperatorTypeToString(type(value))).second);
+        EXPECT_EQ(
+            m_helper->fullOperatorTextFor(type(value)).has_value(), value != QVCalculatorOperatorTypeNone);
+    }
+    EXPECT_EQ(QVCalculatorOperatorTypeToString(type(QVCalculatorOperatorTypeCount)),
+        "QVCalculatorOperatorTypeMemoryClear");
+    EXPECT_FALSE(m_helper->fullOperatorTextFor(type(QVCalculatorOperatorTypeCount)));
+}
+
 TEST_F(QVCalculatorOperatorTextHelperTests, SmallPartsOfKeyCaptions)
 {
     struct Case {
@@ -182,7 +195,7 @@ TEST_F(QVCalculatorOperatorTextHelperTests, SmallPartsOfKeyCaptions)
 
 TEST_F(QVCalculatorOperatorTextHelperTests, SignsAreTheCurrentLocalesAndTheKeyMapStaysASCII)
 {
-    Locale::setCurrent(Locale("sv_SE")); // its minus sign is U+2212
+    Testing::ScopedLocale::set("sv_SE"); // its minus sign is U+2212
     EXPECT_EQ(m_helper->equationTextFor(QVCalculatorOperatorTypeSubtraction), "\u2212");
     EXPECT_EQ(m_helper->shortOperatorTextFor(QVCalculatorOperatorTypeSubtraction), "\u2212");
     EXPECT_EQ(m_helper->equationTextFor(QVCalculatorOperatorTypeAddition), "+");
@@ -192,9 +205,9 @@ TEST_F(QVCalculatorOperatorTextHelperTests, SignsAreTheCurrentLocalesAndTheKeyMa
     EXPECT_EQ(KeyCommandMapper::keyCommandDictionary().at("-"), QVCalculatorOperatorTypeSubtraction);
 
     // The formatter follows the locale back.
-    Locale::setCurrent(Locale("de_CH"));
+    Testing::ScopedLocale::set("de_CH");
     EXPECT_EQ(m_helper->shortOperatorTextFor(QVCalculatorOperatorTypeSubtraction), "-");
-    Locale::setCurrent(Locale("fa_IR"));
+    Testing::ScopedLocale::set("fa_IR");
     EXPECT_EQ(m_helper->shortOperatorTextBodyOnlyFor(QVCalculatorOperatorTypePercentage), "\u066a");
 }
 
@@ -232,7 +245,7 @@ TEST_F(QVCalculatorOperatorTextHelperTests, TextsAreTranslatedByTheHostsMainBund
 
 TEST_F(QVCalculatorOperatorTextHelperTests, ConfiguresFormattersWithTheLocaleAndTheConfiguration)
 {
-    Locale::setCurrent(Locale("de_DE"));
+    Testing::ScopedLocale::set("de_DE");
     auto configuration = CalculatorTextHelperConfiguration::create();
     configuration->setMinimumFractionDigits(2);
     configuration->setMaximumFractionDigits(3);

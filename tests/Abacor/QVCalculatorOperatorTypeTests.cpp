@@ -42,13 +42,14 @@ TEST(QVCalculatorOperatorTypeTests, NamesEveryValue)
 TEST(QVCalculatorOperatorTypeTests, SeventyOneDistinctNamesEachMatchingItsEnumerator)
 {
     std::set<std::string> names;
-    for (std::int64_t value = 0; value <= 70; ++value) {
+    for (std::int64_t value = 0; value < QVCalculatorOperatorTypeCount; ++value) {
         auto name
             = std::string(QVCalculatorOperatorTypeToString(static_cast<QVCalculatorOperatorType>(value)));
         EXPECT_TRUE(name.starts_with("QVCalculatorOperatorType")) << name;
         names.insert(name);
     }
     EXPECT_EQ(names.size(), 71u);
+    EXPECT_EQ(QVCalculatorOperatorTypeCount, 71);
     // A few enumerators against their names, so the table and the enumeration cannot drift apart.
     EXPECT_EQ(QVCalculatorOperatorTypeToString(QVCalculatorOperatorTypeSwitch2nd),
         "QVCalculatorOperatorTypeSwitch2nd");

@@ -6,13 +6,13 @@
 #include "Abacor/Text/QVCalculatorTextHelper.h"
 #include "NumberInputTestSupport.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
 using namespace Abacor;
 using Foundation::DecimalNumber;
-using Foundation::Locale;
 using NumberInputTesting::enter;
 
 namespace {
@@ -23,16 +23,10 @@ class QVCalculatorTextHelperItemTests : public testing::Test {
 protected:
     void SetUp() override
     {
-        Locale::setCurrent(Locale("en_US"));
         // Items speak to the shared helper: give it a configuration made in this locale.
         m_shared->setConfiguration(CalculatorTextHelperConfiguration::create());
         QVCalculatorTextHelper::installTextSource();
         m_helper = QVCalculatorTextHelper::create();
-    }
-    void TearDown() override
-    {
-        Locale::setCurrent(m_previous);
-        m_shared->setConfiguration(CalculatorTextHelperConfiguration::create());
     }
 
     // A number typed key by key (NumberInputTesting::typed), within a budget of 100.
@@ -51,7 +45,15 @@ protected:
     std::shared_ptr<QVCalculatorTextHelper> m_helper;
 
 private:
-    Locale m_previous = Locale::current();
+    // The shared helper's configuration is put back after the locale (members end last first).
+    Testing::Restoring<std::shared_ptr<CalculatorTextHelperConfiguration>> m_sharedConfiguration {
+        [] { return QVCalculatorTextHelper::sharedInstance()->configuration(); },
+        [](std::shared_ptr<CalculatorTextHelperConfiguration> configuration) {
+            QVCalculatorTextHelper::sharedInstance()->setConfiguration(std::move(configuration));
+        },
+        CalculatorTextHelperConfiguration::create()
+    };
+    Testing::ScopedLocale m_locale { "en_US" };
 };
 
 } // namespace
@@ -81,7 +83,7 @@ TEST_F(QVCalculatorTextHelperItemTests, TheNumberInputShowsWhatWasTyped)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.keys);
-        Locale::setCurrent(Locale(c.locale));
+        Testing::ScopedLocale::set(c.locale);
         m_shared->setConfiguration(CalculatorTextHelperConfiguration::create());
         auto input = typed(c.keys);
         EXPECT_EQ(input->currentValue(), c.currentValue);
@@ -301,7 +303,7 @@ TEST_F(QVCalculatorTextHelperItemTests, ItemsTakeTheirTextsFromTheSharedHelper)
     EXPECT_EQ(input->equationDisplayText(), "1.234.567,5");
     EXPECT_EQ(input->currentValue(), "1.234.567,5");
     EXPECT_EQ(input->currentValueWithoutGroupingSeparators(), "1234567,5");
-    Locale::setCurrent(Locale("de_CH"));
+    Testing::ScopedLocale::set("de_CH");
     m_shared->setConfiguration(CalculatorTextHelperConfiguration::create());
     EXPECT_EQ(input->equationDisplayText(), "1\u2019234\u2019567.5");
     EXPECT_EQ(input->currentValueWithoutGroupingSeparators(), "1234567.5");

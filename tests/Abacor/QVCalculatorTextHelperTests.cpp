@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Files/Bundle.h"
 #include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 
 #include <cstdlib>
 #include <functional>
@@ -11,7 +12,6 @@
 
 using namespace Abacor;
 using Foundation::DecimalNumber;
-using Foundation::Locale;
 using DigitCounts = QVCalculatorTextHelper::DigitCounts;
 
 namespace {
@@ -21,12 +21,11 @@ constexpr std::int64_t kTextHelperNoLimit = INT64_MAX;
 class QVCalculatorTextHelperTests : public testing::Test {
 protected:
     void SetUp() override { use("en_US"); }
-    void TearDown() override { Locale::setCurrent(m_previous); }
 
     // A new helper in that locale, with its default configuration.
     void use(const char* locale, const char* decimalSeparator = nullptr)
     {
-        Locale::setCurrent(Locale(locale));
+        Testing::ScopedLocale::set(locale);
         m_helper = QVCalculatorTextHelper::create();
         if (decimalSeparator)
             m_helper->configuration()->setDecimalSeparator(decimalSeparator);
@@ -42,7 +41,7 @@ protected:
     std::shared_ptr<QVCalculatorTextHelper> m_helper;
 
 private:
-    Locale m_previous = Locale::current();
+    Testing::ScopedLocale m_locale { "en_US" };
 };
 
 } // namespace
@@ -469,13 +468,14 @@ TEST_F(QVCalculatorTextHelperTests, NoSettingLeaksFromOneTextIntoTheNext)
             return std::to_string(counts.integerDigits) + "/" + std::to_string(counts.fractionalDigits);
         },
         [&] {
-            Locale::setCurrent(Locale("de_CH"));
+            Testing::ScopedLocale::set("de_CH");
             auto text = m_helper->getFormattedDecimalNumber(DecimalNumber("-1234567.5"), 0, 9);
-            Locale::setCurrent(Locale("en_US"));
+            Testing::ScopedLocale::set("en_US");
             return text;
         },
     };
     std::vector<std::string> forward;
+    forward.reserve(texts.size());
     for (const auto& text : texts)
         forward.push_back(text());
     EXPECT_EQ(forward[0], "1,234.12");
@@ -504,14 +504,14 @@ TEST_F(QVCalculatorTextHelperTests, NoSettingLeaksFromOneTextIntoTheNext)
 TEST_F(QVCalculatorTextHelperTests, TextsFollowALocaleChange)
 {
     EXPECT_EQ(typed("1234567.5", 0, 20, 20), "1,234,567.5");
-    Locale::setCurrent(Locale("fr_FR")); // the configured "." stays; the grouping is fr_FR's
+    Testing::ScopedLocale::set("fr_FR"); // the configured "." stays; the grouping is fr_FR's
     EXPECT_EQ(typed("1234567.5", 0, 20, 20), "1\u202f234\u202f567.5");
     EXPECT_EQ(m_helper->getConversionResultTextFor(DecimalNumber("1"), "EUR", DecimalNumber("2"), "EUR"),
         "1,00\u00a0€=2,00\u00a0€");
     m_helper->configuration()->setDecimalSeparator(",");
     EXPECT_EQ(typed("1234567.5", 0, 20, 20), "1\u202f234\u202f567,5");
     EXPECT_EQ(m_helper->numberFromString("1\u202f234\u202f567,5"), DecimalNumber("1234567.5"));
-    Locale::setCurrent(Locale("en_US"));
+    Testing::ScopedLocale::set("en_US");
     EXPECT_EQ(typed("1234567.5", 0, 20, 20), "1.234.567,5");
 }
 

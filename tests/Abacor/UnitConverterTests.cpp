@@ -2,11 +2,11 @@
 #include "Abacor/Tools/UnitConverter.h"
 #include "Platform/Foundation/Text/Locale.h"
 #include "Platform/Foundation/Units/Units.h"
+#include "Platform/Testing/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
 using Abacor::UnitConverter;
-using Foundation::Locale;
 using Foundation::UnitLength;
 using Foundation::UnitMass;
 using Foundation::UnitTemperature;
@@ -14,12 +14,8 @@ using Foundation::UnitTemperature;
 namespace {
 
 class UnitConverterTests : public testing::Test {
-protected:
-    void SetUp() override { Locale::setCurrent(Locale("en_US")); }
-    void TearDown() override { Locale::setCurrent(m_previous); }
-
 private:
-    Locale m_previous = Locale::current();
+    Testing::ScopedLocale m_locale { "en_US" };
 };
 
 } // namespace
@@ -65,6 +61,6 @@ TEST_F(UnitConverterTests, OneTextLeavesNoSettingForTheNext)
 {
     EXPECT_EQ(UnitConverter::convert(1.25, UnitLength::meters(), UnitLength::meters(), 2, ","), "1,25");
     EXPECT_EQ(UnitConverter::convert(1.25, UnitLength::meters(), UnitLength::meters(), 1, "."), "1.2");
-    Locale::setCurrent(Locale("de_DE"));
+    Testing::ScopedLocale::set("de_DE");
     EXPECT_EQ(UnitConverter::convert(1234.5, UnitLength::meters(), UnitLength::meters(), 1, "."), "1234.5");
 }

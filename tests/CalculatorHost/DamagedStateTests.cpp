@@ -8,6 +8,7 @@
 #include "CalculatorHost/StandardSession.h"
 #include "Platform/Foundation/Coding/KeyedArchiver.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 
 #include <filesystem>
 #include <fstream>
@@ -55,7 +56,7 @@ struct StateWithDamagedEquation final : Foundation::Coding {
 
 TEST(DamagedState, AnEquationWithAnUnreadableItemIsSetAsideAndTheCalculationStartsAfresh)
 {
-    Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
+    Testing::ScopedLocale locale("en_US");
     // The session drives the process's one engine: an equation an earlier run in this process left
     // there is not what a refused file starts from.
     QVAbacor::sharedInstance()->reset();

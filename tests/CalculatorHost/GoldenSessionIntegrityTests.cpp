@@ -3,6 +3,7 @@
 #include "Abacor/Text/QVCalculatorTextHelper.h"
 #include "CalculatorHost/StandardSession.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 #include "tests/Abacor/EquationIntegrity.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ namespace {
 
 TEST(GoldenSessionIntegrity, EveryKeyOfEveryGoldenSessionLeavesAnHonestEquation)
 {
-    Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
+    Testing::ScopedLocale locale("en_US");
     Abacor::QVCalculatorTextHelper::installTextSource();
     std::vector<std::filesystem::path> sessions;
     for (const auto& entry :

@@ -11,6 +11,7 @@
 #include "CalculatorHost/StandardSession.h"
 #include "Platform/Foundation/Coding/KeyedArchiver.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 #include "Platform/Testing/TemporaryDirectory.h"
 #include "tests/Abacor/EngineTestSupport.h"
 #include "tests/Abacor/EquationIntegrity.h"
@@ -26,14 +27,9 @@ using namespace Abacor;
 
 class RightNumberTests : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
-        QVCalculatorTextHelper::installTextSource();
-    }
-    void TearDown() override { Foundation::Locale::setCurrent(m_locale); }
+    void SetUp() override { QVCalculatorTextHelper::installTextSource(); }
 
-    Foundation::Locale m_locale = Foundation::Locale::current();
+    Testing::ScopedLocale m_locale { "en_US" };
 };
 
 // What a session showed: its output lines, its error output, whether the line stopped.

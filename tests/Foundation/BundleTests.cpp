@@ -1,5 +1,6 @@
 #include "Platform/Foundation/Files/Bundle.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,7 +9,6 @@
 #include <unistd.h>
 
 using Foundation::Bundle;
-using Foundation::Locale;
 
 namespace {
 
@@ -16,17 +16,12 @@ class BundleTests : public testing::Test {
 protected:
     void SetUp() override
     {
-        Locale::setCurrent(Locale("en_US"));
         m_folder = std::filesystem::temp_directory_path()
             / ("BundleTests-" + std::to_string(getpid()) + "-"
                 + testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_folder);
     }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(m_folder);
-        Locale::setCurrent(m_previous);
-    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     void write(const std::string& localization, const std::string& table, const std::string& contents)
     {
@@ -38,7 +33,7 @@ protected:
     std::filesystem::path m_folder;
 
 private:
-    Locale m_previous = Locale::current();
+    Testing::ScopedLocale m_locale { "en_US" };
 };
 
 } // namespace
@@ -80,7 +75,7 @@ TEST_F(BundleTests, TablesAreReadFromTheLocalizationOfTheCurrentLocale)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.key);
-        Locale::setCurrent(Locale(c.locale));
+        Testing::ScopedLocale::set(c.locale);
         EXPECT_EQ(bundle->localizedString(c.key, "Default", c.table), c.expected);
     }
 }
@@ -104,20 +99,20 @@ TEST_F(BundleTests, TablesSetInCodeStandInForFiles)
     bundle->setStrings("en", "Localizable", { { "mc", "memory clear" } });
     bundle->setStrings("de", "units", { { "mph", "Meilen/h" } });
     EXPECT_EQ(bundle->localizedString("mc", ""), "memory clear");
-    Locale::setCurrent(Locale("de_AT"));
+    Testing::ScopedLocale::set("de_AT");
     EXPECT_EQ(bundle->localizedString("mph", "", "units"), "Meilen/h");
     EXPECT_EQ(bundle->localizedString("mc", ""), "memory clear");
 }
 
 TEST_F(BundleTests, PreferredLocalizations)
 {
-    Locale::setCurrent(Locale("de_CH"));
+    Testing::ScopedLocale::set("de_CH");
     EXPECT_EQ(Bundle::preferredLocalizations(),
         (std::vector<std::string> { "de_CH", "de-CH", "de", "en", "Base" }));
-    Locale::setCurrent(Locale("zh_Hant_TW"));
+    Testing::ScopedLocale::set("zh_Hant_TW");
     EXPECT_EQ(Bundle::preferredLocalizations(),
         (std::vector<std::string> { "zh_Hant_TW", "zh-Hant-TW", "zh-Hant", "zh", "en", "Base" }));
-    Locale::setCurrent(Locale("en"));
+    Testing::ScopedLocale::set("en");
     EXPECT_EQ(Bundle::preferredLocalizations(), (std::vector<std::string> { "en", "Base" }));
 }
 
@@ -144,6 +139,7 @@ TEST_F(BundleTests, LookupsFromSeveralThreads)
     write("en", "textHelper", R"({"calculationErrorResult": "Error!"})");
     auto bundle = Bundle::create("com.example.threads", m_folder);
     std::vector<std::thread> threads;
+    threads.reserve(4);
     std::atomic<int> wrong { 0 };
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {
@@ -190,7 +186,7 @@ TEST_F(BundleTests, TheLocalizedInformationDictionaryIsTheInfoPlistTableOfTheLoc
     write("de", "InfoPlist", R"({"CFBundleDisplayName": "Rechner"})");
     auto bundle = Bundle::create("com.example.calc", m_folder);
     EXPECT_EQ(bundle->localizedInfoDictionary(), std::nullopt) << "en has no such table";
-    Locale::setCurrent(Locale("de_DE"));
+    Testing::ScopedLocale::set("de_DE");
     auto localized = Bundle::create("com.example.calc", m_folder)->localizedInfoDictionary();
     ASSERT_TRUE(localized);
     EXPECT_EQ(localized->at("CFBundleDisplayName").as<std::string>(), "Rechner");

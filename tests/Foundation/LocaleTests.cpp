@@ -1,4 +1,5 @@
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +35,9 @@ TEST(LocaleTests, SeparatorsAndCodesComeFromTheLocale)
 
 TEST(LocaleTests, SettingTheCurrentLocaleBumpsTheGeneration)
 {
-    Locale previous = Locale::current();
     unsigned generation = Locale::currentGeneration();
-    Locale::setCurrent(Locale("de_CH"));
+    Testing::ScopedLocale locale("de_CH");
     EXPECT_EQ(Locale::current().identifier(), "de_CH");
     EXPECT_EQ(Locale::current().groupingSeparator(), "\u2019");
     EXPECT_NE(Locale::currentGeneration(), generation);
-    Locale::setCurrent(previous);
 }

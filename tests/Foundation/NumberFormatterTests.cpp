@@ -1,4 +1,5 @@
 #include "Platform/Foundation/Text/NumberFormatter.h"
+#include "Platform/Testing/ScopedLocale.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,9 +16,6 @@ namespace {
 
 class NumberFormatterTests : public testing::Test {
 protected:
-    void SetUp() override { Locale::setCurrent(Locale("en_US")); }
-    void TearDown() override { Locale::setCurrent(m_previous); }
-
     static NumberFormatter decimal()
     {
         NumberFormatter formatter;
@@ -26,7 +24,7 @@ protected:
     }
 
 private:
-    Locale m_previous = Locale::current();
+    Testing::ScopedLocale m_locale { "en_US" };
 };
 
 std::string text(const NumberFormatter& formatter, std::string_view decimal)
@@ -61,7 +59,7 @@ TEST_F(NumberFormatterTests, DecimalStyleGroupsByTheLocale)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.number);
-        Locale::setCurrent(Locale(c.locale));
+        Testing::ScopedLocale::set(c.locale);
         EXPECT_EQ(text(decimal(), c.number), c.expected);
     }
 }
@@ -222,14 +220,14 @@ TEST_F(NumberFormatterTests, CurrencyStyle)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.code);
-        Locale::setCurrent(Locale(c.locale));
+        Testing::ScopedLocale::set(c.locale);
         NumberFormatter formatter;
         formatter.setNumberStyle(Style::currency);
         if (*c.code)
             formatter.setCurrencyCode(c.code);
         EXPECT_EQ(text(formatter, "1234.5"), c.expected);
     }
-    Locale::setCurrent(Locale("en_US"));
+    Testing::ScopedLocale::set("en_US");
     NumberFormatter formatter;
     formatter.setNumberStyle(Style::currency);
     EXPECT_EQ(formatter.currencyCode(), "USD");
@@ -255,7 +253,7 @@ TEST_F(NumberFormatterTests, SymbolsAreTheLocalesUntilSet)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
-        Locale::setCurrent(Locale(c.locale));
+        Testing::ScopedLocale::set(c.locale);
         NumberFormatter formatter = decimal();
         EXPECT_EQ(formatter.minusSign(), c.minus);
         EXPECT_EQ(formatter.plusSign(), c.plus);
@@ -264,7 +262,7 @@ TEST_F(NumberFormatterTests, SymbolsAreTheLocalesUntilSet)
         EXPECT_EQ(formatter.groupingSeparator(), c.grouping);
     }
 
-    Locale::setCurrent(Locale("en_US"));
+    Testing::ScopedLocale::set("en_US");
     NumberFormatter formatter = decimal();
     EXPECT_EQ(formatter.notANumberSymbol(), "NaN");
     EXPECT_EQ(formatter.exponentSymbol(), "E");
@@ -338,12 +336,12 @@ TEST_F(NumberFormatterTests, ReadingNeedsTheWholeText)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " '" + c.input + "'");
-        Locale::setCurrent(Locale(c.locale));
+        Testing::ScopedLocale::set(c.locale);
         EXPECT_EQ(parsed(decimal(), c.input), c.expected);
     }
 
     // With the separators swapped by configuration.
-    Locale::setCurrent(Locale("en_US"));
+    Testing::ScopedLocale::set("en_US");
     NumberFormatter formatter = decimal();
     formatter.setDecimalSeparator(",");
     formatter.setGroupingSeparator(".");
@@ -375,13 +373,13 @@ TEST_F(NumberFormatterTests, FollowsTheCurrentLocaleUnlessOneIsSet)
     NumberFormatter pinned = decimal();
     pinned.setLocale(Locale("en_US"));
     EXPECT_EQ(text(following, "1234.5"), "1,234.5");
-    Locale::setCurrent(Locale("de_DE"));
+    Testing::ScopedLocale::set("de_DE");
     EXPECT_EQ(following.locale().identifier(), "de_DE");
     EXPECT_EQ(text(following, "1234.5"), "1.234,5");
     EXPECT_EQ(text(pinned, "1234.5"), "1,234.5");
     pinned.setLocaleToCurrent();
     EXPECT_EQ(text(pinned, "1234.5"), "1.234,5");
-    Locale::setCurrent(Locale("de_CH"));
+    Testing::ScopedLocale::set("de_CH");
     EXPECT_EQ(text(following, "1234.5"), "1\u2019234.5");
     EXPECT_EQ(following.decimalSeparator(), ".");
 }

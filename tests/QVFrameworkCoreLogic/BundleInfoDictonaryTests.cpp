@@ -1,5 +1,6 @@
 #include "Platform/Foundation/Files/Bundle.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 #include "QVFrameworkCoreLogic/Coding/BundleInfoDictonary.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +51,7 @@ TEST(BundleInfoDictonary, ThePlatformBundleConformsThroughItsOwnDictionaries)
         { "CFBundleName", "Calculator" },
     });
     bundle->setStrings("en", "InfoPlist", { { "CFBundleDisplayName", "Calc" } });
-    Foundation::Locale previous = Foundation::Locale::current();
-    Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
+    Testing::ScopedLocale locale("en_US");
     EXPECT_EQ(identifier(*bundle), "com.example.calc");
     EXPECT_EQ(version(*bundle), std::nullopt);
     EXPECT_EQ(build(*bundle), "42");
@@ -59,5 +59,4 @@ TEST(BundleInfoDictonary, ThePlatformBundleConformsThroughItsOwnDictionaries)
     EXPECT_EQ(displayName(*bundle), std::nullopt);
     EXPECT_EQ(localizedDisplayName(*bundle), "Calc");
     EXPECT_EQ(localizedName(*bundle), std::nullopt);
-    Foundation::Locale::setCurrent(previous);
 }

@@ -58,7 +58,7 @@ TEST_F(DateExtensionsTest, FormsWithoutAZoneUseTheCurrentDefaultOne)
     // New York moves its clocks on March 10: a day later is 23 hours later.
     EXPECT_EQ(addingDays(newYorkMidnight, 1)->timeIntervalSince(newYorkMidnight), 86400);
     EXPECT_EQ(addingDays(newYorkMidnight, 2)->timeIntervalSince(newYorkMidnight), 2 * 86400 - 3600);
-    TimeZone::setCurrent(TimeZone::utc()); // read at each call
+    Testing::ScopedTimeZone::set(TimeZone::utc()); // read at each call
     EXPECT_EQ(hour(newYorkMidnight), 5);
 }
 
@@ -167,8 +167,8 @@ TEST_F(DateExtensionsTest, ReadsHttpDatesWhateverTheLocaleAndZone)
 {
     for (const char* locale : { "en_US", "de_DE", "th_TH", "ar_EG" }) {
         SCOPED_TRACE(locale);
-        Foundation::Locale::setCurrent(Foundation::Locale(locale));
-        TimeZone::setCurrent(*TimeZone::named("Asia/Tokyo"));
+        Testing::ScopedLocale::set(locale);
+        Testing::ScopedTimeZone::set(*TimeZone::named("Asia/Tokyo"));
         EXPECT_EQ(dateWithHttpDateString("Sun, 06 Nov 1994 08:49:37 GMT"),
             Date::fromTimeIntervalSince1970(784111777));
     }

@@ -66,7 +66,7 @@ TEST_F(DateParserTest, ReadsGregorianDatesWhateverTheLocale)
 {
     for (const char* locale : { "th_TH", "ja_JP@calendar=japanese", "ar_SA", "de_DE" }) {
         SCOPED_TRACE(locale);
-        Foundation::Locale::setCurrent(Foundation::Locale(locale));
+        Testing::ScopedLocale::set(locale);
         DateParser parser;
         EXPECT_EQ(parser.dateFromString("2024-02-29", DateParserFormat::dateOnly), utc(2024, 2, 28, 23));
     }

@@ -1,6 +1,7 @@
 #include "Platform/Foundation/Files/Bundle.h"
 #include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 #include "QVFrameworkCoreLogic/Localization/Localization.h"
 #include "QVFrameworkCoreLogic/Localization/LocalizedFormat.h"
 #include "QVFrameworkCoreLogic/Localization/ModuleBundle.h"
@@ -84,16 +85,11 @@ class LocalizationTests : public testing::Test {
 protected:
     void SetUp() override
     {
-        Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
         m_moduleBundle = moduleBundle();
         m_bundle = Foundation::Bundle::create(std::string(moduleBundleIdentifier));
         Foundation::Bundle::registerBundle(m_bundle);
     }
-    void TearDown() override
-    {
-        Foundation::Bundle::registerBundle(m_moduleBundle);
-        Foundation::Locale::setCurrent(m_previousLocale);
-    }
+    void TearDown() override { Foundation::Bundle::registerBundle(m_moduleBundle); }
 
     void useModuleBundle() { Foundation::Bundle::registerBundle(m_moduleBundle); }
 
@@ -101,7 +97,7 @@ protected:
 
 private:
     std::shared_ptr<Foundation::Bundle> m_moduleBundle;
-    Foundation::Locale m_previousLocale = Foundation::Locale::current();
+    Testing::ScopedLocale m_locale { "en_US" };
 };
 
 } // namespace
@@ -152,10 +148,10 @@ TEST_F(LocalizationTests, TextsFollowTheLocaleAtEveryRead)
     m_bundle->setStrings("en", std::string(buttons), { { "Share", "Share" } });
     m_bundle->setStrings("de", std::string(buttons), { { "Share", "Teilen" } });
     EXPECT_EQ(Localization::ButtonTitles::share(), "Share");
-    Foundation::Locale::setCurrent(Foundation::Locale("de_AT"));
+    Testing::ScopedLocale::set("de_AT");
     EXPECT_EQ(Localization::ButtonTitles::share(), "Teilen");
     // A locale without a table of its own falls back to the English one.
-    Foundation::Locale::setCurrent(Foundation::Locale("ja_JP"));
+    Testing::ScopedLocale::set("ja_JP");
     EXPECT_EQ(Localization::ButtonTitles::share(), "Share");
 }
 
@@ -203,13 +199,13 @@ TEST_F(LocalizationTests, TheModuleShipsItsTablesInEveryLocalization)
         SCOPED_TRACE(text.property);
         EXPECT_EQ(text.read(), text.defaultValue);
     }
-    Foundation::Locale::setCurrent(Foundation::Locale("de_DE"));
+    Testing::ScopedLocale::set("de_DE");
     EXPECT_EQ(Localization::ButtonTitles::deleteAll(), "Alle löschen");
     EXPECT_EQ(Localization::DateAndTime::timeIntervalWithAgo("3 Stunden"), "vor 3 Stunden");
-    Foundation::Locale::setCurrent(Foundation::Locale("fr_CA"));
+    Testing::ScopedLocale::set("fr_CA");
     EXPECT_EQ(Localization::General::areYouSureMessage(), "Êtes-vous sûr ?");
     EXPECT_EQ(Localization::DateAndTime::timeIntervalWithAgo("3 heures"), "il y a 3 heures");
-    Foundation::Locale::setCurrent(Foundation::Locale("es_MX"));
+    Testing::ScopedLocale::set("es_MX");
     EXPECT_EQ(Localization::ButtonTitles::settings(), "Ajustes");
 }
 

@@ -1,6 +1,7 @@
 #include "Platform/Foundation/Dates/DateFormatter.h"
 #include "Platform/Foundation/Dates/TimeZone.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 #include "QVFrameworkCoreLogic/Logging/Log.h"
 #include "QVFrameworkCoreLogic/Logging/LogBridge.h"
 #include "QVFrameworkCoreLogic/Logging/LogConsoleWriter.h"
@@ -240,19 +241,6 @@ namespace {
 // Console lines depend on the time zone and locale the writer's formatter is made with.
 class LogConsoleWriterTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_timeZone = Foundation::TimeZone::current();
-        m_locale = Foundation::Locale::current();
-        Foundation::TimeZone::setCurrent(Foundation::TimeZone::utc());
-        Foundation::Locale::setCurrent(Foundation::Locale("en_US_POSIX"));
-    }
-    void TearDown() override
-    {
-        Foundation::TimeZone::setCurrent(m_timeZone);
-        Foundation::Locale::setCurrent(m_locale);
-    }
-
     // 2024-01-01 14:03:07.251 UTC (half a millisecond in, so no rounding can move it).
     static Foundation::Date date() { return Foundation::Date::fromTimeIntervalSince1970(1704117787.2515); }
     static Log::LogData warning(std::int64_t line, std::string function = "save(_:)")
@@ -261,8 +249,8 @@ protected:
     }
 
 private:
-    Foundation::TimeZone m_timeZone = Foundation::TimeZone::utc();
-    Foundation::Locale m_locale { "en_US_POSIX" };
+    Testing::ScopedTimeZone m_timeZone { Foundation::TimeZone::utc() };
+    Testing::ScopedLocale m_locale { "en_US_POSIX" };
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "Platform/OSLog/Configuration.h"
 #include "Platform/OSLog/Logger.h"
 #include "Platform/OSLog/Sink.h"
+#include "Platform/Testing/RecordingLogSink.h"
+#include "Platform/Testing/ScopedLocale.h"
 #include "QVFrameworkCoreLogic/Logging/DefaultOrvaneConsoleLogExecutor.h"
 #include "QVFrameworkCoreLogic/Logging/OrvaneConsoleLogWriter.h"
 #include "QVFrameworkCoreLogic/Logging/OrvaneCoreLogicOSLogExecutor.h"
@@ -139,6 +141,7 @@ TEST(OrvaneOSLogWriter, MayBeUsedFromSeveralThreads)
     auto executor = std::make_shared<RecordingOSLogExecutor>();
     auto writer = OrvaneOSLogWriter::create("s", executor);
     std::vector<std::thread> threads;
+    threads.reserve(4);
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&writer, t] {
             for (int i = 0; i < 100; ++i)
@@ -157,31 +160,17 @@ TEST(OrvaneOSLogWriter, MayBeUsedFromSeveralThreads)
     EXPECT_EQ(loggers.size(), 7u);
 }
 
-namespace {
-
-class CapturingSink final : public OSLog::Sink {
-public:
-    void write(const OSLog::Entry& entry) override { entries.push_back(entry); }
-    std::vector<OSLog::Entry> entries;
-};
-
-} // namespace
-
 TEST(OrvaneCoreLogicOSLogExecutor, WritesOnlyTypesTheLoggerHasEnabled)
 {
-    auto level = OSLog::Configuration::level();
-    OSLog::Configuration::setLevel(OSLog::Configuration::Level::default_);
-    auto sink = std::make_shared<CapturingSink>();
-    auto previous = OSLog::Sink::replace(sink);
+    Testing::CapturedLog log(OSLog::Configuration::Level::default_);
     auto writer = OrvaneOSLogWriter::create(
         "com.orvanelabs.corelogic", std::make_shared<OrvaneCoreLogicOSLogExecutor>());
     writer->log(record(OrvaneLogLevel::debug));
     writer->log(record(OrvaneLogLevel::info));
     writer->log(record(OrvaneLogLevel::fault, "General", "/a/b/Store", 42, "save(_:)", "50% %s%n"));
-    OSLog::Sink::replace(previous);
-    OSLog::Configuration::setLevel(level);
-    ASSERT_EQ(sink->entries.size(), 1u);
-    const auto& entry = sink->entries[0];
+    auto entries = log.entries();
+    ASSERT_EQ(entries.size(), 1u);
+    const auto& entry = entries[0];
     EXPECT_EQ(entry.subsystem, "com.orvanelabs.corelogic");
     EXPECT_EQ(entry.category, "General");
     EXPECT_EQ(entry.type, OSLog::LogType::fault);
@@ -191,24 +180,11 @@ TEST(OrvaneCoreLogicOSLogExecutor, WritesOnlyTypesTheLoggerHasEnabled)
 
 namespace {
 
+// Console lines depend on the time zone and locale the writer's formatter is made with.
 class OrvaneConsoleLogWriterTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_timeZone = Foundation::TimeZone::current();
-        m_locale = Foundation::Locale::current();
-        Foundation::TimeZone::setCurrent(Foundation::TimeZone::utc());
-        Foundation::Locale::setCurrent(Foundation::Locale("en_US_POSIX"));
-    }
-    void TearDown() override
-    {
-        Foundation::TimeZone::setCurrent(m_timeZone);
-        Foundation::Locale::setCurrent(m_locale);
-    }
-
 private:
-    Foundation::TimeZone m_timeZone = Foundation::TimeZone::utc();
-    Foundation::Locale m_locale { "en_US_POSIX" };
+    Testing::ScopedTimeZone m_timeZone { Foundation::TimeZone::utc() };
+    Testing::ScopedLocale m_locale { "en_US_POSIX" };
 };
 
 } // namespace

@@ -1,5 +1,4 @@
-#include "Platform/OSLog/Configuration.h"
-#include "Platform/OSLog/Sink.h"
+#include "Platform/Testing/RecordingLogSink.h"
 #include "QVFrameworkCoreLogic/Logging/OrvaneCoreLogicOSLogExecutor.h"
 #include "QVFrameworkCoreLogic/Logging/OrvaneLoggerSlot.h"
 #include "QVFrameworkCoreLogic/Logging/OrvaneLoggers.h"
@@ -196,43 +195,10 @@ TEST(OrvaneLogger, SwitchLevelAndObserversMayBeUsedFromSeveralThreads)
 
 namespace {
 
-class LoggerCapturingSink final : public OSLog::Sink {
-public:
-    void write(const OSLog::Entry& entry) override
-    {
-        std::lock_guard guard(m_lock);
-        m_entries.push_back(entry);
-    }
-    std::vector<OSLog::Entry> entries() const
-    {
-        std::lock_guard guard(m_lock);
-        return m_entries;
-    }
-
-private:
-    mutable std::mutex m_lock;
-    std::vector<OSLog::Entry> m_entries;
-};
-
-// Captures the unified log with every type enabled, then restores it.
+// Captures the unified log with every type enabled.
 class UnifiedLogTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_level = OSLog::Configuration::level();
-        OSLog::Configuration::setLevel(OSLog::Configuration::Level::debug);
-        m_previous = OSLog::Sink::replace(m_sink);
-    }
-    void TearDown() override
-    {
-        OSLog::Sink::replace(m_previous);
-        OSLog::Configuration::setLevel(m_level);
-    }
-    std::shared_ptr<LoggerCapturingSink> m_sink = std::make_shared<LoggerCapturingSink>();
-
-private:
-    std::shared_ptr<OSLog::Sink> m_previous;
-    OSLog::Configuration::Level m_level {};
+    Testing::CapturedLog m_log;
 };
 
 } // namespace
@@ -257,7 +223,7 @@ TEST_F(UnifiedLogTest, MessagesSentToTheCoreLogicLoggerProduceNoOutput)
     logger->notice({}, "notice");
     logger->error(OrvaneCoreLogicLogCategory::general, "Failed to archive object: %s%n");
     logger->fault({}, "fault");
-    EXPECT_TRUE(m_sink->entries().empty());
+    EXPECT_TRUE(m_log.entries().empty());
 }
 
 TEST(OrvaneLoggerSlot, NeverGivesNoneASetNullPutsTheDefaultBack)

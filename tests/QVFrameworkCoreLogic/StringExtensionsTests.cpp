@@ -1,5 +1,6 @@
 #include "Platform/Foundation/Text/Locale.h"
 #include "Platform/Testing/Sanitizers.h"
+#include "Platform/Testing/ScopedLocale.h"
 #include "QVFrameworkCoreLogic/Extensions/StringExtensions.h"
 
 #include <cstdint>
@@ -148,11 +149,11 @@ TEST(StringExtensions, HexStringsAndLocalizedCase)
     EXPECT_FALSE(isValidHexString("0x1F"));
     EXPECT_FALSE(isValidHexString("g"));
 
-    Foundation::Locale::setCurrent(Foundation::Locale("tr_TR"));
+    Testing::ScopedLocale locale("tr_TR");
     EXPECT_EQ(qvLocalizedUppercase("i"), "\u0130");
     EXPECT_EQ(qvLocalizedLowercase("I"), "\u0131");
     EXPECT_EQ(qvLocalizedCapitalized("izmir"), "\u0130zmir");
-    Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
+    Testing::ScopedLocale::set("en_US");
     EXPECT_EQ(qvLocalizedUppercase("i"), "I");
     EXPECT_EQ(qvLocalizedCapitalized("hello world"), "Hello World");
 }

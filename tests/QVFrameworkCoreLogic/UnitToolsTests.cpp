@@ -1,6 +1,7 @@
 #include "Platform/Foundation/Files/Bundle.h"
 #include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 #include "QVFrameworkCoreLogic/Localization/ModuleBundle.h"
 #include "QVFrameworkCoreLogic/Units/UnitTools.h"
 
@@ -34,12 +35,8 @@ constexpr auto kNoPressure = static_cast<Pressure>(2);
 // This process has no translations of the unit texts (no main bundle tables; the module's
 // temperature table says what the keys say), so every unit text is its key.
 class UnitToolsTests : public testing::Test {
-protected:
-    void SetUp() override { Foundation::Locale::setCurrent(Foundation::Locale("en_US")); }
-    void TearDown() override { Foundation::Locale::setCurrent(m_previousLocale); }
-
 private:
-    Foundation::Locale m_previousLocale = Foundation::Locale::current();
+    Testing::ScopedLocale m_locale { "en_US" };
 };
 
 } // namespace
@@ -203,7 +200,7 @@ TEST_F(UnitToolsTests, NumbersFollowTheLocaleWithoutGroupingAndRoundHalvesAwayFr
     for (const auto& c : cases) {
         SCOPED_TRACE(
             std::string(c.locale) + " " + std::to_string(c.value) + " " + std::to_string(c.decimals));
-        Foundation::Locale::setCurrent(Foundation::Locale(c.locale));
+        Testing::ScopedLocale::set(c.locale);
         EXPECT_EQ(
             UnitTools::formatTemperature(c.value, Temperature::celsius, Temperature::celsius, c.decimals),
             c.expected);
@@ -255,7 +252,7 @@ TEST_F(UnitToolsTests, LatitudesAndLongitudesInDegreesMinutesAndSeconds)
 
 TEST_F(UnitToolsTests, SecondsAreWrittenWithAPointInEveryLocale)
 {
-    Foundation::Locale::setCurrent(Foundation::Locale("de_DE"));
+    Testing::ScopedLocale::set("de_DE");
     EXPECT_EQ(UnitTools::formatLatitudeFrom(48.8566f), "48\u00B0 51' 23.8'' N");
 }
 

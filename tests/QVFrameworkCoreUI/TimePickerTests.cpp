@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Runtime/RuntimeClass.h"
 #include "Platform/Foundation/Text/Locale.h"
 #include "Platform/Testing/FakeClock.h"
+#include "Platform/Testing/ScopedLocale.h"
 #include "Platform/UIKit/Text/Label.h"
 #include "QVFrameworkCoreUI/Controls/TimePicker.h"
 #include "tests/Support/TestDateService.h"
@@ -21,17 +22,7 @@ namespace {
 // A 320 x 216 picker in en_US and UTC, in the mode a test asks for, counting value-changed events.
 class TimePickers : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Foundation::Locale::setCurrent(Foundation::Locale("en_US"));
-        Foundation::TimeZone::setCurrent(Foundation::TimeZone::utc());
-    }
-    void TearDown() override
-    {
-        Dispatch::MainLoop::runUntilIdle();
-        Foundation::Locale::setCurrent(previousLocale);
-        Foundation::TimeZone::setCurrent(previousZone);
-    }
+    void TearDown() override { Dispatch::MainLoop::runUntilIdle(); }
     // Made on the tests' date (2001-01-01 08:00 UTC on the test clock), never from the system clock:
     // what a picker shows first must not depend on the time of day the suite runs at.
     std::shared_ptr<TimePicker> make(bool is24)
@@ -63,10 +54,10 @@ protected:
         clock.advanceSeconds(UIKit::PickerView::turnSeconds + 0.01);
     }
 
-    Foundation::Locale previousLocale = Foundation::Locale::current();
-    Foundation::TimeZone previousZone = Foundation::TimeZone::current();
     Testing::FakeClock clock;
     int changes = 0;
+    Testing::ScopedLocale m_locale { "en_US" };
+    Testing::ScopedTimeZone m_zone { Foundation::TimeZone::utc() };
 };
 
 TEST_F(TimePickers, RowsAndTextsOfATimeUnderBothRules)
@@ -256,7 +247,7 @@ TEST_F(TimePickers, TheLocaleGivesTheRuleAndTheHalfDayTexts)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
-        Foundation::Locale::setCurrent(Foundation::Locale(c.locale));
+        Testing::ScopedLocale::set(c.locale);
         TimePickerController controller;
         EXPECT_EQ(controller.is24HourMode(), c.is24);
         EXPECT_EQ(controller.timePickerHelper().amSymbol(), c.am);

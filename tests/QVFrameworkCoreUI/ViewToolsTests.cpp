@@ -1,8 +1,8 @@
 #include "Platform/Dispatch/MainLoop.h"
 #include "Platform/QuartzCore/ShapeLayer.h"
 #include "Platform/Testing/MainActorReports.h"
-#include "Platform/UIKit/Layout/LayoutGuide.h"
 #include "Platform/UIKit/Application/Screen.h"
+#include "Platform/UIKit/Layout/LayoutGuide.h"
 #include "Platform/UIKit/Views/Window.h"
 #include "QVFrameworkCoreUI/Views/ControlTools.h"
 #include "QVFrameworkCoreUI/Views/UITraitCollectionTools.h"
@@ -40,162 +40,49 @@ TEST(TraitTools, OnlyTheChosenValueIsEvaluated)
     using UIKit::UserInterfaceIdiom;
     using UIKit::UserInterfaceSizeClass;
     using UIKit::UserInterfaceStyle;
+    // A value that counts its evaluations.
+    struct Counted {
+        std::string value;
+        int evaluations = 0;
+        std::string operator()()
+        {
+            ++evaluations;
+            return value;
+        }
+    };
+    using Pick = std::string (*)(const TraitCollection&, Counted&, Counted&);
     struct Case {
         const char* name;
         TraitCollection traits;
-        std::string (*pick)(const TraitCollection&, int&, int&);
+        Pick pick; // given the chosen value, then the default
         bool chosen;
     };
-    // Each pick counts the evaluations of its first ("chosen") and second ("default") argument.
     const Case cases[] = {
-        { "compact, unspecified", {},
-            [](const TraitCollection& t, int& a, int& b) {
-                return valueCompact(
-                    t,
-                    [&] {
-                        ++a;
-                        return std::string("a");
-                    },
-                    [&] {
-                        ++b;
-                        return std::string("b");
-                    });
-            },
-            false },
+        { "compact, unspecified", {}, &valueCompact<Counted&, Counted&>, false },
         { "compact", { .horizontalSizeClass = UserInterfaceSizeClass::compact },
-            [](const TraitCollection& t, int& a, int& b) {
-                return valueCompact(
-                    t,
-                    [&] {
-                        ++a;
-                        return std::string("a");
-                    },
-                    [&] {
-                        ++b;
-                        return std::string("b");
-                    });
-            },
-            true },
+            &valueCompact<Counted&, Counted&>, true },
         { "regular on compact", { .horizontalSizeClass = UserInterfaceSizeClass::compact },
-            [](const TraitCollection& t, int& a, int& b) {
-                return valueRegular(
-                    t,
-                    [&] {
-                        ++a;
-                        return std::string("a");
-                    },
-                    [&] {
-                        ++b;
-                        return std::string("b");
-                    });
-            },
-            false },
+            &valueRegular<Counted&, Counted&>, false },
         { "regular", { .horizontalSizeClass = UserInterfaceSizeClass::regular },
-            [](const TraitCollection& t, int& a, int& b) {
-                return valueRegular(
-                    t,
-                    [&] {
-                        ++a;
-                        return std::string("a");
-                    },
-                    [&] {
-                        ++b;
-                        return std::string("b");
-                    });
-            },
-            true },
-        { "light", { .userInterfaceStyle = UserInterfaceStyle::light },
-            [](const TraitCollection& t, int& a, int& b) {
-                return valueLight(
-                    t,
-                    [&] {
-                        ++a;
-                        return std::string("a");
-                    },
-                    [&] {
-                        ++b;
-                        return std::string("b");
-                    });
-            },
+            &valueRegular<Counted&, Counted&>, true },
+        { "light", { .userInterfaceStyle = UserInterfaceStyle::light }, &valueLight<Counted&, Counted&>,
             true },
         { "dark on light", { .userInterfaceStyle = UserInterfaceStyle::light },
-            [](const TraitCollection& t, int& a, int& b) {
-                return valueDark(
-                    t,
-                    [&] {
-                        ++a;
-                        return std::string("a");
-                    },
-                    [&] {
-                        ++b;
-                        return std::string("b");
-                    });
-            },
-            false },
-        { "dark", { .userInterfaceStyle = UserInterfaceStyle::dark },
-            [](const TraitCollection& t, int& a, int& b) {
-                return valueDark(
-                    t,
-                    [&] {
-                        ++a;
-                        return std::string("a");
-                    },
-                    [&] {
-                        ++b;
-                        return std::string("b");
-                    });
-            },
-            true },
-        { "phone", { .userInterfaceIdiom = UserInterfaceIdiom::phone },
-            [](const TraitCollection& t, int& a, int& b) {
-                return valuePhone(
-                    t,
-                    [&] {
-                        ++a;
-                        return std::string("a");
-                    },
-                    [&] {
-                        ++b;
-                        return std::string("b");
-                    });
-            },
+            &valueDark<Counted&, Counted&>, false },
+        { "dark", { .userInterfaceStyle = UserInterfaceStyle::dark }, &valueDark<Counted&, Counted&>, true },
+        { "phone", { .userInterfaceIdiom = UserInterfaceIdiom::phone }, &valuePhone<Counted&, Counted&>,
             true },
         { "pad on a phone", { .userInterfaceIdiom = UserInterfaceIdiom::phone },
-            [](const TraitCollection& t, int& a, int& b) {
-                return valuePad(
-                    t,
-                    [&] {
-                        ++a;
-                        return std::string("a");
-                    },
-                    [&] {
-                        ++b;
-                        return std::string("b");
-                    });
-            },
-            false },
-        { "pad", { .userInterfaceIdiom = UserInterfaceIdiom::pad },
-            [](const TraitCollection& t, int& a, int& b) {
-                return valuePad(
-                    t,
-                    [&] {
-                        ++a;
-                        return std::string("a");
-                    },
-                    [&] {
-                        ++b;
-                        return std::string("b");
-                    });
-            },
-            true },
+            &valuePad<Counted&, Counted&>, false },
+        { "pad", { .userInterfaceIdiom = UserInterfaceIdiom::pad }, &valuePad<Counted&, Counted&>, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        int chosen = 0;
-        int otherwise = 0;
+        Counted chosen { "a", 0 };
+        Counted otherwise { "b", 0 };
         EXPECT_EQ(c.pick(c.traits, chosen, otherwise), c.chosen ? "a" : "b");
-        EXPECT_EQ(chosen, c.chosen ? 1 : 0);
-        EXPECT_EQ(otherwise, c.chosen ? 0 : 1);
+        EXPECT_EQ(chosen.evaluations, c.chosen ? 1 : 0);
+        EXPECT_EQ(otherwise.evaluations, c.chosen ? 0 : 1);
     }
 }
 

@@ -1,4 +1,5 @@
 // Words to tokens: the pattern table, the en_US number reader, the scale words.
+#include "Platform/Testing/ScopedLocale.h"
 #include "TextToEquation/Tokens/EquationTextTokenizer.h"
 #include "TextToEquation/Tokens/EquationTokenRegexProvider.h"
 #include "TextToEquation/Tokens/StringToNumberParser.h"
@@ -216,13 +217,11 @@ TEST(StringToNumberParserTests, ReadsDigitsAndEnglishWordsAsWholeTexts)
 
 TEST(StringToNumberParserTests, TheCurrentLocaleDoesNotChangeAnEnUSReader)
 {
-    auto previous = Foundation::Locale::current();
-    Foundation::Locale::setCurrent(Foundation::Locale("de_DE"));
+    Testing::ScopedLocale locale("de_DE");
     StringToNumberParser parser(Foundation::Locale("en_US"));
     EXPECT_EQ(parser.parse({ "1,234.5" }).number, DecimalNumber("1234.5"));
     EXPECT_EQ(parser.spelledOut(DecimalNumber(1234)), "one thousand two hundred thirty-four");
     EXPECT_EQ(parser.spelledOut(DecimalNumber(-500)), "minus five hundred");
-    Foundation::Locale::setCurrent(previous);
 }
 
 TEST(StringToNumberParserTests, VeryLongTextsAreNeverSpelledOutNumbers)

@@ -3,6 +3,7 @@
 #include "Abacor/Sources/Engine/Core/QVAbacorState.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorEquation.h"
 #include "Platform/Foundation/Text/Locale.h"
+#include "Platform/Testing/ScopedLocale.h"
 #include "TextToEquation/Parser/TextToEquationParser.h"
 #include "TextToEquationTestSupport.h"
 #include "tests/Abacor/EngineTestSupport.h"
@@ -284,7 +285,7 @@ TEST_F(TextToEquationParserTests, JoinedNumbersAreTheSameInEveryCurrentLocale)
 {
     for (const char* locale : { "sv_SE", "ar_EG", "de_CH", "en_US" }) {
         SCOPED_TRACE(locale);
-        Foundation::Locale::setCurrent(Foundation::Locale(locale));
+        Testing::ScopedLocale::set(locale);
         EXPECT_EQ(describe(parse("5 3").equation->items()), "53");
         EXPECT_EQ(describe(parse("minus 5 3").equation->items()), "-53");
     }
@@ -295,7 +296,7 @@ TEST_F(TextToEquationParserTests, TheDigitWriterIgnoresTheCurrentLocale)
     const auto& writer = m_parser.inputToEquationHelper().numberFormatter();
     for (const char* locale : { "sv_SE", "ar_EG", "de_CH", "fr_FR", "en_US" }) {
         SCOPED_TRACE(locale);
-        Foundation::Locale::setCurrent(Foundation::Locale(locale));
+        Testing::ScopedLocale::set(locale);
         EXPECT_EQ(writer.string("-1234567.25"), "-1234567.25");
         EXPECT_EQ(writer.string("0.5"), "0.5");
         EXPECT_EQ(writer.string("NaN"), "");

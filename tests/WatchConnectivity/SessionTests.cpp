@@ -112,8 +112,14 @@ struct Outcome {
 
 class SessionTests : public testing::Test {
 public:
-    void SetUp() override
+    void SetUp() override { startAfresh(); }
+    // New sessions, each with a delegate of its own: each test, and each case of a table.
+    void startAfresh()
     {
+        m_phone = Session::create("phone");
+        m_watch = Session::create("watch");
+        m_phoneDelegate = std::make_shared<RecordingDelegate>();
+        m_watchDelegate = std::make_shared<RecordingDelegate>();
         m_phone->setDelegate(m_phoneDelegate);
         m_watch->setDelegate(m_watchDelegate);
     }
@@ -125,10 +131,10 @@ public:
     }
     static Message text(const std::string& value) { return Message { { "text", value } }; }
 
-    std::shared_ptr<Session> m_phone = Session::create("phone");
-    std::shared_ptr<Session> m_watch = Session::create("watch");
-    std::shared_ptr<RecordingDelegate> m_phoneDelegate = std::make_shared<RecordingDelegate>();
-    std::shared_ptr<RecordingDelegate> m_watchDelegate = std::make_shared<RecordingDelegate>();
+    std::shared_ptr<Session> m_phone;
+    std::shared_ptr<Session> m_watch;
+    std::shared_ptr<RecordingDelegate> m_phoneDelegate;
+    std::shared_ptr<RecordingDelegate> m_watchDelegate;
 };
 
 } // namespace
@@ -226,10 +232,7 @@ TEST_F(SessionTests, FailuresReachTheErrorHandler)
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
-        m_phone = Session::create("phone");
-        m_watch = Session::create("watch");
-        m_watchDelegate = std::make_shared<RecordingDelegate>();
-        SetUp();
+        startAfresh();
         each.arrange(*this);
         Outcome outcome;
         m_phone->sendMessage(text("ping"), outcome.replyHandler(), outcome.errorHandler());

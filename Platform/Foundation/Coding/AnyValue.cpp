@@ -13,9 +13,14 @@ std::optional<Number> AnyValue::number() const
         return Number(std::get<double>(m_value));
     case Kind::boolean:
         return Number(std::get<bool>(m_value));
-    default:
-        return std::nullopt;
+    case Kind::string:
+    case Kind::data:
+    case Kind::date:
+    case Kind::array:
+    case Kind::dictionary:
+        break;
     }
+    return std::nullopt;
 }
 
 PropertyList AnyValue::propertyList() const

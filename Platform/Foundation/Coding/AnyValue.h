@@ -27,55 +27,57 @@ public:
     // In the order of the alternatives below.
     enum class Kind { integer, float_, double_, boolean, string, data, date, array, dictionary };
 
+    // NOLINTBEGIN(google-explicit-constructor): a value is written as what it holds, so settings
+    // and lists read as literals (`AnyValue::Array { 5, 5.0, "five" }`).
     // Every integer type except bool becomes an integer.
     template<std::integral Integer>
-    requires(!std::same_as<Integer, bool>) AnyValue(Integer value) // NOLINT(google-explicit-constructor)
+    requires(!std::same_as<Integer, bool>) AnyValue(Integer value)
         : m_value(static_cast<std::int64_t>(value))
     { }
-    AnyValue(float value) // NOLINT(google-explicit-constructor)
+    AnyValue(float value)
         : m_value(value)
     { }
-    AnyValue(double value) // NOLINT(google-explicit-constructor)
+    AnyValue(double value)
         : m_value(value)
     { }
     // Only a real bool: no pointer slips in as a Boolean.
     template<std::same_as<bool> Boolean>
-    AnyValue(Boolean value) // NOLINT(google-explicit-constructor)
+    AnyValue(Boolean value)
         : m_value(static_cast<bool>(value))
     { }
-    AnyValue(std::string value) // NOLINT(google-explicit-constructor)
+    AnyValue(std::string value)
         : m_value(std::move(value))
     { }
-    AnyValue(std::string_view value) // NOLINT(google-explicit-constructor)
+    AnyValue(std::string_view value)
         : m_value(std::string(value))
     { }
-    AnyValue(const char* value) // NOLINT(google-explicit-constructor)
+    AnyValue(const char* value)
         : m_value(std::string(value))
     { }
-    AnyValue(Data value) // NOLINT(google-explicit-constructor)
+    AnyValue(Data value)
         : m_value(std::move(value))
     { }
-    AnyValue(Date value) // NOLINT(google-explicit-constructor)
+    AnyValue(Date value)
         : m_value(value)
     { }
-    AnyValue(Array value) // NOLINT(google-explicit-constructor)
+    AnyValue(Array value)
         : m_value(std::move(value))
     { }
-    AnyValue(Dictionary value) // NOLINT(google-explicit-constructor)
+    AnyValue(Dictionary value)
         : m_value(std::move(value))
     { }
     // A list of values (bytes are data, not a list).
     template<class T>
     requires(!std::same_as<T,
                  AnyValue> && !std::same_as<T, std::uint8_t> && std::constructible_from<AnyValue, const T&>)
-        AnyValue(const std::vector<T>& values) // NOLINT(google-explicit-constructor)
+        AnyValue(const std::vector<T>& values)
         : m_value(Array(values.begin(), values.end()))
     { }
     template<class T>
-    requires std::constructible_from<AnyValue, const T&> AnyValue(
-        const std::map<std::string, T>& values) // NOLINT(google-explicit-constructor)
+    requires std::constructible_from<AnyValue, const T&> AnyValue(const std::map<std::string, T>& values)
         : m_value(Dictionary(values.begin(), values.end()))
     { }
+    // NOLINTEND(google-explicit-constructor)
 
     Kind kind() const noexcept { return static_cast<Kind>(m_value.index()); }
 

@@ -29,6 +29,8 @@ public:
     enum class Kind { nil, string, number, decimalNumber, data, date, array, dictionary, object };
 
     ArchiveValue() = default;
+    // NOLINTBEGIN(google-explicit-constructor): an archive's values are written as what they hold
+    // (literals, lists, dictionaries, objects), as the platform's archives are.
     ArchiveValue(std::nullptr_t) { }
     ArchiveValue(std::string value)
         : m_value(std::move(value))
@@ -72,6 +74,7 @@ public:
         if (object)
             m_value = std::shared_ptr<Coding>(std::move(object));
     }
+    // NOLINTEND(google-explicit-constructor)
 
     Kind kind() const;
     bool isNil() const { return std::holds_alternative<std::monostate>(m_value); }

@@ -356,10 +356,13 @@ ArchiveValue KeyedUnarchiver::valueAt(std::uint64_t uid)
         return ArchiveValue(*entry.data());
     case PropertyList::Kind::dictionary:
         return decodeEntry(uid, *entry.dictionary());
-    default:
-        corrupt(fmt::format(
-            "Object {} of the archive is {}, which an archive does not hold.", uid, describe(entry)));
+    case PropertyList::Kind::array:
+    case PropertyList::Kind::date:
+    case PropertyList::Kind::uid:
+        break;
     }
+    corrupt(
+        fmt::format("Object {} of the archive is {}, which an archive does not hold.", uid, describe(entry)));
 }
 
 std::string KeyedUnarchiver::className(std::uint64_t uid, const PropertyList::Dictionary& fields) const

@@ -11,9 +11,15 @@ std::optional<Number> PropertyList::number() const
         return Number(std::get<double>(m_value));
     case Kind::boolean:
         return Number(std::get<bool>(m_value));
-    default:
-        return std::nullopt;
+    case Kind::dictionary:
+    case Kind::array:
+    case Kind::string:
+    case Kind::date:
+    case Kind::data:
+    case Kind::uid:
+        break;
     }
+    return std::nullopt;
 }
 
 const PropertyList* PropertyList::find(std::string_view key) const

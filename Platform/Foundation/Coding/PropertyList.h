@@ -37,6 +37,8 @@ public:
 
     // An empty dictionary.
     PropertyList() = default;
+    // NOLINTBEGIN(google-explicit-constructor): a tree is written as the values it holds, so
+    // `PropertyList::Dictionary { { "count", 2 }, { "name", "x" } }` reads as the file does.
     PropertyList(Dictionary value)
         : m_value(std::move(value))
     { }
@@ -74,6 +76,7 @@ public:
     PropertyList(UID value)
         : m_value(value)
     { }
+    // NOLINTEND(google-explicit-constructor)
 
     Kind kind() const { return static_cast<Kind>(m_value.index()); }
     bool isDictionary() const { return kind() == Kind::dictionary; }

@@ -51,9 +51,12 @@ const char* fragmentKind(const PropertyList& value)
         return "date";
     case PropertyList::Kind::data:
         return "data";
-    default:
-        return nullptr;
+    case PropertyList::Kind::dictionary:
+    case PropertyList::Kind::array:
+    case PropertyList::Kind::uid:
+        break;
     }
+    return nullptr;
 }
 
 } // namespace

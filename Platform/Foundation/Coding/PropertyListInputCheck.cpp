@@ -26,7 +26,7 @@ std::uint64_t readBigEndian(const std::uint8_t* bytes, unsigned width)
 // The binary file's layout, from its 32-byte trailer.
 class BinaryFile {
 public:
-    BinaryFile(std::span<const std::uint8_t> data)
+    explicit BinaryFile(std::span<const std::uint8_t> data)
         : m_bytes(data.data())
         , m_size(data.size())
     {

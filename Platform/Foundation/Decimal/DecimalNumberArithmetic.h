@@ -61,9 +61,11 @@ constexpr Remainder combine(Remainder upper, Remainder lower)
         return Remainder::belowHalf;
     case Remainder::half:
         return Remainder::aboveHalf;
-    default:
-        return upper;
+    case Remainder::belowHalf:
+    case Remainder::aboveHalf:
+        break;
     }
+    return upper;
 }
 
 // Powers of ten up to 10^38 (the largest below 2^128).

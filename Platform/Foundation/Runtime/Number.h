@@ -11,21 +11,23 @@ namespace Foundation {
 // or a double. Values compare by number (1 == 1.0 == true).
 class Number {
 public:
-    Number(bool value) noexcept // NOLINT(google-explicit-constructor): numbers box any scalar
+    // NOLINTBEGIN(google-explicit-constructor): numbers box any scalar, as they are written
+    Number(bool value) noexcept
         : m_value(value)
     { }
     template<class T>
     requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) Number(T value)
-    noexcept // NOLINT(google-explicit-constructor)
+    noexcept
     {
         if constexpr (std::is_signed_v<T>)
             m_value = static_cast<std::int64_t>(value);
         else
             m_value = static_cast<std::uint64_t>(value);
     }
-    Number(double value) noexcept // NOLINT(google-explicit-constructor)
+    Number(double value) noexcept
         : m_value(value)
     { }
+    // NOLINTEND(google-explicit-constructor)
 
     bool isBoolean() const noexcept { return std::holds_alternative<bool>(m_value); }
     // Zero is false, anything else (NaN included) true.

@@ -19,13 +19,15 @@ Constraint::Constraint(const Expression& left, Relation relation, const Expressi
             same->coefficient += term.coefficient;
     }
     std::erase_if(m_data->terms, [](const Term& term) { return term.coefficient == 0; });
+    // Anything but an inequality, a raw value outside the three among them, is an equality.
+    m_data->relation = Relation::equal;
     switch (relation) {
     case Relation::lessThanOrEqual:
     case Relation::greaterThanOrEqual:
         m_data->relation = relation;
         break;
-    default:
-        m_data->relation = Relation::equal;
+    case Relation::equal:
+        break;
     }
     m_data->constant = -difference.constant();
     m_data->priority = priority;

@@ -22,7 +22,7 @@ public:
     Expression(const Variable& variable) // NOLINT(google-explicit-constructor)
         : m_terms { Term { variable, 1 } }
     { }
-    Expression(std::vector<Term> terms, double constant = 0)
+    explicit Expression(std::vector<Term> terms, double constant = 0)
         : m_terms(std::move(terms))
         , m_constant(constant)
     { }

@@ -296,7 +296,9 @@ public:
             case LineBreakMode::byTruncatingTail:
                 m_ellipsize = PANGO_ELLIPSIZE_END;
                 break;
-            default:
+            case LineBreakMode::byWordWrapping:
+            case LineBreakMode::byCharWrapping:
+            case LineBreakMode::byClipping:
                 break;
             }
             // Wrapped lines end with an ellipsis only where lines are limited.
@@ -1052,7 +1054,8 @@ void TextLayout::drawLines(CoreGraphics::Context& context, const CoreGraphics::R
         case TextAlignment::right:
             factor = 1;
             break;
-        default:
+        case TextAlignment::justified:
+        case TextAlignment::natural:
             factor = line.rightToLeft ? 1 : 0;
             break;
         }

@@ -202,7 +202,8 @@ void ScrollView::handlePan(PanGestureRecognizer& pan)
             Dispatch::Clock::now() + Dispatch::Clock::fromSeconds(settleSeconds), m_deceleration);
         break;
     }
-    default:
+    case GestureRecognizerState::possible:
+    case GestureRecognizerState::failed:
         break;
     }
 }

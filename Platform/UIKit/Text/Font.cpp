@@ -33,7 +33,8 @@ std::string weightedFontName(Font::Weight weight)
 
 // The platform's point sizes of the text styles (rows, in TextStyle's order) for the content size
 // categories from extraSmall to accessibilityExtraExtraExtraLarge (columns).
-constexpr std::array<std::array<double, 12>, 11> s_textStyleSizes { {
+using TextStyleSizes = std::array<double, ContentSizeCategory::sizeCount>;
+constexpr auto s_textStyleSizes = std::to_array<TextStyleSizes>({
     { 31, 32, 33, 34, 36, 38, 40, 44, 48, 52, 56, 60 }, // largeTitle
     { 25, 26, 27, 28, 30, 32, 34, 38, 43, 48, 53, 58 }, // title1
     { 19, 20, 21, 22, 24, 26, 28, 34, 39, 44, 50, 56 }, // title2
@@ -45,7 +46,8 @@ constexpr std::array<std::array<double, 12>, 11> s_textStyleSizes { {
     { 12, 12, 12, 13, 15, 17, 19, 23, 27, 33, 38, 44 }, // footnote
     { 11, 11, 11, 12, 14, 16, 18, 22, 26, 32, 37, 43 }, // caption1
     { 11, 11, 11, 11, 13, 15, 17, 20, 24, 29, 34, 40 }, // caption2
-} };
+});
+static_assert(s_textStyleSizes.size() == Font::textStyleCount, "sizes for every text style");
 constexpr int s_largeColumn = 3;
 
 Font::Weight textStyleWeight(Font::TextStyle textStyle)

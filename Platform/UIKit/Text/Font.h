@@ -3,6 +3,7 @@
 #include "Platform/UIKit/Views/ContentSizeCategory.h"
 #include "Platform/UIKit/Views/TraitCollection.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ public:
         caption1,
         caption2
     };
+    // How many text styles there are (a new one goes last): every table by text style has this many
+    // rows.
+    static constexpr std::size_t textStyleCount = static_cast<std::size_t>(TextStyle::caption2) + 1;
 
     // A weight, as the platform's: any number from -1 (lightest) to 1 (heaviest), with nine named ones.
     class Weight {
@@ -51,7 +55,7 @@ public:
         constexpr double rawValue() const noexcept { return m_rawValue; }
         // Whether DejaVu Sans Bold draws it.
         constexpr bool usesBoldFace() const noexcept { return m_rawValue >= 0.3; }
-        constexpr auto operator<=>(const Weight&) const = default;
+        constexpr auto operator<=>(const Weight&) const = default; // NOLINT(modernize-use-nullptr)
 
     private:
         double m_rawValue;
@@ -123,10 +127,10 @@ public:
         bool operator==(const Traits&) const = default;
     };
     struct Attributes {
-        std::optional<std::string> family;
-        std::optional<double> size;
-        std::optional<Font::TextStyle> textStyle;
-        std::optional<Traits> traits;
+        std::optional<std::string> family {};
+        std::optional<double> size {};
+        std::optional<Font::TextStyle> textStyle {};
+        std::optional<Traits> traits {};
         bool operator==(const Attributes&) const = default;
     };
 

@@ -76,7 +76,7 @@ class TextLayout {
 public:
     struct Options {
         // None (or not positive, or unbounded): no wrapping.
-        std::optional<double> width;
+        std::optional<double> width {};
         // Wrapping modes wrap within the width (words, else characters; characters); the clipping
         // and truncating modes keep each paragraph on one line, truncating ones ending it with an
         // ellipsis where it passes the width.
@@ -87,7 +87,7 @@ public:
         // 0: as many lines as the text has.
         int maximumNumberOfLines = 0;
         // Only lines that fit completely within this height count (always the first one).
-        std::optional<double> maximumHeight;
+        std::optional<double> maximumHeight {};
         // Lines are font leading further apart.
         bool usesFontLeading = false;
         // Each font is this much of its size (a label's shrinking).

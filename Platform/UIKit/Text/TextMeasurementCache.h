@@ -36,7 +36,7 @@ struct Key {
     LineBreakMode lineBreakMode = LineBreakMode::byWordWrapping;
     bool wrapsAlways = false;
     int maximumNumberOfLines = 0;
-    std::optional<double> width;
+    std::optional<double> width {};
 
     bool operator==(const Key&) const = default;
 };

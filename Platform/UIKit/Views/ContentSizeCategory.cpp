@@ -6,11 +6,13 @@
 namespace UIKit {
 
 namespace {
-constexpr std::array<std::string_view, 12> s_sizes { "UICTContentSizeCategoryXS", "UICTContentSizeCategoryS",
-    "UICTContentSizeCategoryM", "UICTContentSizeCategoryL", "UICTContentSizeCategoryXL",
-    "UICTContentSizeCategoryXXL", "UICTContentSizeCategoryXXXL", "UICTContentSizeCategoryAccessibilityM",
-    "UICTContentSizeCategoryAccessibilityL", "UICTContentSizeCategoryAccessibilityXL",
-    "UICTContentSizeCategoryAccessibilityXXL", "UICTContentSizeCategoryAccessibilityXXXL" };
+constexpr auto s_sizes
+    = std::to_array<std::string_view>({ "UICTContentSizeCategoryXS", "UICTContentSizeCategoryS",
+        "UICTContentSizeCategoryM", "UICTContentSizeCategoryL", "UICTContentSizeCategoryXL",
+        "UICTContentSizeCategoryXXL", "UICTContentSizeCategoryXXXL", "UICTContentSizeCategoryAccessibilityM",
+        "UICTContentSizeCategoryAccessibilityL", "UICTContentSizeCategoryAccessibilityXL",
+        "UICTContentSizeCategoryAccessibilityXXL", "UICTContentSizeCategoryAccessibilityXXXL" });
+static_assert(s_sizes.size() == ContentSizeCategory::sizeCount, "a name for every size");
 constexpr int s_firstAccessibilitySize = 7;
 } // namespace
 

@@ -56,6 +56,8 @@ public:
     bool isAccessibilityCategory() const;
     // 0 (extraSmall) ... 11 (accessibilityExtraExtraExtraLarge); none for unspecified and unknown ones.
     std::optional<int> sizeIndex() const;
+    // How many categories have a size: every table by sizeIndex has this many entries.
+    static constexpr int sizeCount = 12;
 
     bool operator==(const ContentSizeCategory& other) const { return m_rawValue == other.m_rawValue; }
     // By size (the platform's comparison of categories); equal for two categories without a size.

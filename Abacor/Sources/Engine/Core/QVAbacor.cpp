@@ -179,12 +179,25 @@ bool QVAbacor::isDigitEntryKey(QVCalculatorOperatorType type)
 
 bool QVAbacor::editsAtCursor(QVCalculatorOperatorType type)
 {
-    // The digit-entry keys change a number, or put one where one may stand.
-    if (type == QVCalculatorOperatorTypeDigitClear || type == QVCalculatorOperatorTypeBackspace)
+    // The digit-entry keys change a number, or put one where one may stand; modes, memory, the
+    // cursor and "=" leave the items as they are. A raw value outside the types is added as an item.
+    if (!isQVCalculatorOperatorType(type))
         return true;
-    if (isDigitEntryKey(type))
-        return false;
     switch (type) {
+    case QVCalculatorOperatorTypeDigitZero:
+    case QVCalculatorOperatorTypeDigitOne:
+    case QVCalculatorOperatorTypeDigitTwo:
+    case QVCalculatorOperatorTypeDigitThree:
+    case QVCalculatorOperatorTypeDigitFour:
+    case QVCalculatorOperatorTypeDigitFive:
+    case QVCalculatorOperatorTypeDigitSix:
+    case QVCalculatorOperatorTypeDigitSeven:
+    case QVCalculatorOperatorTypeDigitEight:
+    case QVCalculatorOperatorTypeDigitNine:
+    case QVCalculatorOperatorTypeDigitDot:
+    case QVCalculatorOperatorTypeDigitNegative:
+    case QVCalculatorOperatorTypeTripleZero:
+    case QVCalculatorOperatorTypeDoubleZero:
     case QVCalculatorOperatorTypeResult:
     case QVCalculatorOperatorTypeEditLeft:
     case QVCalculatorOperatorTypeEditRight:
@@ -200,9 +213,52 @@ bool QVAbacor::editsAtCursor(QVCalculatorOperatorType type)
     case QVCalculatorOperatorTypeSwitchToRad:
     case QVCalculatorOperatorTypeSwitchToDeg:
         return false;
-    default:
+    case QVCalculatorOperatorTypeMemoryRead:
+    case QVCalculatorOperatorTypeBackspace:
+    case QVCalculatorOperatorTypeDigitClear:
+    case QVCalculatorOperatorTypeParenthesesOpen:
+    case QVCalculatorOperatorTypeParenthesesClose:
+    case QVCalculatorOperatorTypeNumberInput:
+    case QVCalculatorOperatorTypeAddition:
+    case QVCalculatorOperatorTypeSubtraction:
+    case QVCalculatorOperatorTypeMultiplication:
+    case QVCalculatorOperatorTypeDivision:
+    case QVCalculatorOperatorTypePercentage:
+    case QVCalculatorOperatorTypeAdditivePercentage:
+    case QVCalculatorOperatorTypeSin:
+    case QVCalculatorOperatorTypeCos:
+    case QVCalculatorOperatorTypeTan:
+    case QVCalculatorOperatorTypeHyperbolicSin:
+    case QVCalculatorOperatorTypeHyperbolicCos:
+    case QVCalculatorOperatorTypeHyperbolicTan:
+    case QVCalculatorOperatorTypeArcSin:
+    case QVCalculatorOperatorTypeArcCos:
+    case QVCalculatorOperatorTypeArcTan:
+    case QVCalculatorOperatorTypeArcHyperbolicSin:
+    case QVCalculatorOperatorTypeArcHyperbolicCos:
+    case QVCalculatorOperatorTypeArcHyperbolicTan:
+    case QVCalculatorOperatorTypeSquareRoot:
+    case QVCalculatorOperatorTypeCubicRoot:
+    case QVCalculatorOperatorTypeNthRoot:
+    case QVCalculatorOperatorTypeSquare:
+    case QVCalculatorOperatorTypeCubic:
+    case QVCalculatorOperatorTypeNthExponent:
+    case QVCalculatorOperatorTypePowerOfTen:
+    case QVCalculatorOperatorTypePowerOfE:
+    case QVCalculatorOperatorTypePowerOfTwo:
+    case QVCalculatorOperatorTypeEngineeringExponent:
+    case QVCalculatorOperatorTypeNaturalLogarithm:
+    case QVCalculatorOperatorTypeCommonLogarithm:
+    case QVCalculatorOperatorTypeBinaryLogarithm:
+    case QVCalculatorOperatorTypeMultiplicativeInverse:
+    case QVCalculatorOperatorTypeFactorial:
+    case QVCalculatorOperatorTypeConstantPi:
+    case QVCalculatorOperatorTypeConstantNaturalExponent:
+    case QVCalculatorOperatorTypeConstantRandom:
+    case QVCalculatorOperatorTypeNone:
         return true;
     }
+    return true;
 }
 
 void QVAbacor::dispatchKeepingShape(QVCalculatorOperatorType type, std::int64_t maxDigitsVisible)
@@ -222,6 +278,19 @@ void QVAbacor::dispatchKeepingShape(QVCalculatorOperatorType type, std::int64_t 
 
 void QVAbacor::dispatch(QVCalculatorOperatorType type, std::int64_t maxDigitsVisible)
 {
+    // The operator keys, and the items that are no key (NumberInput, None): the factory makes the
+    // item, or none.
+    auto addOperatorKey = [&] {
+        if (m_isInEditMode)
+            addOperatorInEditMode(type);
+        else
+            addOperator(type);
+    };
+    // A raw value outside the types is taken as one of those, and makes no item.
+    if (!isQVCalculatorOperatorType(type)) {
+        addOperatorKey();
+        return;
+    }
     switch (type) {
     case QVCalculatorOperatorTypeMemoryClear:
     case QVCalculatorOperatorTypeMemoryAddition:
@@ -300,11 +369,44 @@ void QVAbacor::dispatch(QVCalculatorOperatorType type, std::int64_t maxDigitsVis
     case QVCalculatorOperatorTypeEditRight:
         editRightPressed();
         return;
-    default:
-        if (m_isInEditMode)
-            addOperatorInEditMode(type);
-        else
-            addOperator(type);
+    case QVCalculatorOperatorTypeParenthesesOpen:
+    case QVCalculatorOperatorTypeParenthesesClose:
+    case QVCalculatorOperatorTypeNumberInput:
+    case QVCalculatorOperatorTypeAddition:
+    case QVCalculatorOperatorTypeSubtraction:
+    case QVCalculatorOperatorTypeMultiplication:
+    case QVCalculatorOperatorTypeDivision:
+    case QVCalculatorOperatorTypePercentage:
+    case QVCalculatorOperatorTypeAdditivePercentage:
+    case QVCalculatorOperatorTypeSin:
+    case QVCalculatorOperatorTypeCos:
+    case QVCalculatorOperatorTypeTan:
+    case QVCalculatorOperatorTypeHyperbolicSin:
+    case QVCalculatorOperatorTypeHyperbolicCos:
+    case QVCalculatorOperatorTypeHyperbolicTan:
+    case QVCalculatorOperatorTypeArcSin:
+    case QVCalculatorOperatorTypeArcCos:
+    case QVCalculatorOperatorTypeArcTan:
+    case QVCalculatorOperatorTypeArcHyperbolicSin:
+    case QVCalculatorOperatorTypeArcHyperbolicCos:
+    case QVCalculatorOperatorTypeArcHyperbolicTan:
+    case QVCalculatorOperatorTypeSquareRoot:
+    case QVCalculatorOperatorTypeCubicRoot:
+    case QVCalculatorOperatorTypeNthRoot:
+    case QVCalculatorOperatorTypeSquare:
+    case QVCalculatorOperatorTypeCubic:
+    case QVCalculatorOperatorTypeNthExponent:
+    case QVCalculatorOperatorTypePowerOfTen:
+    case QVCalculatorOperatorTypePowerOfE:
+    case QVCalculatorOperatorTypePowerOfTwo:
+    case QVCalculatorOperatorTypeEngineeringExponent:
+    case QVCalculatorOperatorTypeNaturalLogarithm:
+    case QVCalculatorOperatorTypeCommonLogarithm:
+    case QVCalculatorOperatorTypeBinaryLogarithm:
+    case QVCalculatorOperatorTypeMultiplicativeInverse:
+    case QVCalculatorOperatorTypeFactorial:
+    case QVCalculatorOperatorTypeNone:
+        addOperatorKey();
         return;
     }
 }
@@ -566,38 +668,34 @@ bool QVAbacor::handleResultPressedOnClosedEquation()
 void QVAbacor::handleMemoryOperator(QVCalculatorOperatorType type)
 {
     auto equation = this->equation();
-    switch (type) {
-    case QVCalculatorOperatorTypeMemoryClear:
+    if (type == QVCalculatorOperatorTypeMemoryClear) {
         m_engineState->setMemoryNumberInput(QVCalculatorOperatorNumberInput::create());
         tell([&](QVAbacorDelegate& delegate) { delegate.abacorMemoryClearExecuted(*this); });
         return;
-    case QVCalculatorOperatorTypeMemoryAddition:
-    case QVCalculatorOperatorTypeMemorySubtraction: {
-        // The value shown: the result of a closed equation, else the running value. An error adds
-        // nothing: the memory keeps what it holds.
-        std::shared_ptr<Operand> value = result() ? result() : equation->intermediateResult();
-        DecimalNumber amount = value ? value->number() : DecimalNumber::zero();
-        if (amount.isNaN())
-            return;
-        DecimalNumber memory = m_engineState->memoryNumberInput()->number();
-        // Exact, and raising: an overflow ends the key in the guard, as not-a-number.
-        DecimalNumber sum = type == QVCalculatorOperatorTypeMemoryAddition ? memory.adding(amount)
-                                                                           : memory.subtracting(amount);
-        auto stored = QVCalculatorOperatorNumberInput::create(sum);
-        stored->setIsReadOnly(true);
-        m_engineState->setMemoryNumberInput(stored);
-        // The next digit starts a new number.
-        if (auto last = asNumberInput(equation->topItem()))
-            last->setIsReadOnly(true);
-        tell([&](QVAbacorDelegate& delegate) { delegate.abacorMemoryHasValue(*this); });
-        return;
     }
-    case QVCalculatorOperatorTypeMemoryRead:
+    if (type == QVCalculatorOperatorTypeMemoryRead) {
         pasteNumberInput(m_engineState->memoryNumberInput(), memoryReadDecimals);
         return;
-    default:
-        return;
     }
+    if (type != QVCalculatorOperatorTypeMemoryAddition && type != QVCalculatorOperatorTypeMemorySubtraction)
+        return; // not a memory key
+    // M+ and M-. The value shown: the result of a closed equation, else the running value. An error
+    // adds nothing: the memory keeps what it holds.
+    std::shared_ptr<Operand> value = result() ? result() : equation->intermediateResult();
+    DecimalNumber amount = value ? value->number() : DecimalNumber::zero();
+    if (amount.isNaN())
+        return;
+    DecimalNumber memory = m_engineState->memoryNumberInput()->number();
+    // Exact, and raising: an overflow ends the key in the guard, as not-a-number.
+    DecimalNumber sum
+        = type == QVCalculatorOperatorTypeMemoryAddition ? memory.adding(amount) : memory.subtracting(amount);
+    auto stored = QVCalculatorOperatorNumberInput::create(sum);
+    stored->setIsReadOnly(true);
+    m_engineState->setMemoryNumberInput(stored);
+    // The next digit starts a new number.
+    if (auto last = asNumberInput(equation->topItem()))
+        last->setIsReadOnly(true);
+    tell([&](QVAbacorDelegate& delegate) { delegate.abacorMemoryHasValue(*this); });
 }
 
 void QVAbacor::handleConstantOperator(QVCalculatorOperatorType type)

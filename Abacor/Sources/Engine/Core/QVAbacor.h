@@ -33,6 +33,15 @@ class WatchStateSynchronizer;
 //
 // The host takes the one engine through sharedInstance; create makes independent ones (tests,
 // benchmarks, tools). Main thread only, no locks.
+//
+// Keys in, texts out:
+//   auto engine = Abacor::QVAbacor::create();
+//   engine->setDelegate(host); // a QVAbacorDelegate the host keeps
+//   for (auto key : { QVCalculatorOperatorTypeDigitTwo, QVCalculatorOperatorTypeAddition,
+//            QVCalculatorOperatorTypeDigitThree, QVCalculatorOperatorTypeResult })
+//       engine->performOperatorType(key, 20);
+//   // The host was told the equation "2+3=5" (abacorCurrentEquationHasChanged) and the value 5
+//   // (abacorCurrentValueHasChanged), which QVCalculatorTextHelper::formatNumberInput writes "5".
 class ABACOR_EXPORT QVAbacor : public Foundation::Object,
                                public WatchStateSynchronizerDelegate,
                                public std::enable_shared_from_this<QVAbacor> {

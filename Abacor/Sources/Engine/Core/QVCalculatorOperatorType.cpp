@@ -7,7 +7,7 @@ namespace Abacor {
 namespace {
 
 // Indexed by value.
-constexpr std::array<std::string_view, 71> s_names {
+constexpr auto s_names = std::to_array<std::string_view>({
     "QVCalculatorOperatorTypeMemoryClear",
     "QVCalculatorOperatorTypeMemoryAddition",
     "QVCalculatorOperatorTypeMemorySubtraction",
@@ -79,16 +79,16 @@ constexpr std::array<std::string_view, 71> s_names {
     "QVCalculatorOperatorTypeArrowLeft",
     "QVCalculatorOperatorTypeArrowRightLeft",
     "QVCalculatorOperatorTypeArrowUpDown",
-};
+});
+static_assert(s_names.size() == QVCalculatorOperatorTypeCount, "a name for every type");
 
 } // namespace
 
 std::string_view QVCalculatorOperatorTypeToString(QVCalculatorOperatorType type) noexcept
 {
-    auto value = static_cast<std::int64_t>(type);
-    if (value < 0 || value >= static_cast<std::int64_t>(s_names.size()))
+    if (!isQVCalculatorOperatorType(type))
         return s_names[0];
-    return s_names[static_cast<std::size_t>(value)];
+    return s_names[static_cast<std::size_t>(type)];
 }
 
 } // namespace Abacor

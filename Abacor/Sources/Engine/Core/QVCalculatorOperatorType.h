@@ -89,6 +89,18 @@ enum QVCalculatorOperatorType : std::int64_t {
     QVCalculatorOperatorTypeArrowUpDown = 70,
 };
 
+// How many types there are: the values 0 ..< QVCalculatorOperatorTypeCount. A new type goes last
+// and moves this count; every table by type is checked against it when it compiles, and a switch
+// over a type names every case (no `default:`), so the compiler names each place the new type must
+// reach. A switch handles the raw values outside the enumeration before it.
+inline constexpr std::int64_t QVCalculatorOperatorTypeCount = QVCalculatorOperatorTypeArrowUpDown + 1;
+
+// Whether a raw value is one of the types above.
+constexpr bool isQVCalculatorOperatorType(std::int64_t value) noexcept
+{
+    return value >= 0 && value < QVCalculatorOperatorTypeCount;
+}
+
 // The name of a type, as written above ("QVCalculatorOperatorTypeArrowUpDown" for 70). Every value
 // without a name of its own (below 0 or above 70) gives the name of 0,
 // "QVCalculatorOperatorTypeMemoryClear". The text is a constant of the program.
