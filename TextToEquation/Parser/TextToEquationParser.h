@@ -75,7 +75,7 @@ public:
         std::shared_ptr<QVCalculatorEquation> equation;
         // Why the text gives nothing to calculate, naming the word or number at fault; none when
         // it gave an equation, or when there is no word to name ("hello there", "5 and 3").
-        std::optional<EquationTextRefusal> refusal;
+        std::optional<EquationTextRefusal> refusal {};
         // The engine showed an error for a replayed item: the items after it were not replayed,
         // and the engine has started a new equation.
         bool endedInError = false;
@@ -114,7 +114,7 @@ public:
 private:
     struct Tokens {
         EquationTokens tokens;
-        std::optional<EquationTextRefusal> refusal;
+        std::optional<EquationTextRefusal> refusal {};
     };
     Tokens readTokens(const std::string& string);
 

@@ -24,7 +24,7 @@ public:
         Input input;
         EquationItems items;
         // The input of the token each item was made from, in the same order.
-        std::vector<std::string> inputs;
+        std::vector<std::string> inputs {};
     };
 
     explicit TokensToEquationItemsParser(std::shared_ptr<Log> logger = nullptr);
