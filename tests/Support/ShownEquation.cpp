@@ -383,9 +383,12 @@ int level(Binary binary)
     case Binary::multiply:
     case Binary::divide:
         return 2;
-    default:
+    case Binary::root:
+    case Binary::power:
+    case Binary::exponent:
         return 3;
     }
+    return 3;
 }
 
 std::string describe(const Token& token)

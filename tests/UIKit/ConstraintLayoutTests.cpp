@@ -10,6 +10,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 using CoreGraphics::Rect;
@@ -87,6 +89,16 @@ TEST_F(ConstraintLayoutTest, AConstraintIsItsPartsAndStartsInactiveAndRequired)
     EXPECT_EQ(fixed->secondAnchor(), nullptr);
     EXPECT_EQ(fixed->secondAttribute(), LayoutAttribute::notAnAttribute);
     EXPECT_TRUE(root->constraints().empty()) << "nothing installed before activation";
+}
+
+TEST(LayoutAttributeTest, EveryAttributeHasItsOwnNameAndARawValueOutsideHasNone)
+{
+    std::set<std::string> names;
+    for (std::size_t raw = 0; raw < layoutAttributeCount; ++raw)
+        names.insert(description(static_cast<LayoutAttribute>(raw)));
+    EXPECT_EQ(names.size(), layoutAttributeCount);
+    EXPECT_STREQ(description(LayoutAttribute::centerY), "centerY");
+    EXPECT_STREQ(description(static_cast<LayoutAttribute>(layoutAttributeCount)), "notAnAttribute");
 }
 
 TEST_F(ConstraintLayoutTest, ActiveConstraintsAreInstalledOnTheNearestCommonAncestor)

@@ -80,9 +80,14 @@ bool isHorizontal(LayoutAttribute attribute)
     case LayoutAttribute::centerX:
     case LayoutAttribute::width:
         return true;
-    default:
+    case LayoutAttribute::notAnAttribute:
+    case LayoutAttribute::top:
+    case LayoutAttribute::bottom:
+    case LayoutAttribute::centerY:
+    case LayoutAttribute::height:
         return false;
     }
+    return false;
 }
 
 // A view's frame without its transform: what constraints place (the bounds around the centre).
@@ -362,9 +367,15 @@ Expression ConstraintLayoutEngine::expression(
     case LayoutAttribute::centerX:
     case LayoutAttribute::centerY:
         return origin + Expression(size) * 0.5;
-    default:
+    case LayoutAttribute::notAnAttribute:
+    case LayoutAttribute::left:
+    case LayoutAttribute::leading:
+    case LayoutAttribute::top:
+    case LayoutAttribute::width:
+    case LayoutAttribute::height:
         return origin;
     }
+    return origin;
 }
 
 // ---- constraints

@@ -7,9 +7,11 @@ namespace UIKit {
 
 const char* description(LayoutAttribute attribute) noexcept
 {
-    static constexpr const char* names[] = { "notAnAttribute", "left", "right", "top", "bottom", "leading",
-        "trailing", "width", "height", "centerX", "centerY" };
-    return names[static_cast<int>(attribute)];
+    static constexpr auto names = std::to_array<const char*>({ "notAnAttribute", "left", "right", "top",
+        "bottom", "leading", "trailing", "width", "height", "centerX", "centerY" });
+    static_assert(names.size() == layoutAttributeCount);
+    auto index = static_cast<std::size_t>(attribute);
+    return index < names.size() ? names[index] : names[0];
 }
 
 LayoutItem::~LayoutItem()

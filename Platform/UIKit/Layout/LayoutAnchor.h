@@ -51,7 +51,11 @@ enum class LayoutAttribute {
     centerX,
     centerY,
 };
+// A new attribute goes last, before this count moves; the tables by attribute are checked against
+// it, and the switches over attributes name every case.
+inline constexpr std::size_t layoutAttributeCount = static_cast<std::size_t>(LayoutAttribute::centerY) + 1;
 
+// The attribute's name; "notAnAttribute" for a raw value outside the enumeration.
 const char* description(LayoutAttribute attribute) noexcept;
 
 class LayoutXAxisAnchor;
@@ -90,7 +94,7 @@ protected:
 
 private:
     template<class Anchor> std::shared_ptr<Anchor> anchor(LayoutAttribute attribute) const;
-    mutable std::array<std::shared_ptr<class LayoutAnchor>, 11> m_anchors;
+    mutable std::array<std::shared_ptr<class LayoutAnchor>, layoutAttributeCount> m_anchors;
 };
 
 // One attribute of one item. Known by identity: two anchors are equal when they are the same object.
