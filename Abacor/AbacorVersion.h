@@ -4,7 +4,7 @@
 
 namespace Abacor {
 
-// The framework's marketing version, "major.minor.patch".
+// The framework's marketing version, "major.minor.patch". Cannot fail.
 ABACOR_EXPORT const char* frameworkVersion();
 
 } // namespace Abacor

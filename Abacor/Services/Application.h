@@ -19,6 +19,7 @@ namespace Abacor {
 
 // The running application as the framework's own service: the window, status bar, idle timer and URL
 // opening. The framework's device facts and equation views read it from the framework's container.
+// What a member gives on failure is the implementation's (DefaultApplication's).
 class ABACOR_EXPORT Application : public virtual Service {
 public:
     // Open-external-URL options, keyed by the platform's option key texts.

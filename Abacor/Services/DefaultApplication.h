@@ -9,7 +9,8 @@
 namespace Abacor {
 
 // The framework's Application service over the shared application object, which it takes when it
-// is made and holds for its life. Main thread only, as the application object is.
+// is made and holds for its life. Main thread only, as the application object is. None of these fail:
+// each gives what the application object gives.
 class ABACOR_EXPORT DefaultApplication final : public Application {
 public:
     static std::shared_ptr<DefaultApplication> create();

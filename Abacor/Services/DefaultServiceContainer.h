@@ -74,11 +74,16 @@ public:
     DefaultServiceContainer(const DefaultServiceContainer&) = delete;
     DefaultServiceContainer& operator=(const DefaultServiceContainer&) = delete;
 
+    // Throws Error ("already has instance type") at the first service type already registered; the
+    // service types before it in the list stay registered, and the factory is not kept.
     void registerErased(const std::vector<ServiceIdentifier>& forTypes, const ServiceIdentifier& instanceType,
         AnyFactory factory) override;
+    // Throws Error when nothing is registered for the type ("Unable to get") or the factory gives
+    // none or an instance that is not of the type ("Failed to cast"); what the factory throws goes
+    // through unchanged. A failed lookup caches nothing.
     std::shared_ptr<void> safeGetErased(const ServiceIdentifier& type) override;
 
-    // A copy of the three tables, taken under the lock.
+    // None of the rest fail. A copy of the three tables, taken under the lock.
     Tables tables() const;
 
     // "Services instance with <n> types registered."

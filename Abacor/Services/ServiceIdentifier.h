@@ -10,7 +10,7 @@
 namespace Abacor {
 
 // A runtime type value naming a registration of the framework's container: a service type, or the
-// instance type a factory makes. Equal when the types are the same type.
+// instance type a factory makes. Equal when the types are the same type. None of these fail.
 class ABACOR_EXPORT ServiceIdentifier : public Swift::TypeValue<Service> {
 public:
     template<class T> static ServiceIdentifier of()

@@ -34,6 +34,8 @@ public:
 
     const std::shared_ptr<DefaultServiceContainer>& defaultContainer() const { return m_defaultContainer; }
 
+    // Fail as DefaultServiceContainer's do (its Error, or what the factory throws); a lookup drops
+    // whatever the local container threw and throws what its own container throws.
     void registerErased(const std::vector<ServiceIdentifier>& forTypes, const ServiceIdentifier& instanceType,
         AnyFactory factory) override;
     std::shared_ptr<void> safeGetErased(const ServiceIdentifier& type) override;

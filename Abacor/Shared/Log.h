@@ -16,7 +16,8 @@ using QVFrameworkCoreLogic::LogArgument;
 using QVFrameworkCoreLogic::LogConsoleWriter;
 using QVFrameworkCoreLogic::LogWriter;
 
-// The framework has no logError.
+// The framework has no logError. None of these fail: nothing is written while the log is off or
+// has no writer, and a format that does not fit its arguments is written as it stands.
 inline void logDebug(std::string_view format, const std::vector<LogArgument>& arguments = {},
     std::string_view filename = __builtin_FILE(), std::int64_t line = __builtin_LINE(),
     std::string_view function = __builtin_FUNCTION())

@@ -10,7 +10,7 @@
 namespace Abacor {
 
 // Converts values between two units of one dimension (Foundation::UnitLength, UnitTemperature, ...)
-// for the host's conversion screens, as a number or as display text. Any thread.
+// for the host's conversion screens, as a number or as display text. Any thread; neither fails.
 class ABACOR_EXPORT UnitConverter {
 public:
     UnitConverter() = delete;
