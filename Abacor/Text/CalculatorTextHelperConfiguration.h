@@ -13,7 +13,7 @@ namespace Abacor {
 
 // The separators and fraction-digit preferences of every display text. One object is shared by
 // the calculator text helper and its operator text helper, so a change here reaches both; every
-// text reads it afresh. Main thread only.
+// text reads it afresh. Main thread only. None of these fail.
 class ABACOR_EXPORT CalculatorTextHelperConfiguration : public Foundation::Object {
 public:
     static std::shared_ptr<CalculatorTextHelperConfiguration> create();

@@ -16,7 +16,7 @@ class ABACOR_EXPORT KeyCommandMapper {
 public:
     KeyCommandMapper() = delete;
 
-    // A new map on every call: its 24 entries, by the key's input text.
+    // A new map on every call: its 24 entries, by the key's input text. Cannot fail.
     static std::map<std::string, QVCalculatorOperatorType> keyCommandDictionary();
 };
 

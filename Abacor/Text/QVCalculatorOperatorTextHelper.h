@@ -20,7 +20,7 @@ namespace Abacor {
 // decimal separator is the configuration's.
 //
 // A type without a text, or outside the values a text covers, gives none (distinct from the empty
-// text). Main thread only.
+// text). Without a configuration the separator's texts are none. Main thread only.
 class ABACOR_EXPORT QVCalculatorOperatorTextHelper : public Foundation::Object {
 public:
     static std::shared_ptr<QVCalculatorOperatorTextHelper> create(

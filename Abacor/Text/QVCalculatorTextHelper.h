@@ -31,6 +31,9 @@ struct MantissaDigits;
 // Decimals are written from their exact digits, never through a double. The formatters behind the
 // texts are shared by every helper of the process, built once and set up afresh for each text, so
 // no setting of one text reaches the next. Main thread only.
+//
+// Nothing here throws: not-a-number gives the error text where a member says so, and a text the
+// formatter cannot make is the empty text.
 class ABACOR_EXPORT QVCalculatorTextHelper : public Foundation::Object {
 public:
     // Supplies the error text.
@@ -104,7 +107,8 @@ public:
     const std::string& formatNumberInput(const EquationItem* item, std::int64_t maxVisibleDigits,
         std::int64_t maxVisibleFractionalDigits, bool applyUserPreferredFormatting);
     // Scientific notation (with the given fraction digits) for a non-zero magnitude at or above the
-    // high threshold or below the low one; otherwise as formatNumberInput(item, V).
+    // high threshold or below the low one; otherwise as formatNumberInput(item, V). The empty text
+    // for an item that is no number input, the error text for not-a-number.
     std::string formatNumberInput(const EquationItem* item, std::int64_t maxVisibleDigits,
         const Foundation::DecimalNumber& lowScientificThreshold,
         const Foundation::DecimalNumber& highScientificThreshold, std::int64_t minNumberOfScientificFractions,
@@ -150,6 +154,7 @@ public:
     Foundation::DecimalNumber numberFromString(std::string_view text);
 
     // "€12.00=$13.20": both amounts in the current locale's currency style, each in its currency.
+    // Either value not-a-number: the error text (here and in the equation form).
     std::string getConversionResultTextFor(const Foundation::DecimalNumber& number,
         std::string_view fromCurrencyAbbreviation, const Foundation::DecimalNumber& convertedValue,
         std::string_view toCurrencyAbbreviation);
