@@ -27,6 +27,7 @@ class QVCalculatorOperatorNumberInput;
 // objects, made by their classes' create() and held as std::shared_ptr<EquationItem>; where the
 // equation speaks of "the same item" it means the same object. Every item can be archived (its
 // class registers itself with the archive class registry), copied into a new object, and compared.
+// None of the members and functions here fail; a missing item gets the answer each one names.
 class ABACOR_EXPORT EquationItem : public Foundation::Object, public Foundation::Coding {
 public:
     virtual QVCalculatorOperatorType operatorType() const = 0;

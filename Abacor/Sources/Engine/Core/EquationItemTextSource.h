@@ -33,7 +33,7 @@ ABACOR_EXPORT void noteTextContextChange();
 // here once at start-up (items sit below the texts, so they reach them through this one seam
 // rather than by name). Until one is installed, installed() is null and every item falls back to a
 // plain text of its own (a number's digits as typed, "." separator, no grouping; an operator's
-// empty text).
+// empty text). None of these fail.
 class ABACOR_EXPORT EquationItemTextSource {
 public:
     virtual ~EquationItemTextSource() = default;

@@ -26,11 +26,12 @@ constexpr std::int64_t maximumDepth = 16384;
 
 // Where the list leaves the shape: the index of the first item out of place, or the list's size
 // when only its end is (a closed equation that ends too early or leaves a "(" open); none when the
-// list has the shape.
+// list has the shape. A null item is out of place.
 ABACOR_EXPORT std::optional<std::size_t> firstMisplacedItem(
     std::span<const std::shared_ptr<EquationItem>> items, bool closed);
 
-// The item ends an operand: a number, a ")" or a function of one operand (a percentage too).
+// The item ends an operand: a number, a ")" or a function of one operand (a percentage too);
+// false for none.
 ABACOR_EXPORT bool endsOperand(const EquationItem* item);
 
 } // namespace Abacor::EquationShape

@@ -8,7 +8,7 @@
 
 namespace Abacor {
 
-// A number item. Its one implementation is QVCalculatorOperatorNumberInput.
+// A number item. Its one implementation is QVCalculatorOperatorNumberInput. Getters; none fail.
 class ABACOR_EXPORT Operand : public virtual EquationItem {
 public:
     const Operand* operandContract() const final { return this; }

@@ -44,7 +44,8 @@ inline constexpr std::string_view ENGINE_STATE_APPLY_FORMATTING = "applyFormatti
 //
 // Its archive is a keyed archive of class "QVAbacorState" with the eleven ENGINE_STATE_ keys;
 // states of older versions were stored as a plain dictionary of the same keys (initWithDictionary).
-// Reading either checks the type of every key. Main thread only.
+// Reading either checks the type of every key. Main thread only. Only initWithCoder fails; the
+// getters and setters cannot.
 class ABACOR_EXPORT QVAbacorState : public Foundation::Object, public Foundation::Coding {
     struct Token {
         explicit Token() = default;
@@ -113,12 +114,13 @@ public:
     // The same keys. A missing equation or memory is a fresh empty one; the modes and
     // applyFormatting are the boolean value of a number object (absent: false); the integers absent
     // are 0 (so a missing "maximumFractionDigits" reads 0); an absent or empty separator is the
-    // default one; the version stays absent when absent. A key of another type is an error.
+    // default one; the version stays absent when absent. A key of another type is an error: the
+    // unarchiver's thrown Foundation::Error (coderReadCorrupt), as is a damaged equation or memory.
     static std::shared_ptr<QVAbacorState> initWithCoder(Foundation::KeyedUnarchiver& coder);
     // The plain dictionary of older versions. Entries of the wrong type read as absent, except that
     // the modes, applyFormatting and "numberOfDecimalPlaces" also take a text holding a number (or
     // YES/NO), read as the platform reads text; the fraction digits are taken only from numbers,
-    // else 0 and 6.
+    // else 0 and 6. Never fails: an equation entry that is none gives a fresh empty one.
     static std::shared_ptr<QVAbacorState> initWithDictionary(
         const Foundation::ArchiveValue::Dictionary& dictionary);
 

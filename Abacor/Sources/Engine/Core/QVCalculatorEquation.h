@@ -39,6 +39,9 @@ class QVAbacorState;
 // The equation belongs to an engine, whose state it reads for every solve and reduction (the angle
 // mode, the rounding settings). It holds the engine weakly; with no engine, or once it is gone, it
 // speaks to QVAbacor::sharedInstance(). Main thread only.
+//
+// Nothing here throws but initWithCoder: a list that gives no value solves to not-a-number, and
+// an index or an item not in the list changes nothing, as each member says.
 class ABACOR_EXPORT QVCalculatorEquation : public Foundation::Object, public Foundation::Coding {
     struct Token {
         explicit Token() = default;
@@ -118,7 +121,7 @@ public:
 
     // List operations. Only addItem runs the reducer; none of them solves.
 
-    // Adds an item by the joining rules (addOperation:).
+    // Adds an item by the joining rules (addOperation:); a null item adds nothing.
     void addItem(const std::shared_ptr<EquationItem>& item);
     void addOperation(const std::shared_ptr<EquationItem>& item) { addItem(item); }
     // Inserts at an index: below 0 nothing, beyond the end appended (insertOperation:at:).
@@ -129,7 +132,7 @@ public:
     }
     // Splits that very number item (when it is in the list) at a position of its text as typed
     // without grouping separators and puts the item between the two halves, each a new number item
-    // (insertOperation:at:of:).
+    // (insertOperation:at:of:). Nothing when `numberInput` is no number item of the list.
     void insertItem(const std::shared_ptr<EquationItem>& item, std::int64_t position,
         const std::shared_ptr<EquationItem>& numberInput);
     void insertOperation(const std::shared_ptr<EquationItem>& item, std::int64_t position,
@@ -149,7 +152,7 @@ public:
     void replaceItemAtIndex(std::int64_t index, const std::shared_ptr<EquationItem>& item);
     // Replaces the last item, or adds the item to an empty list.
     void replaceLastItemWith(const std::shared_ptr<EquationItem>& item);
-    // Removes that very item (removeOperation:).
+    // Removes that very item (removeOperation:); nothing when it is not in the list.
     void removeItem(const std::shared_ptr<EquationItem>& item);
     void removeOperation(const std::shared_ptr<EquationItem>& item) { removeItem(item); }
     // Removes the item at an index of the list (nothing outside it).
@@ -234,7 +237,8 @@ public:
     // Belongs to the shared engine, with 0 decimal places; each key must hold its kind of object.
     // An item of the list that gives no object (damaged, or of a class read as nil) ends the
     // unarchiving with an error: an equation comes back whole or not at all. So does a list of a
-    // shape no key builds (EquationShape: "23", "+3", brackets nested deeper than its limit).
+    // shape no key builds (EquationShape: "23", "+3", brackets nested deeper than its limit). The
+    // error is the unarchiver's thrown Foundation::Error (coderReadCorrupt).
     static std::shared_ptr<QVCalculatorEquation> initWithCoder(Foundation::KeyedUnarchiver& coder);
 
 private:

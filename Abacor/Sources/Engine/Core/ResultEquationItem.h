@@ -14,6 +14,7 @@ namespace Abacor {
 
 // The "=" of a closed equation as the equation views show it: the cell after the last item. Always
 // of type QVCalculatorOperatorTypeResult with the text "=". Its archive holds only its class.
+// None of these fail.
 class ABACOR_EXPORT ResultEquationItem final : public EquationItem {
     struct Token {
         explicit Token() = default;
