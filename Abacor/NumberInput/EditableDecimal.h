@@ -48,7 +48,7 @@ public:
     void encode(Foundation::Encoder& encoder) const;
     // The digits of the stored value with the stored sign; not-a-number reads as not-a-number
     // (no digits, sign plus). A missing key or one of the wrong type is the decoder's error; a sign
-    // other than 0 or 1 is corrupted data.
+    // other than 0 or 1 is corrupted data. Both are thrown as a Foundation::DecodingError.
     static EditableDecimal decode(const Foundation::Decoder& decoder);
 
     // Neither not-a-number nor infinite (the decimal has no infinities).

@@ -34,6 +34,8 @@ namespace Abacor {
 // Read-only numbers (constants, and the memory numbers the engine marks) ignore reset and the
 // clear key; they still take digits and the sign key here, the engine gives digit keys to a new
 // number instead.
+//
+// Only initWithCoder fails; a key or a value that does not fit changes nothing, silently.
 class ABACOR_EXPORT QVCalculatorOperatorNumberInput : public Operand {
     struct Token {
         explicit Token() = default;
@@ -179,7 +181,8 @@ public:
     // of the wrong kind, or for a property list that does not decode. Without the optional keys the
     // separator counts as entered exactly when there are fractional digits. No object either for a
     // "numberType" other than 9 and the three constants: such a number would show an operator's
-    // text, or none, in place of the value it computes.
+    // text, or none, in place of the value it computes. No object is null; a key of another type
+    // than the one read is the unarchiver's thrown Foundation::Error.
     static std::shared_ptr<QVCalculatorOperatorNumberInput> initWithCoder(Foundation::KeyedUnarchiver& coder);
 
     // The texts the text helper made of this number, kept until the number changes (its revision)

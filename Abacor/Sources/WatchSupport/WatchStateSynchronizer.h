@@ -34,7 +34,7 @@ class WatchStateSynchronizerDelegate;
 // the state archive's own classes only and handed to the delegate on the main thread, whose rule
 // (the newer state wins) decides; the broadcast follows. Nothing is retried: whatever is not
 // reachable at the moment of sending is not sent, and the next key press sends the state again.
-// Failures are logged through LogBridge.
+// Failures are logged through LogBridge; nothing here throws.
 class ABACOR_EXPORT WatchStateSynchronizer : public Foundation::Object,
                                              public std::enable_shared_from_this<WatchStateSynchronizer> {
     struct Token {
@@ -80,10 +80,11 @@ public:
     // handed over; anything else is ignored. Any thread.
     void handleMessage(
         const WatchConnectivity::Message& message, WatchConnectivity::ReplyHandler replyHandler);
-    // The state message of the delegate's current state. Main thread.
+    // The state message of the delegate's current state. Main thread. The empty message (no key)
+    // without a delegate or a state, or when the archiving fails (logged).
     WatchConnectivity::Message prepareStateData();
     // Reads a state from `data` and, when it reads, hands it to the delegate and broadcasts, on the
-    // main thread. Any thread.
+    // main thread. Any thread. Data that does not read is logged and dropped.
     void handleStateData(Foundation::Data data);
 
 protected:
