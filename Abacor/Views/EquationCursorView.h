@@ -13,6 +13,7 @@ namespace Abacor {
 
 // The blinking insertion mark of the equation views. It draws nothing of its own: the host gives it
 // a background colour, the views its size and place. Built only in code.
+// Only initWithCoder fails (it stops the program).
 class ABACOR_EXPORT EquationCursorView : public UIKit::View {
 public:
     static std::shared_ptr<EquationCursorView> create(CoreGraphics::Rect frame);

@@ -18,6 +18,7 @@ namespace Abacor {
 // cursor stands where the host's selectedIndex says; cells, taps and the long press are those of
 // EquationViewBase. The host calls reloadData() after every key press; a layout pass measures the
 // cells again only when the view's height changed. Main thread only. Built only in code.
+// Beyond EquationViewBase's stops, only initWithCoder fails (it stops the program).
 class ABACOR_EXPORT EquationView : public EquationViewBase {
 public:
     // `defaultCellClass` makes the cells of types without a registration; `resizeLabelIfNeeded`

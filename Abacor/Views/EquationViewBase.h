@@ -29,6 +29,7 @@ public:
     // The first registration for a type wins; later ones are ignored.
     void registerClass(EquationViewCellClass cellClass, QVCalculatorOperatorType type);
     // A pooled cell of the type (prepared for reuse), or a new one with the view's font for new cells.
+    // Stops when the cell class makes no cell or one that is no view.
     std::shared_ptr<EquationViewCellType> dequeCell(QVCalculatorOperatorType type) override;
     // Builds every cell again from the data source.
     virtual void reloadData() = 0;

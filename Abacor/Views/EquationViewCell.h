@@ -16,6 +16,7 @@ namespace Abacor {
 // its best-fitting size. The font chosen by the view is kept for subclasses; the base does not
 // apply it. Defaults subclasses replace: the cursor never fills the cell, no selectable positions,
 // offset 0 for any tap and the zero point for any offset. Built only in code.
+// Only initWithCoder fails (it stops the program).
 class ABACOR_EXPORT EquationViewCell : public UIKit::View, public EquationViewCellType {
 public:
     static std::shared_ptr<EquationViewCell> create(

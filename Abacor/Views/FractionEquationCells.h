@@ -22,6 +22,7 @@ namespace Abacor {
 // What the fraction view's three cells share: the kind, the item shown, the flags and the index the
 // view sets (stored only; subclasses give them an appearance), a padding around the content, and a
 // view that clips its one content view. A new item goes to equationItemDidChange().
+// In these cells only initWithCoder fails (it stops the program).
 class ABACOR_EXPORT FractionEquationCell : public UIKit::View, public FractionEquationCellType {
 public:
     const FractionEquationCellKind& kind() const override { return m_kind; }

@@ -74,12 +74,16 @@ public:
     // The first registration for a key wins; later ones are ignored.
     void registerClass(FractionEquationCellClass cellClass, const FractionEquationCellKind& kind);
     void registerClass(FractionEquationAccessoryClass accessoryClass, FractionEquationAccessoryKind kind);
+    // Stops when the class makes no cell ("The fraction cell class made no cell") or one that is no
+    // view.
     std::shared_ptr<FractionEquationCellType> dequeCell(const FractionEquationCellKind& kind) override;
-    // Stops with "No accessory views registered" when the pool is empty and no class is registered.
+    // Stops with "No accessory views registered" when the pool is empty and no class is registered,
+    // and when the class makes no accessory view or one that is no view.
     std::shared_ptr<FractionEquationAccessoryType> dequeAccessoryView(
         FractionEquationAccessoryKind kind) override;
 
-    // Builds the cells and the accessory views again, then asks for a layout pass.
+    // Builds the cells and the accessory views again, then asks for a layout pass. Stops when the
+    // data source gives no cell for a position.
     void reloadData();
     // Builds and lays out the accessory views again at once; the cells stay.
     void reloadAccessoryViews();

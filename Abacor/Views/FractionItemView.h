@@ -23,7 +23,7 @@ namespace Abacor {
 // texts, the gaps between the parts, the gaps beside the bar and its thickness (on whole points, one
 // at least) shrink by one factor until they fit, down to minimumTextScale of their fonts, and past
 // that the whole part is cut short with "…", so the fraction part and its bar always show. Built
-// only in code.
+// only in code. Only initWithCoder fails (it stops the program).
 class ABACOR_EXPORT FractionItemView : public UIKit::View {
 public:
     // The smallest share of its font a label's text is drawn at.

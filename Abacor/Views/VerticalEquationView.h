@@ -25,6 +25,7 @@ namespace Abacor {
 // taps and the long press are those of EquationViewBase; each scroll movement publishes the vertical
 // offset. Rows are rebuilt only when the first cell's height, the width or the cell count changed,
 // or after a reload or a size change. Main thread only. Built only in code.
+// Beyond EquationViewBase's stops, only initWithCoder fails (it stops the program).
 class ABACOR_EXPORT VerticalEquationView : public EquationViewBase, public UIKit::ScrollViewDelegate {
 public:
     using ScrollOffsetSubject = Combine::PassthroughSubject<double, Combine::Never>;
