@@ -46,7 +46,7 @@ public:
 
     // Writes both keys; a key that fails to write is left out, so encoding never fails.
     void encode(Foundation::Encoder& encoder) const;
-    // Both keys are required.
+    // Both keys are required: a missing one throws Foundation::DecodingError.
     static Fraction decode(const Foundation::Decoder& decoder);
 
 private:

@@ -42,7 +42,7 @@ template<> struct Foundation::Encodable<Abacor::FractionEquationComposerOperandD
     }
 };
 
-// A value outside 0 to 9 is corrupted data.
+// A value outside 0 to 9 is corrupted data (a thrown Foundation::DecodingError).
 template<> struct Foundation::Decodable<Abacor::FractionEquationComposerOperandDigitInput> {
     static Abacor::FractionEquationComposerOperandDigitInput decode(const Decoder& decoder)
     {

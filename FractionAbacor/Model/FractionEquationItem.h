@@ -15,7 +15,7 @@ public:
 
     virtual std::string debugEquationValue() const = 0;
     virtual std::string debugDescription() const = 0;
-    // The item's own keyed form.
+    // The item's own keyed form. None of the items' encodings fail.
     virtual void encode(Foundation::Encoder& encoder) const = 0;
 
 protected:

@@ -32,7 +32,8 @@ public:
 
     bool operator==(const FractionError& other) const { return m_message == other.m_message; }
 
-    // {"message": text}.
+    // {"message": text}. Decoding throws Foundation::DecodingError without the key; encoding
+    // cannot fail.
     void encode(Foundation::Encoder& encoder) const override;
     static FractionError decode(const Foundation::Decoder& decoder);
 

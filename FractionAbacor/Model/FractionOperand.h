@@ -49,7 +49,8 @@ public:
     // All four keys, an absent part as nil; a field that fails to write is skipped, so encoding
     // never fails.
     void encode(Foundation::Encoder& encoder) const override;
-    // A missing or nil part is absent; "isNegative" is required.
+    // A missing or nil part is absent; "isNegative" is required (missing: a thrown
+    // Foundation::DecodingError).
     static FractionOperand decode(const Foundation::Decoder& decoder);
 
 private:

@@ -11,7 +11,7 @@
 namespace Abacor {
 
 // A digit aimed at one part of an operand. Every case carries one digit, so the case is kept as
-// the part it names.
+// the part it names. None of these fail.
 class ABACOR_EXPORT FractionOperandInput {
 public:
     static constexpr FractionOperandInput integer(FractionEquationComposerOperandDigitInput digit)

@@ -18,7 +18,8 @@ namespace Abacor {
 //
 // Parts are derived from the digits on every read: no digits is an absent part; otherwise the
 // digits read as one decimal number, so the digits zero, zero, seven are the part 7. The digits
-// keep what was typed, leading zeros included.
+// keep what was typed, leading zeros included. More digits than a decimal holds read rounded, as
+// the decimal reads text. Only decode fails.
 class ABACOR_EXPORT FractionOperandMutable final
     : public FractionOperandType,
       public std::enable_shared_from_this<FractionOperandMutable> {
@@ -65,7 +66,7 @@ public:
     bool operator==(const FractionOperandMutable& other) const;
 
     // The three digit lists and the sign; every key is required on decoding, and a digit outside
-    // 0 to 9 is corrupted data.
+    // 0 to 9 is corrupted data (both thrown as Foundation::DecodingError). Encoding cannot fail.
     void encode(Foundation::Encoder& encoder) const override;
     static std::shared_ptr<FractionOperandMutable> decode(const Foundation::Decoder& decoder);
 

@@ -16,7 +16,7 @@ enum class FractionOperandPart : std::uint8_t {
     denominator,
 };
 
-// "Integer part", "Numerator part", "Denominator part".
+// "Integer part", "Numerator part", "Denominator part". Cannot fail.
 ABACOR_EXPORT std::string_view debugDescription(FractionOperandPart part);
 
 } // namespace Abacor

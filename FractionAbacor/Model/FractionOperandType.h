@@ -60,8 +60,10 @@ public:
     std::shared_ptr<FractionOperandMutable> mutable_() const;
 
     // The operand as one improper fraction, not reduced: 2 1/3 negative is -7/3, an empty operand
-    // 0/1, a lone numerator or denominator not-a-number.
+    // 0/1, a lone numerator or denominator not-a-number (beside a whole part it is ignored); a
+    // decimal failure gives Fraction::notANumber().
     Fraction fractionValue() const;
+    // fractionValue's numberValue: not-a-number where that fraction has no value.
     Foundation::DecimalNumber numberValue() const;
     // The value is zero: true for an empty operand and for one with only its sign set.
     bool isZero() const;

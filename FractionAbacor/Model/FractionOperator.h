@@ -35,7 +35,8 @@ public:
 
     bool operator==(const FractionOperator& other) const { return m_operatorInput == other.m_operatorInput; }
 
-    // {"operatorInput": sign}.
+    // {"operatorInput": sign}. Decoding throws Foundation::DecodingError for a missing key or a
+    // text other than the four signs; encoding cannot fail.
     void encode(Foundation::Encoder& encoder) const override;
     static FractionOperator decode(const Foundation::Decoder& decoder);
 

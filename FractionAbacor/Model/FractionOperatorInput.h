@@ -36,7 +36,7 @@ public:
     constexpr bool operator==(const FractionOperatorInput&) const = default;
 
     void encode(Foundation::Encoder& encoder) const;
-    // A text other than the four signs is corrupted data.
+    // A text other than the four signs is corrupted data (a thrown Foundation::DecodingError).
     static FractionOperatorInput decode(const Foundation::Decoder& decoder);
 
 private:

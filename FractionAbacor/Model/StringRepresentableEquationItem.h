@@ -7,7 +7,7 @@
 namespace Abacor {
 
 // An item that has a piece of an equation's plain text (operands and operators; error items have
-// none).
+// none). Cannot fail.
 class ABACOR_EXPORT StringRepresentableEquationItem {
 public:
     virtual ~StringRepresentableEquationItem() = default;
