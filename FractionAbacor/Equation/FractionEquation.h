@@ -51,8 +51,9 @@ public:
     // {"components": [record...]}: one record per item with exactly one of "operand",
     // "mutableOperand" or "operatorType"; any other kind of item writes an empty record.
     void encode(Foundation::Encoder& encoder) const;
-    // "components" is required and every record must be readable; records naming no item or more
-    // than one are skipped.
+    // "components" is required and every record must be readable (else a thrown
+    // Foundation::DecodingError); records naming no item or more than one are skipped. Encoding
+    // cannot fail.
     static std::shared_ptr<FractionEquation> decode(const Foundation::Decoder& decoder);
 
 private:

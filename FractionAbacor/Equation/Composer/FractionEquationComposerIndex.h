@@ -41,7 +41,7 @@ public:
     // "FractionEquationComposerIndex: item index -> " and the item index.
     std::string debugDescription() const;
 
-    // {"itemIndex": n}.
+    // {"itemIndex": n}; decoding without it throws Foundation::DecodingError. Nothing else fails.
     void encode(Foundation::Encoder& encoder) const;
     static FractionEquationComposerIndex decode(const Foundation::Decoder& decoder);
 

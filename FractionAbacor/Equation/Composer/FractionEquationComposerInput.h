@@ -13,7 +13,7 @@
 
 namespace Abacor {
 
-// One key of the fraction keypad. Equal and hashed by case and payload.
+// One key of the fraction keypad. Equal and hashed by case and payload. None of these fail.
 class ABACOR_EXPORT FractionEquationComposerInput {
 public:
     struct Operator {

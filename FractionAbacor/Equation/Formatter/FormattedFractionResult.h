@@ -8,7 +8,8 @@
 
 namespace Abacor {
 
-// The display texts of a fraction result: three texts of a fraction, or one decimal text.
+// The display texts of a fraction result: three texts of a fraction, or one decimal text. None of
+// these fail.
 class ABACOR_EXPORT FormattedFractionResult {
 public:
     struct Fraction {

@@ -11,7 +11,7 @@
 namespace Abacor {
 
 // What one formatting of a fraction result needs to know of the host's display. The host makes
-// one per call and sets the result afterwards.
+// one per call and sets the result afterwards. Getters and setters; none fail.
 class ABACOR_EXPORT FractionResultFormatConfiguration {
 public:
     FractionResultFormatConfiguration(FractionResultMode resultMode, std::string decimalSeparator,

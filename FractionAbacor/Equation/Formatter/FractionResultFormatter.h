@@ -20,7 +20,8 @@ public:
     // Without a result, decimal("0") in every mode. mixed: the stored parts' plain texts (the sign
     // is the operand's own flag, not part of the texts); improper: the one improper fraction, the
     // sign on its numerator; rational: the value with the configured separators and fraction digits,
-    // rounded half to even.
+    // rounded half to even. Never fails: a not-a-number part is written "NaN" in the fraction
+    // modes, and the rational text is empty when the formatter writes none.
     FormattedFractionResult formatResult(const FractionResultFormatConfiguration& configuration);
     // The components' debug texts joined with no separator; empty for an empty equation.
     std::string format(const FractionEquation& equation) const;

@@ -38,7 +38,7 @@ template<> struct Foundation::Encodable<Abacor::FractionResultMode> {
     }
 };
 
-// A value other than 0, 1 and 2 is corrupted data.
+// A value other than 0, 1 and 2 is corrupted data (a thrown Foundation::DecodingError).
 template<> struct Foundation::Decodable<Abacor::FractionResultMode> {
     static Abacor::FractionResultMode decode(const Decoder& decoder)
     {

@@ -45,7 +45,7 @@ public:
     bool operator==(const FractionEquationValidatorError&) const = default;
 
     // {"relatedIndices": [...], "errorType": raw}; both required, and a raw value outside 0 to 6
-    // is corrupted data.
+    // is corrupted data (either a thrown Foundation::DecodingError).
     void encode(Foundation::Encoder& encoder) const;
     static FractionEquationValidatorError decode(const Foundation::Decoder& decoder);
 

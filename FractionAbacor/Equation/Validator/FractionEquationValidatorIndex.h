@@ -22,7 +22,7 @@ public:
 
     constexpr bool operator==(const FractionEquationValidatorIndex&) const = default;
 
-    // {"index": n}.
+    // {"index": n}; decoding without it throws Foundation::DecodingError.
     void encode(Foundation::Encoder& encoder) const;
     static FractionEquationValidatorIndex decode(const Foundation::Decoder& decoder);
 

@@ -28,7 +28,7 @@ public:
     bool hasErrors() const noexcept { return !isValid(); }
 
     // {"equation": the equation in full, "errors": [...]}; both required on decoding, which gives a
-    // new equation.
+    // new equation (a missing or unreadable one: a thrown Foundation::DecodingError).
     void encode(Foundation::Encoder& encoder) const;
     static FractionEquationValidatorResult decode(const Foundation::Decoder& decoder);
 
