@@ -25,7 +25,8 @@ public:
 
     // {"result": operand}; the steps are not written.
     void encode(Foundation::Encoder& encoder) const;
-    // "result" is required; the steps come back empty.
+    // "result" is required (missing or unreadable: a thrown Foundation::DecodingError); the steps
+    // come back empty. Encoding cannot fail.
     static FractionEngineResult decode(const Foundation::Decoder& decoder);
 
 private:

@@ -19,7 +19,7 @@ class FractionEngine;
 // One step the fraction engine took, as the host reads it. A step holds immutable copies of the
 // items, so later edits of the solved equation never change what it records. The steps of one
 // solve share those copies: a step keeps where its list differs from the others, never a list of
-// its own, so a long equation's steps take memory in proportion to its length.
+// its own, so a long equation's steps take memory in proportion to its length. None of these fail.
 class ABACOR_EXPORT FractionEngineStep {
 public:
     using Items = std::vector<std::shared_ptr<const FractionEquationItem>>;

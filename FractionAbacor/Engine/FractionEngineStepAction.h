@@ -9,7 +9,7 @@
 namespace Abacor {
 
 // What one recorded step of the fraction engine did: an operation, an error, or the turning of the
-// final improper fraction into a mixed number.
+// final improper fraction into a mixed number. None of these fail.
 class ABACOR_EXPORT FractionEngineStepAction {
 public:
     struct OperatorAction {

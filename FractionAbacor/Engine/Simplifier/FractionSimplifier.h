@@ -39,7 +39,7 @@ public:
         std::string debugDescription() const;
 
         void encode(Foundation::Encoder& encoder) const;
-        // Both keys are required.
+        // Both keys are required (missing: a thrown Foundation::DecodingError); encoding cannot fail.
         static Result decode(const Foundation::Decoder& decoder);
 
     private:
