@@ -35,7 +35,10 @@ class FractionEquationComposer;
 // change, each notice once, the equation-changed notice last. Listeners are called with no lock
 // held, so they may call back into the controller.
 //
-// Main thread only, like the rest of the fraction calculator; it has no lock of its own.
+// Main thread only, like the rest of the fraction calculator; it has no lock of its own. Nothing
+// here throws: a key that does not apply is refused (performedAction false), an equation that does
+// not validate goes to the result listeners as findings, and failed arithmetic is a not-a-number
+// result.
 class ABACOR_EXPORT FractionEngineController final {
     struct Token {
         explicit Token() = default;
@@ -67,7 +70,8 @@ public:
     // The equals key: repairs, validates and solves the equation; after a result it applies the last
     // operator and operand again to that result.
     void solveEquation();
-    // Replaces the equation and the cursor; the last result is dropped.
+    // Replaces the equation and the cursor; the last result is dropped. A null equation is a new,
+    // empty one.
     void set(std::shared_ptr<FractionEquation> equation, OptionalIndex index);
     // A number as the operand in question: approximated by a fraction (to 0.000001), reduced and
     // made mixed. False, with nothing changed, for not-a-number, or where no operand can go.

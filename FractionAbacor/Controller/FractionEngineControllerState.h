@@ -48,7 +48,8 @@ public:
     // The keys in the order above; the four optional ones only when present.
     void encode(Foundation::Encoder& encoder) const;
     // A missing optional key (or nil under it) is an absent field; "isEquationFinished",
-    // "clearMode" and "currentEquation" are required. Unknown keys are ignored.
+    // "clearMode" and "currentEquation" are required. Unknown keys are ignored. A missing required
+    // key or an unreadable value throws Foundation::DecodingError; encoding cannot fail.
     static FractionEngineControllerState decode(const Foundation::Decoder& decoder);
 
 private:

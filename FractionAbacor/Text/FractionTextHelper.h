@@ -10,7 +10,9 @@
 namespace Abacor {
 
 // The one-line texts the host copies or drags: mixed numbers with superscript numerators, the
-// fraction slash (U+2044) and subscript denominators ("1 ¹⁄₂"), operators between blanks.
+// fraction slash (U+2044) and subscript denominators ("1 ¹⁄₂"), operators between blanks. None
+// of these fail: a not-a-number whole part reads "NaN", a not-a-number numerator or denominator
+// has no digits to show.
 class ABACOR_EXPORT FractionTextHelper {
 public:
     FractionTextHelper() = default;
