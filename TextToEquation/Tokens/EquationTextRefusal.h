@@ -9,7 +9,8 @@
 namespace Abacor {
 
 // Why a text gives nothing to calculate, naming the word or number at fault as the text has it:
-// `cannot calculate "cube"`, `cannot read the number "1,5" (...)`, `too long a text (...)`.
+// `cannot calculate "cube"`, `cannot read the number "1,5" (...)`, `too long a text (...)`. A
+// value; description cannot fail.
 struct ABACOR_EXPORT EquationTextRefusal {
     std::string reason; // "cannot calculate", "cannot read the number", "too long a text"
     std::string word; // as written (the words of a number joined by one space); empty for none

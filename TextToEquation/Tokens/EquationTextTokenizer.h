@@ -19,7 +19,7 @@ namespace Abacor {
 
 // Turns each word into one token: an operator word or sign from the pattern table, a number in
 // digits or English words (read in en_US), a scale word ("hundred" ... "trillion", in any case),
-// or else an unknown word.
+// or else an unknown word. Nothing fails: a word no pattern or reader takes is an unknown token.
 //
 // What a word gives is a pure function of the word: while no log records the reading, it is
 // remembered (the pattern table and the readers cost more than a look-up).

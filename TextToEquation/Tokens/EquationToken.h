@@ -14,6 +14,7 @@ namespace Abacor {
 
 // One word of a text on its way to an equation: what it stands for (item), the text it was made
 // from (one word, or merged words joined by one space) and, for numbers and scale words, its value.
+// None of these, nor the functions below, fail.
 class ABACOR_EXPORT EquationToken {
 public:
     enum class OperatorToken { addition, subtraction, multiplication, division };

@@ -14,7 +14,7 @@
 namespace Abacor {
 
 // The ordered table of operator words and symbols, and of the numeral pattern, that the tokenizer
-// tries on each word. Every pattern is case-insensitive.
+// tries on each word. Every pattern is case-insensitive. Nothing here throws.
 class ABACOR_EXPORT EquationTokenRegexProvider {
 public:
     struct Item {
@@ -29,7 +29,8 @@ public:
     std::vector<Item> allItems() const;
 
     // The same table told without compiling it: ICU's first pattern costs milliseconds, more than
-    // a whole sentence. `itemCount()` entries, in the order of `allItems()`.
+    // a whole sentence. `itemCount()` entries, in the order of `allItems()`. An index must be below
+    // itemCount() (here and in matchesFolded): it is not checked.
     static std::size_t itemCount();
     static EquationToken::Item token(std::size_t index);
     // The word as the case-insensitive patterns see it (its ASCII letters in lower case), when that

@@ -15,7 +15,7 @@ namespace Abacor {
 // words. A minus sign of no kind ("-", the fullwidth hyphen-minus) starts a word that the next
 // character joins, so "5-3" gives "5" and "-3"; every other character of no kind ("*", "/", "(",
 // ")", "%", "&", ...) is a word of its own: "(5+3)*2" is "(", "5", "+", "3", ")", "*", "2". One
-// splitter serves one caller at a time.
+// splitter serves one caller at a time. None of these fail: an empty text gives no words.
 class ABACOR_EXPORT EquationTokenSplitter {
 public:
     enum class SplitterMode { none, letter, number, symbol };

@@ -43,7 +43,7 @@ ABACOR_EXPORT std::optional<Reading> read(std::string_view lowered);
 ABACOR_EXPORT std::optional<std::string> write(std::string_view decimalText);
 
 // Every word, in lower case, that the English spell-out rules are written with ("one", "hundred",
-// "minus", "point", "ordinal", ...): the runs of letters in ICU's rules, sorted.
+// "minus", "point", "ordinal", ...): the runs of letters in ICU's rules, sorted. Cannot fail.
 ABACOR_EXPORT std::span<const std::string_view> ruleWords();
 
 } // namespace Abacor::SpelledOutNumbers
