@@ -13,7 +13,8 @@ namespace Abacor {
 
 // Takes one number out of a text dropped or pasted onto the calculator ("Total: 12 apples",
 // "1,234.56", "−5"): the first run of digits, dots and commas (with a minus before it), read with
-// the calculator's decimal separator, "." or ",", and the other one as grouping.
+// the calculator's decimal separator, "." or ",", and the other one as grouping. Nothing here
+// throws.
 class ABACOR_EXPORT DroppedStringParser {
 public:
     explicit DroppedStringParser(std::string decimalSeparator);

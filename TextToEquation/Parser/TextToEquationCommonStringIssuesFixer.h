@@ -16,6 +16,7 @@ class ABACOR_EXPORT TextToEquationCommonStringIssuesFixer {
 public:
     explicit TextToEquationCommonStringIssuesFixer(std::shared_ptr<Log> logger = nullptr);
 
+    // Cannot fail: a text with nothing to mend comes back as it is.
     std::string fix(std::string_view string) const;
 
     const std::shared_ptr<Log>& logger() const { return m_logger; }

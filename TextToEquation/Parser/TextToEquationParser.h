@@ -91,6 +91,8 @@ public:
     TextToEquationParser(const TextToEquationParser&) = delete;
     TextToEquationParser& operator=(const TextToEquationParser&) = delete;
 
+    // Never throws: what fails is told in the Result. Without an engine the text is not read: no
+    // equation, no refusal.
     Result parse(const Input& input, Options options);
 
     const std::shared_ptr<Log>& logger() const { return m_logger; }

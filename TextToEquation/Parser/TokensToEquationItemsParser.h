@@ -13,7 +13,7 @@ namespace Abacor {
 
 // Turns tokens into standard-engine items: numbers into typed number inputs, binary and unary
 // operator tokens into their operators, "(" and ")" into parentheses. Anything else gives no item.
-// A complete text loses a trailing binary operator.
+// A complete text loses a trailing binary operator. Cannot fail.
 class ABACOR_EXPORT TokensToEquationItemsParser {
 public:
     struct Input {

@@ -15,7 +15,8 @@ class StringToNumberParser;
 // The clean-up passes over a token list: unreadable words out, a minus glued to a number after an
 // operand told apart from a subtraction, left-over scale words made numbers, and doubled or
 // misplaced operators removed. A pass that the rules describe as "start again after each change"
-// is done in one walk with the same result, so that no text, however long, makes it slow.
+// is done in one walk with the same result, so that no text, however long, makes it slow. None
+// of these fail: a refusal is told by firstUnreadableWord and the holds... questions.
 class ABACOR_EXPORT EquationTokenSanitizer {
 public:
     struct Input {

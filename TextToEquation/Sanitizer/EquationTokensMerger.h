@@ -19,7 +19,8 @@ namespace Abacor {
 // said one after the other are then joined digit by digit ("five three" is 53, "1 000" 1000).
 //
 // Where the rules restart from the start of the list after each change, one walk gives the same
-// list, so that no text, however long, makes a pass slow.
+// list, so that no text, however long, makes a pass slow. None of these fail: a refusal is a
+// returned EquationTextRefusal.
 class ABACOR_EXPORT EquationTokensMerger {
 public:
     explicit EquationTokensMerger(std::shared_ptr<Log> logger = nullptr);
