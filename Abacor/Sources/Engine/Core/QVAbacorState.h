@@ -109,7 +109,8 @@ public:
     const Foundation::ArchiveClass& classForCoder() const override { return archiveClass(); }
     // The eleven keys: the equation and the memory as objects (absent as nil), the modes and
     // applyFormatting as boolean number objects, the separator, the date and the version as objects,
-    // the three integers inline.
+    // the three integers inline. Writing cannot fail, but a separator holding a NUL character makes
+    // the archiver's archivedData throw its error (coderInvalidValue).
     void encodeWithCoder(Foundation::KeyedArchiver& coder) const override;
     // The same keys. A missing equation or memory is a fresh empty one; the modes and
     // applyFormatting are the boolean value of a number object (absent: false); the integers absent
