@@ -69,12 +69,14 @@ public:
     // The "=" key.
     void resultPressed();
     // Puts the operand's number, rounded to `maxDecimals` places (a 16-bit value, halves away from
-    // zero), at the end of the equation in place of a number there; then broadcasts (no push).
+    // zero), at the end of the equation in place of a number there; then broadcasts (no push). A
+    // null operand, or an exponent (after "EE") beyond the powers of ten a decimal holds, is
+    // refused: nothing changes but the state's time stamp, and nothing is broadcast.
     void pasteNumberInput(const std::shared_ptr<Operand>& operand, std::int64_t maxDecimals);
 
     const std::shared_ptr<QVAbacorState>& engineState() const { return m_engineState; }
     // Adopts a restored or received state and broadcasts; refused, with no effect and no callback,
-    // when it is invalidated (no version, or not positive) or the current state is more recent.
+    // when it is null, invalidated (no version, or not positive) or the current state is more recent.
     // Ties are accepted. A state without an equation or memory gets fresh empty ones, and its
     // equation is this engine's. In edit mode the cursor goes to the end of the new equation.
     void setEngineState(std::shared_ptr<QVAbacorState> state);
