@@ -5,8 +5,8 @@
 #include "Abacor/Sources/Engine/Core/EquationItem.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorOperatorType.h"
 #include "Platform/CoreGraphics/Point.h"
-#include "Platform/UIKit/Text/Font.h"
 #include "Platform/UIKit/Input/GestureRecognizer.h"
+#include "Platform/UIKit/Text/Font.h"
 #include "Platform/UIKit/Text/Label.h"
 #include "Platform/UIKit/Views/View.h"
 
@@ -92,7 +92,8 @@ public:
     virtual std::int64_t extraNonEquationCellsAddedAtTheEnd() const = 0;
     // The number of cells, extra cells included.
     virtual std::int64_t numberOfItems() const = 0;
-    // The cell for a position, normally from the view's dequeCell and filled with its item.
+    // The cell for a position, normally from the view's dequeCell and filled with its item. A null
+    // cell, or one that is no EquationViewCell, ends the view's walk over the cells there.
     virtual std::shared_ptr<EquationViewCellType> cell(std::int64_t index, EquationViewType& view) = 0;
 
     // True when there are extra cells and the position is one of them (at or past numberOfItems()
