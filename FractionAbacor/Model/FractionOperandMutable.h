@@ -18,8 +18,8 @@ namespace Abacor {
 //
 // Parts are derived from the digits on every read: no digits is an absent part; otherwise the
 // digits read as one decimal number, so the digits zero, zero, seven are the part 7. The digits
-// keep what was typed, leading zeros included. More digits than a decimal holds read rounded, as
-// the decimal reads text. Only decode fails.
+// keep what was typed, leading zeros included. Digits past a decimal's 38 read rounded, and a part
+// beyond its range not-a-number, as the decimal reads text. Only decode fails.
 class ABACOR_EXPORT FractionOperandMutable final
     : public FractionOperandType,
       public std::enable_shared_from_this<FractionOperandMutable> {

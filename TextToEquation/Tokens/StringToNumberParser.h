@@ -55,7 +55,8 @@ public:
     StringToNumberParser(const StringToNumberParser&) = delete;
     StringToNumberParser& operator=(const StringToNumberParser&) = delete;
 
-    // Never fails: `number` is none for a text that is no number (numeralProblem tells why).
+    // Never fails: `number` is none for a text that is no number (for a numeral, numeralProblem
+    // tells why).
     Result parse(const Input& input);
     // The value in English words as the spell-out writer of this locale gives it ("three",
     // "minus five hundred", "one point five"); none when it writes nothing.
