@@ -195,7 +195,6 @@ public:
     // How many cells at the end show no equation item.
     virtual std::int64_t extraNonEquationCellsAddedAtTheEnd() const = 0;
     virtual std::int64_t numberOfItems() const = 0;
-    // Never null: the view stops the program without a cell.
     virtual std::shared_ptr<FractionEquationCellType> cell(std::int64_t index, FractionEquationViewType& view)
         = 0;
     // The accessory view of the item at `index`; null when the item has none.

@@ -38,7 +38,7 @@ inline constexpr VerticalEquationBaseFontSize VerticalEquationBaseFontSize::pt44
 
 // The vertical equation view's font sizes by base size and the user's text-size category, one table
 // made at construction and never changed. The seven ordinary categories have entries (the large one
-// is the base size itself); the accessibility categories have none. Cannot fail.
+// is the base size itself); the accessibility categories have none.
 class ABACOR_EXPORT VerticalEquationViewScalingHelper {
 public:
     using CategorySizes = std::map<UIKit::ContentSizeCategory, double>;

@@ -12,7 +12,7 @@ namespace Abacor {
 // A position inside an equation: the index of an item and the number of characters of that item's
 // equation text before the position (0 = before its first character). Immutable; neither value is
 // ever below 0, every way of making one clamps a negative value to 0. There is no position without
-// values: zero() is the shared (0, 0). None of these fail.
+// values: zero() is the shared (0, 0).
 //
 // The boundary between two items can be written two ways, (i, length of item i) and (i + 1, 0);
 // they are distinct positions.
