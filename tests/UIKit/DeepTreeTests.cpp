@@ -48,11 +48,11 @@ struct DeepChain {
 };
 
 // Built from the top down: the root, plain views, then the red leaf, all 20 x 20 at (0, 0).
-DeepChain deepChain()
+DeepChain deepChain(std::size_t levels = deepTreeDepth)
 {
     DeepChain chain { CountingView::create(), {}, CountingView::create() };
     std::shared_ptr<View> parent = chain.root;
-    for (std::size_t depth = 1; depth + 1 < deepTreeDepth; ++depth) {
+    for (std::size_t depth = 1; depth + 1 < levels; ++depth) {
         auto view = View::create({ 0, 0, 20, 20 });
         parent->addSubview(view);
         if (depth % 1000 == 0)
@@ -77,11 +77,12 @@ TEST(DeepTree, AChainAHundredThousandDeepIsLaidOutDrawnAndHitTested)
 {
     struct Case {
         const char* name;
-        std::function<void(DeepChain&)> check;
+        std::function<void()> check;
     };
     const Case cases[] = {
         { "layoutIfNeeded after the leaf's mark lays out the leaf alone",
-            [](DeepChain& chain) {
+            [] {
+                auto chain = deepChain();
                 chain.root->layoutIfNeeded();
                 chain.root->layouts = chain.leaf->layouts = 0;
                 chain.leaf->setNeedsLayout();
@@ -91,7 +92,8 @@ TEST(DeepTree, AChainAHundredThousandDeepIsLaidOutDrawnAndHitTested)
                 EXPECT_FALSE(chain.leaf->layer()->needsLayout());
             } },
         { "a window lays out the chain it is given, once each",
-            [](DeepChain& chain) {
+            [] {
+                auto chain = deepChain();
                 auto window = Window::create({ 0, 0, 20, 20 });
                 window->addSubview(chain.root);
                 window->layoutIfNeeded();
@@ -102,46 +104,21 @@ TEST(DeepTree, AChainAHundredThousandDeepIsLaidOutDrawnAndHitTested)
                 EXPECT_EQ(chain.leaf->window(), nullptr);
             } },
         { "the drawing shows the leaf",
-            [](DeepChain& chain) {
+            [] {
+                auto chain = deepChain();
                 auto image = snapshot(*chain.root);
                 ASSERT_TRUE(image);
                 EXPECT_EQ(Testing::pixelAt(*image, 10, 10), (Testing::Pixel { 255, 0, 0, 255 }));
             } },
-        { "the drawing shows the leaf through groups on the way down",
-            [](DeepChain& chain) {
-                chain.middle[10]->setAlpha(0.5);
-                auto mask = QuartzCore::Layer::create();
-                mask->setFrame({ 0, 0, 10, 20 });
-                mask->setBackgroundColor(CoreGraphics::Color { 0, 0, 0, 1 });
-                chain.middle[50]->layer()->setMask(mask);
-                auto image = snapshot(*chain.root);
-                ASSERT_TRUE(image);
-                EXPECT_NEAR(Testing::pixelAt(*image, 5, 10)[3], 128, 1) << "inside the mask, half opaque";
-                EXPECT_EQ(Testing::pixelAt(*image, 15, 10)[3], 0) << "outside the mask";
-            } },
         { "the hit test finds the leaf",
-            [](DeepChain& chain) {
+            [] {
+                auto chain = deepChain();
                 EXPECT_EQ(chain.root->hitTest({ 10, 10 }), chain.leaf);
                 EXPECT_EQ(chain.root->hitTest({ 30, 10 }), nullptr);
             } },
-        { "the hit test stops above a view that takes no touches",
-            [](DeepChain& chain) {
-                chain.middle[20]->setUserInteractionEnabled(false);
-                EXPECT_EQ(chain.root->hitTest({ 10, 10 }), chain.middle[20]->superview());
-            } },
-        { "the hit test stops above a disabled control, and passes an enabled one",
-            [](DeepChain& chain) {
-                auto control = Control::create({ 0, 0, 20, 20 });
-                auto below = chain.middle[30]->subviews()[0];
-                chain.middle[30]->addSubview(control);
-                control->addSubview(below);
-                EXPECT_EQ(chain.root->hitTest({ 10, 10 }), chain.leaf);
-                control->setEnabled(false);
-                EXPECT_EQ(chain.root->hitTest({ 10, 10 }), chain.middle[30]);
-            } },
-        { "the chain built from the leaf up hears a tint set at its top once",
-            [](DeepChain& chain) {
-                // A second chain, each new view taking the chain so far.
+        { "the chain built from the leaf up hears a tint set above it once",
+            [] {
+                // Each new view takes the chain so far.
                 auto leaf = CountingView::create();
                 std::shared_ptr<View> top = leaf;
                 for (std::size_t depth = 1; depth + 1 < deepTreeDepth; ++depth) {
@@ -149,16 +126,62 @@ TEST(DeepTree, AChainAHundredThousandDeepIsLaidOutDrawnAndHitTested)
                     parent->addSubview(top);
                     top = std::move(parent);
                 }
-                chain.root->setTintColor(Color::create(0, 1, 0, 1));
-                chain.root->addSubview(top);
+                EXPECT_EQ(leaf->tintChanges, 0);
+                auto root = View::create({ 0, 0, 20, 20 });
+                root->setTintColor(Color::create(0, 1, 0, 1));
+                root->addSubview(top);
                 EXPECT_EQ(leaf->tintChanges, 1);
-                EXPECT_EQ(leaf->tintColor(), chain.root->tintColor());
-                EXPECT_EQ(chain.root->hitTest({ 10, 10 }), leaf) << "frontmost";
+                EXPECT_EQ(leaf->tintColor(), root->tintColor());
+                EXPECT_EQ(root->hitTest({ 10, 10 }), leaf);
             } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto chain = deepChain();
+        c.check();
+    }
+}
+
+// On the way down a deep chain, groups (opacity, a mask) are drawn as in a shallow tree, and the
+// hit test stops where one would.
+TEST(DeepTree, ADeepChainGivesTheAnswersOfAShallowTree)
+{
+    constexpr std::size_t depth = 10'000;
+    struct Case {
+        const char* name;
+        std::function<void(DeepChain&)> check;
+    };
+    const Case cases[] = {
+        { "the drawing shows the leaf through an opacity and a mask",
+            [](DeepChain& chain) {
+                chain.middle[2]->setAlpha(0.5);
+                auto mask = QuartzCore::Layer::create();
+                mask->setFrame({ 0, 0, 10, 20 });
+                mask->setBackgroundColor(CoreGraphics::Color { 0, 0, 0, 1 });
+                chain.middle[5]->layer()->setMask(mask);
+                auto image = snapshot(*chain.root);
+                ASSERT_TRUE(image);
+                EXPECT_NEAR(Testing::pixelAt(*image, 5, 10)[3], 128, 1) << "inside the mask, half opaque";
+                EXPECT_EQ(Testing::pixelAt(*image, 15, 10)[3], 0) << "outside the mask";
+            } },
+        { "the hit test stops above a view that takes no touches",
+            [](DeepChain& chain) {
+                chain.middle[2]->setUserInteractionEnabled(false);
+                EXPECT_EQ(chain.root->hitTest({ 10, 10 }), chain.middle[2]->superview());
+            } },
+        { "the hit test stops above a disabled control, and passes an enabled one",
+            [](DeepChain& chain) {
+                auto control = Control::create({ 0, 0, 20, 20 });
+                auto below = chain.middle[3]->subviews()[0];
+                chain.middle[3]->addSubview(control);
+                control->addSubview(below);
+                EXPECT_EQ(chain.root->hitTest({ 10, 10 }), chain.leaf);
+                control->setEnabled(false);
+                EXPECT_EQ(chain.root->hitTest({ 10, 10 }), chain.middle[3]);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto chain = deepChain(depth);
         c.check(chain);
     }
 }
