@@ -393,7 +393,7 @@ std::vector<View::EnvironmentSnapshot> View::environmentUnder(const View& superv
         auto [view, aboveTraits, aboveTint] = std::move(pending.back());
         pending.pop_back();
         TraitCollection traits = view->m_traits.overriding(aboveTraits);
-        auto tint = view->m_tintColor ? view->m_tintColor : std::move(aboveTint);
+        const auto& tint = view->m_tintColor ? view->m_tintColor : aboveTint;
         if (traits == view->m_inheritedTraits && tint == view->m_inheritedTint)
             continue;
         snapshot.push_back({ view->sharedView(), view->traitCollection(), view->tintColor() });
