@@ -41,6 +41,21 @@ private:
     { }
 };
 
+// A view that takes every point itself, whatever lies below it.
+class CatchingView : public View {
+public:
+    static std::shared_ptr<CatchingView> create()
+    {
+        return std::shared_ptr<CatchingView>(new CatchingView());
+    }
+    std::shared_ptr<View> hitTest(CoreGraphics::Point) override { return sharedView(); }
+
+private:
+    CatchingView()
+        : View({ 0, 0, 20, 20 })
+    { }
+};
+
 struct DeepChain {
     std::shared_ptr<CountingView> root;
     std::vector<std::shared_ptr<View>> middle; // at every thousandth depth
@@ -177,6 +192,15 @@ TEST(DeepTree, ADeepChainGivesTheAnswersOfAShallowTree)
                 EXPECT_EQ(chain.root->hitTest({ 10, 10 }), chain.leaf);
                 control->setEnabled(false);
                 EXPECT_EQ(chain.root->hitTest({ 10, 10 }), chain.middle[3]);
+            } },
+        { "the hit test takes the answer of an override that decides alone",
+            [](DeepChain& chain) {
+                auto catcher = CatchingView::create();
+                auto below = chain.middle[4]->subviews()[0];
+                chain.middle[4]->addSubview(catcher);
+                catcher->addSubview(below);
+                EXPECT_EQ(chain.root->hitTest({ 10, 10 }), catcher);
+                EXPECT_EQ(chain.root->hitTest({ 30, 10 }), nullptr) << "outside the root";
             } },
     };
     for (const Case& c : cases) {

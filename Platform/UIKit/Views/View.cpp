@@ -763,10 +763,17 @@ std::shared_ptr<View> View::hitTest(Point point)
         for (auto it = subviews.rbegin(); it != subviews.rend() && !inside; ++it) {
             View& subview = **it;
             Point converted = subview.convertPointFrom(point, current.get());
-            auto outer = std::exchange(t_hitTestHandOff, { &subview, false });
-            auto hit = subview.hitTest(converted);
-            bool handedBack = t_hitTestHandOff.handedBack;
-            t_hitTestHandOff = outer;
+            bool handedBack = false;
+            std::shared_ptr<View> hit;
+            {
+                struct Restore {
+                    HitTestHandOff outer = std::exchange(t_hitTestHandOff, {});
+                    ~Restore() { t_hitTestHandOff = outer; }
+                } restore;
+                t_hitTestHandOff = { &subview, false };
+                hit = subview.hitTest(converted);
+                handedBack = t_hitTestHandOff.handedBack;
+            }
             if (hit)
                 return hit;
             if (handedBack && subview.takesHit(converted)) {
