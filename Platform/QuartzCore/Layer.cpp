@@ -624,29 +624,57 @@ bool Layer::takeLayoutInPass()
     return false;
 }
 
-// Each round lays out this layer if it is marked and then the marked layers below; a layer that has
-// had its share of the pass waits, so the rounds end: every round but the last lays out some layer.
+// Each round lays out this layer if it is marked and then the marked layers below, each sublayer of
+// the round (as they were when it began, unless one left) laid out whole before the next; a layer
+// that has had its share of the pass waits, so the rounds end: every round but the last lays out
+// some layer. The walk keeps its own stack of layers part-way through a round, never a recursion as
+// deep as the tree.
 void Layer::layoutTree()
 {
-    auto self = weak_from_this().lock(); // a layout may drop the last other owner
-    while (m_needsLayout || m_sublayerNeedsLayout) {
+    struct Visit {
+        Layer* layer;
+        std::shared_ptr<Layer> keep; // a layout may drop the last other owner
+        std::vector<std::shared_ptr<Layer>> sublayers; // the round's, while they are being laid out
+        std::size_t next = 0;
+        bool inSublayers = false;
+    };
+    std::vector<Visit> visits;
+    visits.push_back({ this, weak_from_this().lock(), {}, 0, false });
+    while (!visits.empty()) {
+        Visit& visit = visits.back();
+        Layer& layer = *visit.layer;
+        if (visit.inSublayers) {
+            if (visit.next < visit.sublayers.size()) {
+                auto sublayer = visit.sublayers[visit.next++];
+                if (sublayer->m_superlayer.lock().get() == &layer) {
+                    Layer* below = sublayer.get();
+                    visits.push_back({ below, std::move(sublayer), {}, 0, false }); // `visit` is now stale
+                }
+                continue;
+            }
+            visit.inSublayers = false;
+            visit.sublayers.clear();
+            continue; // the next round
+        }
+        if (!(layer.m_needsLayout || layer.m_sublayerNeedsLayout)) {
+            visits.pop_back();
+            continue;
+        }
         bool ran = false;
-        if (m_needsLayout && takeLayoutInPass()) {
-            m_needsLayout = false;
-            layoutSublayers();
+        if (layer.m_needsLayout && layer.takeLayoutInPass()) {
+            layer.m_needsLayout = false;
+            layer.layoutSublayers();
             ran = true;
         }
-        if (m_sublayerNeedsLayout) {
-            m_sublayerNeedsLayout = false;
-            auto sublayers = m_sublayers;
-            for (const auto& sublayer : sublayers) {
-                if (sublayer->m_superlayer.lock().get() == this)
-                    sublayer->layoutTree();
-            }
-            ran = true;
+        if (layer.m_sublayerNeedsLayout) {
+            layer.m_sublayerNeedsLayout = false;
+            visit.sublayers = layer.m_sublayers;
+            visit.next = 0;
+            visit.inSublayers = true;
+            continue;
         }
         if (!ran)
-            break;
+            visits.pop_back();
     }
 }
 
@@ -698,24 +726,41 @@ Point Layer::convertPointTo(Point point, const Layer* layer) const
         layer = root();
     if (layer == this)
         return point;
-    // Up to the nearest layer that holds both (or above both roots), then down to the target.
-    std::vector<const Layer*> targetChain;
-    for (const Layer* l = layer; l; l = l->m_superlayer.lock().get())
-        targetChain.push_back(l);
+    // A layer and its superlayer (a hit test's step down a tree) meet at once.
+    const Layer* superlayer = m_superlayer.lock().get();
+    if (layer == superlayer)
+        return convertPointToSuperlayerSpace(point);
+    if (layer->m_superlayer.lock().get() == this)
+        return layer->convertPointFromSuperlayerSpace(point);
+    // Up to the nearest layer that holds both (or above both roots), then down to the target: the
+    // deeper one first climbs to the other's depth, then both climb together until they meet.
+    auto depth = [](const Layer* from) {
+        std::size_t levels = 0;
+        for (auto up = from->m_superlayer.lock(); up; up = up->m_superlayer.lock())
+            ++levels;
+        return levels;
+    };
+    std::size_t ownDepth = depth(this);
+    std::size_t targetDepth = depth(layer);
+    std::vector<const Layer*> targetChain; // from the target up, short of the meeting layer
     const Layer* current = this;
-    auto meeting = targetChain.end();
-    while (current) {
-        meeting = std::find(targetChain.begin(), targetChain.end(), current);
-        if (meeting != targetChain.end())
-            break;
+    const Layer* target = layer;
+    for (; ownDepth > targetDepth; --ownDepth) {
         point = current->convertPointToSuperlayerSpace(point);
         current = current->m_superlayer.lock().get();
     }
-    // Down from the meeting layer (exclusive), or from above the target's root.
-    for (auto it = meeting; it != targetChain.begin();) {
-        --it;
-        point = (*it)->convertPointFromSuperlayerSpace(point);
+    for (; targetDepth > ownDepth; --targetDepth) {
+        targetChain.push_back(target);
+        target = target->m_superlayer.lock().get();
     }
+    while (current != target) {
+        point = current->convertPointToSuperlayerSpace(point);
+        current = current->m_superlayer.lock().get();
+        targetChain.push_back(target);
+        target = target->m_superlayer.lock().get();
+    }
+    for (auto it = targetChain.rbegin(); it != targetChain.rend(); ++it)
+        point = (*it)->convertPointFromSuperlayerSpace(point);
     return point;
 }
 

@@ -265,6 +265,47 @@ TEST(ImageSnapshots, ViewsAndLayers)
     EXPECT_EQ(imageWith(*QuartzCore::Layer::create()), nullptr);
 }
 
+// A label whose text could not be drawn (scaled far up, or moved past where a point has a place)
+// leaves the snapshot of its superview whole: the view beside it shows, and later snapshots work.
+TEST(ImageSnapshots, AViewBesideALabelTooLargeToDrawIsKept)
+{
+    ScreenScale screen(2);
+    Testing::MainActorReports reports;
+    struct Case {
+        const char* name;
+        CoreGraphics::AffineTransform transform;
+    };
+    const Case cases[] = {
+        { "scaled 1e5", CoreGraphics::AffineTransform::makeScale(1e5, 1e5) },
+        { "scaled 1e12", CoreGraphics::AffineTransform::makeScale(1e12, 1e12) },
+        { "moved 1e300 across", CoreGraphics::AffineTransform::makeTranslation(1e300, 0) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto parent = UIKit::View::create({ 0, 0, 20, 10 });
+        auto label = UIKit::Label::create({ 0, 0, 10, 10 });
+        label->setText("12");
+        label->setTransform(c.transform);
+        auto sibling = UIKit::View::create({ 10, 0, 10, 10 });
+        sibling->setBackgroundColor(UIKit::Color::create(1, 0, 0, 1));
+        parent->addSubview(label);
+        parent->addSubview(sibling);
+        auto snapshot = qvImageWithView(*parent);
+        ASSERT_NE(snapshot, nullptr);
+        EXPECT_EQ(pixelAt(*snapshot, 30, 10), red);
+
+        auto plain = UIKit::Label::create({ 0, 0, 20, 20 });
+        plain->setText("12");
+        auto later = qvImageWithView(*plain);
+        ASSERT_NE(later, nullptr);
+        std::size_t inked = 0;
+        for (std::size_t y = 0; y < 40; ++y)
+            for (std::size_t x = 0; x < 40; ++x)
+                inked += pixelAt(*later, x, y)[3] > 0 ? 1 : 0;
+        EXPECT_GT(inked, 0u) << "later text shows";
+    }
+}
+
 TEST(ImageBundles, FoundInAFrameworkBundleOnly)
 {
     // A folder of its own: several runs of this binary may go at once, and a shared name would let

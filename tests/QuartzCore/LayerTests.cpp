@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <numbers>
@@ -231,6 +232,53 @@ TEST(Layer, ALayoutPassRunsTopDownOverTheMarkedLayersOnly)
     EXPECT_EQ(log.entries, (std::vector<std::string> { "root", "leaf", "right" })) << "depth first, in order";
     EXPECT_FALSE(root->needsLayout());
     EXPECT_FALSE(leaf->needsLayout());
+}
+
+// A round lays out the sublayers it began with, in order, each subtree whole before the next: one
+// that leaves during the round is skipped, one added waits for the next round.
+TEST(Layer, ALayoutRoundKeepsItsSublayersAsTheyWere)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Layer& laidOut, Layer& root, LayoutLog& log)> onLayout;
+        std::vector<std::string> entries;
+    };
+    const Case cases[] = {
+        { "nothing changes", [](Layer&, Layer&, LayoutLog&) {}, { "root", "a1", "b", "c" } },
+        { "a later sublayer leaves",
+            [](Layer& laidOut, Layer& root, LayoutLog&) {
+                if (laidOut.name() == "a1")
+                    root.sublayers()[2]->removeFromSuperlayer();
+            },
+            { "root", "a1", "b", "root" } },
+        { "a sublayer is added",
+            [](Layer& laidOut, Layer& root, LayoutLog& log) {
+                if (laidOut.name() != "a1")
+                    return;
+                auto added = named("d", log);
+                added->setNeedsLayout();
+                root.addSublayer(added);
+            },
+            { "root", "a1", "b", "c", "root", "d" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutLog log;
+        auto root = named("root", log);
+        auto a = named("a", log);
+        auto a1 = named("a1", log);
+        root->addSublayer(a);
+        a->addSublayer(a1);
+        root->addSublayer(named("b", log));
+        root->addSublayer(named("c", log));
+        root->layoutIfNeeded();
+        log.entries.clear();
+        for (auto* layer : { a1.get(), root->sublayers()[1].get(), root->sublayers()[2].get(), root.get() })
+            layer->setNeedsLayout();
+        log.onLayout = [&](Layer& layer) { c.onLayout(layer, *root, log); };
+        root->layoutIfNeeded();
+        EXPECT_EQ(log.entries, c.entries);
+    }
 }
 
 TEST(Layer, LayoutsThatKeepMarkingEachOtherStop)

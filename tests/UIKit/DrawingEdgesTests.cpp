@@ -6,6 +6,8 @@
 #include "Platform/UIKit/Drawing/ImageContext.h"
 #include "Platform/UIKit/Drawing/LayerRendering.h"
 #include "Platform/UIKit/Layout/LayoutConstraint.h"
+#include "Platform/UIKit/Text/Font.h"
+#include "Platform/UIKit/Text/Label.h"
 #include "Platform/UIKit/Text/StringDrawing.h"
 #include "Platform/UIKit/Views/View.h"
 
@@ -48,6 +50,8 @@ TEST(DrawingEdges, ADegenerateTransformDrawsNothingAndTheContextKeepsWorking)
         { "flat horizontally", AffineTransform::makeScale(0, 1) },
         { "not a number", AffineTransform::makeScale(drawingNaN, 1) },
         { "an infinite translation", AffineTransform::makeTranslation(drawingInfinity, 0) },
+        { "a point stretched past Cairo's range", AffineTransform::makeScale(1e12, 1e12) },
+        { "a translation past where a double holds a pixel", AffineTransform::makeTranslation(1e300, 0) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,6 +91,77 @@ TEST(DrawingEdges, ADegenerateTransformDrawsNothingAndTheContextKeepsWorking)
     root->addSublayer(shown);
     auto context = ImageContext::create({ 20, 20 });
     renderLayer(*root, *context, RenderedValues::model);
+    auto image = context->makeImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(countInkedPixels(*image), 100u);
+}
+
+// Glyphs larger than the font rasterizer takes (an em past 65,535 pixels) would put the context in
+// Cairo's error state and leave the face failing in every context, and a transform past Cairo's
+// fixed-point range would too: that text is skipped, the rest is drawn, and text drawn afterwards,
+// anywhere, shows.
+TEST(DrawingEdges, TextTooLargeToRasterizeIsSkippedAndTheContextKeepsWorking)
+{
+    struct Case {
+        const char* name;
+        AffineTransform transform;
+        double pointSize;
+        std::size_t inkedByFill; // a 10 x 10 fill at the origin under the transform
+    };
+    const Case cases[] = {
+        { "a scale of 1e5", AffineTransform::makeScale(1e5, 1e5), 17, 400 },
+        { "a scale of 1e5 across only", AffineTransform::makeScale(1e5, 1), 17, 200 },
+        { "a font of 70,000 points", AffineTransform::identity(), 70'000, 100 },
+        { "a scale of 1e12", AffineTransform::makeScale(1e12, 1e12), 17, 0 },
+        { "a translation of 1e300", AffineTransform::makeTranslation(1e300, 0), 17, 0 },
+        { "a translation of -1e300 down", AffineTransform::makeTranslation(0, -1e300), 17, 0 },
+    };
+    auto drawTwelve = [](ImageContext& context, double pointSize) {
+        graphicsPushContext(context);
+        draw(AttributedString("12", { { AttributedStringKey::font(), Font::systemFont(pointSize) } }),
+            { 0, 0, 20, 20 });
+        graphicsPopContext();
+    };
+    auto reference = ImageContext::create({ 20, 20 });
+    drawTwelve(*reference, 17);
+    std::size_t inkOfTwelve = countInkedPixels(*reference->makeImage());
+    ASSERT_GT(inkOfTwelve, 0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto context = ImageContext::create({ 20, 20 });
+        context->setFillColor(CoreGraphics::Color { 1, 0, 0, 1 });
+        context->saveGState();
+        context->concatCTM(c.transform);
+        drawTwelve(*context, c.pointSize);
+        EXPECT_FALSE(context->isBroken());
+        context->fillRect({ 0, 0, 10, 10 });
+        context->restoreGState();
+        auto image = context->makeImage();
+        ASSERT_TRUE(image);
+        EXPECT_EQ(countInkedPixels(*image), c.inkedByFill) << "the text drew nothing, the fill is kept";
+
+        // Later text shows, in this context and in a new one.
+        auto later = ImageContext::create({ 20, 20 });
+        for (ImageContext* drawn : { context.get(), later.get() }) {
+            drawn->clearRect({ 0, 0, 20, 20 });
+            drawTwelve(*drawn, 17);
+            auto after = drawn->makeImage();
+            ASSERT_TRUE(after);
+            EXPECT_EQ(countInkedPixels(*after), inkOfTwelve);
+        }
+    }
+
+    // A label scaled up beside another view: the snapshot holds the other view.
+    auto root = View::create({ 0, 0, 20, 20 });
+    auto label = Label::create({ 0, 0, 20, 20 });
+    label->setText("12");
+    label->setTransform(AffineTransform::makeScale(1e5, 1e5));
+    auto sibling = View::create({ 10, 10, 10, 10 });
+    sibling->setBackgroundColor(Color::create(0, 0, 1, 1));
+    root->addSubview(label);
+    root->addSubview(sibling);
+    auto context = ImageContext::create({ 20, 20 });
+    renderLayer(*root->layer(), *context, RenderedValues::model);
     auto image = context->makeImage();
     ASSERT_TRUE(image);
     EXPECT_EQ(countInkedPixels(*image), 100u);

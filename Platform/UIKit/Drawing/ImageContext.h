@@ -89,8 +89,11 @@ public:
     virtual bool writePNG(const std::filesystem::path& path) const = 0;
     // Whether drawing has failed for good (Cairo's error state).
     virtual bool isBroken() const = 0;
-    // Whether the transform maps areas to areas (finite and invertible). Under a degenerate one, a
-    // scale of 0 say, drawing draws nothing and leaves the context working.
+    // Whether the transform maps areas to areas (finite and invertible) within Cairo's reach: no
+    // point stretched past 2^23 device pixels (its fixed-point range) and no translation past 2^44
+    // (where a double no longer holds its 256th of a pixel). Under any other, a scale of 0 or 1e12
+    // say, drawing draws nothing and leaves the context working. Text whose em would pass 65,535
+    // device pixels (what the font rasterizer takes) is skipped the same way.
     virtual bool transformIsDrawable() const = 0;
 
     // For the drawing library's code: the Cairo context with the graphics state's transform (after

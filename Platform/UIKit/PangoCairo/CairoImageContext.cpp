@@ -113,12 +113,21 @@ bool CairoImageContext::isBroken() const
     return cairo_status(m_cairo.get()) != CAIRO_STATUS_SUCCESS;
 }
 
+// Cairo holds device coordinates in 24.8 fixed point: a point stretched past its range (2^23
+// pixels) has no place there, and past 2^44 pixels a double no longer holds a 256th of a pixel, so a
+// translation that far places nothing where it belongs.
 bool CairoImageContext::transformIsDrawable() const
 {
     const auto& t = ctm();
     double determinant = t.a * t.d - t.b * t.c;
-    return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d)
-        && std::isfinite(t.tx) && std::isfinite(t.ty) && std::isfinite(determinant) && determinant != 0;
+    if (!(std::isfinite(t.tx) && std::isfinite(t.ty) && std::isfinite(determinant) && determinant != 0))
+        return false;
+    constexpr double widestStretch = 0x1p23;
+    constexpr double farthestTranslation = 0x1p44;
+    auto within = [&](double value, double limit) { return std::fabs(value) * m_scale < limit; };
+    return within(t.a, widestStretch) && within(t.b, widestStretch) && within(t.c, widestStretch)
+        && within(t.d, widestStretch) && within(t.tx, farthestTranslation)
+        && within(t.ty, farthestTranslation);
 }
 
 cairo_t* CairoImageContext::cairoContextForDrawing()

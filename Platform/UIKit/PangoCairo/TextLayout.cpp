@@ -4,6 +4,7 @@
 #include "Platform/Swift/CHandlesPango.h"
 #include "Platform/Swift/FatalError.h"
 #include "Platform/UIKit/Drawing/ImageContext.h"
+#include "Platform/UIKit/PangoCairo/GlyphLimits.h"
 #include "Platform/UIKit/PangoCairo/PangoCairoDrawing.h"
 #include "Platform/UIKit/Text/Font.h"
 
@@ -1068,6 +1069,8 @@ void TextLayout::drawLines(CoreGraphics::Context& context, const CoreGraphics::R
         for (const Line::Piece& piece : line.pieces) {
             if (x + piece.x > clipWidth)
                 break;
+            if (!glyphsAreDrawable(cr, piece.line))
+                continue;
             cairo_move_to(cr, box.origin.x + x + piece.x, box.origin.y + line.baseline);
             pango_cairo_show_layout_line(cr, piece.line);
         }
@@ -1078,9 +1081,11 @@ void TextLayout::drawLines(CoreGraphics::Context& context, const CoreGraphics::R
             if (deferred < pending.size() && pending[deferred].first == index && x <= clipWidth) {
                 deferredLayouts.push_back(newLayout(
                     m_deferred->text, m_deferred->runs, { pending[deferred].second }, {}, m_deferred->style));
-                cairo_move_to(cr, box.origin.x + x, box.origin.y + line.baseline);
-                pango_cairo_show_layout_line(
-                    cr, pango_layout_get_line_readonly(deferredLayouts.back().get(), 0));
+                PangoLayoutLine* drawn = pango_layout_get_line_readonly(deferredLayouts.back().get(), 0);
+                if (glyphsAreDrawable(cr, drawn)) {
+                    cairo_move_to(cr, box.origin.x + x, box.origin.y + line.baseline);
+                    pango_cairo_show_layout_line(cr, drawn);
+                }
             }
         }
     }

@@ -2,17 +2,18 @@
 
 #include "Platform/Swift/FatalError.h"
 #include "Platform/UIKit/Application/Application.h"
-#include "Platform/UIKit/Layout/ConstraintLayoutEngine.h"
 #include "Platform/UIKit/Application/Device.h"
-#include "Platform/UIKit/Drawing/GraphicsContext.h"
-#include "Platform/UIKit/Layout/LayoutEngine.h"
 #include "Platform/UIKit/Application/Screen.h"
+#include "Platform/UIKit/Drawing/GraphicsContext.h"
+#include "Platform/UIKit/Layout/ConstraintLayoutEngine.h"
+#include "Platform/UIKit/Layout/LayoutEngine.h"
 #include "Platform/UIKit/Presentation/ViewController.h"
 #include "Platform/UIKit/Views/Window.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <utility>
 
 namespace UIKit {
 
@@ -238,7 +239,7 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index)
         if (auto* engine = ConstraintLayoutEngine::existing())
             engine->viewWillLeaveSuperview(*view);
     }
-    auto before = returning ? std::vector<EnvironmentSnapshot>() : view->environment();
+    auto before = returning ? std::vector<EnvironmentSnapshot>() : view->environmentUnder(*this);
     auto oldWindow = view->window();
     auto newWindow = window();
     view->willMoveToSuperview(self);
@@ -370,6 +371,34 @@ std::vector<View::EnvironmentSnapshot> View::environment() const
         auto traits = view->traitCollection();
         auto tint = view->tintColor();
         snapshot.push_back({ std::move(view), traits, std::move(tint) });
+    }
+    return snapshot;
+}
+
+// What a move of this tree below `superview` can change: a view's inherited traits and tint follow
+// from its own and its superview's, so the walk leaves out a view whose both would come out as they
+// are, and every view below it (the environment's traits are the same for all). The views it keeps
+// are in the order environment() gives them. A tree that moves between views that inherit the same
+// (one built from the leaf up) is snapshotted not at all, rather than whole at every step.
+std::vector<View::EnvironmentSnapshot> View::environmentUnder(const View& superview) const
+{
+    struct Pending {
+        const View* view;
+        TraitCollection aboveTraits; // what the view's superview would inherit
+        std::shared_ptr<Color> aboveTint;
+    };
+    std::vector<EnvironmentSnapshot> snapshot;
+    std::vector<Pending> pending { { this, superview.m_inheritedTraits, superview.m_inheritedTint } };
+    while (!pending.empty()) {
+        auto [view, aboveTraits, aboveTint] = std::move(pending.back());
+        pending.pop_back();
+        TraitCollection traits = view->m_traits.overriding(aboveTraits);
+        const auto& tint = view->m_tintColor ? view->m_tintColor : aboveTint;
+        if (traits == view->m_inheritedTraits && tint == view->m_inheritedTint)
+            continue;
+        snapshot.push_back({ view->sharedView(), view->traitCollection(), view->tintColor() });
+        for (auto it = view->m_subviews.rbegin(); it != view->m_subviews.rend(); ++it)
+            pending.push_back({ it->get(), traits, tint });
     }
     return snapshot;
 }
@@ -705,16 +734,62 @@ Rect View::convertRectFrom(const Rect& rect, const View* view) const
     return m_layer->convertRectFrom(rect, targetLayer(*this, view));
 }
 
+namespace {
+// The subview whose hitTest an enclosing View::hitTest is calling, and whether that call reached
+// this base rule, which the enclosing one then carries on with itself.
+struct HitTestHandOff {
+    const View* view = nullptr;
+    bool handedBack = false;
+};
+thread_local HitTestHandOff t_hitTestHandOff;
+} // namespace
+
+// Down the tree by a loop rather than a call per level: each subview, frontmost first, is asked
+// through its own hitTest; one that leaves the answer to this rule (directly, or an override that
+// calls it, as Control's does) hands itself back, and the loop goes on inside it when it takes the
+// point. Once a view takes the point, the answer is it or a view below it.
 std::shared_ptr<View> View::hitTest(Point point)
 {
-    if (isHidden() || !m_isUserInteractionEnabled || alpha() < 0.01 || !pointInside(point))
+    if (t_hitTestHandOff.view == this) {
+        t_hitTestHandOff = { nullptr, true };
         return nullptr;
-    auto subviews = m_subviews;
-    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
-        if (auto hit = (*it)->hitTest((*it)->convertPointFrom(point, this)))
-            return hit;
     }
-    return sharedView();
+    if (!takesHit(point))
+        return nullptr;
+    auto current = sharedView();
+    for (;;) {
+        std::shared_ptr<View> inside;
+        auto subviews = current->m_subviews;
+        for (auto it = subviews.rbegin(); it != subviews.rend() && !inside; ++it) {
+            View& subview = **it;
+            Point converted = subview.convertPointFrom(point, current.get());
+            bool handedBack = false;
+            std::shared_ptr<View> hit;
+            {
+                struct Restore {
+                    HitTestHandOff outer = std::exchange(t_hitTestHandOff, {});
+                    ~Restore() { t_hitTestHandOff = outer; }
+                } restore;
+                t_hitTestHandOff = { &subview, false };
+                hit = subview.hitTest(converted);
+                handedBack = t_hitTestHandOff.handedBack;
+            }
+            if (hit)
+                return hit;
+            if (handedBack && subview.takesHit(converted)) {
+                inside = *it;
+                point = converted;
+            }
+        }
+        if (!inside)
+            return current;
+        current = std::move(inside);
+    }
+}
+
+bool View::takesHit(Point point) const
+{
+    return !isHidden() && m_isUserInteractionEnabled && !(alpha() < 0.01) && pointInside(point);
 }
 
 bool View::pointInside(Point point) const

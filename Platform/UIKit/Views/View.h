@@ -261,7 +261,11 @@ public:
     CoreGraphics::Rect convertRectFrom(const CoreGraphics::Rect& rect, const View* view) const;
 
     // The frontmost visible, interactive view at the point (in this view's space), this view
-    // included; none when the point is outside or the view takes no touches.
+    // included; none when the point is outside or the view takes no touches. The base walks a tree
+    // of any depth by one loop: asked for a subview, it carries on below it itself when the
+    // subview's hitTest comes to the base. So an override decides for its own view (returning a view
+    // or none) or returns what View::hitTest gives unchanged, as Control's does; it does not inspect
+    // that answer, which the enclosing loop settles.
     virtual std::shared_ptr<View> hitTest(CoreGraphics::Point point);
     virtual bool pointInside(CoreGraphics::Point point) const;
 
@@ -340,10 +344,14 @@ private:
     void moveSubview(const std::shared_ptr<View>& view, std::size_t index);
     std::size_t indexBeside(const View* view, const View* sibling, std::size_t offset) const;
     void placeLayer(const std::shared_ptr<View>& view, std::size_t index);
+    // Whether the base hit test takes the point here: visible, interactive and inside.
+    bool takesHit(CoreGraphics::Point point) const;
     void forEachInTree(const std::function<void(View&)>& tell);
     void notifyWillMoveToWindow(const std::shared_ptr<Window>& newWindow);
     void notifyDidMoveToWindow();
     std::vector<EnvironmentSnapshot> environment() const;
+    // The part of environment() that a move below `superview` can change.
+    std::vector<EnvironmentSnapshot> environmentUnder(const View& superview) const;
     static void environmentDidChange(const std::vector<EnvironmentSnapshot>& before);
     // Before the environment of `view`'s tree changes: the views out of a superview in a return
     // scope that could have heard otherwise are told (see SubviewReturnScope).
