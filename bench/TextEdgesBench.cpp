@@ -1,17 +1,22 @@
 // Input at the edges, at three sizes each so that the growth shows: measuring long texts wrapped at
-// 300 points (words, one unbroken run, short lines alike and all different) and a view tree built
-// as one deep chain, then searched with qvFindSubview. Every case grows with the size, not its
-// square.
+// 300 points (words, unbroken runs of digits, of one letter and of base64-like text, short lines
+// alike and all different), a view tree built as one deep chain, then searched with qvFindSubview,
+// and a carousel given a huge itemPadding. Every case grows with the size, not its square; the
+// carousel's does not grow at all (it lays out the cells in view).
 #include "Platform/UIKit/Text/Font.h"
 #include "Platform/UIKit/Text/StringDrawing.h"
 #include "Platform/UIKit/Views/View.h"
+#include "QVFrameworkCoreUI/Controls/InfiniteCarouselView.h"
 #include "QVFrameworkCoreUI/Views/UIViewTools.h"
 #include "bench/Smoke.h"
 
 #include <benchmark/benchmark.h>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -30,6 +35,26 @@ std::string unbroken(std::size_t bytes)
     std::string text;
     for (std::size_t i = 0; i < bytes; ++i)
         text += static_cast<char>('0' + i % 10);
+    return text;
+}
+
+std::string letters(std::size_t bytes)
+{
+    return std::string(bytes, 'x');
+}
+
+// Letters of both cases, digits, '+' and '/', in no order that repeats soon (a linear congruential
+// sequence's high bits), as an encoded attachment pasted in.
+std::string base64Like(std::size_t bytes)
+{
+    static constexpr std::string_view alphabet
+        = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    std::uint64_t state = 1;
+    for (std::size_t i = 0; i < bytes; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        text += alphabet[(state >> 58) & 63];
+    }
     return text;
 }
 
@@ -82,6 +107,18 @@ void BM_MeasureUnbrokenRun(benchmark::State& state)
 }
 BENCHMARK(BM_MeasureUnbrokenRun)->Apply(textSizes);
 
+void BM_MeasureUnbrokenLetters(benchmark::State& state)
+{
+    measure(state, letters(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_MeasureUnbrokenLetters)->Apply(textSizes);
+
+void BM_MeasureUnbrokenBase64(benchmark::State& state)
+{
+    measure(state, base64Like(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_MeasureUnbrokenBase64)->Apply(textSizes);
+
 void BM_MeasureShortLines(benchmark::State& state)
 {
     measure(state, shortLines(static_cast<std::size_t>(state.range(0))));
@@ -124,6 +161,46 @@ BENCHMARK(BM_DeepTree)
     ->Arg(BenchSupport::fullOrSmoke(10'000, 100))
     ->Arg(BenchSupport::fullOrSmoke(30'000, 300))
     ->Arg(BenchSupport::fullOrSmoke(100'000, 1'000))
+    ->Unit(benchmark::kMillisecond);
+
+class CarouselCell : public UIKit::CollectionViewCell {
+public:
+    using ItemType = int;
+    static constexpr std::string_view reuseIdentifier = "CarouselCell";
+    static std::shared_ptr<CarouselCell> create()
+    {
+        return std::shared_ptr<CarouselCell>(new CarouselCell());
+    }
+    std::optional<int> item() const { return m_item; }
+    void setItem(std::optional<int> item) { m_item = item; }
+
+private:
+    CarouselCell()
+        : UIKit::CollectionViewCell(CoreGraphics::Rect::zero())
+    { }
+    std::optional<int> m_item;
+};
+
+// A 400-point carousel of three items given a data source of that padding and laid out: each pass
+// makes the three cells in view, whatever the padding (past the most a data source takes, it is
+// clamped).
+void BM_CarouselPadding(benchmark::State& state)
+{
+    using Carousel = QVFrameworkCoreUI::InfiniteCarouselView<int, CarouselCell>;
+    using Source = QVFrameworkCoreUI::InfiniteCarouselViewDataSource<int, CarouselCell>;
+    auto carousel = Carousel::create({ 0, 0, 400, 200 });
+    auto source = Source::create({ 10, 11, 12 });
+    source->setItemPadding(state.range(0));
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
+        carousel->setDataSource(source);
+        carousel->layoutIfNeeded();
+        benchmark::DoNotOptimize(carousel->collectionView()->visibleCells());
+    }
+}
+BENCHMARK(BM_CarouselPadding)
+    ->Arg(BenchSupport::fullOrSmoke(1'000, 10))
+    ->Arg(BenchSupport::fullOrSmoke(100'000, 100))
+    ->Arg(BenchSupport::fullOrSmoke(10'000'000, 1'000))
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "Platform/Dispatch/MainActorCheck.h"
-#include "Platform/UIKit/Scrolling/CollectionView.h"
+#include "Platform/Swift/Diagnostics.h"
 #include "Platform/UIKit/Controls/PageControl.h"
+#include "Platform/UIKit/Scrolling/CollectionView.h"
 #include "Platform/UIKit/Views/ViewCoding.h"
 #include "QVFrameworkCoreLogic/Dispatch/GlobalFunctions.h"
 #include "QVFrameworkCoreUI/Views/UIViewTools.h"
@@ -60,6 +61,12 @@ protected:
 
 template<class Item, InfiniteCarouselViewCellType Cell> class InfiniteCarouselView;
 
+// What a data source reports when it clamps an itemPadding past the most it takes.
+struct InfiniteCarouselPaddingReport {
+    std::int64_t requested = 0;
+    std::int64_t used = 0;
+};
+
 // The carousel's cells: the items padded on both sides with `itemPadding` repeated copies, so cell r
 // shows item positiveModulo(r - padding, count). Made only with its items. The collection view
 // holds it weakly: the host keeps it.
@@ -76,9 +83,26 @@ public:
 
     const std::vector<Item>& items() const noexcept { return m_items; }
     void setItems(std::vector<Item> items) { m_items = std::move(items); }
+    // The most copies on each side. The wrap-around jump keeps the offset within a page of the real
+    // items, so only the copies next to them are ever on screen: those a view shows at once. A
+    // million is far past any view's width in cells (170 million points at the default step) and
+    // keeps every cell count and position exact.
+    static constexpr std::int64_t maximumItemPadding = 1'000'000;
+
     std::int64_t itemPadding() const noexcept { return m_itemPadding; }
-    // A padding below 0 is 0 (no copies), never a negative cell count.
-    void setItemPadding(std::int64_t padding) noexcept { m_itemPadding = std::max<std::int64_t>(padding, 0); }
+    // A padding below 0 is 0 (no copies), never a negative cell count; one past maximumItemPadding
+    // is that, with a report (an InfiniteCarouselPaddingReport).
+    void setItemPadding(std::int64_t padding)
+    {
+        m_itemPadding = std::clamp<std::int64_t>(padding, 0, maximumItemPadding);
+        if (padding > maximumItemPadding) {
+            InfiniteCarouselPaddingReport report { padding, maximumItemPadding };
+            std::string text = "warning: " + std::string(InfiniteCarouselViewFile::fileText)
+                + ": itemPadding " + std::to_string(padding) + " is more than a view shows; clamped to "
+                + std::to_string(maximumItemPadding);
+            Swift::report({ std::move(text), report });
+        }
+    }
     std::int64_t count() const noexcept { return static_cast<std::int64_t>(m_items.size()); }
 
     std::optional<std::int64_t> numberOfSectionsInCollectionView(UIKit::CollectionView&) override

@@ -1,4 +1,5 @@
 #include "Platform/Dispatch/MainLoop.h"
+#include "Platform/Testing/DiagnosticsCapture.h"
 #include "Platform/Testing/FakeClock.h"
 #include "Platform/UIKit/Input/GestureRecognizer.h"
 #include "Platform/UIKit/Views/Window.h"
@@ -240,6 +241,61 @@ TEST_F(Carousels, APaddingBelowZeroIsZero)
         EXPECT_EQ(collection.numberOfItemsInSection(0), 3);
         EXPECT_EQ(offset(), 0) << "page 0 is cell 0";
         EXPECT_EQ(collectionDelegate().pageIndex(340.0), 2);
+    }
+}
+
+// However large the padding, a layout pass makes the cells in view and no others; a padding past
+// the most a data source takes is clamped with a report, and the pages still show their items.
+TEST_F(Carousels, AHugePaddingLaysOutOnlyTheCellsInViewAndIsClampedPastTheMost)
+{
+    constexpr std::int64_t most = CarouselSource::maximumItemPadding;
+    struct Case {
+        std::int64_t requested;
+        std::int64_t padding;
+        std::size_t reports;
+    };
+    const Case cases[] = {
+        { 100'000, 100'000, 0 },
+        { most, most, 0 },
+        { most + 1, most, 1 },
+        { 10'000'000, most, 1 },
+        { std::int64_t { 1 } << 62, most, 1 },
+        { std::numeric_limits<std::int64_t>::max(), most, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.requested);
+        Testing::DiagnosticsCapture<QVFrameworkCoreUI::InfiniteCarouselPaddingReport> reports;
+        auto padded = CarouselSource::create({ 10, 11, 12 });
+        padded->setItemPadding(c.requested);
+        EXPECT_EQ(padded->itemPadding(), c.padding);
+        ASSERT_EQ(reports.count(), c.reports);
+        if (c.reports > 0) {
+            EXPECT_EQ(reports.reports().front().requested, c.requested);
+            EXPECT_EQ(reports.reports().front().used, most);
+        }
+        carousel->setDataSource(padded);
+        carousel->layoutIfNeeded();
+        auto& collection = *carousel->collectionView();
+        EXPECT_EQ(collection.numberOfItemsInSection(0), 3 + 2 * c.padding);
+        auto step = static_cast<CoreGraphics::Float>(170);
+        EXPECT_EQ(offset(), step * static_cast<CoreGraphics::Float>(c.padding)) << "page 0 is centred";
+        // 400 points show three cells, parts of the outer two included.
+        auto cells = collection.indexPathsForVisibleItems();
+        ASSERT_EQ(cells.size(), 3u);
+        EXPECT_EQ(cells[1].item, c.padding);
+        auto centred
+            = std::dynamic_pointer_cast<NumberCell>(collection.cellForItemAtIndexPath({ 0, c.padding }));
+        ASSERT_TRUE(centred);
+        EXPECT_EQ(centred->item(), 10);
+        EXPECT_EQ(collection.frameForItemAtIndexPath({ 0, c.padding }).midX() - offset(), 200);
+        // The last cell is where the arithmetic puts it.
+        std::int64_t last = 3 + 2 * c.padding - 1;
+        EXPECT_EQ(collection.frameForItemAtIndexPath({ 0, last }).minX(),
+            125 + step * static_cast<CoreGraphics::Float>(last));
+        EXPECT_EQ(collectionDelegate().pageIndex(step * static_cast<CoreGraphics::Float>(c.padding + 2)), 2);
+        // Scrolled into the padding past the last page, it jumps back to page 0.
+        carousel->setOffset(step * static_cast<CoreGraphics::Float>(c.padding + 3));
+        EXPECT_EQ(offset(), step * static_cast<CoreGraphics::Float>(c.padding));
     }
 }
 

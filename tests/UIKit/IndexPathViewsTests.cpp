@@ -1,6 +1,6 @@
 #include "Platform/Dispatch/MainLoop.h"
-#include "Platform/UIKit/Scrolling/CollectionView.h"
 #include "Platform/MapKit/MapView.h"
+#include "Platform/UIKit/Scrolling/CollectionView.h"
 #include "Platform/UIKit/Scrolling/TableView.h"
 #include "Platform/UIKit/Views/Window.h"
 
@@ -145,6 +145,46 @@ TEST_F(Collection, CountsAreTheLastReloadsAndSupplementaryViewsComeWithTheirSect
     EXPECT_EQ(view->supplementaryViewForElementKind(
                   std::string(UIKit::CollectionElementKindSectionHeader), { 1, 0 }),
         headers[1]);
+}
+
+// A pass places what is in view whatever the counts: sections of millions of items, in lines of
+// one or of several items, show the cells in view at the frames the arithmetic gives.
+TEST_F(Collection, HugeCountsLayOutOnlyWhatIsInView)
+{
+    struct Case {
+        const char* name;
+        CoreGraphics::Size item;
+        CoreGraphics::Point offset;
+        std::vector<IndexPath> visible;
+        IndexPath far;
+        Rect farFrame;
+    };
+    // Lines 50 points apart (none after a section's last); items 30 wide and 5 apart hold three a
+    // line in 100 points.
+    const Case cases[] = {
+        { "a line an item", { 100, 40 }, { 0, 50.0 * 4'000'000 }, { { 0, 4'000'000 }, { 0, 4'000'001 } },
+            { 1, 9'999'999 }, { 0, 50.0 * 20'000'000 - 10 + 50.0 * 9'999'999, 100, 40 } },
+        { "three a line", { 30, 40 }, { 0, 50.0 * 1'000'000 + 60 },
+            { { 0, 3'000'003 }, { 0, 3'000'004 }, { 0, 3'000'005 }, { 0, 3'000'006 }, { 0, 3'000'007 },
+                { 0, 3'000'008 }, { 0, 3'000'009 }, { 0, 3'000'010 }, { 0, 3'000'011 } },
+            { 1, 9'999'999 }, { 0, 50.0 * 6'666'667 - 10 + 50.0 * 3'333'333, 30, 40 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        layout->itemSize = c.item;
+        layout->minimumInteritemSpacing = 5;
+        numbers->counts = { 20'000'000, 10'000'000 };
+        numbers->cellsAsked = 0;
+        view->reloadData();
+        view->setCollectionViewLayout(layout);
+        view->setContentOffset(c.offset);
+        view->layoutIfNeeded();
+        EXPECT_EQ(view->indexPathsForVisibleItems(), c.visible);
+        EXPECT_EQ(numbers->cellsAsked, static_cast<int>(c.visible.size()));
+        EXPECT_EQ(view->frameForItemAtIndexPath(c.far), c.farFrame);
+        EXPECT_EQ(view->frameForItemAtIndexPath({ 1, 10'000'000 }), Rect::zero()) << "past the items";
+        EXPECT_EQ(view->frameForItemAtIndexPath({ 2, 0 }), Rect::zero()) << "past the sections";
+    }
 }
 
 TEST_F(Collection, SelectionIsKeptByIndexPathAndAReusedCellStartsUnselected)

@@ -110,55 +110,123 @@ std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplemen
 
 namespace {
 
+// The lines from `first` up to `end` of a section's lines along the scroll direction.
+struct LineSpan {
+    std::int64_t first = 0;
+    std::int64_t end = 0;
+};
+
 // One section's items in lines across the scroll direction, in (along, across) coordinates: `along`
-// is where the section's items start, `across` the room across; gives the extent along the lines.
+// is where the section's items start, `across` the room across; places the items of the lines that
+// meet `near` (along; all without it) or the one item `only`, and gives the extent along the lines.
 template<class Place>
 Float placeLines(std::int64_t items, Float along, Float acrossStart, Float across, Size item,
-    Float itemSpacing, Float lineSpacing, const Place& place)
+    Float itemSpacing, Float lineSpacing, std::optional<std::pair<Float, Float>> near,
+    std::optional<std::int64_t> only, const Place& place)
 {
+    if (items <= 0)
+        return 0;
     // item.width is the extent across, item.height along.
     Float step = item.width + itemSpacing;
-    auto perLine = step > 0 ? static_cast<std::int64_t>(std::floor((across + itemSpacing) / step)) : 1;
-    perLine = std::max<std::int64_t>(perLine, 1);
-    for (std::int64_t index = 0; index < items; ++index) {
-        auto line = static_cast<Float>(index / perLine);
-        auto position = static_cast<Float>(index % perLine);
-        place(index, along + line * (item.height + lineSpacing), acrossStart + position * step);
+    Float fitting = step > 0 ? std::floor((across + itemSpacing) / step) : 1;
+    // Compared as a Float first: a count past the items (or not a number) converts to nothing.
+    std::int64_t perLine = fitting >= 1 && fitting < static_cast<Float>(items)
+        ? static_cast<std::int64_t>(fitting)
+        : fitting >= 1 ? items
+                       : 1;
+    std::int64_t lines = items / perLine + (items % perLine ? 1 : 0);
+    Float lineStep = item.height + lineSpacing;
+    auto placeLine = [&](std::int64_t line, std::int64_t from, std::int64_t to) {
+        for (std::int64_t index = std::max(from, line * perLine); index < std::min(to, (line + 1) * perLine);
+             ++index)
+            place(index, along + static_cast<Float>(line) * lineStep,
+                acrossStart + static_cast<Float>(index - line * perLine) * step);
+    };
+    if (only) {
+        if (*only >= 0 && *only < items)
+            placeLine(*only / perLine, *only, *only + 1);
+    } else {
+        LineSpan span { 0, lines };
+        if (near && lineStep > 0) {
+            // A line before and after the ones that meet the range; bounds past the lines (or not
+            // numbers) are the lines' own.
+            Float first = std::floor((near->first - along) / lineStep) - 1;
+            Float end = std::ceil((near->second - along) / lineStep) + 1;
+            span.first = first > 0
+                ? (first < static_cast<Float>(lines) ? static_cast<std::int64_t>(first) : lines)
+                : 0;
+            span.end
+                = end < static_cast<Float>(lines) ? (end > 0 ? static_cast<std::int64_t>(end) : 0) : lines;
+            span.end = std::max(span.end, span.first);
+        }
+        for (std::int64_t line = span.first; line < span.end; ++line)
+            placeLine(line, 0, items);
     }
-    if (items == 0)
-        return 0;
-    auto lines = static_cast<Float>((items + perLine - 1) / perLine);
-    return lines * item.height + (lines - 1) * lineSpacing;
+    auto lineCount = static_cast<Float>(lines);
+    return lineCount * item.height + (lineCount - 1) * lineSpacing;
+}
+
+// Whether the element is wanted: every one, or the one asked for.
+bool isWanted(const ElementKey* only, const std::string& kind, std::int64_t section)
+{
+    return !only || (only->kind == kind && only->indexPath.section == section);
 }
 
 } // namespace
 
-std::vector<std::pair<ElementKey, Rect>> CollectionView::computeLayout(CoreGraphics::Size& contentSize) const
+std::vector<std::pair<ElementKey, Rect>> CollectionView::computeLayout(
+    CoreGraphics::Size& contentSize, std::optional<Rect> area) const
+{
+    return layOut(contentSize, { .area = area, .only = nullptr });
+}
+
+Rect CollectionView::frameOfElement(const std::string& kind, IndexPath indexPath) const
+{
+    CoreGraphics::Size size;
+    ElementKey key { kind, indexPath };
+    for (const auto& [placed, frame] : layOut(size, { .area = std::nullopt, .only = &key })) {
+        if (placed == key)
+            return frame;
+    }
+    return Rect::zero();
+}
+
+std::vector<std::pair<ElementKey, Rect>> CollectionView::layOut(
+    CoreGraphics::Size& contentSize, const Wanted& wanted) const
 {
     if (m_layout->scrollDirection == CollectionViewScrollDirection::horizontal)
-        return computeHorizontalLayout(contentSize);
+        return layOutHorizontally(contentSize, wanted);
     std::vector<std::pair<ElementKey, Rect>> frames;
     const auto& layout = *m_layout;
     Float width = bounds().width();
     Float y = 0;
+    std::optional<std::pair<Float, Float>> near;
+    if (wanted.area)
+        near = std::pair { wanted.area->minY(), wanted.area->maxY() };
     for (std::int64_t section = 0; section < numberOfSections(); ++section) {
         if (layout.headerReferenceSize.height > 0) {
-            frames.push_back({ { std::string(CollectionElementKindSectionHeader), { section, 0 } },
-                { 0, y, width, layout.headerReferenceSize.height } });
+            if (isWanted(wanted.only, std::string(CollectionElementKindSectionHeader), section))
+                frames.push_back({ { std::string(CollectionElementKindSectionHeader), { section, 0 } },
+                    { 0, y, width, layout.headerReferenceSize.height } });
             y += layout.headerReferenceSize.height;
         }
         y += layout.sectionInset.top;
+        bool items = isWanted(wanted.only, "", section);
+        std::optional<std::int64_t> only;
+        if (wanted.only)
+            only = items ? wanted.only->indexPath.item : -1;
         y += placeLines(numberOfItemsInSection(section), y, layout.sectionInset.left,
             width - layout.sectionInset.left - layout.sectionInset.right, layout.itemSize,
-            layout.minimumInteritemSpacing, layout.minimumLineSpacing,
+            layout.minimumInteritemSpacing, layout.minimumLineSpacing, near, only,
             [&](std::int64_t item, Float along, Float across) {
                 frames.push_back({ { "", { section, item } },
                     { across, along, layout.itemSize.width, layout.itemSize.height } });
             });
         y += layout.sectionInset.bottom;
         if (layout.footerReferenceSize.height > 0) {
-            frames.push_back({ { std::string(CollectionElementKindSectionFooter), { section, 0 } },
-                { 0, y, width, layout.footerReferenceSize.height } });
+            if (isWanted(wanted.only, std::string(CollectionElementKindSectionFooter), section))
+                frames.push_back({ { std::string(CollectionElementKindSectionFooter), { section, 0 } },
+                    { 0, y, width, layout.footerReferenceSize.height } });
             y += layout.footerReferenceSize.height;
         }
     }
@@ -166,19 +234,25 @@ std::vector<std::pair<ElementKey, Rect>> CollectionView::computeLayout(CoreGraph
     return frames;
 }
 
-std::vector<std::pair<ElementKey, Rect>> CollectionView::computeHorizontalLayout(
-    CoreGraphics::Size& contentSize) const
+std::vector<std::pair<ElementKey, Rect>> CollectionView::layOutHorizontally(
+    CoreGraphics::Size& contentSize, const Wanted& wanted) const
 {
     std::vector<std::pair<ElementKey, Rect>> frames;
     const auto& layout = *m_layout;
     Float height = bounds().height();
     Float x = 0;
+    std::optional<std::pair<Float, Float>> near;
+    if (wanted.area)
+        near = std::pair { wanted.area->minX(), wanted.area->maxX() };
     for (std::int64_t section = 0; section < numberOfSections(); ++section) {
         x += layout.sectionInset.left;
+        std::optional<std::int64_t> only;
+        if (wanted.only)
+            only = isWanted(wanted.only, "", section) ? wanted.only->indexPath.item : -1;
         x += placeLines(numberOfItemsInSection(section), x, layout.sectionInset.top,
             height - layout.sectionInset.top - layout.sectionInset.bottom,
             { layout.itemSize.height, layout.itemSize.width }, layout.minimumInteritemSpacing,
-            layout.minimumLineSpacing, [&](std::int64_t item, Float along, Float across) {
+            layout.minimumLineSpacing, near, only, [&](std::int64_t item, Float along, Float across) {
                 frames.push_back({ { "", { section, item } },
                     { along, across, layout.itemSize.width, layout.itemSize.height } });
             });

@@ -184,14 +184,25 @@ public:
 protected:
     CollectionView(CoreGraphics::Rect frame, std::shared_ptr<CollectionViewFlowLayout> layout);
     std::vector<std::int64_t> countsFromDataSource() override;
+    // Items are placed by arithmetic: with an area, only the lines that meet it (and one more on
+    // each side), so a pass costs what is visible, whatever the counts.
     std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeLayout(
-        CoreGraphics::Size& contentSize) const override;
+        CoreGraphics::Size& contentSize, std::optional<CoreGraphics::Rect> area) const override;
+    CoreGraphics::Rect frameOfElement(
+        const std::string& kind, Foundation::IndexPath indexPath) const override;
     std::shared_ptr<View> makeElement(const ElementKey& key) override;
     void showSelected(View& cell, bool selected) override;
 
 private:
-    std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeHorizontalLayout(
-        CoreGraphics::Size& contentSize) const;
+    // What of the layout to make: every element, those near an area, or one element.
+    struct Wanted {
+        std::optional<CoreGraphics::Rect> area;
+        const ElementKey* only = nullptr;
+    };
+    std::vector<std::pair<ElementKey, CoreGraphics::Rect>> layOut(
+        CoreGraphics::Size& contentSize, const Wanted& wanted) const;
+    std::vector<std::pair<ElementKey, CoreGraphics::Rect>> layOutHorizontally(
+        CoreGraphics::Size& contentSize, const Wanted& wanted) const;
 
     std::shared_ptr<CollectionViewFlowLayout> m_layout;
     std::weak_ptr<CollectionViewDataSource> m_dataSource;

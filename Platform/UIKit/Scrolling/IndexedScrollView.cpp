@@ -48,7 +48,7 @@ void IndexedScrollView::layoutSubviews()
 {
     ScrollView::layoutSubviews();
     CoreGraphics::Size size;
-    auto frames = computeLayout(size);
+    auto frames = computeLayout(size, bounds());
     if (contentSize() != size)
         setContentSize(size);
     m_visible.update(*this, frames, bounds(), m_reuseQueue, [&](const ElementKey& key) {
@@ -71,7 +71,7 @@ std::shared_ptr<View> IndexedScrollView::dequeue(
 Rect IndexedScrollView::frameOfElement(const std::string& kind, IndexPath indexPath) const
 {
     CoreGraphics::Size size;
-    for (const auto& [key, frame] : computeLayout(size)) {
+    for (const auto& [key, frame] : computeLayout(size, std::nullopt)) {
         if (key.kind == kind && key.indexPath == indexPath)
             return frame;
     }

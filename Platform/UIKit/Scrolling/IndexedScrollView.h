@@ -40,9 +40,10 @@ protected:
     std::int64_t itemCount(std::int64_t section) const;
     // The data source's counts, one a section (none without a data source).
     virtual std::vector<std::int64_t> countsFromDataSource() = 0;
-    // Every element's frame and the content size.
+    // The content size, and every element's frame or (with an area) those of at least every element
+    // that meets the area: a layout pass lays out what is visible, whatever the counts.
     virtual std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeLayout(
-        CoreGraphics::Size& contentSize) const = 0;
+        CoreGraphics::Size& contentSize, std::optional<CoreGraphics::Rect> area) const = 0;
     // A newly shown element's view, from the data source or delegate (none: it stays empty).
     virtual std::shared_ptr<View> makeElement(const ElementKey& key) = 0;
     virtual void showSelected(View& cell, bool selected) = 0;
@@ -51,7 +52,9 @@ protected:
     std::shared_ptr<View> dequeue(const std::string& kind, const std::string& identifier, bool required);
     ReuseQueue& reuseQueue() noexcept { return m_reuseQueue; }
     const VisibleElements& visible() const noexcept { return m_visible; }
-    CoreGraphics::Rect frameOfElement(const std::string& kind, Foundation::IndexPath indexPath) const;
+    // Where the layout puts the element (zero for one the view does not have); by default found in
+    // the whole layout.
+    virtual CoreGraphics::Rect frameOfElement(const std::string& kind, Foundation::IndexPath indexPath) const;
     // The shown cells ("" kind) and their index paths, ascending.
     std::vector<std::pair<Foundation::IndexPath, std::shared_ptr<View>>> visibleCellViews() const;
     std::optional<Foundation::IndexPath> indexPathOfVisibleCell(const View& cell) const;

@@ -128,7 +128,8 @@ std::shared_ptr<TableViewHeaderFooterView> TableView::dequeueReusableHeaderFoote
         dequeue(headerFooterQueue, identifier, false));
 }
 
-std::vector<std::pair<ElementKey, Rect>> TableView::computeLayout(CoreGraphics::Size& contentSize) const
+std::vector<std::pair<ElementKey, Rect>> TableView::computeLayout(
+    CoreGraphics::Size& contentSize, std::optional<Rect> /*area*/) const
 {
     std::vector<std::pair<ElementKey, Rect>> frames;
     Float width = bounds().width();

@@ -147,8 +147,9 @@ public:
 protected:
     explicit TableView(CoreGraphics::Rect frame);
     std::vector<std::int64_t> countsFromDataSource() override;
+    // Every row's frame, whatever the area.
     std::vector<std::pair<ElementKey, CoreGraphics::Rect>> computeLayout(
-        CoreGraphics::Size& contentSize) const override;
+        CoreGraphics::Size& contentSize, std::optional<CoreGraphics::Rect> area) const override;
     std::shared_ptr<View> makeElement(const ElementKey& key) override;
     void showSelected(View& cell, bool selected) override;
 
