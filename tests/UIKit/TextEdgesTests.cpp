@@ -461,3 +461,120 @@ TEST(TextEdges, SpacesEndingAParagraphHangOnlyAtTheEndOfTheText)
         }
     }
 }
+
+namespace {
+
+// A text of random pieces: words, digits, spaces and tabs, combining marks, Arabic, Hebrew, emoji
+// (with a joiner and a skin tone), and the four separators, some paragraphs past a few thousand
+// bytes. The same seed gives the same texts.
+std::string mixedText(std::uint64_t& state, std::size_t bytes, std::uint64_t piecesAParagraph)
+{
+    static const char* const pieces[]
+        = { "calculate ", "the ", "sum ", "Wave ", "AVA ", "fi ", "12 + 7 = 19 ", "0123456789", "\t", "\t\t",
+              "e\u0301", "a\u0308\u0323 ", "\u0645\u0631\u062d\u0628\u0627 ",
+              "\u0627\u0644\u0633\u0644\u0627\u0645 ", "\u05e9\u05dc\u05d5\u05dd ", "\U0001F600",
+              "\U0001F469\u200d\U0001F4BB", "\U0001F44D\U0001F3FD", "x", "   ", "\u00e9t\u00e9 " };
+    static const char* const separators[] = { "\n", "\r\n", "\u2028", "\u2029" };
+    auto next = [&](std::uint64_t bound) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (state >> 33) % bound;
+    };
+    std::string text;
+    while (text.size() < bytes) {
+        if (next(piecesAParagraph) == 0)
+            text += separators[next(4)];
+        else
+            text += pieces[next(std::size(pieces))];
+    }
+    return text;
+}
+
+// Expects the text at 17 points to measure as one Pango layout of it does, on one line a paragraph
+// (no width) or wrapped; where the text ends with a separator, Pango's empty line after it is left
+// out.
+void expectAsOneLayout(const std::string& text, std::optional<double> width)
+{
+    SCOPED_TRACE(width ? "wrapped at " + std::to_string(*width) : std::string("one line a paragraph"));
+    TextLayout layout(AttributedString(text, sizedFont(17)),
+        { .width = width,
+            .lineBreakMode = width ? LineBreakMode::byWordWrapping : LineBreakMode::byClipping });
+    Swift::GObjectHandle<PangoLayout> handle = dejaVuLayout(text, 17, width.value_or(-1));
+    PangoLayout* whole = handle.get();
+    pango_layout_set_wrap(whole, PANGO_WRAP_WORD_CHAR);
+    int lines = pango_layout_get_line_count(whole);
+    PangoLayoutLine* last = pango_layout_get_line_readonly(whole, lines - 1);
+    if (lines > 1 && last->length == 0 && last->start_index == static_cast<int>(text.size()))
+        --lines;
+    double widest = 0;
+    double bottom = 0;
+    Swift::PangoLayoutIterHandle iterHandle(pango_layout_get_iter(whole));
+    for (int line = 0; line < lines; ++line) {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iterHandle.get(), nullptr, &logical);
+        widest = std::max(widest, double(logical.width) / PANGO_SCALE);
+        bottom = double(logical.y + logical.height) / PANGO_SCALE;
+        pango_layout_iter_next_line(iterHandle.get());
+    }
+    EXPECT_EQ(layout.lineCount(), lines);
+    EXPECT_NEAR(layout.size().width, widest, 1e-6);
+    EXPECT_NEAR(layout.size().height, bottom, 1e-6);
+}
+
+} // namespace
+
+// Texts of every kind of piece, long paragraphs and short, measure as one Pango layout of the whole
+// text does, on one line a paragraph and wrapped at two widths (seeded: the same 150 texts every
+// run).
+TEST(TextEdges, RandomMixedTextsMeasureAsOneLayoutDoes)
+{
+    std::uint64_t state = 75;
+    for (int round = 0; round < 150; ++round) {
+        std::size_t bytes = round % 3 == 0 ? 3'000 : round % 3 == 1 ? 1'500 : 300;
+        std::string text = mixedText(state, bytes, round % 2 ? 40 : 400);
+        if (round % 5 == 0)
+            text += round % 10 == 0 ? "\u2028" : "\n";
+        SCOPED_TRACE("round " + std::to_string(round));
+        expectAsOneLayout(text, std::nullopt);
+        expectAsOneLayout(text, 300);
+        expectAsOneLayout(text, 97.5);
+    }
+}
+
+// Each separator ends a paragraph wherever it falls: in the text's first layout or past it, after
+// a short paragraph or a long one, at the end of the text or before more.
+TEST(TextEdges, SeparatorsEndParagraphsPastTheFirstLayoutAsInIt)
+{
+    std::string lead = repeatedTo("12 + 7 = 19\n", 1'300);
+    // Paragraphs of both kinds laid out, then one long enough to end the layout they share: short
+    // paragraphs after it are shaped alone.
+    const std::string zeroWidthSpace = "\u200b";
+    std::string shapedAloneLead
+        = "a\n1\n" + repeatedTo(zeroWidthSpace, 900) + "\n" + repeatedTo(zeroWidthSpace, 1'200) + "\n";
+    std::string longLine = repeatedTo("calculate the sum\t", 1'400);
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    std::vector<Case> cases;
+    for (const char* separator : { "\n", "\r\n", "\u2028", "\u2029" }) {
+        std::string sep = separator;
+        cases.push_back({ "short first", "abc" + sep + "def" });
+        cases.push_back({ "short at the end", "abc" + sep });
+        cases.push_back({ "past the first layout", lead + "abc" + sep + "def" });
+        cases.push_back({ "past the first layout, at the end", lead + "abc" + sep });
+        cases.push_back({ "two past the first layout", lead + "abc" + sep + sep + "def" + sep });
+        cases.push_back({ "shaped alone", shapedAloneLead + "abc" + sep + "def" });
+        cases.push_back({ "shaped alone, at the end", shapedAloneLead + "abc" + sep });
+        cases.push_back({ "shaped alone, two", shapedAloneLead + "abc" + sep + sep + "12" + sep + "x" });
+        cases.push_back({ "after a long line", longLine + sep + "def" });
+        cases.push_back({ "after a long line, at the end", lead + longLine + sep });
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name
+            + (" "
+                + ::testing::PrintToString(
+                    c.text.substr(c.text.size() - std::min<std::size_t>(c.text.size(), 8)))));
+        expectAsOneLayout(c.text, std::nullopt);
+        expectAsOneLayout(c.text, 300);
+    }
+}

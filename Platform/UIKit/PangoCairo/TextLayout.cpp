@@ -187,6 +187,99 @@ std::size_t runAt(const std::vector<StyledRun>& runs, std::size_t index)
     return found == runs.end() ? runs.size() - 1 : static_cast<std::size_t>(found - runs.begin());
 }
 
+// Where a paragraph laid out in pieces may be cut between two pieces: where shaping each side alone
+// gives what one shaping of both gives and, on one line, the tab stops after the cut stand where one
+// layout has them. That is at a grapheme's start (a base and its marks, an emoji sequence stay
+// whole) right after a tab or a space: Pango shapes a tab alone and ends it on a stop, so the piece
+// after it starts on one (stops are a fixed distance apart from the line's start), and no lookup of
+// the two faces joins a space to what follows it (Arabic letters after it take their initial forms
+// either way). On one line, after a space only where no tab follows in the paragraph: the piece
+// after it would start between stops (a wrapped piece starts at a line's start, where stops start).
+// Where no such place comes within the most bytes a layout takes, the piece ends at the last
+// grapheme start instead (its two sides are shaped apart). The characters' breaks are found the
+// first time a cut is asked for.
+class PieceCuts {
+public:
+    PieceCuts(const std::string& text, Range range, bool keepsTabStops)
+        : m_text(text)
+        , m_range(range)
+        , m_keepsTabStops(keepsTabStops)
+    { }
+
+    // The end of the piece from the position: the last cut within `bytes` of it, else the first
+    // within `most`, else the last grapheme start within `bytes` (at least a grapheme on).
+    std::size_t end(std::size_t position, std::size_t bytes, std::size_t most)
+    {
+        if (m_starts.empty())
+            findBreaks();
+        std::size_t from = indexAt(position);
+        std::size_t wanted = indexAt(position + bytes);
+        std::size_t last = indexAt(position + most);
+        for (std::size_t i = wanted; i > from; --i) {
+            if (isCut(i))
+                return m_starts[i];
+        }
+        for (std::size_t i = wanted + 1; i <= last && i + 1 < m_starts.size(); ++i) {
+            if (isCut(i))
+                return m_starts[i];
+        }
+        for (std::size_t i = wanted; i > from; --i) {
+            if (m_attributes[i].is_cursor_position)
+                return m_starts[i];
+        }
+        std::size_t next = from + 1;
+        while (next + 1 < m_starts.size() && !m_attributes[next].is_cursor_position)
+            ++next;
+        return m_starts[next];
+    }
+
+private:
+    void findBreaks()
+    {
+        const std::string& text = m_text;
+        const Range range = m_range;
+        const char* start = text.data() + range.start;
+        auto chars = static_cast<std::size_t>(g_utf8_strlen(start, static_cast<gssize>(range.size())));
+        m_attributes.resize(chars + 1);
+        pango_get_log_attrs(start, static_cast<int>(range.size()), 0, pango_language_from_string("en-us"),
+            m_attributes.data(), static_cast<int>(chars + 1));
+        m_starts.reserve(chars + 1);
+        for (const char* p = start; p < start + range.size(); p = g_utf8_next_char(p))
+            m_starts.push_back(range.start + static_cast<std::size_t>(p - start));
+        m_starts.push_back(range.end);
+        m_lastTab = range.start;
+        for (std::size_t i = range.end; m_keepsTabStops && i > range.start; --i) {
+            if (text[i - 1] == '\t') {
+                m_lastTab = i;
+                break;
+            }
+        }
+    }
+
+    // The index of the last character that starts at or before the byte (the last one past the end).
+    std::size_t indexAt(std::size_t byte) const
+    {
+        auto found = std::upper_bound(m_starts.begin(), m_starts.end(), byte);
+        return static_cast<std::size_t>(found - m_starts.begin()) - 1;
+    }
+    bool isCut(std::size_t i) const
+    {
+        if (i == 0 || i + 1 >= m_starts.size() || !m_attributes[i].is_cursor_position)
+            return false;
+        char before = m_text[m_starts[i] - 1];
+        return before == '\t' || (before == ' ' && m_starts[i] >= m_lastTab);
+    }
+
+    const std::string& m_text;
+    Range m_range;
+    bool m_keepsTabStops = false;
+    std::vector<PangoLogAttr> m_attributes;
+    // Each character's first byte, and the end.
+    std::vector<std::size_t> m_starts;
+    // Just past the paragraph's last tab (its start where it has none).
+    std::size_t m_lastTab = 0;
+};
+
 struct Shape {
     int width = -1;
     int height = -1;
@@ -313,8 +406,9 @@ public:
             m_spacing = double(std::lround(m_leading * PANGO_SCALE)) / PANGO_SCALE;
         // Bytes per layout: few enough that no length in it passes Pango's units (a glyph is
         // taken as at most four of its font's sizes wide, a line as at most one and a half high).
-        m_pieceBytes = std::clamp<std::size_t>(
-            static_cast<std::size_t>(250'000 / std::max(m_largestFont, 1.0)), 16, 1024);
+        m_mostPieceBytes
+            = std::max<std::size_t>(static_cast<std::size_t>(250'000 / std::max(m_largestFont, 1.0)), 16);
+        m_pieceBytes = std::min<std::size_t>(m_mostPieceBytes, 1024);
         layOut();
     }
 
@@ -639,13 +733,17 @@ private:
         std::size_t bytes = std::min<std::size_t>(512, m_pieceBytes);
         std::unique_ptr<WrappedAlone> wrappedAlone;
         bool triedAlone = false;
+        // A line the piece's end falls in is laid out again by the next piece, but one before it
+        // ends where Pango ends it only where the end changes no shaping before it.
+        PieceCuts cuts(m_text, whole, false);
         while (position < whole.end && !m_done) {
             std::size_t end = whole.end;
             if (position + bytes < whole.end)
-                end = std::max(characterStart(m_text, position + bytes), position + 1);
+                end = cuts.end(position, bytes, m_mostPieceBytes);
             std::size_t layoutEnd = end == whole.end ? withSeparator(paragraph) : end;
             PangoLayout* layout = makeLayout({ { position, layoutEnd } }, { .width = m_widthUnits });
             std::vector<Candidate> lines = linesOf(layout, m_y, position);
+
             while (layoutEnd > end && lines.size() > 1 && lines.back().text.start >= layoutEnd)
                 lines.pop_back();
             if (end < whole.end && lines.size() < 2) {
@@ -891,10 +989,11 @@ private:
         Line& line = result.line;
         double ascent = 0;
         double descent = 0;
+        PieceCuts cuts(m_text, range, true);
         for (std::size_t position = range.start; position < range.end;) {
             std::size_t end = range.end;
             if (position + m_pieceBytes < range.end)
-                end = std::max(characterStart(m_text, position + m_pieceBytes), position + 1);
+                end = cuts.end(position, m_pieceBytes, m_mostPieceBytes);
             PangoLayout* layout = makeLayout({ { position, end } }, {});
             Candidate piece = std::move(linesOf(layout, 0, position).front());
             ascent = std::max(ascent, piece.line.baseline - piece.line.top);
@@ -979,6 +1078,8 @@ private:
     double m_leading = 0;
     double m_spacing = 0;
     std::size_t m_pieceBytes = 4096;
+    // The most bytes a layout may take (its lengths stay within Pango's units).
+    std::size_t m_mostPieceBytes = 4096;
     bool m_bounded = false;
     bool m_wraps = false;
     int m_widthUnits = -1;
