@@ -395,6 +395,15 @@ TEST(TextEdges, ALongParagraphBrokenFromOneShapingBreaksAndDrawsAsOneLayoutDoes)
         { "kerning pairs", repeatedTo("Wave To Ty AVA LT ", 3'000), 40, 400, LineBreakMode::byWordWrapping },
         { "words longer than a line now and then", repeatedTo("supercalifragilistic a b c d e f g ", 3'000),
             17, 90, LineBreakMode::byWordWrapping },
+        { "one letter, hyphenated", std::string(3'000, 'x'), 17, 300, LineBreakMode::byWordWrapping },
+        { "kerned letters, hyphenated", repeatedTo("AVATARWaveTo", 3'000), 40, 333.3,
+            LineBreakMode::byWordWrapping },
+        { "base64-like", repeatedTo("QmFzZTY0+/aGVsbG8gd29ybGQ/x9Kp+Zz0", 3'000), 17, 300,
+            LineBreakMode::byWordWrapping },
+        { "letters by characters", repeatedTo("AVATARWaveTo", 3'000), 17, 120,
+            LineBreakMode::byCharWrapping },
+        { "spaces after kerned letters", repeatedTo("AVA   To  Wy ", 3'000), 17, 100,
+            LineBreakMode::byWordWrapping },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

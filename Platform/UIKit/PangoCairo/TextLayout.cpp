@@ -215,14 +215,11 @@ public:
         std::size_t from = indexAt(position);
         std::size_t wanted = indexAt(position + bytes);
         std::size_t last = indexAt(position + most);
-        for (std::size_t i = wanted; i > from; --i) {
-            if (isCut(i))
-                return m_starts[i];
-        }
-        for (std::size_t i = wanted + 1; i <= last && i + 1 < m_starts.size(); ++i) {
-            if (isCut(i))
-                return m_starts[i];
-        }
+        auto after = std::upper_bound(m_cuts.begin(), m_cuts.end(), wanted);
+        if (after != m_cuts.begin() && *(after - 1) > from)
+            return m_starts[*(after - 1)];
+        if (after != m_cuts.end() && *after <= last)
+            return m_starts[*after];
         for (std::size_t i = wanted; i > from; --i) {
             if (m_attributes[i].is_cursor_position)
                 return m_starts[i];
@@ -254,6 +251,10 @@ private:
                 break;
             }
         }
+        for (std::size_t i = 1; i + 1 < m_starts.size(); ++i) {
+            if (isCut(i))
+                m_cuts.push_back(i);
+        }
     }
 
     // The index of the last character that starts at or before the byte (the last one past the end).
@@ -278,6 +279,8 @@ private:
     std::vector<std::size_t> m_starts;
     // Just past the paragraph's last tab (its start where it has none).
     std::size_t m_lastTab = 0;
+    // The characters a piece may start at, ascending.
+    std::vector<std::size_t> m_cuts;
 };
 
 struct Shape {
@@ -315,9 +318,11 @@ void insertAttributes(PangoAttrList* list, const StyledRun& run, double fontScal
     pango_attr_list_insert(list, alpha);
 }
 
-// A Pango layout of the pieces of the text, one after another, with their runs' attributes.
+// A Pango layout of the pieces of the text, one after another, with their runs' attributes, and the
+// suffix in the attributes of the last piece's last byte.
 Swift::GObjectHandle<PangoLayout> newLayout(const std::string& text, const std::vector<StyledRun>& runs,
-    std::initializer_list<Range> pieces, const Shape& shape, const LayoutStyle& style)
+    std::initializer_list<Range> pieces, const Shape& shape, const LayoutStyle& style,
+    std::string_view suffix = {})
 {
     Swift::GObjectHandle<PangoLayout> handle(pango_layout_new(threadTextSystem().context.get()));
     PangoLayout* layout = handle.get();
@@ -334,6 +339,12 @@ Swift::GObjectHandle<PangoLayout> newLayout(const std::string& text, const std::
             insertAttributes(list.get(), run, style.fontScale, start, end);
         }
         last = piece.end > piece.start ? piece.end - 1 : piece.start;
+    }
+    if (!suffix.empty()) {
+        auto start = static_cast<guint>(joined.size());
+        joined.append(suffix);
+        insertAttributes(
+            list.get(), runs[runAt(runs, last)], style.fontScale, start, static_cast<guint>(joined.size()));
     }
     pango_layout_set_text(layout, joined.data(), static_cast<int>(joined.size()));
     // The layout takes a reference to the list and a copy of the description.
@@ -359,8 +370,14 @@ struct TextLayout::Deferred {
     std::string text;
     std::vector<StyledRun> runs;
     LayoutStyle style;
-    // Each such line's index and text, in the order of the lines.
-    std::vector<std::pair<std::size_t, Range>> lines;
+    struct Pending {
+        std::size_t index = 0;
+        Range text;
+        // The line ends with the hyphen of a break inside a word (Pango's, as a character of the face).
+        std::string_view hyphen;
+    };
+    // Each such line, in the order of the lines.
+    std::vector<Pending> lines;
 };
 
 // Lays the text out layout by layout, counting lines as they come, until the limits leave the rest
@@ -479,6 +496,8 @@ private:
         Line line;
         Range text;
         std::size_t paragraph = 0;
+        // Measured without a layout, ending with this hyphen (none: without one).
+        std::string_view hyphen {};
     };
 
     // The layout's lines, placed with the layout's top at the given height; a layout of one
@@ -823,6 +842,10 @@ private:
         std::vector<std::int64_t> offsets { 0 };
         // How many times in a row the layouts took over at once.
         int refusals = 0;
+        // What a break inside a word adds, as Pango has it: the face's hyphen (U+2010, else '-')
+        // and its advance.
+        std::string_view hyphen;
+        std::int64_t hyphenWidth = 0;
     };
 
     std::unique_ptr<WrappedAlone> prepareWrappedAlone(std::size_t paragraph, const Candidate& first)
@@ -864,6 +887,13 @@ private:
             hb_codepoint_t glyph = 0;
             alone->inert[c] = hb_font_get_nominal_glyph(font, c, &glyph) && !hb_set_has(named.get(), glyph);
         }
+        hb_codepoint_t hyphen = 0;
+        if (hb_font_get_nominal_glyph(font, 0x2010, &hyphen))
+            alone->hyphen = "\u2010";
+        else if (hb_font_get_nominal_glyph(font, '-', &hyphen))
+            alone->hyphen = "-";
+        if (!alone->hyphen.empty())
+            alone->hyphenWidth = hb_font_get_glyph_h_advance(font, hyphen);
         alone->attributes.resize(range.size() + 1);
         pango_get_log_attrs(m_text.data() + range.start, static_cast<int>(range.size()), 0,
             item->analysis.language, alone->attributes.data(), static_cast<int>(range.size() + 1));
@@ -887,9 +917,33 @@ private:
             return alone.offsets[at - whole.start];
         };
         const PangoLogAttr* attributes = alone.attributes.data() - whole.start;
+        // The width a line up to the byte would take, as Pango reckons it from the one shaping: a
+        // break inside a word adds a hyphen, one after a space leaves the space out.
         auto widthOf = [&](std::size_t from, std::size_t to) {
             std::int64_t width = offset(to) - offset(from);
-            // A break after a space leaves it out.
+            if (to < whole.end && attributes[to].break_inserts_hyphen)
+                width += alone.hyphenWidth;
+            else if (to < whole.end && attributes[to - 1].is_white)
+                width -= offset(to) - offset(to - 1);
+            return width;
+        };
+        // A line's own width: its text shaped alone (with the hyphen where it breaks a word), which
+        // the one shaping gives where nothing joins its ends to their neighbours.
+        auto lineWidth = [&](std::size_t from, std::size_t to, bool hyphenated) {
+            if (!hyphenated && inertAt(from) && inertAt(to))
+                return widthOf(from, to);
+            PangoItem* item = alone.item.get();
+            item->offset = static_cast<int>(from - whole.start);
+            item->length = static_cast<int>(to - from);
+            item->num_chars = item->length;
+            if (hyphenated)
+                item->analysis.flags |= PANGO_ANALYSIS_FLAG_NEED_HYPHEN;
+            PangoGlyphString* glyphs = glyphString();
+            pango_shape_item(item, m_text.data() + whole.start, static_cast<int>(whole.size()), nullptr,
+                glyphs, PANGO_SHAPE_NONE);
+            item->analysis.flags &= ~PANGO_ANALYSIS_FLAG_NEED_HYPHEN;
+            std::int64_t width = pango_glyph_string_get_width(glyphs);
+            // Pango gives the space that ends a wrapped line no width.
             if (to < whole.end && attributes[to - 1].is_white)
                 width -= offset(to) - offset(to - 1);
             return width;
@@ -898,7 +952,7 @@ private:
         // Where the rest is wider than the width only by the space that ends the paragraph, Pango may
         // let that space hang (at the end of the text, or at a character break): its layouts say.
         bool endsWhite = attributes[whole.end - 1].is_white;
-        while (position < whole.end && inertAt(position)) {
+        while (position < whole.end) {
             std::int64_t rest = offset(whole.end) - offset(position);
             if (endsWhite && rest > m_widthUnits
                 && rest - (offset(whole.end) - offset(whole.end - 1)) <= m_widthUnits)
@@ -913,10 +967,14 @@ private:
                         end = at;
                 }
             }
-            if (!end || !inertAt(end) || attributes[end].break_inserts_hyphen
-                || attributes[end].break_removes_preceding)
+            bool hyphenated = end < whole.end && attributes[end].break_inserts_hyphen;
+            if (!end || attributes[end].break_removes_preceding || (hyphenated && alone.hyphen.empty()))
                 break;
-            if (!accept(placedAlone({ position, end }, paragraph, alone.line, widthOf(position, end))))
+            Candidate line
+                = placedAlone({ position, end }, paragraph, alone.line, lineWidth(position, end, hyphenated));
+            if (hyphenated)
+                line.hyphen = alone.hyphen;
+            if (!accept(std::move(line)))
                 return whole.end;
             nextLayout();
             position = end;
@@ -1041,7 +1099,8 @@ private:
         if (candidate.line.ellipsized)
             m_truncated = true;
         if (candidate.line.pieces.empty() && m_result.m_deferred)
-            m_result.m_deferred->lines.emplace_back(m_result.m_lines.size(), candidate.text);
+            m_result.m_deferred->lines.push_back(
+                { m_result.m_lines.size(), candidate.text, candidate.hyphen });
         m_result.m_lines.push_back(std::move(candidate.line));
         return true;
     }
@@ -1177,11 +1236,11 @@ void TextLayout::drawLines(CoreGraphics::Context& context, const CoreGraphics::R
         }
         if (line.pieces.empty() && m_deferred) {
             const auto& pending = m_deferred->lines;
-            while (deferred < pending.size() && pending[deferred].first < index)
+            while (deferred < pending.size() && pending[deferred].index < index)
                 ++deferred;
-            if (deferred < pending.size() && pending[deferred].first == index && x <= clipWidth) {
-                deferredLayouts.push_back(newLayout(
-                    m_deferred->text, m_deferred->runs, { pending[deferred].second }, {}, m_deferred->style));
+            if (deferred < pending.size() && pending[deferred].index == index && x <= clipWidth) {
+                deferredLayouts.push_back(newLayout(m_deferred->text, m_deferred->runs,
+                    { pending[deferred].text }, {}, m_deferred->style, pending[deferred].hyphen));
                 PangoLayoutLine* drawn = pango_layout_get_line_readonly(deferredLayouts.back().get(), 0);
                 if (glyphsAreDrawable(cr, drawn)) {
                     cairo_move_to(cr, box.origin.x + x, box.origin.y + line.baseline);
