@@ -203,15 +203,22 @@ public:
     PieceCuts(const std::string& text, Range range, bool keepsTabStops)
         : m_text(text)
         , m_range(range)
-        , m_keepsTabStops(keepsTabStops)
-    { }
+        , m_known(range.start)
+    {
+        m_lastTab = range.start;
+        for (std::size_t i = range.end; keepsTabStops && i > range.start; --i) {
+            if (text[i - 1] == '\t') {
+                m_lastTab = i;
+                break;
+            }
+        }
+    }
 
     // The end of the piece from the position: the last cut within `bytes` of it, else the first
     // within `most`, else the last grapheme start within `bytes` (at least a grapheme on).
     std::size_t end(std::size_t position, std::size_t bytes, std::size_t most)
     {
-        if (m_starts.empty())
-            findBreaks();
+        findBreaksTo(position + std::max(bytes, most) + 1);
         std::size_t from = indexAt(position);
         std::size_t wanted = indexAt(position + bytes);
         std::size_t last = indexAt(position + most);
@@ -225,39 +232,43 @@ public:
                 return m_starts[i];
         }
         std::size_t next = from + 1;
-        while (next + 1 < m_starts.size() && !m_attributes[next].is_cursor_position)
+        while (next < m_starts.size() && !m_attributes[next].is_cursor_position)
             ++next;
-        return m_starts[next];
+        return next < m_starts.size() ? m_starts[next] : m_range.end;
     }
 
 private:
-    void findBreaks()
+    // Finds the characters' breaks up to the byte (or the end), some thousands of bytes at a time:
+    // each stretch is read from a little before it, so that the graphemes it starts with are whole.
+    void findBreaksTo(std::size_t byte)
     {
-        const std::string& text = m_text;
-        const Range range = m_range;
-        const char* start = text.data() + range.start;
-        auto chars = static_cast<std::size_t>(g_utf8_strlen(start, static_cast<gssize>(range.size())));
-        m_attributes.resize(chars + 1);
-        pango_get_log_attrs(start, static_cast<int>(range.size()), 0, pango_language_from_string("en-us"),
-            m_attributes.data(), static_cast<int>(chars + 1));
-        m_starts.reserve(chars + 1);
-        for (const char* p = start; p < start + range.size(); p = g_utf8_next_char(p))
-            m_starts.push_back(range.start + static_cast<std::size_t>(p - start));
-        m_starts.push_back(range.end);
-        m_lastTab = range.start;
-        for (std::size_t i = range.end; m_keepsTabStops && i > range.start; --i) {
-            if (text[i - 1] == '\t') {
-                m_lastTab = i;
-                break;
+        constexpr std::size_t stretch = 16'384;
+        constexpr std::size_t lead = 64;
+        while (m_known < std::min(byte, m_range.end)) {
+            std::size_t from = characterStart(m_text, std::max(m_known, m_range.start + lead) - lead);
+            std::size_t to = m_range.end;
+            if (m_known + stretch < m_range.end)
+                to = characterStart(m_text, m_known + stretch);
+            const char* start = m_text.data() + from;
+            auto chars = static_cast<std::size_t>(g_utf8_strlen(start, static_cast<gssize>(to - from)));
+            std::vector<PangoLogAttr> attributes(chars + 1);
+            pango_get_log_attrs(start, static_cast<int>(to - from), 0, pango_language_from_string("en-us"),
+                attributes.data(), static_cast<int>(chars + 1));
+            std::size_t k = 0;
+            for (const char* p = start; p < m_text.data() + to; p = g_utf8_next_char(p), ++k) {
+                auto at = static_cast<std::size_t>(p - m_text.data());
+                if (at < m_known)
+                    continue;
+                m_starts.push_back(at);
+                m_attributes.push_back(attributes[k]);
+                if (isCut(m_starts.size() - 1))
+                    m_cuts.push_back(m_starts.size() - 1);
             }
-        }
-        for (std::size_t i = 1; i + 1 < m_starts.size(); ++i) {
-            if (isCut(i))
-                m_cuts.push_back(i);
+            m_known = to;
         }
     }
 
-    // The index of the last character that starts at or before the byte (the last one past the end).
+    // The index of the last character found that starts at or before the byte.
     std::size_t indexAt(std::size_t byte) const
     {
         auto found = std::upper_bound(m_starts.begin(), m_starts.end(), byte);
@@ -265,7 +276,7 @@ private:
     }
     bool isCut(std::size_t i) const
     {
-        if (i == 0 || i + 1 >= m_starts.size() || !m_attributes[i].is_cursor_position)
+        if (i == 0 || !m_attributes[i].is_cursor_position)
             return false;
         char before = m_text[m_starts[i] - 1];
         return before == '\t' || (before == ' ' && m_starts[i] >= m_lastTab);
@@ -273,11 +284,12 @@ private:
 
     const std::string& m_text;
     Range m_range;
-    bool m_keepsTabStops = false;
+    // The characters are found up to here.
+    std::size_t m_known = 0;
     std::vector<PangoLogAttr> m_attributes;
-    // Each character's first byte, and the end.
+    // Each character's first byte.
     std::vector<std::size_t> m_starts;
-    // Just past the paragraph's last tab (its start where it has none).
+    // Just past the paragraph's last tab (its start where it has none or tab stops do not matter).
     std::size_t m_lastTab = 0;
     // The characters a piece may start at, ascending.
     std::vector<std::size_t> m_cuts;

@@ -63,12 +63,16 @@ std::uint64_t layoutsMade();
 // one line, "\n" one empty line in the text's font, "\n\n" two). The time taken grows
 // with the length of the text, not its square: paragraphs are laid out a few thousand bytes at a
 // time, and a longer paragraph in pieces of a few lines (a wrapped line breaks exactly where one
-// layout of the whole paragraph breaks it; an unwrapped one is measured piece by piece, without
-// kerning across the pieces). Where the text is printable ASCII in one run and the result follows
-// from shaping it (a short paragraph that fits on one line; a long wrapped paragraph's lines after
-// its first few, where their ends fall between characters that no rule of the font joins), it is
-// shaped without a layout and its lines are laid out only when drawn: a megabyte measures in well
-// under a second. Lengths are summed in doubles, so a line millions of points long
+// layout of the whole paragraph breaks it; an unwrapped one is measured piece by piece). Pieces are
+// cut at a grapheme's start after a tab or a space (on one line, after a space only past the
+// paragraph's last tab), where shaping cannot join the two sides and tab stops stay where one
+// layout has them, so every size is one layout's; only a paragraph with no such place in the most
+// bytes a layout takes (tens of kilobytes) is cut between graphemes, shaped apart. Where the text
+// is printable ASCII in one run and the result follows from shaping it (a short paragraph that
+// fits on one line; a long wrapped paragraph's lines after its first few, breaks inside words and
+// their hyphens included), it is shaped without a layout and its lines are laid out only when
+// drawn: a megabyte of words or of one unbroken run of any characters measures in well under a
+// second. Lengths are summed in doubles, so a line millions of points long
 // measures exactly. Left and right alignment mean left and right whatever the text's direction;
 // natural and justified alignment follow each paragraph's direction (right-to-left paragraphs to
 // the right).
