@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <pango/pangocairo.h>
 #include <string>
+#include <string_view>
 
 using namespace UIKit;
 using CoreGraphics::Rect;
@@ -498,6 +500,15 @@ std::string mixedText(std::uint64_t& state, std::size_t bytes, std::uint64_t pie
     return text;
 }
 
+// The parts one after another.
+std::string joined(std::initializer_list<std::string_view> parts)
+{
+    std::string text;
+    for (std::string_view part : parts)
+        text.append(part);
+    return text;
+}
+
 // Expects the text at 17 points to measure as one Pango layout of it does, on one line a paragraph
 // (no width) or wrapped; where the text ends with a separator, Pango's empty line after it is left
 // out.
@@ -567,16 +578,17 @@ TEST(TextEdges, SeparatorsEndParagraphsPastTheFirstLayoutAsInIt)
     std::vector<Case> cases;
     for (const char* separator : { "\n", "\r\n", "\u2028", "\u2029" }) {
         std::string sep = separator;
-        cases.push_back({ "short first", "abc" + sep + "def" });
-        cases.push_back({ "short at the end", "abc" + sep });
-        cases.push_back({ "past the first layout", lead + "abc" + sep + "def" });
-        cases.push_back({ "past the first layout, at the end", lead + "abc" + sep });
-        cases.push_back({ "two past the first layout", lead + "abc" + sep + sep + "def" + sep });
-        cases.push_back({ "shaped alone", shapedAloneLead + "abc" + sep + "def" });
-        cases.push_back({ "shaped alone, at the end", shapedAloneLead + "abc" + sep });
-        cases.push_back({ "shaped alone, two", shapedAloneLead + "abc" + sep + sep + "12" + sep + "x" });
-        cases.push_back({ "after a long line", longLine + sep + "def" });
-        cases.push_back({ "after a long line, at the end", lead + longLine + sep });
+        cases.push_back({ "short first", joined({ "abc", sep, "def" }) });
+        cases.push_back({ "short at the end", joined({ "abc", sep }) });
+        cases.push_back({ "past the first layout", joined({ lead, "abc", sep, "def" }) });
+        cases.push_back({ "past the first layout, at the end", joined({ lead, "abc", sep }) });
+        cases.push_back({ "two past the first layout", joined({ lead, "abc", sep, sep, "def", sep }) });
+        cases.push_back({ "shaped alone", joined({ shapedAloneLead, "abc", sep, "def" }) });
+        cases.push_back({ "shaped alone, at the end", joined({ shapedAloneLead, "abc", sep }) });
+        cases.push_back(
+            { "shaped alone, two", joined({ shapedAloneLead, "abc", sep, sep, "12", sep, "x" }) });
+        cases.push_back({ "after a long line", joined({ longLine, sep, "def" }) });
+        cases.push_back({ "after a long line, at the end", joined({ lead, longLine, sep }) });
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name
