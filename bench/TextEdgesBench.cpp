@@ -1,8 +1,8 @@
 // Input at the edges, at three sizes each so that the growth shows: measuring long texts wrapped at
-// 300 points (words, unbroken runs of digits, of one letter and of base64-like text, short lines
-// alike and all different), a view tree built as one deep chain, then searched with qvFindSubview,
-// and a carousel given a huge itemPadding. Every case grows with the size, not its square; the
-// carousel's does not grow at all (it lays out the cells in view).
+// 300 points (words, unbroken runs of digits, of one letter and of base64-like text, text of every
+// kind, also one line a paragraph, short lines alike and all different), a view tree built as one deep chain,
+// then searched with qvFindSubview, and a carousel given a huge itemPadding. Every case grows with the size,
+// not its square; the carousel's does not grow at all (it lays out the cells in view).
 #include "Platform/UIKit/Text/Font.h"
 #include "Platform/UIKit/Text/StringDrawing.h"
 #include "Platform/UIKit/Views/View.h"
@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,18 @@ std::string base64Like(std::size_t bytes)
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
         text += alphabet[(state >> 58) & 63];
     }
+    return text;
+}
+
+// Text of every kind: accented letters (a base and its marks), tabs, kerned words, Arabic, an emoji
+// sequence and sums, in paragraphs of about two kilobytes that end with U+2028.
+std::string mixed(std::size_t bytes)
+{
+    static const char* const pieces[] = { "e\u0301t\u00e9\t", "a\u0308\u0323 x\t\t", "Wave AVA ",
+        "\u0645\u0631\u062d\u0628\u0627 ", "\U0001F469\u200d\U0001F4BB ", "12 + 7 = 19 " };
+    std::string text;
+    for (std::size_t i = 1; text.size() < bytes; ++i)
+        text += i % 150 == 0 ? "\u2028" : pieces[i % std::size(pieces)];
     return text;
 }
 
@@ -118,6 +131,23 @@ void BM_MeasureUnbrokenBase64(benchmark::State& state)
     measure(state, base64Like(static_cast<std::size_t>(state.range(0))));
 }
 BENCHMARK(BM_MeasureUnbrokenBase64)->Apply(textSizes);
+
+void BM_MeasureMixed(benchmark::State& state)
+{
+    measure(state, mixed(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_MeasureMixed)->Apply(textSizes);
+
+// The same text one line a paragraph: each paragraph is laid out in pieces cut after its tabs.
+void BM_MeasureMixedOneLine(benchmark::State& state)
+{
+    std::string text = mixed(static_cast<std::size_t>(state.range(0)));
+    UIKit::Attributes attributes { { UIKit::AttributedStringKey::font(), UIKit::Font::systemFont(17) } };
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
+        benchmark::DoNotOptimize(UIKit::sizeWithAttributes(text, attributes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_MeasureMixedOneLine)->Apply(textSizes);
 
 void BM_MeasureShortLines(benchmark::State& state)
 {
