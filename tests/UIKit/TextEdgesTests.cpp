@@ -599,3 +599,38 @@ TEST(TextEdges, SeparatorsEndParagraphsPastTheFirstLayoutAsInIt)
         expectAsOneLayout(c.text, 300);
     }
 }
+
+// A label sized to a long line of marks and tabs, or to lines ending with U+2028, is as wide and
+// high as one Pango layout of its text, rounded up: its last characters are not clipped.
+TEST(TextEdges, ALabelSizedToALongMixedTextIsOneLayoutsSize)
+{
+    std::string marksAndTabs;
+    for (int i = 0; marksAndTabs.size() < 1'500; ++i)
+        marksAndTabs += i % 3 == 0 ? "e\u0301t\u00e9\t" : i % 3 == 1 ? "a\u0308\u0323 x\t\t" : "Wave AVA ";
+    marksAndTabs += "END";
+    struct Case {
+        const char* name;
+        std::string text;
+        int lines;
+    };
+    const Case cases[] = {
+        { "marks and tabs", marksAndTabs, 1 },
+        { "lines ending with U+2028",
+            joined({ repeatedTo("calculate the sum of twelve and seven, ", 1'100), "\u2028", marksAndTabs,
+                "\u2028x" }),
+            0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto label = Label::create();
+        label->setFont(Font::systemFont(17));
+        label->setNumberOfLines(c.lines);
+        label->setText(c.text);
+        Swift::GObjectHandle<PangoLayout> whole = dejaVuLayout(c.text, 17, -1);
+        PangoRectangle logical;
+        pango_layout_get_extents(whole.get(), nullptr, &logical);
+        EXPECT_EQ(label->intrinsicContentSize(),
+            (Size { std::ceil(double(logical.width) / PANGO_SCALE),
+                std::ceil(double(logical.y + logical.height) / PANGO_SCALE) }));
+    }
+}
