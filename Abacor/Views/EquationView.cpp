@@ -135,8 +135,8 @@ void EquationView::sizeCells()
     CoreGraphics::Size limit { unlimitedWidth, bounds().height() };
     if (shrinkingLabelsAllowed())
         limit = scrollView()->bounds().size;
-    for (const auto& cell : visibleCells()) {
-        UIKit::View& view = viewOf(*cell);
+    for (std::size_t index = 0; index < visibleCells().size(); ++index) {
+        UIKit::View& view = visibleView(index);
         CoreGraphics::Size fitting = view.sizeThatFits(limit);
         setWidthHeight(view, std::ceil(std::min(limit.width, fitting.width)),
             std::ceil(std::min(limit.height, fitting.height)));
@@ -147,8 +147,8 @@ void EquationView::positionCells()
 {
     const double height = bounds().height();
     double x = 0;
-    for (const auto& cell : visibleCells()) {
-        UIKit::View& view = viewOf(*cell);
+    for (std::size_t index = 0; index < visibleCells().size(); ++index) {
+        UIKit::View& view = visibleView(index);
         setLeftTop(view, x, std::ceil((height - Abacor::height(view)) * 0.5));
         x += Abacor::width(view);
     }

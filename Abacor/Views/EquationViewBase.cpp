@@ -99,7 +99,9 @@ void EquationViewBase::modifyDataSource(
 
 void EquationViewBase::detachCells()
 {
-    EquationViewCellPool::detach(m_visibleCells, m_reusableCells);
+    EquationViewCellPool::detach(
+        m_visibleCells, m_reusableCells, [&](std::size_t index) -> UIKit::View& { return visibleView(index); });
+    m_visibleViews.clear();
 }
 
 void EquationViewBase::attachCells()
@@ -110,15 +112,18 @@ void EquationViewBase::attachCells()
     auto delegate = this->delegate();
     for (std::int64_t index = 0; index < count; ++index) {
         auto cell = m_dataSource->cell(index, *this);
-        if (!std::dynamic_pointer_cast<EquationViewCell>(cell)) {
+        auto* shownCell = dynamic_cast<EquationViewCell*>(cell.get());
+        if (!shownCell) {
             // The walk ends here. A cell of ours goes back to the pool, so none is ever lost.
             if (cell && m_madeCells.contains(cell.get()))
                 m_reusableCells.push_back(std::move(cell));
             break;
         }
         willAttach(*cell);
+        // The cell's view, found once: the layout reads it for every cell.
+        m_visibleViews.push_back(shownCell);
         EquationViewCellPool::show(
-            cell, index, m_visibleCells, *m_scrollView, [&](EquationViewCellType& shown) {
+            cell, *shownCell, index, m_visibleCells, *m_scrollView, [&](EquationViewCellType& shown) {
                 if (delegate)
                     delegate->equationWillDisplay(*this, shown, index);
             });

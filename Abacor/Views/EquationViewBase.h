@@ -90,6 +90,8 @@ protected:
 
     // A cell is the view it is (cells are views by contract).
     static UIKit::View& viewOf(EquationViewCellType& cell);
+    // The view of visibleCells()[index], without looking it up.
+    UIKit::View& visibleView(std::size_t index) const { return *m_visibleViews[index]; }
 
 private:
     std::weak_ptr<EquationViewBase> weakSelf() const;
@@ -105,6 +107,8 @@ private:
     bool m_enableCursor = true;
     std::optional<AbacorIndex> m_selectedIndex;
     std::vector<std::shared_ptr<EquationViewCellType>> m_visibleCells;
+    // The views the visible cells are, in the same order.
+    std::vector<UIKit::View*> m_visibleViews;
     std::shared_ptr<EquationViewDataSourceType> m_dataSource;
     std::shared_ptr<UIKit::LongPressGestureRecognizer> m_longPressRecognizer;
     // Every cell the view made; each stays visible or pooled.

@@ -39,6 +39,9 @@ TraitCollection environmentTraits()
     return traits;
 }
 
+// The last environment generation handed out (views live on the main thread).
+thread_local std::uint64_t s_lastEnvironmentGeneration = 0;
+
 // The thread's innermost subview return scope (views live on the main thread).
 thread_local View::SubviewReturnScope* s_innermostReturnScope = nullptr;
 
@@ -127,6 +130,26 @@ std::shared_ptr<Window> View::window() const
     return m_inheritedWindow.lock();
 }
 
+View::Inherited View::inheritedUnder(const View* superview) const
+{
+    Inherited inherited { m_traits, m_tintColor };
+    if (superview) {
+        inherited.traits = m_traits.overriding(superview->m_inheritedTraits);
+        if (!inherited.tint)
+            inherited.tint = superview->m_inheritedTint;
+    }
+    return inherited;
+}
+
+bool View::wouldInheritTheSameUnder(const View* superview) const
+{
+    // A view that sets nothing inherits exactly what its superview does, so equal generations do.
+    if (!m_setsEnvironment)
+        return (superview ? superview->m_environmentGeneration : 0) == m_environmentGeneration;
+    auto [traits, tint] = inheritedUnder(superview);
+    return tint == m_inheritedTint && traits == m_inheritedTraits;
+}
+
 // Each inherited fact follows from the view's own and its superview's, so only the views below one
 // whose facts came out different can change: the walk stops there (taking a tree down changes
 // nothing below a view that sets nothing).
@@ -137,21 +160,24 @@ void View::inheritanceDidChange()
         View* view = pending.back();
         pending.pop_back();
         auto superview = view->m_superview.lock();
-        TraitCollection traits = view->m_traits;
-        std::shared_ptr<Color> tint = view->m_tintColor;
         std::shared_ptr<Window> window;
-        if (superview) {
-            traits = traits.overriding(superview->m_inheritedTraits);
-            if (!tint)
-                tint = superview->m_inheritedTint;
+        if (superview)
             window = dynamic_cast<Window*>(superview.get()) ? std::static_pointer_cast<Window>(superview)
                                                             : superview->m_inheritedWindow.lock();
-        }
-        if (traits == view->m_inheritedTraits && tint == view->m_inheritedTint
-            && window == view->m_inheritedWindow.lock())
+        // Equal generations inherit the same: nothing to compute then.
+        const bool unchanged = view->wouldInheritTheSameUnder(superview.get());
+        if (unchanged && window == view->m_inheritedWindow.lock())
             continue;
-        view->m_inheritedTraits = traits;
-        view->m_inheritedTint = std::move(tint);
+        if (!unchanged) {
+            auto [traits, tint] = view->inheritedUnder(superview.get());
+            view->m_inheritedTraits = std::move(traits);
+            view->m_inheritedTint = std::move(tint);
+            // A number for what the view inherits: its superview's when it sets nothing itself (so
+            // the same facts), else a new one, as its facts changed.
+            view->m_environmentGeneration = view->m_setsEnvironment
+                ? ++s_lastEnvironmentGeneration
+                : (superview ? superview->m_environmentGeneration : 0);
+        }
         view->m_inheritedWindow = window;
         for (const auto& subview : view->m_subviews)
             pending.push_back(subview.get());
@@ -238,7 +264,9 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index)
         if (auto* engine = ConstraintLayoutEngine::existing())
             engine->viewWillLeaveSuperview(*view);
     }
-    auto before = returning ? std::vector<EnvironmentSnapshot>() : view->environment();
+    // Nothing below the view can hear of a change when what it inherits stays the same.
+    auto before = returning || view->wouldInheritTheSameUnder(this) ? std::vector<EnvironmentSnapshot>()
+                                                                     : view->environment();
     auto oldWindow = view->window();
     auto newWindow = window();
     view->willMoveToSuperview(self);
@@ -299,7 +327,8 @@ void View::removeFromSuperview()
     tellAwayViewsBefore(*this);
     if (auto* engine = ConstraintLayoutEngine::existing())
         engine->viewWillLeaveSuperview(*this);
-    auto before = leaving ? std::vector<EnvironmentSnapshot>() : environment();
+    auto before = leaving || wouldInheritTheSameUnder(nullptr) ? std::vector<EnvironmentSnapshot>()
+                                                                : environment();
     auto oldWindow = window();
     superview->willRemoveSubview(self);
     willMoveToSuperview(nullptr);
@@ -425,7 +454,8 @@ void View::SubviewReturnScope::tellAll()
 
 void View::SubviewReturnScope::tell(View& away)
 {
-    if (away.superview())
+    // A view that inherits the same without the superview as within it has nothing to hear.
+    if (away.superview() || away.wouldInheritTheSameUnder(m_superview.get()))
         return;
     // The views left in scopes below it hear first, while their superviews' environment is the one
     // they left.
@@ -493,6 +523,7 @@ void View::setTintColor(std::shared_ptr<Color> color)
     tellAwayViewsBefore(*this);
     auto before = environment();
     m_tintColor = std::move(color);
+    m_setsEnvironment = m_tintColor || m_traits != TraitCollection();
     inheritanceDidChange();
     environmentDidChange(before);
 }
@@ -508,6 +539,7 @@ void View::setTraitCollection(const TraitCollection& traits)
     tellAwayViewsBefore(*this);
     auto before = environment();
     m_traits = traits;
+    m_setsEnvironment = m_tintColor || m_traits != TraitCollection();
     inheritanceDidChange();
     environmentDidChange(before);
 }

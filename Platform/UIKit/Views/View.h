@@ -180,6 +180,12 @@ public:
     void setTraitCollection(const TraitCollection& traits);
     // The traits set on this view itself.
     const TraitCollection& ownTraitCollection() const noexcept { return m_traits; }
+    // What the view inherits (the traits and the tint that it and its superviews set), as a number:
+    // views with equal numbers inherit the same, and a view's number changes whenever what it
+    // inherits does (a set of traits or tint at or above it, a move to a superview that passes on
+    // something else). A view that sets nothing has its superview's number, or 0 without one. The
+    // device's, the screen's and the application's facts are read afresh and have no part in it.
+    std::uint64_t environmentGeneration() const noexcept { return m_environmentGeneration; }
     // After the traits of this view changed, with the ones before.
     virtual void traitCollectionDidChange(const TraitCollection& /*previous*/) { }
     // After tintColor() changed.
@@ -351,6 +357,14 @@ private:
     static void tellAwayTreeOf(const View& view);
     // After the superview, the own traits or the own tint changed: the inherited facts below.
     void inheritanceDidChange();
+    struct Inherited {
+        TraitCollection traits;
+        std::shared_ptr<Color> tint;
+    };
+    // The traits and tint the view would inherit under `superview` (null: none).
+    Inherited inheritedUnder(const View* superview) const;
+    // Whether they are those it inherits now (then nothing below it would change).
+    bool wouldInheritTheSameUnder(const View* superview) const;
     void applyBackgroundColor();
 
     std::shared_ptr<QuartzCore::Layer> m_layer;
@@ -366,6 +380,9 @@ private:
     TraitCollection m_inheritedTraits;
     std::shared_ptr<Color> m_inheritedTint;
     std::weak_ptr<Window> m_inheritedWindow;
+    // See environmentGeneration(); whether the view sets traits or a tint of its own.
+    std::uint64_t m_environmentGeneration = 0;
+    bool m_setsEnvironment = false;
     EdgeInsets m_safeAreaInsets;
     std::vector<std::shared_ptr<GestureRecognizer>> m_gestureRecognizers;
     bool m_isUserInteractionEnabled = true;
