@@ -81,6 +81,7 @@ void EquationView::reloadData()
     attachCells();
     m_labelFont = nullptr;
     sizeCells();
+    markChangedCellsForLayout();
     positionCells();
     layoutCursor();
 }

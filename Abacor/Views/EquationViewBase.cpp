@@ -99,9 +99,9 @@ void EquationViewBase::modifyDataSource(
 
 void EquationViewBase::detachCells()
 {
-    EquationViewCellPool::detach(
-        m_visibleCells, m_reusableCells, [&](std::size_t index) -> UIKit::View& { return visibleView(index); });
-    m_visibleViews.clear();
+    EquationViewCellPool::detach(m_visibleCells, m_reusableCells,
+        [&](std::size_t index) -> UIKit::View& { return visibleView(index); });
+    m_shownCells.clear();
 }
 
 void EquationViewBase::attachCells()
@@ -121,13 +121,24 @@ void EquationViewBase::attachCells()
         }
         willAttach(*cell);
         // The cell's view, found once: the layout reads it for every cell.
-        m_visibleViews.push_back(shownCell);
+        m_shownCells.push_back(shownCell);
         EquationViewCellPool::show(
             cell, *shownCell, index, m_visibleCells, *m_scrollView, [&](EquationViewCellType& shown) {
                 if (delegate)
                     delegate->equationWillDisplay(*this, shown, index);
             });
     }
+}
+
+UIKit::View& EquationViewBase::visibleView(std::size_t index) const
+{
+    return *m_shownCells[index];
+}
+
+void EquationViewBase::markChangedCellsForLayout()
+{
+    for (EquationViewCell* cell : m_shownCells)
+        cell->setNeedsLayoutIfContentChanged();
 }
 
 std::shared_ptr<EquationViewCellType> EquationViewBase::cell(std::int64_t index) const

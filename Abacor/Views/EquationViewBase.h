@@ -16,6 +16,8 @@
 
 namespace Abacor {
 
+class EquationViewCell;
+
 // What the one-line and the vertical equation views share: the cells of the host's data source in a
 // scroll view, pooled by item type and reused, never discarded (a cell is visible or pooled); the
 // cell classes registered per type; the blinking cursor, hidden without a data source, for a
@@ -91,7 +93,10 @@ protected:
     // A cell is the view it is (cells are views by contract).
     static UIKit::View& viewOf(EquationViewCellType& cell);
     // The view of visibleCells()[index], without looking it up.
-    UIKit::View& visibleView(std::size_t index) const { return *m_visibleViews[index]; }
+    UIKit::View& visibleView(std::size_t index) const;
+    // Once a reload has set the visible cells' items and fonts: each whose content changed is marked
+    // for layout (those that came back into the scroll view unchanged are not).
+    void markChangedCellsForLayout();
 
 private:
     std::weak_ptr<EquationViewBase> weakSelf() const;
@@ -107,8 +112,8 @@ private:
     bool m_enableCursor = true;
     std::optional<AbacorIndex> m_selectedIndex;
     std::vector<std::shared_ptr<EquationViewCellType>> m_visibleCells;
-    // The views the visible cells are, in the same order.
-    std::vector<UIKit::View*> m_visibleViews;
+    // The visible cells as what they are (attaching shows only EquationViewCells), in the same order.
+    std::vector<EquationViewCell*> m_shownCells;
     std::shared_ptr<EquationViewDataSourceType> m_dataSource;
     std::shared_ptr<UIKit::LongPressGestureRecognizer> m_longPressRecognizer;
     // Every cell the view made; each stays visible or pooled.

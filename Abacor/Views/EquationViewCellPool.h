@@ -44,7 +44,8 @@ std::shared_ptr<Cell> take(std::deque<std::shared_ptr<Cell>>& pool, Matches matc
 // Every shown cell leaves its superview and its position, and goes to the end of the pool in item
 // order; none is shown afterwards. `viewAt(i)` is the view the i-th shown cell is.
 template<class Cell, class ViewAt>
-void detach(std::vector<std::shared_ptr<Cell>>& visible, std::deque<std::shared_ptr<Cell>>& pool, ViewAt viewAt)
+void detach(
+    std::vector<std::shared_ptr<Cell>>& visible, std::deque<std::shared_ptr<Cell>>& pool, ViewAt viewAt)
 {
     // Last first: each leaves the end of its superview's subviews, so detaching stays linear.
     for (std::size_t index = visible.size(); index-- > 0;) {

@@ -5,8 +5,8 @@
 #include "Abacor/Sources/Engine/Core/EquationItem.h"
 #include "Abacor/Sources/Engine/Core/QVCalculatorOperatorType.h"
 #include "Platform/CoreGraphics/Point.h"
-#include "Platform/UIKit/Text/Font.h"
 #include "Platform/UIKit/Input/GestureRecognizer.h"
+#include "Platform/UIKit/Text/Font.h"
 #include "Platform/UIKit/Text/Label.h"
 #include "Platform/UIKit/Views/View.h"
 

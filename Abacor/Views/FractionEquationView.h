@@ -5,9 +5,9 @@
 #include "Abacor/Views/FractionEquationViewContracts.h"
 #include "FractionAbacor/Equation/Composer/FractionEquationComposerIndex.h"
 #include "Platform/UIKit/Drawing/Color.h"
-#include "Platform/UIKit/Views/EdgeInsets.h"
 #include "Platform/UIKit/Input/GestureRecognizer.h"
 #include "Platform/UIKit/Scrolling/ScrollView.h"
+#include "Platform/UIKit/Views/EdgeInsets.h"
 
 #include <deque>
 #include <functional>

@@ -105,6 +105,7 @@ void VerticalEquationView::reloadData()
     resetRowLayout();
     attachCells();
     sizeCells();
+    markChangedCellsForLayout();
     positionCells();
     layoutCursor();
 }

@@ -402,3 +402,41 @@ TEST_F(VerticalEquationViewTest, TheBaseSizeAndTheCategoryCapFollowTheDeviceAndT
         EXPECT_EQ(VerticalEquationView::adaptiveFontSize(helper, facts, test.standard), test.size);
     }
 }
+
+// As in the one-line view, a reload lays out again only the cells whose size or label changed,
+// and every cell when the labels take another font.
+TEST_F(VerticalEquationViewTest, AReloadLaysOutOnlyTheCellsThatChanged)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QVCalculatorOperatorType, std::string>> after;
+        bool smallerText;
+        std::vector<int> layouts;
+    };
+    const std::vector<std::pair<QVCalculatorOperatorType, std::string>> before { { digit, "12" },
+        { plus, "+" }, { digit, "3" } };
+    const Case cases[] = {
+        { "the same cells", before, false, { 0, 0, 0 } },
+        { "another digit", { { digit, "12" }, { plus, "+" }, { digit, "4" } }, false, { 0, 0, 1 } },
+        { "the labels take a smaller font", before, true, { 1, 1, 1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = makeView();
+        view->setDataSource(std::make_shared<ScriptedDataSource>(before));
+        view->layoutIfNeeded();
+        for (const auto& cell : view->visibleCells())
+            probe(cell).layouts = 0;
+        if (c.smallerText)
+            view->setTraitCollection(
+                UIKit::TraitCollection::withPreferredContentSizeCategory(ContentSizeCategory::extraSmall()));
+        view->setDataSource(std::make_shared<ScriptedDataSource>(c.after));
+        view->layoutIfNeeded();
+        const auto& cells = view->visibleCells();
+        ASSERT_EQ(cells.size(), c.layouts.size());
+        for (std::size_t index = 0; index < cells.size(); ++index) {
+            SCOPED_TRACE(index);
+            EXPECT_EQ(probe(cells[index]).layouts, c.layouts[index]);
+        }
+    }
+}

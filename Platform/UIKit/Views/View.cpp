@@ -2,11 +2,11 @@
 
 #include "Platform/Swift/FatalError.h"
 #include "Platform/UIKit/Application/Application.h"
-#include "Platform/UIKit/Layout/ConstraintLayoutEngine.h"
 #include "Platform/UIKit/Application/Device.h"
-#include "Platform/UIKit/Drawing/GraphicsContext.h"
-#include "Platform/UIKit/Layout/LayoutEngine.h"
 #include "Platform/UIKit/Application/Screen.h"
+#include "Platform/UIKit/Drawing/GraphicsContext.h"
+#include "Platform/UIKit/Layout/ConstraintLayoutEngine.h"
+#include "Platform/UIKit/Layout/LayoutEngine.h"
 #include "Platform/UIKit/Presentation/ViewController.h"
 #include "Platform/UIKit/Views/Window.h"
 
@@ -266,7 +266,7 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index)
     }
     // Nothing below the view can hear of a change when what it inherits stays the same.
     auto before = returning || view->wouldInheritTheSameUnder(this) ? std::vector<EnvironmentSnapshot>()
-                                                                     : view->environment();
+                                                                    : view->environment();
     auto oldWindow = view->window();
     auto newWindow = window();
     view->willMoveToSuperview(self);
@@ -288,7 +288,9 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index)
     didAddSubview(view);
     environmentDidChange(before);
     setNeedsLayout();
-    view->setNeedsLayout();
+    // A view back where it was lays itself out as before; what changed while it was out asked.
+    if (!returning)
+        view->setNeedsLayout();
 }
 
 void View::moveSubview(const std::shared_ptr<View>& view, std::size_t index)
@@ -327,8 +329,8 @@ void View::removeFromSuperview()
     tellAwayViewsBefore(*this);
     if (auto* engine = ConstraintLayoutEngine::existing())
         engine->viewWillLeaveSuperview(*this);
-    auto before = leaving || wouldInheritTheSameUnder(nullptr) ? std::vector<EnvironmentSnapshot>()
-                                                                : environment();
+    auto before
+        = leaving || wouldInheritTheSameUnder(nullptr) ? std::vector<EnvironmentSnapshot>() : environment();
     auto oldWindow = window();
     superview->willRemoveSubview(self);
     willMoveToSuperview(nullptr);

@@ -158,7 +158,8 @@ public:
 
     // Layout: a view marked as needing layout has layoutSubviews called by the next layout pass
     // (layoutIfNeeded, or the end of the main-loop turn when it is in a visible window). A change of
-    // the bounds' size marks the view; adding or removing a subview marks both views.
+    // the bounds' size marks the view; adding or removing a subview marks both views (but see
+    // SubviewReturnScope).
     void setNeedsLayout() { m_layer->setNeedsLayout(); }
     bool needsLayout() const noexcept { return m_layer->needsLayout(); }
     void layoutIfNeeded() { m_layer->layoutIfNeeded(); }
@@ -199,7 +200,9 @@ public:
     // superview, when anything changes the environment of its tree or of `superview` (a move of a
     // view there or above, a set of traits or tint), and at the latest when the scope ends. While
     // out, a view's traitCollection() and tintColor() are those of a view without a superview, as
-    // ever; its move hooks are called as ever. Scopes nest. Main thread only, as views are.
+    // ever; its move hooks are called as ever. A view that comes back is not marked for layout (the
+    // superview is): what it lays out from is as it was, and what changed it while it was out asked
+    // for layout itself. Scopes nest. Main thread only, as views are.
     class SubviewReturnScope {
     public:
         explicit SubviewReturnScope(View& superview);
