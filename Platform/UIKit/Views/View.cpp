@@ -125,7 +125,7 @@ std::shared_ptr<View> View::sharedView() const
 
 std::shared_ptr<Window> View::window() const
 {
-    if (dynamic_cast<const Window*>(this))
+    if (m_isWindow)
         return std::static_pointer_cast<Window>(sharedView());
     return m_inheritedWindow.lock();
 }
@@ -162,8 +162,8 @@ void View::inheritanceDidChange()
         auto superview = view->m_superview.lock();
         std::shared_ptr<Window> window;
         if (superview)
-            window = dynamic_cast<Window*>(superview.get()) ? std::static_pointer_cast<Window>(superview)
-                                                            : superview->m_inheritedWindow.lock();
+            window = superview->m_isWindow ? std::static_pointer_cast<Window>(superview)
+                                           : superview->m_inheritedWindow.lock();
         // Equal generations inherit the same: nothing to compute then.
         const bool unchanged = view->wouldInheritTheSameUnder(superview.get());
         if (unchanged && window == view->m_inheritedWindow.lock())
@@ -248,13 +248,9 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index)
 
     // A view back in the superview it left within a return scope has nothing to hear.
     bool returning = false;
-    for (auto* scope = s_innermostReturnScope; scope && !oldSuperview && !returning; scope = scope->m_outer) {
-        if (scope->m_superview.get() != this)
-            continue;
-        if (auto away = scope->m_away.find(view.get()); away != scope->m_away.end()) {
-            returning = away->second.lock() == view;
-            scope->m_away.erase(away);
-        }
+    if (auto* scope = view->m_awayFrom; scope && !oldSuperview && scope->m_superview.get() == this) {
+        returning = true;
+        view->m_awayFrom = nullptr;
     }
     if (!returning) {
         tellAwayViewsBefore(*view);
@@ -346,8 +342,8 @@ void View::removeFromSuperview()
     if (oldWindow)
         notifyDidMoveToWindow();
     if (leaving) {
-        leaving->m_away[this] = self;
-        leaving->m_leavingOrder.push_back(this);
+        m_awayFrom = leaving;
+        leaving->m_leavingOrder.push_back(self);
     }
     didMoveToSuperview();
     environmentDidChange(before);
@@ -422,36 +418,39 @@ void View::environmentDidChange(const std::vector<EnvironmentSnapshot>& before)
     }
 }
 
+namespace {
+// The storage of the last scope's leaving order, kept for the next scope (reloads come one after
+// another, so a reload's scope records its views without allocating).
+thread_local std::vector<std::weak_ptr<View>> t_spareLeavingOrder;
+} // namespace
+
 View::SubviewReturnScope::SubviewReturnScope(View& superview)
     : m_superview(superview.sharedView())
     , m_outer(s_innermostReturnScope)
 {
+    m_leavingOrder.swap(t_spareLeavingOrder);
     s_innermostReturnScope = this;
 }
 
 View::SubviewReturnScope::~SubviewReturnScope()
 {
     tellAll();
+    if (m_leavingOrder.capacity() > t_spareLeavingOrder.capacity())
+        m_leavingOrder.swap(t_spareLeavingOrder);
     s_innermostReturnScope = m_outer;
 }
 
 void View::SubviewReturnScope::tellAll()
 {
-    // In the order the views left; what they are told may make others leave.
-    while (!m_leavingOrder.empty()) {
-        auto order = std::move(m_leavingOrder);
-        m_leavingOrder.clear();
-        for (const View* raw : order) {
-            auto away = m_away.find(raw);
-            if (away == m_away.end())
-                continue;
-            auto view = away->second.lock();
-            m_away.erase(away);
-            if (view && view.get() == raw)
-                tell(*view);
-        }
+    // In the order the views left; what they are told may make others leave (they join the end).
+    for (std::size_t index = 0; index < m_leavingOrder.size(); ++index) {
+        auto view = m_leavingOrder[index].lock();
+        if (!view || view->m_awayFrom != this)
+            continue;
+        view->m_awayFrom = nullptr;
+        tell(*view);
     }
-    m_away.clear();
+    m_leavingOrder.clear();
 }
 
 void View::SubviewReturnScope::tell(View& away)
@@ -477,16 +476,10 @@ void View::tellAwayTreeOf(const View& view)
 {
     if (!s_innermostReturnScope)
         return;
-    const View* root = rootOf(view);
-    for (auto* scope = s_innermostReturnScope; scope; scope = scope->m_outer) {
-        auto away = scope->m_away.find(root);
-        if (away == scope->m_away.end())
-            continue;
-        auto shared = away->second.lock();
-        scope->m_away.erase(away);
-        if (shared && shared.get() == root)
-            scope->tell(*shared);
-        return;
+    auto root = rootOf(view)->sharedView();
+    if (auto* scope = root->m_awayFrom) {
+        root->m_awayFrom = nullptr;
+        scope->tell(*root);
     }
 }
 

@@ -218,10 +218,9 @@ public:
         void tell(View& away);
 
         std::shared_ptr<View> m_superview;
-        // The subviews that left the superview and are not back, not told yet, and the order they
-        // left in (with views that came back since).
-        std::unordered_map<const View*, std::weak_ptr<View>> m_away;
-        std::vector<const View*> m_leavingOrder;
+        // The subviews that left the superview, in the order they left (with views that came back
+        // or were told since); those still away and not told name this scope as their m_awayFrom.
+        std::vector<std::weak_ptr<View>> m_leavingOrder;
         SubviewReturnScope* m_outer;
     };
 
@@ -343,6 +342,7 @@ protected:
 private:
     friend class ViewController;
     friend class ConstraintLayoutEngine;
+    friend class Window;
     struct EnvironmentSnapshot;
 
     void attachSubview(std::shared_ptr<View> view, std::size_t index);
@@ -386,6 +386,10 @@ private:
     // See environmentGeneration(); whether the view sets traits or a tint of its own.
     std::uint64_t m_environmentGeneration = 0;
     bool m_setsEnvironment = false;
+    // Set by Window's constructor: whether this view is a window (asked on every move).
+    bool m_isWindow = false;
+    // The return scope this view left the superview of, while it has not come back nor been told.
+    SubviewReturnScope* m_awayFrom = nullptr;
     EdgeInsets m_safeAreaInsets;
     std::vector<std::shared_ptr<GestureRecognizer>> m_gestureRecognizers;
     bool m_isUserInteractionEnabled = true;
