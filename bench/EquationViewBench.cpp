@@ -241,7 +241,8 @@ void Chain(benchmark::State& state)
     auto perKey = [](Clock::duration spent, double count) {
         return std::chrono::duration<double>(spent).count() / std::max(count, 1.0);
     };
-    state.counters["perKey"] = benchmark::Counter(keys, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["perKey"]
+        = benchmark::Counter(keys, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["firstTenthPerKey"] = perKey(first, firstKeys);
     state.counters["lastTenthPerKey"] = perKey(last, lastKeys);
     state.counters["items"] = static_cast<double>(items);
