@@ -141,6 +141,14 @@ View::Inherited View::inheritedUnder(const View* superview) const
     return inherited;
 }
 
+std::shared_ptr<Window> View::inheritedWindowUnder(const std::shared_ptr<View>& superview)
+{
+    if (!superview)
+        return nullptr;
+    return superview->m_isWindow ? std::static_pointer_cast<Window>(superview)
+                                 : superview->m_inheritedWindow.lock();
+}
+
 bool View::wouldInheritTheSameUnder(const View* superview) const
 {
     // A view that sets nothing inherits exactly what its superview does, so equal generations do.
@@ -155,15 +163,16 @@ bool View::wouldInheritTheSameUnder(const View* superview) const
 // nothing below a view that sets nothing).
 void View::inheritanceDidChange()
 {
+    // Most moves change nothing the view inherits: then nothing is walked (nor allocated).
+    if (auto superview = m_superview.lock(); inheritedWindowUnder(superview) == m_inheritedWindow.lock()
+        && wouldInheritTheSameUnder(superview.get()))
+        return;
     std::vector<View*> pending { this };
     while (!pending.empty()) {
         View* view = pending.back();
         pending.pop_back();
         auto superview = view->m_superview.lock();
-        std::shared_ptr<Window> window;
-        if (superview)
-            window = superview->m_isWindow ? std::static_pointer_cast<Window>(superview)
-                                           : superview->m_inheritedWindow.lock();
+        std::shared_ptr<Window> window = inheritedWindowUnder(superview);
         // Equal generations inherit the same: nothing to compute then.
         const bool unchanged = view->wouldInheritTheSameUnder(superview.get());
         if (unchanged && window == view->m_inheritedWindow.lock())

@@ -368,6 +368,8 @@ private:
     Inherited inheritedUnder(const View* superview) const;
     // Whether they are those it inherits now (then nothing below it would change).
     bool wouldInheritTheSameUnder(const View* superview) const;
+    // The window a view under `superview` (null: none) is in.
+    static std::shared_ptr<Window> inheritedWindowUnder(const std::shared_ptr<View>& superview);
     void applyBackgroundColor();
 
     std::shared_ptr<QuartzCore::Layer> m_layer;
