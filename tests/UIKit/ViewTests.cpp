@@ -688,6 +688,13 @@ TEST_F(ViewTest, AReturnScopeStillTellsAViewWhoseEnvironmentChanges)
                 "cell: traitCollectionDidChange 2>0", "cell: tintColorDidChange",
                 "cell: willMoveToSuperview container", "cell: didMoveToSuperview",
                 "cell: traitCollectionDidChange 0>1", "cell: tintColorDidChange" } },
+        { "stays out while the container moves to a superview that passes nothing else", true,
+            [](View& container, View& other, const std::shared_ptr<View>& cell) {
+                cell->removeFromSuperview();
+                other.addSubview(std::static_pointer_cast<View>(container.shared_from_this()));
+            },
+            { "cell: willMoveToSuperview none", "cell: didMoveToSuperview",
+                "cell: traitCollectionDidChange 2>0", "cell: tintColorDidChange" } },
         { "comes back", false,
             [](View& container, View&, const std::shared_ptr<View>& cell) {
                 cell->removeFromSuperview();

@@ -262,7 +262,7 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index)
         view->m_awayFrom = nullptr;
     }
     if (!returning) {
-        tellAwayViewsBefore(*view);
+        tellAwayViewsBefore(*view, !view->wouldInheritTheSameUnder(this));
         tellAwayTreeOf(*this);
     }
     if (oldSuperview) {
@@ -331,7 +331,7 @@ void View::removeFromSuperview()
         if (scope->m_superview == superview)
             leaving = scope;
     }
-    tellAwayViewsBefore(*this);
+    tellAwayViewsBefore(*this, !wouldInheritTheSameUnder(nullptr));
     if (auto* engine = ConstraintLayoutEngine::existing())
         engine->viewWillLeaveSuperview(*this);
     auto before
@@ -485,18 +485,22 @@ void View::tellAwayTreeOf(const View& view)
 {
     if (!s_innermostReturnScope)
         return;
-    auto root = rootOf(view)->sharedView();
+    const View* root = rootOf(view);
     if (auto* scope = root->m_awayFrom) {
-        root->m_awayFrom = nullptr;
-        scope->tell(*root);
+        auto shared = root->sharedView();
+        shared->m_awayFrom = nullptr;
+        scope->tell(*shared);
     }
 }
 
-void View::tellAwayViewsBefore(const View& view)
+void View::tellAwayViewsBefore(const View& view, bool treeChanges)
 {
     if (!s_innermostReturnScope)
         return;
     tellAwayTreeOf(view);
+    // The scopes in the tree hear only when what the tree inherits changes.
+    if (!treeChanges)
+        return;
     for (auto* scope = s_innermostReturnScope; scope; scope = scope->m_outer) {
         if (scope->m_superview->isDescendant(&view))
             scope->tellAll();

@@ -355,8 +355,9 @@ private:
     std::vector<EnvironmentSnapshot> environment() const;
     static void environmentDidChange(const std::vector<EnvironmentSnapshot>& before);
     // Before the environment of `view`'s tree changes: the views out of a superview in a return
-    // scope that could have heard otherwise are told (see SubviewReturnScope).
-    static void tellAwayViewsBefore(const View& view);
+    // scope that could have heard otherwise are told (see SubviewReturnScope); those of scopes in
+    // the tree only when `treeChanges` (what the tree inherits will differ).
+    static void tellAwayViewsBefore(const View& view, bool treeChanges = true);
     static void tellAwayTreeOf(const View& view);
     // After the superview, the own traits or the own tint changed: the inherited facts below.
     void inheritanceDidChange();
