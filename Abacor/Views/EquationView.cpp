@@ -139,7 +139,7 @@ void EquationView::sizeCells()
     for (std::size_t index = 0; index < visibleCells().size(); ++index) {
         UIKit::View& view = visibleView(index);
         CoreGraphics::Size fitting = view.sizeThatFits(limit);
-        setWidthHeight(view, std::ceil(std::min(limit.width, fitting.width)),
+        sizeCell(view, std::ceil(std::min(limit.width, fitting.width)),
             std::ceil(std::min(limit.height, fitting.height)));
     }
 }
@@ -150,7 +150,7 @@ void EquationView::positionCells()
     double x = 0;
     for (std::size_t index = 0; index < visibleCells().size(); ++index) {
         UIKit::View& view = visibleView(index);
-        setLeftTop(view, x, std::ceil((height - Abacor::height(view)) * 0.5));
+        placeCell(view, x, std::ceil((height - Abacor::height(view)) * 0.5));
         x += Abacor::width(view);
     }
     scrollView()->setContentSize({ x, height });

@@ -1,8 +1,10 @@
 #include "Abacor/Views/EquationViewBase.h"
 
+#include "Abacor/Shared/FrameLayout.h"
 #include "Abacor/Views/EquationViewCell.h"
 #include "Abacor/Views/EquationViewCellPool.h"
 #include "Platform/Foundation/Runtime/NotificationCenter.h"
+#include "Platform/QuartzCore/Transaction.h"
 #include "Platform/Swift/FatalError.h"
 
 #include <algorithm>
@@ -139,6 +141,30 @@ void EquationViewBase::markChangedCellsForLayout()
 {
     for (EquationViewCell* cell : m_shownCells)
         cell->setNeedsLayoutIfContentChanged();
+}
+
+namespace {
+
+// Whether a change made now is animated (a set to the value there is then not nothing).
+bool changesAnimate()
+{
+    return QuartzCore::Transaction::animationDuration() > 0 && !QuartzCore::Transaction::disableActions();
+}
+
+} // namespace
+
+void EquationViewBase::sizeCell(UIKit::View& cell, double width, double height)
+{
+    if (cell.bounds().size == CoreGraphics::Size { width, height } && !changesAnimate())
+        return;
+    setWidthHeight(cell, width, height);
+}
+
+void EquationViewBase::placeCell(UIKit::View& cell, double left, double top)
+{
+    if (cell.frame().origin == CoreGraphics::Point { left, top } && !changesAnimate())
+        return;
+    setLeftTop(cell, left, top);
 }
 
 std::shared_ptr<EquationViewCellType> EquationViewBase::cell(std::int64_t index) const

@@ -97,6 +97,11 @@ protected:
     // Once a reload has set the visible cells' items and fonts: each whose content changed is marked
     // for layout (those that came back into the scroll view unchanged are not).
     void markChangedCellsForLayout();
+    // A cell's size and its frame's top-left corner, as the frame layout's setWidthHeight and
+    // setLeftTop; a value the cell already has is not set again outside an animation (where setting
+    // it changes nothing), which spares the cells that stay as they are.
+    static void sizeCell(UIKit::View& cell, double width, double height);
+    static void placeCell(UIKit::View& cell, double left, double top);
 
 private:
     std::weak_ptr<EquationViewBase> weakSelf() const;

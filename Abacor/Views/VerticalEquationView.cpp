@@ -121,7 +121,7 @@ void VerticalEquationView::sizeCells()
         cell->label()->setFont(font);
         // The label's own size, not the cell's fitting size.
         const CoreGraphics::Size intrinsic = cell->label()->intrinsicContentSize();
-        setWidthHeight(visibleView(index), std::ceil(std::min(limit.width, intrinsic.width)),
+        sizeCell(visibleView(index), std::ceil(std::min(limit.width, intrinsic.width)),
             std::ceil(std::min(limit.height, intrinsic.height)));
     }
 }
@@ -192,7 +192,7 @@ void VerticalEquationView::placeRows(const std::vector<Row>& rows, double rowHei
         for (auto cell = rows[index].rbegin(); cell != rows[index].rend(); ++cell) {
             UIKit::View& view = viewOf(**cell);
             right -= Abacor::width(view);
-            setLeftTop(view, right, top);
+            placeCell(view, right, top);
         }
     }
 }
