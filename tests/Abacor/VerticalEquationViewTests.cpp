@@ -364,36 +364,36 @@ TEST_F(VerticalEquationViewTest, TheBaseSizeAndTheCategoryCapFollowTheDeviceAndT
 {
     struct Case {
         const char* name;
+        std::int64_t diagonal;
+        double size;
+        ContentSizeCategory category;
         bool isPhone;
         bool fullScreen;
-        std::int64_t diagonal;
         bool standard;
-        ContentSizeCategory category;
-        double size;
     };
     const auto xxl = ContentSizeCategory::extraExtraLarge();
     const auto xxxl = ContentSizeCategory::extraExtraExtraLarge();
     const auto accessibility = ContentSizeCategory::accessibilityExtraLarge();
     const auto large = ContentSizeCategory::large();
     const Case cases[] = {
-        { "tablet at full screen", false, true, 129, false, large, 44 },
-        { "tablet at full screen, accessibility", false, true, 129, false, accessibility, 58 },
-        { "tablet in split view", false, false, 129, false, large, 36 },
-        { "phone 4.7 inches", true, true, 47, false, large, 30 },
-        { "phone 4.8 inches", true, true, 48, false, large, 36 },
-        { "4.7 inches, XXXL capped", true, true, 47, false, xxxl, 36 },
-        { "4.7 inches, XXXL in standard mode", true, true, 47, true, xxxl, 40 },
-        { "4.7 inches, accessibility capped", true, true, 47, false, accessibility, 36 },
-        { "4.7 inches, accessibility in standard mode", true, true, 47, true, accessibility, 40 },
-        { "6.4 inches, XXXL capped", true, true, 64, false, xxxl, 43 },
-        { "6.4 inches, accessibility capped", true, true, 64, false, accessibility, 43 },
-        { "6.4 inches, XXL stays", true, true, 64, false, xxl, 43 },
-        { "6.5 inches, XXXL uncapped", true, true, 65, false, xxxl, 48 },
-        { "6.5 inches, accessibility uncapped", true, true, 65, false, accessibility, 48 },
-        { "6.5 inches, extra small", true, true, 65, false, ContentSizeCategory::extraSmall(), 29 },
-        { "unspecified category: the Large entry", true, true, 65, false, ContentSizeCategory::unspecified(),
-            36 },
-        { "unknown category: the Large entry", true, true, 47, false, ContentSizeCategory("newer"), 30 },
+        { "tablet at full screen", 129, 44, large, false, true, false },
+        { "tablet at full screen, accessibility", 129, 58, accessibility, false, true, false },
+        { "tablet in split view", 129, 36, large, false, false, false },
+        { "phone 4.7 inches", 47, 30, large, true, true, false },
+        { "phone 4.8 inches", 48, 36, large, true, true, false },
+        { "4.7 inches, XXXL capped", 47, 36, xxxl, true, true, false },
+        { "4.7 inches, XXXL in standard mode", 47, 40, xxxl, true, true, true },
+        { "4.7 inches, accessibility capped", 47, 36, accessibility, true, true, false },
+        { "4.7 inches, accessibility in standard mode", 47, 40, accessibility, true, true, true },
+        { "6.4 inches, XXXL capped", 64, 43, xxxl, true, true, false },
+        { "6.4 inches, accessibility capped", 64, 43, accessibility, true, true, false },
+        { "6.4 inches, XXL stays", 64, 43, xxl, true, true, false },
+        { "6.5 inches, XXXL uncapped", 65, 48, xxxl, true, true, false },
+        { "6.5 inches, accessibility uncapped", 65, 48, accessibility, true, true, false },
+        { "6.5 inches, extra small", 65, 29, ContentSizeCategory::extraSmall(), true, true, false },
+        { "unspecified category: the Large entry", 65, 36, ContentSizeCategory::unspecified(), true, true,
+            false },
+        { "unknown category: the Large entry", 47, 30, ContentSizeCategory("newer"), true, true, false },
     };
     VerticalEquationViewScalingHelper helper;
     for (const auto& test : cases) {
