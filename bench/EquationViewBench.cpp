@@ -4,11 +4,17 @@
 // few keys that leave the equation as it was (two or four key presses per iteration, see the key
 // lists below). "KeyPressAlone" is the engine's share,
 // "KeyPressAndView" adds the reload and the layout pass after each key; their difference is the
-// view's update per key. "FreshView" builds a new view of the same equation and lays it out, what
-// an update is compared with; "FreshViewColdText" does so with the text measurements forgotten
-// first, as the first view of a process does. The "layouts" counter is the Pango layouts per key
-// (per view for the fresh ones). "TextMeasurement" is one measurement of a number's text at the
-// view's font, the unit the view's cost is compared with.
+// view's update per key. "KeptViewAfterLongEquation" does the same in a view that showed an
+// equation of 2000 items before (a host keeps one view across equations, so the cells the long one
+// left in the pool are handed out first); it should cost no more than "KeyPressAndView", the view
+// made anew for the equation. "Chain" types a chain of operands from an empty equation, a redraw
+// after every key: "perKey" over the whole chain, "firstTenthPerKey" and "lastTenthPerKey" over the
+// keys of its first and last tenth of operands (the growth along it). "FreshView" builds a new view
+// of the same equation and lays it out, what an update is compared with; "FreshViewColdText" does so
+// with the text measurements forgotten first, as the first view of a process does;
+// "FreshViewTeardown" times only the release of such a view. The "layouts" counter is the Pango
+// layouts per key (per view for the fresh ones). "TextMeasurement" is one measurement of a number's
+// text at the view's font, the unit the view's cost is compared with.
 #include "Abacor/Device/ApplicationService.h"
 #include "Abacor/Services/DefaultApplication.h"
 #include "Abacor/Sources/Engine/Core/QVAbacor.h"
@@ -22,8 +28,11 @@
 #include "Platform/UIKit/Text/StringDrawing.h"
 #include "Platform/UIKit/Text/TextLayout.h"
 #include "Platform/UIKit/Text/TextMeasurementCache.h"
+#include "bench/Smoke.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -152,6 +161,93 @@ void KeyPressAndView(benchmark::State& state, const Keys& keys)
     state.counters["items"] = static_cast<double>(view->visibleCells().size());
 }
 
+void KeptViewAfterLongEquation(benchmark::State& state, const Keys& keys)
+{
+    setUpFramework();
+    auto view = makeView();
+    auto dataSource = EquationViewDataSource::create();
+    view->setDataSource(dataSource);
+    // The long equation the view showed before; its cells stay in the pool.
+    redraw(*view, *dataSource, *engineWithItems(BenchSupport::fullOrSmoke<std::int64_t>(2000, 20)));
+    auto engine = engineWithItems(state.range(0));
+    auto after = [&] { redraw(*view, *dataSource, *engine); };
+    after();
+    press(*engine, keys, after);
+    const std::uint64_t before = UIKit::TextSystem::layoutsMade();
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
+        press(*engine, keys, after);
+    countPerKey(state, before, static_cast<double>(keys.size()));
+    state.counters["items"] = static_cast<double>(view->visibleCells().size());
+    state.counters["pooled"] = static_cast<double>(view->reusableCells().size());
+}
+
+// Types `operands` operands joined by + - x / in turn into a new engine and view, redrawing after
+// every key; the keys of the first and of the last tenth of the operands are timed apart.
+void Chain(benchmark::State& state)
+{
+    setUpFramework();
+    static constexpr QVCalculatorOperatorType operators[]
+        = { QVCalculatorOperatorTypeAddition, QVCalculatorOperatorTypeSubtraction,
+              QVCalculatorOperatorTypeMultiplication, QVCalculatorOperatorTypeDivision };
+    const std::int64_t operands = BenchSupport::fullOrSmoke<std::int64_t>(state.range(0), 10);
+    const std::int64_t tenth = std::max<std::int64_t>(operands / 10, 1);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration first {};
+    Clock::duration last {};
+    double keys = 0;
+    double firstKeys = 0;
+    double lastKeys = 0;
+    std::size_t items = 0;
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
+        state.PauseTiming();
+        auto engine = QVAbacor::create();
+        auto view = makeView();
+        auto dataSource = EquationViewDataSource::create();
+        view->setDataSource(dataSource);
+        state.ResumeTiming();
+        std::int64_t operand = 17;
+        for (std::int64_t index = 0; index < operands; ++index) {
+            const bool inFirst = index < tenth;
+            const bool inLast = index >= operands - tenth;
+            const auto start = Clock::now();
+            double pressed = 0;
+            auto key = [&](QVCalculatorOperatorType type) {
+                engine->performOperatorType(type, displayDigits);
+                redraw(*view, *dataSource, *engine);
+                ++pressed;
+            };
+            if (index > 0)
+                key(operators[(index - 1) % 4]);
+            if (operand >= 10)
+                key(digitKey(operand / 10));
+            key(digitKey(operand % 10));
+            operand = operand * 37 % 99 + 1;
+            const auto spent = Clock::now() - start;
+            keys += pressed;
+            if (inFirst) {
+                first += spent;
+                firstKeys += pressed;
+            }
+            if (inLast) {
+                last += spent;
+                lastKeys += pressed;
+            }
+        }
+        items = view->visibleCells().size();
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+    auto perKey = [](Clock::duration spent, double count) {
+        return std::chrono::duration<double>(spent).count() / std::max(count, 1.0);
+    };
+    state.counters["perKey"]
+        = benchmark::Counter(keys, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["firstTenthPerKey"] = perKey(first, firstKeys);
+    state.counters["lastTenthPerKey"] = perKey(last, lastKeys);
+    state.counters["items"] = static_cast<double>(items);
+}
+
 void freshView(benchmark::State& state, bool forgetMeasurements)
 {
     setUpFramework();
@@ -177,6 +273,25 @@ void freshView(benchmark::State& state, bool forgetMeasurements)
         state.ResumeTiming();
     }
     state.counters["layouts"] = static_cast<double>(layouts) / static_cast<double>(state.iterations());
+    state.counters["items"] = static_cast<double>(cells);
+}
+
+void FreshViewTeardown(benchmark::State& state)
+{
+    setUpFramework();
+    auto engine = engineWithItems(state.range(0));
+    std::size_t cells = 0;
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
+        state.PauseTiming();
+        auto view = makeView();
+        auto dataSource = EquationViewDataSource::create();
+        view->setDataSource(dataSource);
+        redraw(*view, *dataSource, *engine);
+        cells = view->visibleCells().size();
+        state.ResumeTiming();
+        view.reset();
+        dataSource.reset();
+    }
     state.counters["items"] = static_cast<double>(cells);
 }
 
@@ -224,6 +339,18 @@ BENCHMARK_CAPTURE(KeyPressAndView, appendAndRemove, appendAndRemoveKeys)
     ->Arg(100)
     ->Arg(1000)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(KeptViewAfterLongEquation, extend, extendKeys)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(KeptViewAfterLongEquation, appendAndRemove, appendAndRemoveKeys)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Chain)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FreshViewTeardown)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FreshView)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FreshViewColdText)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TextMeasurement)->Unit(benchmark::kMicrosecond);

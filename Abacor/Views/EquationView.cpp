@@ -81,6 +81,7 @@ void EquationView::reloadData()
     attachCells();
     m_labelFont = nullptr;
     sizeCells();
+    markChangedCellsForLayout();
     positionCells();
     layoutCursor();
 }
@@ -135,10 +136,10 @@ void EquationView::sizeCells()
     CoreGraphics::Size limit { unlimitedWidth, bounds().height() };
     if (shrinkingLabelsAllowed())
         limit = scrollView()->bounds().size;
-    for (const auto& cell : visibleCells()) {
-        UIKit::View& view = viewOf(*cell);
+    for (std::size_t index = 0; index < visibleCells().size(); ++index) {
+        UIKit::View& view = visibleView(index);
         CoreGraphics::Size fitting = view.sizeThatFits(limit);
-        setWidthHeight(view, std::ceil(std::min(limit.width, fitting.width)),
+        sizeCell(view, std::ceil(std::min(limit.width, fitting.width)),
             std::ceil(std::min(limit.height, fitting.height)));
     }
 }
@@ -147,9 +148,9 @@ void EquationView::positionCells()
 {
     const double height = bounds().height();
     double x = 0;
-    for (const auto& cell : visibleCells()) {
-        UIKit::View& view = viewOf(*cell);
-        setLeftTop(view, x, std::ceil((height - Abacor::height(view)) * 0.5));
+    for (std::size_t index = 0; index < visibleCells().size(); ++index) {
+        UIKit::View& view = visibleView(index);
+        placeCell(view, x, std::ceil((height - Abacor::height(view)) * 0.5));
         x += Abacor::width(view);
     }
     scrollView()->setContentSize({ x, height });

@@ -1,8 +1,10 @@
 #include "Abacor/Views/EquationViewBase.h"
 
+#include "Abacor/Shared/FrameLayout.h"
 #include "Abacor/Views/EquationViewCell.h"
 #include "Abacor/Views/EquationViewCellPool.h"
 #include "Platform/Foundation/Runtime/NotificationCenter.h"
+#include "Platform/QuartzCore/Transaction.h"
 #include "Platform/Swift/FatalError.h"
 
 #include <algorithm>
@@ -99,7 +101,9 @@ void EquationViewBase::modifyDataSource(
 
 void EquationViewBase::detachCells()
 {
-    EquationViewCellPool::detach(m_visibleCells, m_reusableCells);
+    EquationViewCellPool::detach(m_visibleCells, m_reusableCells,
+        [&](std::size_t index) -> UIKit::View& { return visibleView(index); });
+    m_shownCells.clear();
 }
 
 void EquationViewBase::attachCells()
@@ -110,19 +114,57 @@ void EquationViewBase::attachCells()
     auto delegate = this->delegate();
     for (std::int64_t index = 0; index < count; ++index) {
         auto cell = m_dataSource->cell(index, *this);
-        if (!std::dynamic_pointer_cast<EquationViewCell>(cell)) {
+        auto* shownCell = dynamic_cast<EquationViewCell*>(cell.get());
+        if (!shownCell) {
             // The walk ends here. A cell of ours goes back to the pool, so none is ever lost.
             if (cell && m_madeCells.contains(cell.get()))
                 m_reusableCells.push_back(std::move(cell));
             break;
         }
         willAttach(*cell);
+        // The cell's view, found once: the layout reads it for every cell.
+        m_shownCells.push_back(shownCell);
         EquationViewCellPool::show(
-            cell, index, m_visibleCells, *m_scrollView, [&](EquationViewCellType& shown) {
+            cell, *shownCell, index, m_visibleCells, *m_scrollView, [&](EquationViewCellType& shown) {
                 if (delegate)
                     delegate->equationWillDisplay(*this, shown, index);
             });
     }
+}
+
+UIKit::View& EquationViewBase::visibleView(std::size_t index) const
+{
+    return *m_shownCells[index];
+}
+
+void EquationViewBase::markChangedCellsForLayout()
+{
+    for (EquationViewCell* cell : m_shownCells)
+        cell->setNeedsLayoutIfContentChanged();
+}
+
+namespace {
+
+// Whether a change made now is animated (a set to the value there is then not nothing).
+bool changesAnimate()
+{
+    return QuartzCore::Transaction::animationDuration() > 0 && !QuartzCore::Transaction::disableActions();
+}
+
+} // namespace
+
+void EquationViewBase::sizeCell(UIKit::View& cell, double width, double height)
+{
+    if (cell.bounds().size == CoreGraphics::Size { width, height } && !changesAnimate())
+        return;
+    setWidthHeight(cell, width, height);
+}
+
+void EquationViewBase::placeCell(UIKit::View& cell, double left, double top)
+{
+    if (cell.frame().origin == CoreGraphics::Point { left, top } && !changesAnimate())
+        return;
+    setLeftTop(cell, left, top);
 }
 
 std::shared_ptr<EquationViewCellType> EquationViewBase::cell(std::int64_t index) const

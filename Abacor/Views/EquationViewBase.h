@@ -16,6 +16,8 @@
 
 namespace Abacor {
 
+class EquationViewCell;
+
 // What the one-line and the vertical equation views share: the cells of the host's data source in a
 // scroll view, pooled by item type and reused, never discarded (a cell is visible or pooled); the
 // cell classes registered per type; the blinking cursor, hidden without a data source, for a
@@ -91,6 +93,16 @@ protected:
 
     // A cell is the view it is (cells are views by contract).
     static UIKit::View& viewOf(EquationViewCellType& cell);
+    // The view of visibleCells()[index], without looking it up.
+    UIKit::View& visibleView(std::size_t index) const;
+    // Once a reload has set the visible cells' items and fonts: each whose content changed is marked
+    // for layout (those that came back into the scroll view unchanged are not).
+    void markChangedCellsForLayout();
+    // A cell's size and its frame's top-left corner, as the frame layout's setWidthHeight and
+    // setLeftTop; a value the cell already has is not set again outside an animation (where setting
+    // it changes nothing), which spares the cells that stay as they are.
+    static void sizeCell(UIKit::View& cell, double width, double height);
+    static void placeCell(UIKit::View& cell, double left, double top);
 
 private:
     std::weak_ptr<EquationViewBase> weakSelf() const;
@@ -106,6 +118,8 @@ private:
     bool m_enableCursor = true;
     std::optional<AbacorIndex> m_selectedIndex;
     std::vector<std::shared_ptr<EquationViewCellType>> m_visibleCells;
+    // The visible cells as what they are (attaching shows only EquationViewCells), in the same order.
+    std::vector<EquationViewCell*> m_shownCells;
     std::shared_ptr<EquationViewDataSourceType> m_dataSource;
     std::shared_ptr<UIKit::LongPressGestureRecognizer> m_longPressRecognizer;
     // Every cell the view made; each stays visible or pooled.

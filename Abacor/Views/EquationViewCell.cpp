@@ -55,6 +55,24 @@ void EquationViewCell::equationItemUpdated()
         m_label->setText(std::nullopt);
 }
 
+EquationViewCell::LabelSettings EquationViewCell::labelSettings() const
+{
+    const auto& font = m_label->font();
+    return { font->pointSize(), font->weight(), font->textStyle(), m_label->numberOfLines(),
+        m_label->lineBreakMode(), m_label->adjustsFontSizeToFitWidth(), m_label->minimumScaleFactor(),
+        m_label->adjustsFontForContentSizeCategory() };
+}
+
+void EquationViewCell::setNeedsLayoutIfContentChanged()
+{
+    if (needsLayout())
+        return;
+    const auto& text = m_label->plainText();
+    if (!m_laidOut || m_label->hasAttributedText() || text.has_value() != m_laidOutHasText
+        || (text && *text != m_laidOutText) || labelSettings() != m_laidOutSettings)
+        setNeedsLayout();
+}
+
 std::int64_t EquationViewCell::cursorIndex(CoreGraphics::Point) const
 {
     return 0;
@@ -80,6 +98,11 @@ CoreGraphics::Size EquationViewCell::sizeThatFits(CoreGraphics::Size size) const
 
 void EquationViewCell::layoutSubviews()
 {
+    const auto& text = m_label->plainText();
+    m_laidOutHasText = text.has_value();
+    m_laidOutText.assign(text ? *text : std::string_view());
+    m_laidOutSettings = labelSettings();
+    m_laidOut = !m_label->hasAttributedText();
     UIKit::View::layoutSubviews();
     CoreGraphics::Size limit = bounds().size;
     CoreGraphics::Size fitting = m_label->sizeThatFits(limit);

@@ -4,6 +4,8 @@
 #include "Abacor/Views/EquationViewContracts.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace Foundation {
 class KeyedUnarchiver;
@@ -47,6 +49,12 @@ public:
     CoreGraphics::Size sizeThatFits(CoreGraphics::Size size) const override;
     // The label at its best-fitting size for the bounds (capped at them), centred.
     void layoutSubviews() override;
+    // Asks for a layout pass unless the last one read what the layout reads now: the label's plain
+    // text, font and fitting settings (an attributed text always asks; a change of the bounds' size
+    // asks by itself). A cell that comes back to its container within a return scope is not marked
+    // for layout, so the equation views call it once a reload has set every cell's item and font. A
+    // subclass whose layout reads more than the label marks itself when that changes.
+    void setNeedsLayoutIfContentChanged();
 
 protected:
     EquationViewCell(QVCalculatorOperatorType operatorType, std::shared_ptr<UIKit::Font> labelFont);
@@ -56,12 +64,32 @@ protected:
     virtual void equationItemUpdated();
 
 private:
+    // The label's settings a layout reads.
+    struct LabelSettings {
+        double pointSize = 0;
+        UIKit::Font::Weight weight = UIKit::Font::Weight::regular;
+        std::optional<UIKit::Font::TextStyle> textStyle;
+        int numberOfLines = 0;
+        UIKit::LineBreakMode lineBreakMode = UIKit::LineBreakMode::byTruncatingTail;
+        bool adjustsFontSizeToFitWidth = false;
+        double minimumScaleFactor = 0;
+        bool adjustsFontForContentSizeCategory = false;
+        bool operator==(const LabelSettings&) const = default;
+    };
+    LabelSettings labelSettings() const;
+
     QVCalculatorOperatorType m_operatorType;
     std::shared_ptr<UIKit::Font> m_labelFont;
     std::shared_ptr<EquationItem> m_equationItem;
     std::shared_ptr<UIKit::Label> m_label;
     bool m_isHighlighted = false;
     std::optional<std::int64_t> m_index;
+    // What the last layout pass read (`m_laidOut` false: none yet, or an attributed text). The
+    // string keeps its storage, so recording a text seldom allocates.
+    std::string m_laidOutText;
+    bool m_laidOutHasText = false;
+    LabelSettings m_laidOutSettings;
+    bool m_laidOut = false;
 };
 
 } // namespace Abacor

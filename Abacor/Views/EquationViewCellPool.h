@@ -42,29 +42,44 @@ std::shared_ptr<Cell> take(std::deque<std::shared_ptr<Cell>>& pool, Matches matc
 }
 
 // Every shown cell leaves its superview and its position, and goes to the end of the pool in item
-// order; none is shown afterwards.
-template<class Cell>
-void detach(std::vector<std::shared_ptr<Cell>>& visible, std::deque<std::shared_ptr<Cell>>& pool)
+// order; none is shown afterwards. `viewAt(i)` is the view the i-th shown cell is.
+template<class Cell, class ViewAt>
+void detach(
+    std::vector<std::shared_ptr<Cell>>& visible, std::deque<std::shared_ptr<Cell>>& pool, ViewAt viewAt)
 {
     // Last first: each leaves the end of its superview's subviews, so detaching stays linear.
-    for (auto cell = visible.rbegin(); cell != visible.rend(); ++cell) {
-        viewOf(**cell).removeFromSuperview();
-        (*cell)->setIndex(std::nullopt);
+    for (std::size_t index = visible.size(); index-- > 0;) {
+        UIKit::View& view = viewAt(index);
+        view.removeFromSuperview();
+        visible[index]->setIndex(std::nullopt);
     }
     pool.insert(pool.end(), std::make_move_iterator(visible.begin()), std::make_move_iterator(visible.end()));
     visible.clear();
 }
 
-// Shows a cell at an item position: it joins the shown cells with that position, `announce` tells
-// the delegate, and it goes into `container` last, above what is there.
+template<class Cell>
+void detach(std::vector<std::shared_ptr<Cell>>& visible, std::deque<std::shared_ptr<Cell>>& pool)
+{
+    detach(visible, pool, [&](std::size_t index) -> UIKit::View& { return viewOf(*visible[index]); });
+}
+
+// Shows a cell, which is `view`, at an item position: it joins the shown cells with that position,
+// `announce` tells the delegate, and it goes into `container` last, above what is there.
 template<class Cell, class Announce>
-void show(const std::shared_ptr<Cell>& cell, std::int64_t index, std::vector<std::shared_ptr<Cell>>& visible,
-    UIKit::View& container, Announce announce)
+void show(const std::shared_ptr<Cell>& cell, UIKit::View& view, std::int64_t index,
+    std::vector<std::shared_ptr<Cell>>& visible, UIKit::View& container, Announce announce)
 {
     visible.push_back(cell);
     cell->setIndex(index);
     announce(*cell);
-    container.addSubview(std::dynamic_pointer_cast<UIKit::View>(cell));
+    container.addSubview(std::shared_ptr<UIKit::View>(cell, &view));
+}
+
+template<class Cell, class Announce>
+void show(const std::shared_ptr<Cell>& cell, std::int64_t index, std::vector<std::shared_ptr<Cell>>& visible,
+    UIKit::View& container, Announce announce)
+{
+    show(cell, viewOf(*cell), index, visible, container, announce);
 }
 
 // The shown cell at a position; stops outside the shown cells.

@@ -99,10 +99,13 @@ void VerticalEquationView::resetRowLayout()
 
 void VerticalEquationView::reloadData()
 {
+    // The cells that come back into the scroll view have no traits or tint to compare.
+    UIKit::View::SubviewReturnScope returning(*scrollView());
     detachCells();
     resetRowLayout();
     attachCells();
     sizeCells();
+    markChangedCellsForLayout();
     positionCells();
     layoutCursor();
 }
@@ -113,11 +116,12 @@ void VerticalEquationView::sizeCells()
         return;
     const CoreGraphics::Size limit = scrollView()->bounds().size;
     const auto font = adaptiveFont();
-    for (const auto& cell : visibleCells()) {
+    for (std::size_t index = 0; index < visibleCells().size(); ++index) {
+        const auto& cell = visibleCells()[index];
         cell->label()->setFont(font);
         // The label's own size, not the cell's fitting size.
         const CoreGraphics::Size intrinsic = cell->label()->intrinsicContentSize();
-        setWidthHeight(viewOf(*cell), std::ceil(std::min(limit.width, intrinsic.width)),
+        sizeCell(visibleView(index), std::ceil(std::min(limit.width, intrinsic.width)),
             std::ceil(std::min(limit.height, intrinsic.height)));
     }
 }
@@ -140,9 +144,9 @@ std::vector<VerticalEquationView::Row> VerticalEquationView::buildRows(double co
         current = newRow();
         currentWidth = 0;
     };
-    for (const auto& shared : cells) {
-        EquationViewCellType* cell = shared.get();
-        const double width = Abacor::width(viewOf(*cell));
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        EquationViewCellType* cell = cells[index].get();
+        const double width = Abacor::width(visibleView(index));
         if (width > containerWidth) {
             close();
             current.push_back(cell);
@@ -188,7 +192,7 @@ void VerticalEquationView::placeRows(const std::vector<Row>& rows, double rowHei
         for (auto cell = rows[index].rbegin(); cell != rows[index].rend(); ++cell) {
             UIKit::View& view = viewOf(**cell);
             right -= Abacor::width(view);
-            setLeftTop(view, right, top);
+            placeCell(view, right, top);
         }
     }
 }

@@ -47,7 +47,8 @@ public:
         Foundation::KeyedUnarchiver& coder);
 
     // Detaches every cell, forgets the last row layout, then attaches, sizes and places the cells and
-    // lays out the cursor.
+    // lays out the cursor, within a return scope of the scroll view: a cell that comes back has no
+    // traits or tint to compare.
     void reloadData() override;
 
     const VerticalEquationViewScalingHelper& verticalEquationViewScalingHelper() const noexcept

@@ -48,7 +48,8 @@ inline void tap(const std::shared_ptr<EquationViewCellType>& cell)
 
 // A cell with settable answers: the cursor fills it, or stands 10 points per character in (and 3
 // points down, for views that place it by both coordinates); a tap
-// selects the character under it; it counts its measurements and the changes of its traits.
+// selects the character under it; it counts its measurements, its layouts and the changes of its
+// traits.
 class ProbeCell : public EquationViewCell {
 public:
     static std::shared_ptr<ProbeCell> create(QVCalculatorOperatorType type, std::shared_ptr<UIKit::Font> font)
@@ -70,11 +71,17 @@ public:
         return EquationViewCell::sizeThatFits(size);
     }
     void traitCollectionDidChange(const UIKit::TraitCollection&) override { ++traitChanges; }
+    void layoutSubviews() override
+    {
+        ++layouts;
+        EquationViewCell::layoutSubviews();
+    }
 
     bool fills = false;
     std::int64_t selectable = 0;
     mutable int measurements = 0;
     int traitChanges = 0;
+    int layouts = 0;
 
 protected:
     using EquationViewCell::EquationViewCell;

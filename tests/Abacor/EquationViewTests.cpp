@@ -533,3 +533,107 @@ TEST_F(EquationViewTest, AReloadTellsTheCellsThatStayNothingAndTheCellsItDropsOn
             UIKit::UserInterfaceStyle::unspecified);
     }
 }
+
+// A cell lays itself out again only when what its layout reads changed since its last layout.
+TEST_F(EquationViewTest, ACellAsksForLayoutOnlyWhenItsLabelChanged)
+{
+    struct Case {
+        const char* name;
+        std::function<void(EquationViewCell&)> change;
+        bool asks;
+    };
+    const Case cases[] = {
+        { "nothing", [](EquationViewCell&) {}, false },
+        { "cleared for reuse and given the same item again",
+            [this](EquationViewCell& cell) {
+                cell.prepareForReuse();
+                cell.setEquationItem(dataSource("12")->equationItem(0));
+            },
+            false },
+        { "the same font in a new object",
+            [](EquationViewCell& cell) { cell.label()->setFont(UIKit::Font::systemFont(40)); }, false },
+        { "another text", [](EquationViewCell& cell) { cell.label()->setText("13"); }, true },
+        { "no text", [](EquationViewCell& cell) { cell.prepareForReuse(); }, true },
+        { "an empty text", [](EquationViewCell& cell) { cell.label()->setText(""); }, true },
+        { "the same text with attributes",
+            [](EquationViewCell& cell) { cell.label()->setAttributedText(UIKit::AttributedString("12")); },
+            true },
+        { "a larger font", [](EquationViewCell& cell) { cell.label()->setFont(UIKit::Font::systemFont(41)); },
+            true },
+        { "a bold font",
+            [](EquationViewCell& cell) {
+                cell.label()->setFont(UIKit::Font::systemFont(40, UIKit::Font::Weight::bold));
+            },
+            true },
+        { "two lines", [](EquationViewCell& cell) { cell.label()->setNumberOfLines(2); }, true },
+        { "shrinking allowed",
+            [](EquationViewCell& cell) { cell.label()->setAdjustsFontSizeToFitWidth(true); }, true },
+        { "another scale floor", [](EquationViewCell& cell) { cell.label()->setMinimumScaleFactor(0.5); },
+            true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cell = ProbeCell::create(QVCalculatorOperatorTypeDigitOne, UIKit::Font::systemFont(40));
+        cell->label()->setFont(UIKit::Font::systemFont(40));
+        cell->setEquationItem(dataSource("12")->equationItem(0));
+        cell->setFrame({ 0, 0, 100, 60 });
+        cell->setNeedsLayoutIfContentChanged();
+        EXPECT_TRUE(cell->needsLayout()) << "never laid out";
+        cell->layoutIfNeeded();
+        ASSERT_EQ(cell->layouts, 1);
+        c.change(*cell);
+        cell->setNeedsLayoutIfContentChanged();
+        EXPECT_EQ(cell->needsLayout(), c.asks);
+    }
+}
+
+// A reload puts every cell back into the scroll view; only the cells whose size or label changed
+// are laid out again, and each shows what a layout of its own would give.
+TEST_F(EquationViewTest, AReloadLaysOutOnlyTheCellsThatChanged)
+{
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* after;
+        std::vector<int> layouts; // per cell shown after, in item order
+        int keepsItsSize = -1; // the cell that must keep its size, if any
+    };
+    const Case cases[] = {
+        { "the same equation", "12 + 3 x 4", "12 + 3 x 4", { 0, 0, 0, 0, 0 } },
+        // The cell keeps its size: only its label tells it to lay out again.
+        { "a digit of the same width", "12 + 3 x 4", "12 + 3 x 5", { 0, 0, 0, 0, 1 }, 4 },
+        { "a longer last number", "12 + 3 x 4", "12 + 3 x 45", { 0, 0, 0, 0, 1 } },
+        { "an operator for another", "12 + 3", "12 - 3", { 0, 1, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = makeView();
+        view->setDataSource(dataSource(c.before));
+        view->layoutIfNeeded();
+        std::vector<CoreGraphics::Size> sizes;
+        for (const auto& cell : view->visibleCells()) {
+            probe(cell).layouts = 0;
+            sizes.push_back(viewOf(cell).bounds().size);
+        }
+        view->setDataSource(dataSource(c.after));
+        view->layoutIfNeeded();
+        const auto& cells = view->visibleCells();
+        ASSERT_EQ(cells.size(), c.layouts.size());
+        if (c.keepsItsSize >= 0) {
+            const auto at = static_cast<std::size_t>(c.keepsItsSize);
+            ASSERT_EQ(viewOf(cells[at]).bounds().size, sizes[at]);
+        }
+        for (std::size_t index = 0; index < cells.size(); ++index) {
+            SCOPED_TRACE(index);
+            EXPECT_EQ(probe(cells[index]).layouts, c.layouts[index]);
+            // What the cell shows is what its own layout gives.
+            UIKit::View& cellView = viewOf(cells[index]);
+            const auto& label = *cells[index]->label();
+            CoreGraphics::Size fitting = label.sizeThatFits(cellView.bounds().size);
+            EXPECT_EQ(label.frame().size,
+                (CoreGraphics::Size { std::min(fitting.width, cellView.bounds().width()),
+                    std::min(fitting.height, cellView.bounds().height()) }));
+            EXPECT_DOUBLE_EQ(label.center().x, cellView.bounds().midX());
+        }
+    }
+}

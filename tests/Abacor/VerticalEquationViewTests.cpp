@@ -364,41 +364,79 @@ TEST_F(VerticalEquationViewTest, TheBaseSizeAndTheCategoryCapFollowTheDeviceAndT
 {
     struct Case {
         const char* name;
+        std::int64_t diagonal;
+        double size;
+        ContentSizeCategory category;
         bool isPhone;
         bool fullScreen;
-        std::int64_t diagonal;
         bool standard;
-        ContentSizeCategory category;
-        double size;
     };
     const auto xxl = ContentSizeCategory::extraExtraLarge();
     const auto xxxl = ContentSizeCategory::extraExtraExtraLarge();
     const auto accessibility = ContentSizeCategory::accessibilityExtraLarge();
     const auto large = ContentSizeCategory::large();
     const Case cases[] = {
-        { "tablet at full screen", false, true, 129, false, large, 44 },
-        { "tablet at full screen, accessibility", false, true, 129, false, accessibility, 58 },
-        { "tablet in split view", false, false, 129, false, large, 36 },
-        { "phone 4.7 inches", true, true, 47, false, large, 30 },
-        { "phone 4.8 inches", true, true, 48, false, large, 36 },
-        { "4.7 inches, XXXL capped", true, true, 47, false, xxxl, 36 },
-        { "4.7 inches, XXXL in standard mode", true, true, 47, true, xxxl, 40 },
-        { "4.7 inches, accessibility capped", true, true, 47, false, accessibility, 36 },
-        { "4.7 inches, accessibility in standard mode", true, true, 47, true, accessibility, 40 },
-        { "6.4 inches, XXXL capped", true, true, 64, false, xxxl, 43 },
-        { "6.4 inches, accessibility capped", true, true, 64, false, accessibility, 43 },
-        { "6.4 inches, XXL stays", true, true, 64, false, xxl, 43 },
-        { "6.5 inches, XXXL uncapped", true, true, 65, false, xxxl, 48 },
-        { "6.5 inches, accessibility uncapped", true, true, 65, false, accessibility, 48 },
-        { "6.5 inches, extra small", true, true, 65, false, ContentSizeCategory::extraSmall(), 29 },
-        { "unspecified category: the Large entry", true, true, 65, false, ContentSizeCategory::unspecified(),
-            36 },
-        { "unknown category: the Large entry", true, true, 47, false, ContentSizeCategory("newer"), 30 },
+        { "tablet at full screen", 129, 44, large, false, true, false },
+        { "tablet at full screen, accessibility", 129, 58, accessibility, false, true, false },
+        { "tablet in split view", 129, 36, large, false, false, false },
+        { "phone 4.7 inches", 47, 30, large, true, true, false },
+        { "phone 4.8 inches", 48, 36, large, true, true, false },
+        { "4.7 inches, XXXL capped", 47, 36, xxxl, true, true, false },
+        { "4.7 inches, XXXL in standard mode", 47, 40, xxxl, true, true, true },
+        { "4.7 inches, accessibility capped", 47, 36, accessibility, true, true, false },
+        { "4.7 inches, accessibility in standard mode", 47, 40, accessibility, true, true, true },
+        { "6.4 inches, XXXL capped", 64, 43, xxxl, true, true, false },
+        { "6.4 inches, accessibility capped", 64, 43, accessibility, true, true, false },
+        { "6.4 inches, XXL stays", 64, 43, xxl, true, true, false },
+        { "6.5 inches, XXXL uncapped", 65, 48, xxxl, true, true, false },
+        { "6.5 inches, accessibility uncapped", 65, 48, accessibility, true, true, false },
+        { "6.5 inches, extra small", 65, 29, ContentSizeCategory::extraSmall(), true, true, false },
+        { "unspecified category: the Large entry", 65, 36, ContentSizeCategory::unspecified(), true, true,
+            false },
+        { "unknown category: the Large entry", 47, 30, ContentSizeCategory("newer"), true, true, false },
     };
     VerticalEquationViewScalingHelper helper;
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         VerticalEquationView::FontFacts facts { test.isPhone, test.fullScreen, test.diagonal, test.category };
         EXPECT_EQ(VerticalEquationView::adaptiveFontSize(helper, facts, test.standard), test.size);
+    }
+}
+
+// As in the one-line view, a reload lays out again only the cells whose size or label changed,
+// and every cell when the labels take another font.
+TEST_F(VerticalEquationViewTest, AReloadLaysOutOnlyTheCellsThatChanged)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QVCalculatorOperatorType, std::string>> after;
+        bool smallerText;
+        std::vector<int> layouts;
+    };
+    const std::vector<std::pair<QVCalculatorOperatorType, std::string>> before { { digit, "12" },
+        { plus, "+" }, { digit, "3" } };
+    const Case cases[] = {
+        { "the same cells", before, false, { 0, 0, 0 } },
+        { "another digit", { { digit, "12" }, { plus, "+" }, { digit, "4" } }, false, { 0, 0, 1 } },
+        { "the labels take a smaller font", before, true, { 1, 1, 1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = makeView();
+        view->setDataSource(std::make_shared<ScriptedDataSource>(before));
+        view->layoutIfNeeded();
+        for (const auto& cell : view->visibleCells())
+            probe(cell).layouts = 0;
+        if (c.smallerText)
+            view->setTraitCollection(
+                UIKit::TraitCollection::withPreferredContentSizeCategory(ContentSizeCategory::extraSmall()));
+        view->setDataSource(std::make_shared<ScriptedDataSource>(c.after));
+        view->layoutIfNeeded();
+        const auto& cells = view->visibleCells();
+        ASSERT_EQ(cells.size(), c.layouts.size());
+        for (std::size_t index = 0; index < cells.size(); ++index) {
+            SCOPED_TRACE(index);
+            EXPECT_EQ(probe(cells[index]).layouts, c.layouts[index]);
+        }
     }
 }

@@ -2,12 +2,12 @@
 #include "Platform/Testing/GeometryPrinting.h"
 #include "Platform/UIKit/Application/Application.h"
 #include "Platform/UIKit/Application/Device.h"
+#include "Platform/UIKit/Application/Screen.h"
 #include "Platform/UIKit/Drawing/GraphicsContext.h"
 #include "Platform/UIKit/Layout/LayoutEngine.h"
-#include "Platform/UIKit/Application/Screen.h"
+#include "Platform/UIKit/Presentation/ViewController.h"
 #include "Platform/UIKit/Views/View.h"
 #include "Platform/UIKit/Views/ViewCoding.h"
-#include "Platform/UIKit/Presentation/ViewController.h"
 #include "Platform/UIKit/Views/Window.h"
 
 #include <algorithm>
@@ -551,6 +551,177 @@ TEST_F(ViewTest, AReturnScopeSkipsOnlyTheTraitsOfSubviewsThatComeBack)
         } else {
             EXPECT_EQ(scoped, plain);
         }
+    }
+}
+
+// The number for what a view inherits changes with every change of it, and equal numbers stand for
+// equal traits and tints, whatever the tree went through.
+TEST_F(ViewTest, TheEnvironmentGenerationFollowsWhatAViewInherits)
+{
+    struct Tree {
+        std::shared_ptr<View> top;
+        std::shared_ptr<View> dark;
+        std::shared_ptr<View> plain; // sets nothing, below the top
+        std::shared_ptr<View> middle; // sets nothing, below `dark`
+        std::shared_ptr<View> leaf; // sets nothing, below `middle`
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Tree&)> script;
+        bool leafChanges;
+    };
+    auto red = Color::create(1, 0, 0, 1);
+    const Case cases[] = {
+        { "the leaf sets traits",
+            [](Tree& t) {
+                t.leaf->setTraitCollection({ .horizontalSizeClass = UserInterfaceSizeClass::compact });
+            },
+            true },
+        { "the leaf sets a tint", [&](Tree& t) { t.leaf->setTintColor(red); }, true },
+        { "a view above sets traits",
+            [](Tree& t) {
+                t.middle->setTraitCollection({ .verticalSizeClass = UserInterfaceSizeClass::regular });
+            },
+            true },
+        { "the top sets a tint", [&](Tree& t) { t.top->setTintColor(red); }, true },
+        { "the dark view turns light",
+            [](Tree& t) { t.dark->setTraitCollection({ .userInterfaceStyle = UserInterfaceStyle::light }); },
+            true },
+        { "the dark view clears its traits", [](Tree& t) { t.dark->setTraitCollection({}); }, true },
+        { "the middle moves below the plain view", [](Tree& t) { t.plain->addSubview(t.middle); }, true },
+        { "the middle leaves", [](Tree& t) { t.middle->removeFromSuperview(); }, true },
+        { "the middle leaves within a return scope",
+            [](Tree& t) {
+                View::SubviewReturnScope scope(*t.dark);
+                t.middle->removeFromSuperview();
+            },
+            true },
+        { "the leaf moves below the dark view itself", [](Tree& t) { t.dark->addSubview(t.leaf); }, false },
+        { "the dark view sets the same traits again",
+            [](Tree& t) { t.dark->setTraitCollection({ .userInterfaceStyle = UserInterfaceStyle::dark }); },
+            false },
+        { "a sibling below the plain view sets traits",
+            [](Tree& t) {
+                auto sibling = View::create();
+                t.plain->addSubview(sibling);
+                sibling->setTraitCollection({ .userInterfaceStyle = UserInterfaceStyle::light });
+            },
+            false },
+        { "the middle leaves and comes back within a return scope",
+            [](Tree& t) {
+                View::SubviewReturnScope scope(*t.dark);
+                t.middle->removeFromSuperview();
+                t.dark->addSubview(t.middle);
+            },
+            false },
+        { "the screen's scale changes", [](Tree&) { Screen::main()->setScale(2); }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree t { View::create(), View::create(), View::create(), View::create(), View::create() };
+        t.top->addSubview(t.dark);
+        t.top->addSubview(t.plain);
+        t.dark->setTraitCollection({ .userInterfaceStyle = UserInterfaceStyle::dark });
+        t.dark->addSubview(t.middle);
+        t.middle->addSubview(t.leaf);
+        EXPECT_EQ(t.top->environmentGeneration(), 0U) << "a tree that sets nothing inherits nothing";
+        EXPECT_NE(t.leaf->environmentGeneration(), 0U);
+        EXPECT_EQ(t.leaf->environmentGeneration(), t.dark->environmentGeneration());
+        const std::uint64_t before = t.leaf->environmentGeneration();
+        const TraitCollection traitsBefore = t.leaf->traitCollection();
+        c.script(t);
+        EXPECT_EQ(t.leaf->environmentGeneration() != before, c.leafChanges);
+        if (!c.leafChanges) {
+            TraitCollection traitsAfter = t.leaf->traitCollection();
+            traitsAfter.displayScale = traitsBefore.displayScale; // the screen's, read afresh
+            EXPECT_EQ(traitsAfter, traitsBefore);
+        }
+        // Equal numbers, equal inherited facts (the screen's and the device's aside).
+        const View* views[] = { t.top.get(), t.dark.get(), t.plain.get(), t.middle.get(), t.leaf.get() };
+        for (const View* a : views) {
+            for (const View* b : views) {
+                if (a->environmentGeneration() == b->environmentGeneration()) {
+                    EXPECT_EQ(a->traitCollection(), b->traitCollection());
+                    EXPECT_EQ(a->tintColor(), b->tintColor());
+                }
+            }
+        }
+        Screen::main()->setScale(3);
+    }
+}
+
+// Within a return scope a view is spared only the trip out and back: one whose traits or tint
+// really change is told, whether the container itself or a view above it passes them on.
+TEST_F(ViewTest, AReturnScopeStillTellsAViewWhoseEnvironmentChanges)
+{
+    struct Case {
+        const char* name;
+        bool containerSetsTraits; // else the view above it does
+        std::function<void(View& container, View& other, const std::shared_ptr<View>& cell)> script;
+        std::vector<std::string> cellHears;
+    };
+    const Case cases[] = {
+        { "stays out of a container that sets traits", true,
+            [](View&, View&, const std::shared_ptr<View>& cell) { cell->removeFromSuperview(); },
+            { "cell: willMoveToSuperview none", "cell: didMoveToSuperview",
+                "cell: traitCollectionDidChange 2>0", "cell: tintColorDidChange" } },
+        { "stays out of a container whose superview sets traits", false,
+            [](View&, View&, const std::shared_ptr<View>& cell) { cell->removeFromSuperview(); },
+            { "cell: willMoveToSuperview none", "cell: didMoveToSuperview",
+                "cell: traitCollectionDidChange 2>0", "cell: tintColorDidChange" } },
+        { "goes to a superview that sets nothing", true,
+            [](View&, View& other, const std::shared_ptr<View>& cell) {
+                cell->removeFromSuperview();
+                other.addSubview(cell);
+            },
+            { "cell: willMoveToSuperview none", "cell: didMoveToSuperview",
+                "cell: traitCollectionDidChange 2>0", "cell: tintColorDidChange",
+                "cell: willMoveToSuperview other", "cell: didMoveToSuperview" } },
+        { "comes back after the container's superview turned light", false,
+            [](View& container, View&, const std::shared_ptr<View>& cell) {
+                cell->removeFromSuperview();
+                container.superview()->setTraitCollection(
+                    { .userInterfaceStyle = UserInterfaceStyle::light });
+                container.addSubview(cell);
+            },
+            { "cell: willMoveToSuperview none", "cell: didMoveToSuperview",
+                "cell: traitCollectionDidChange 2>0", "cell: tintColorDidChange",
+                "cell: willMoveToSuperview container", "cell: didMoveToSuperview",
+                "cell: traitCollectionDidChange 0>1", "cell: tintColorDidChange" } },
+        { "stays out while the container moves to a superview that passes nothing else", true,
+            [](View& container, View& other, const std::shared_ptr<View>& cell) {
+                cell->removeFromSuperview();
+                other.addSubview(std::static_pointer_cast<View>(container.shared_from_this()));
+            },
+            { "cell: willMoveToSuperview none", "cell: didMoveToSuperview",
+                "cell: traitCollectionDidChange 2>0", "cell: tintColorDidChange" } },
+        { "comes back", false,
+            [](View& container, View&, const std::shared_ptr<View>& cell) {
+                cell->removeFromSuperview();
+                container.addSubview(cell);
+            },
+            { "cell: willMoveToSuperview none", "cell: didMoveToSuperview",
+                "cell: willMoveToSuperview container", "cell: didMoveToSuperview" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = View::create();
+        auto container = RecordingView::create("container", log);
+        auto other = RecordingView::create("other", log);
+        auto cell = RecordingView::create("cell", log);
+        root->addSubview(container);
+        root->addSubview(other);
+        View& passing = c.containerSetsTraits ? static_cast<View&>(*container) : *root;
+        passing.setTraitCollection({ .userInterfaceStyle = UserInterfaceStyle::dark });
+        passing.setTintColor(Color::create(1, 0, 0, 1));
+        container->addSubview(cell);
+        log.clear();
+        {
+            View::SubviewReturnScope scope(*container);
+            c.script(*container, *other, cell);
+        }
+        std::erase_if(log, [](const std::string& line) { return line.rfind("cell: ", 0) != 0; });
+        EXPECT_EQ(log, c.cellHears);
     }
 }
 

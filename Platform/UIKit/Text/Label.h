@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Platform/UIKit/Text/AttributedString.h"
-#include "Platform/UIKit/Views/ContentSizeCategory.h"
 #include "Platform/UIKit/Text/Font.h"
 #include "Platform/UIKit/Text/ParagraphStyle.h"
+#include "Platform/UIKit/Views/ContentSizeCategory.h"
 #include "Platform/UIKit/Views/View.h"
 
 #include <memory>
@@ -32,6 +32,10 @@ public:
     // label's).
     std::optional<AttributedString> attributedText() const;
     void setAttributedText(std::optional<AttributedString> text);
+    // What was set, read without a copy: the plain text (none when none was set, or an attributed
+    // text was set after it), and whether an attributed text was.
+    const std::optional<std::string>& plainText() const noexcept { return m_text; }
+    bool hasAttributedText() const noexcept { return m_attributedText.has_value(); }
 
     // The system font of 17 points unless set; with adjustsFontForContentSizeCategory, the set
     // font's style at the traits' text size.

@@ -40,6 +40,9 @@ TraitCollection environmentTraits()
     return traits;
 }
 
+// The last environment generation handed out (views live on the main thread).
+thread_local std::uint64_t s_lastEnvironmentGeneration = 0;
+
 // The thread's innermost subview return scope (views live on the main thread).
 thread_local View::SubviewReturnScope* s_innermostReturnScope = nullptr;
 
@@ -123,9 +126,37 @@ std::shared_ptr<View> View::sharedView() const
 
 std::shared_ptr<Window> View::window() const
 {
-    if (dynamic_cast<const Window*>(this))
+    if (m_isWindow)
         return std::static_pointer_cast<Window>(sharedView());
     return m_inheritedWindow.lock();
+}
+
+View::Inherited View::inheritedUnder(const View* superview) const
+{
+    Inherited inherited { m_traits, m_tintColor };
+    if (superview) {
+        inherited.traits = m_traits.overriding(superview->m_inheritedTraits);
+        if (!inherited.tint)
+            inherited.tint = superview->m_inheritedTint;
+    }
+    return inherited;
+}
+
+std::shared_ptr<Window> View::inheritedWindowUnder(const std::shared_ptr<View>& superview)
+{
+    if (!superview)
+        return nullptr;
+    return superview->m_isWindow ? std::static_pointer_cast<Window>(superview)
+                                 : superview->m_inheritedWindow.lock();
+}
+
+bool View::wouldInheritTheSameUnder(const View* superview) const
+{
+    // A view that sets nothing inherits exactly what its superview does, so equal generations do.
+    if (!m_setsEnvironment)
+        return (superview ? superview->m_environmentGeneration : 0) == m_environmentGeneration;
+    auto [traits, tint] = inheritedUnder(superview);
+    return tint == m_inheritedTint && traits == m_inheritedTraits;
 }
 
 // Each inherited fact follows from the view's own and its superview's, so only the views below one
@@ -133,26 +164,30 @@ std::shared_ptr<Window> View::window() const
 // nothing below a view that sets nothing).
 void View::inheritanceDidChange()
 {
+    // Most moves change nothing the view inherits: then nothing is walked (nor allocated).
+    if (auto superview = m_superview.lock(); inheritedWindowUnder(superview) == m_inheritedWindow.lock()
+        && wouldInheritTheSameUnder(superview.get()))
+        return;
     std::vector<View*> pending { this };
     while (!pending.empty()) {
         View* view = pending.back();
         pending.pop_back();
         auto superview = view->m_superview.lock();
-        TraitCollection traits = view->m_traits;
-        std::shared_ptr<Color> tint = view->m_tintColor;
-        std::shared_ptr<Window> window;
-        if (superview) {
-            traits = traits.overriding(superview->m_inheritedTraits);
-            if (!tint)
-                tint = superview->m_inheritedTint;
-            window = dynamic_cast<Window*>(superview.get()) ? std::static_pointer_cast<Window>(superview)
-                                                            : superview->m_inheritedWindow.lock();
-        }
-        if (traits == view->m_inheritedTraits && tint == view->m_inheritedTint
-            && window == view->m_inheritedWindow.lock())
+        std::shared_ptr<Window> window = inheritedWindowUnder(superview);
+        // Equal generations inherit the same: nothing to compute then.
+        const bool unchanged = view->wouldInheritTheSameUnder(superview.get());
+        if (unchanged && window == view->m_inheritedWindow.lock())
             continue;
-        view->m_inheritedTraits = traits;
-        view->m_inheritedTint = std::move(tint);
+        if (!unchanged) {
+            auto [traits, tint] = view->inheritedUnder(superview.get());
+            view->m_inheritedTraits = std::move(traits);
+            view->m_inheritedTint = std::move(tint);
+            // A number for what the view inherits: its superview's when it sets nothing itself (so
+            // the same facts), else a new one, as its facts changed.
+            view->m_environmentGeneration = view->m_setsEnvironment
+                ? ++s_lastEnvironmentGeneration
+                : (superview ? superview->m_environmentGeneration : 0);
+        }
         view->m_inheritedWindow = window;
         for (const auto& subview : view->m_subviews)
             pending.push_back(subview.get());
@@ -223,23 +258,22 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index)
 
     // A view back in the superview it left within a return scope has nothing to hear.
     bool returning = false;
-    for (auto* scope = s_innermostReturnScope; scope && !oldSuperview && !returning; scope = scope->m_outer) {
-        if (scope->m_superview.get() != this)
-            continue;
-        if (auto away = scope->m_away.find(view.get()); away != scope->m_away.end()) {
-            returning = away->second.lock() == view;
-            scope->m_away.erase(away);
-        }
+    if (auto* scope = view->m_awayFrom; scope && !oldSuperview && scope->m_superview.get() == this) {
+        returning = true;
+        view->m_awayFrom = nullptr;
     }
     if (!returning) {
-        tellAwayViewsBefore(*view);
+        tellAwayViewsBefore(*view, !view->wouldInheritTheSameUnder(this));
         tellAwayTreeOf(*this);
     }
     if (oldSuperview) {
         if (auto* engine = ConstraintLayoutEngine::existing())
             engine->viewWillLeaveSuperview(*view);
     }
-    auto before = returning ? std::vector<EnvironmentSnapshot>() : view->environmentUnder(*this);
+    // Nothing below the view can hear of a change when what it inherits stays the same; else only
+    // the views whose traits or tint the move can change are taken down.
+    auto before = returning || view->wouldInheritTheSameUnder(this) ? std::vector<EnvironmentSnapshot>()
+                                                                    : view->environmentUnder(*this);
     auto oldWindow = view->window();
     auto newWindow = window();
     view->willMoveToSuperview(self);
@@ -261,7 +295,9 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index)
     didAddSubview(view);
     environmentDidChange(before);
     setNeedsLayout();
-    view->setNeedsLayout();
+    // A view back where it was lays itself out as before; what changed while it was out asked.
+    if (!returning)
+        view->setNeedsLayout();
 }
 
 void View::moveSubview(const std::shared_ptr<View>& view, std::size_t index)
@@ -297,10 +333,11 @@ void View::removeFromSuperview()
         if (scope->m_superview == superview)
             leaving = scope;
     }
-    tellAwayViewsBefore(*this);
+    tellAwayViewsBefore(*this, !wouldInheritTheSameUnder(nullptr));
     if (auto* engine = ConstraintLayoutEngine::existing())
         engine->viewWillLeaveSuperview(*this);
-    auto before = leaving ? std::vector<EnvironmentSnapshot>() : environment();
+    auto before
+        = leaving || wouldInheritTheSameUnder(nullptr) ? std::vector<EnvironmentSnapshot>() : environment();
     auto oldWindow = window();
     superview->willRemoveSubview(self);
     willMoveToSuperview(nullptr);
@@ -316,8 +353,8 @@ void View::removeFromSuperview()
     if (oldWindow)
         notifyDidMoveToWindow();
     if (leaving) {
-        leaving->m_away[this] = self;
-        leaving->m_leavingOrder.push_back(this);
+        m_awayFrom = leaving;
+        leaving->m_leavingOrder.push_back(self);
     }
     didMoveToSuperview();
     environmentDidChange(before);
@@ -420,41 +457,45 @@ void View::environmentDidChange(const std::vector<EnvironmentSnapshot>& before)
     }
 }
 
+namespace {
+// The storage of the last scope's leaving order, kept for the next scope (reloads come one after
+// another, so a reload's scope records its views without allocating).
+thread_local std::vector<std::weak_ptr<View>> t_spareLeavingOrder;
+} // namespace
+
 View::SubviewReturnScope::SubviewReturnScope(View& superview)
     : m_superview(superview.sharedView())
     , m_outer(s_innermostReturnScope)
 {
+    m_leavingOrder.swap(t_spareLeavingOrder);
     s_innermostReturnScope = this;
 }
 
 View::SubviewReturnScope::~SubviewReturnScope()
 {
     tellAll();
+    if (m_leavingOrder.capacity() > t_spareLeavingOrder.capacity())
+        m_leavingOrder.swap(t_spareLeavingOrder);
     s_innermostReturnScope = m_outer;
 }
 
 void View::SubviewReturnScope::tellAll()
 {
-    // In the order the views left; what they are told may make others leave.
-    while (!m_leavingOrder.empty()) {
-        auto order = std::move(m_leavingOrder);
-        m_leavingOrder.clear();
-        for (const View* raw : order) {
-            auto away = m_away.find(raw);
-            if (away == m_away.end())
-                continue;
-            auto view = away->second.lock();
-            m_away.erase(away);
-            if (view && view.get() == raw)
-                tell(*view);
-        }
+    // In the order the views left; what they are told may make others leave (they join the end).
+    for (std::size_t index = 0; index < m_leavingOrder.size(); ++index) {
+        auto view = m_leavingOrder[index].lock();
+        if (!view || view->m_awayFrom != this)
+            continue;
+        view->m_awayFrom = nullptr;
+        tell(*view);
     }
-    m_away.clear();
+    m_leavingOrder.clear();
 }
 
 void View::SubviewReturnScope::tell(View& away)
 {
-    if (away.superview())
+    // A view that inherits the same without the superview as within it has nothing to hear.
+    if (away.superview() || away.wouldInheritTheSameUnder(m_superview.get()))
         return;
     // The views left in scopes below it hear first, while their superviews' environment is the one
     // they left.
@@ -475,23 +516,21 @@ void View::tellAwayTreeOf(const View& view)
     if (!s_innermostReturnScope)
         return;
     const View* root = rootOf(view);
-    for (auto* scope = s_innermostReturnScope; scope; scope = scope->m_outer) {
-        auto away = scope->m_away.find(root);
-        if (away == scope->m_away.end())
-            continue;
-        auto shared = away->second.lock();
-        scope->m_away.erase(away);
-        if (shared && shared.get() == root)
-            scope->tell(*shared);
-        return;
+    if (auto* scope = root->m_awayFrom) {
+        auto shared = root->sharedView();
+        shared->m_awayFrom = nullptr;
+        scope->tell(*shared);
     }
 }
 
-void View::tellAwayViewsBefore(const View& view)
+void View::tellAwayViewsBefore(const View& view, bool treeChanges)
 {
     if (!s_innermostReturnScope)
         return;
     tellAwayTreeOf(view);
+    // The scopes in the tree hear only when what the tree inherits changes.
+    if (!treeChanges)
+        return;
     for (auto* scope = s_innermostReturnScope; scope; scope = scope->m_outer) {
         if (scope->m_superview->isDescendant(&view))
             scope->tellAll();
@@ -522,6 +561,7 @@ void View::setTintColor(std::shared_ptr<Color> color)
     tellAwayViewsBefore(*this);
     auto before = environment();
     m_tintColor = std::move(color);
+    m_setsEnvironment = m_tintColor || m_traits != TraitCollection();
     inheritanceDidChange();
     environmentDidChange(before);
 }
@@ -537,6 +577,7 @@ void View::setTraitCollection(const TraitCollection& traits)
     tellAwayViewsBefore(*this);
     auto before = environment();
     m_traits = traits;
+    m_setsEnvironment = m_tintColor || m_traits != TraitCollection();
     inheritanceDidChange();
     environmentDidChange(before);
 }

@@ -158,7 +158,8 @@ public:
 
     // Layout: a view marked as needing layout has layoutSubviews called by the next layout pass
     // (layoutIfNeeded, or the end of the main-loop turn when it is in a visible window). A change of
-    // the bounds' size marks the view; adding or removing a subview marks both views.
+    // the bounds' size marks the view; adding or removing a subview marks both views (but see
+    // SubviewReturnScope).
     void setNeedsLayout() { m_layer->setNeedsLayout(); }
     bool needsLayout() const noexcept { return m_layer->needsLayout(); }
     void layoutIfNeeded() { m_layer->layoutIfNeeded(); }
@@ -180,6 +181,12 @@ public:
     void setTraitCollection(const TraitCollection& traits);
     // The traits set on this view itself.
     const TraitCollection& ownTraitCollection() const noexcept { return m_traits; }
+    // What the view inherits (the traits and the tint that it and its superviews set), as a number:
+    // views with equal numbers inherit the same, and a view's number changes whenever what it
+    // inherits does (a set of traits or tint at or above it, a move to a superview that passes on
+    // something else). A view that sets nothing has its superview's number, or 0 without one. The
+    // device's, the screen's and the application's facts are read afresh and have no part in it.
+    std::uint64_t environmentGeneration() const noexcept { return m_environmentGeneration; }
     // After the traits of this view changed, with the ones before.
     virtual void traitCollectionDidChange(const TraitCollection& /*previous*/) { }
     // After tintColor() changed.
@@ -193,7 +200,9 @@ public:
     // superview, when anything changes the environment of its tree or of `superview` (a move of a
     // view there or above, a set of traits or tint), and at the latest when the scope ends. While
     // out, a view's traitCollection() and tintColor() are those of a view without a superview, as
-    // ever; its move hooks are called as ever. Scopes nest. Main thread only, as views are.
+    // ever; its move hooks are called as ever. A view that comes back is not marked for layout (the
+    // superview is): what it lays out from is as it was, and what changed it while it was out asked
+    // for layout itself. Scopes nest. Main thread only, as views are.
     class SubviewReturnScope {
     public:
         explicit SubviewReturnScope(View& superview);
@@ -209,10 +218,9 @@ public:
         void tell(View& away);
 
         std::shared_ptr<View> m_superview;
-        // The subviews that left the superview and are not back, not told yet, and the order they
-        // left in (with views that came back since).
-        std::unordered_map<const View*, std::weak_ptr<View>> m_away;
-        std::vector<const View*> m_leavingOrder;
+        // The subviews that left the superview, in the order they left (with views that came back
+        // or were told since); those still away and not told name this scope as their m_awayFrom.
+        std::vector<std::weak_ptr<View>> m_leavingOrder;
         SubviewReturnScope* m_outer;
     };
 
@@ -338,6 +346,7 @@ protected:
 private:
     friend class ViewController;
     friend class ConstraintLayoutEngine;
+    friend class Window;
     struct EnvironmentSnapshot;
 
     void attachSubview(std::shared_ptr<View> view, std::size_t index);
@@ -354,11 +363,22 @@ private:
     std::vector<EnvironmentSnapshot> environmentUnder(const View& superview) const;
     static void environmentDidChange(const std::vector<EnvironmentSnapshot>& before);
     // Before the environment of `view`'s tree changes: the views out of a superview in a return
-    // scope that could have heard otherwise are told (see SubviewReturnScope).
-    static void tellAwayViewsBefore(const View& view);
+    // scope that could have heard otherwise are told (see SubviewReturnScope); those of scopes in
+    // the tree only when `treeChanges` (what the tree inherits will differ).
+    static void tellAwayViewsBefore(const View& view, bool treeChanges = true);
     static void tellAwayTreeOf(const View& view);
     // After the superview, the own traits or the own tint changed: the inherited facts below.
     void inheritanceDidChange();
+    struct Inherited {
+        TraitCollection traits;
+        std::shared_ptr<Color> tint;
+    };
+    // The traits and tint the view would inherit under `superview` (null: none).
+    Inherited inheritedUnder(const View* superview) const;
+    // Whether they are those it inherits now (then nothing below it would change).
+    bool wouldInheritTheSameUnder(const View* superview) const;
+    // The window a view under `superview` (null: none) is in.
+    static std::shared_ptr<Window> inheritedWindowUnder(const std::shared_ptr<View>& superview);
     void applyBackgroundColor();
 
     std::shared_ptr<QuartzCore::Layer> m_layer;
@@ -374,6 +394,13 @@ private:
     TraitCollection m_inheritedTraits;
     std::shared_ptr<Color> m_inheritedTint;
     std::weak_ptr<Window> m_inheritedWindow;
+    // See environmentGeneration(); whether the view sets traits or a tint of its own.
+    std::uint64_t m_environmentGeneration = 0;
+    bool m_setsEnvironment = false;
+    // Set by Window's constructor: whether this view is a window (asked on every move).
+    bool m_isWindow = false;
+    // The return scope this view left the superview of, while it has not come back nor been told.
+    SubviewReturnScope* m_awayFrom = nullptr;
     EdgeInsets m_safeAreaInsets;
     std::vector<std::shared_ptr<GestureRecognizer>> m_gestureRecognizers;
     bool m_isUserInteractionEnabled = true;

@@ -7,6 +7,7 @@ namespace UIKit {
 Window::Window(CoreGraphics::Rect frame)
     : View(frame)
 {
+    m_isWindow = true;
     View::setHidden(true);
 }
 
