@@ -102,7 +102,7 @@ struct Token {
     std::string text;
     Binary binary = Binary::add;
     Function function = Function::percent;
-    Range value; // numbers, constants, the error text
+    Range value {}; // numbers, constants, the error text
     bool grouped = false; // a number written with grouping separators
 };
 
@@ -370,8 +370,8 @@ std::vector<Token> tokenize(std::string_view text, const Settings& settings)
 struct Node {
     enum class Type { operand, group, empty, missing, binary, postfix } type;
     const Token* token = nullptr; // operand, binary, postfix
-    std::unique_ptr<Node> left; // binary; the operand of a postfix; a group's content
-    std::unique_ptr<Node> right; // binary
+    std::unique_ptr<Node> left {}; // binary; the operand of a postfix; a group's content
+    std::unique_ptr<Node> right {}; // binary
 };
 
 int level(Binary binary)

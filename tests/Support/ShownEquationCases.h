@@ -15,7 +15,7 @@ struct Case {
     // What shows after the last line: the equation, the display, the memory ("" when empty).
     std::string equation;
     std::string display;
-    std::string memory;
+    std::string memory {};
 };
 
 const std::vector<Case>& faultCases();

@@ -48,12 +48,12 @@ std::optional<KeyLine> lineFromText(const std::string& text);
 // What the host shows after a step (its `equation:`, `display:` and `memory:` lines).
 struct Shown {
     std::string equation;
-    std::string display;
-    std::string memory; // empty when the memory holds nothing
+    std::string display {};
+    std::string memory {}; // empty when the memory holds nothing
     bool editMode = false;
     // In this process only: the equation as it stood when the engine told an error value (the
     // running value of what was keyed); none when it told none during the step.
-    std::optional<std::string> errorEquation;
+    std::optional<std::string> errorEquation {};
 
     bool operator==(const Shown& other) const
     {
