@@ -27,16 +27,78 @@ void RunningValueSolver::forgetIndex()
     m_indexed = 0;
     m_unmatchedClosing = false;
     m_lastOperator.clear();
+    m_indexSteps.clear();
     m_operandPositions.clear();
     m_repeatedOperand = false;
+}
+
+void RunningValueSolver::unindex(std::size_t end)
+{
+    // Each item's step undone, the last first: the index is then what reading up to `end` made it.
+    for (; m_indexed > end; --m_indexed) {
+        const IndexStep& step = m_indexSteps.back();
+        if (step.opened)
+            m_frames.pop_back();
+        else if (step.closed)
+            m_frames.push_back(step.frameBefore);
+        else
+            m_frames.back() = step.frameBefore;
+        m_unmatchedClosing = step.unmatchedClosingBefore;
+        m_repeatedOperand = step.repeatedOperandBefore;
+        if (step.notedOperand)
+            m_operandPositions.erase(step.notedOperand);
+        m_indexSteps.pop_back();
+        m_lastOperator.pop_back();
+    }
+}
+
+void RunningValueSolver::notePlace(Cursor& cursor)
+{
+    const auto& run = cursor.run;
+    cursor.places.push_back({ cursor.end, run.conversion.stack.size(), run.evaluation.stack.size(),
+        run.evaluation.ended, run.wellFormed });
+    cursor.savedConversion.insert(
+        cursor.savedConversion.end(), run.conversion.stack.begin(), run.conversion.stack.end());
+    cursor.savedValues.insert(
+        cursor.savedValues.end(), run.evaluation.stack.begin(), run.evaluation.stack.end());
+}
+
+bool RunningValueSolver::stepBack(Cursor& cursor, std::size_t end)
+{
+    auto& places = cursor.places;
+    // The stacks of the places beyond the one taken go; its own are the cursor's again.
+    while (!places.empty() && places.back().end > end) {
+        cursor.savedConversion.resize(cursor.savedConversion.size() - places.back().conversionSize);
+        cursor.savedValues.resize(cursor.savedValues.size() - places.back().valuesSize);
+        places.pop_back();
+    }
+    if (places.empty() || places.back().end < cursor.start)
+        return false;
+    const Place place = places.back();
+    places.pop_back();
+    auto conversionFrom = cursor.savedConversion.end() - static_cast<std::ptrdiff_t>(place.conversionSize);
+    auto valuesFrom = cursor.savedValues.end() - static_cast<std::ptrdiff_t>(place.valuesSize);
+    auto& run = cursor.run;
+    run.conversion.stack.assign(
+        std::make_move_iterator(conversionFrom), std::make_move_iterator(cursor.savedConversion.end()));
+    run.evaluation.stack.assign(
+        std::make_move_iterator(valuesFrom), std::make_move_iterator(cursor.savedValues.end()));
+    cursor.savedConversion.erase(conversionFrom, cursor.savedConversion.end());
+    cursor.savedValues.erase(valuesFrom, cursor.savedValues.end());
+    run.evaluation.ended = place.ended;
+    run.wellFormed = place.wellFormed;
+    cursor.end = place.end;
+    return true;
 }
 
 void RunningValueSolver::listChanged(std::size_t index)
 {
     if (index < m_indexed)
-        forgetIndex();
-    std::erase_if(
-        m_cursors, [index](const Cursor& cursor) { return cursor.end > index || cursor.start > index; });
+        unindex(index);
+    // An evaluation that read changed items steps back to where it stood before them.
+    std::erase_if(m_cursors, [index](Cursor& cursor) {
+        return cursor.start > index || (cursor.end > index && !stepBack(cursor, index));
+    });
     // A group that ends at `index` keeps its value while its ")" is still the same object.
     while (!m_groups.empty() && m_groups.rbegin()->first > index)
         forgetGroup(m_groups.rbegin()->first);
@@ -45,22 +107,30 @@ void RunningValueSolver::listChanged(std::size_t index)
 void RunningValueSolver::index(const EquationItems& items, std::size_t end)
 {
     // Indexed beyond `end` (the list lost its last item, which an earlier key had read as the end
-    // of a value): the brackets open at `end` are read again from the start.
+    // of a value): the index goes back to `end`.
     if (m_indexed > end)
-        forgetIndex();
+        unindex(end);
     if (m_frames.empty())
         m_frames.emplace_back();
     // Room for a typed expression's worth at the first index (the list grows as usual beyond it).
-    if (m_lastOperator.capacity() == 0)
+    if (m_lastOperator.capacity() == 0) {
         m_lastOperator.reserve(std::max<std::size_t>(end, 32));
+        m_indexSteps.reserve(std::max<std::size_t>(end, 32));
+    }
     for (; m_indexed < end; ++m_indexed) {
         const auto& item = items[m_indexed];
+        IndexStep& step = m_indexSteps.emplace_back();
+        step.frameBefore = m_frames.back();
+        step.unmatchedClosingBefore = m_unmatchedClosing;
+        step.repeatedOperandBefore = m_repeatedOperand;
         if (isOpeningParenthesis(item)) {
             Frame frame;
             frame.open = static_cast<std::ptrdiff_t>(m_indexed);
             m_frames.push_back(frame);
+            step.opened = true;
         } else if (isClosingParenthesis(item)) {
-            if (m_frames.size() > 1)
+            step.closed = m_frames.size() > 1;
+            if (step.closed)
                 m_frames.pop_back();
             else
                 m_unmatchedClosing = true;
@@ -74,8 +144,12 @@ void RunningValueSolver::index(const EquationItems& items, std::size_t end)
         if (isOperator(item))
             lastOperator = static_cast<std::ptrdiff_t>(m_indexed);
         m_lastOperator.push_back(lastOperator);
-        if (isOperand(item) && !m_operandPositions.insert(item.get(), m_indexed))
-            m_repeatedOperand = true;
+        if (isOperand(item)) {
+            if (m_operandPositions.insert(item.get(), m_indexed))
+                step.notedOperand = item.get();
+            else
+                m_repeatedOperand = true;
+        }
     }
 }
 
@@ -169,6 +243,9 @@ RunningValueSolver::Cursor* RunningValueSolver::restart(
     cursor.state = engineState;
     cursor.degrees = degreesOf(engineState);
     cursor.lastUse = 0;
+    cursor.places.clear();
+    cursor.savedConversion.clear();
+    cursor.savedValues.clear();
     return &cursor;
 }
 
@@ -213,6 +290,8 @@ void RunningValueSolver::evaluate(Evaluation& evaluation, const EquationItems& i
 void RunningValueSolver::feed(
     Cursor& cursor, const EquationItems& items, std::size_t end, const QVAbacorState* engineState)
 {
+    if (cursor.end < end)
+        notePlace(cursor);
     evaluate(cursor.run, items, cursor.end, end, engineState);
     cursor.revision = latestItemRevision();
 }

@@ -26,8 +26,11 @@ class QVAbacorState;
 // the evaluation of those items resumes where the last one stopped. A bracket closed earlier is
 // read as the value it had then, while nothing in it changed: so a key costs the same however
 // deeply the brackets nest. The owner tells it when items of the list are replaced (listChanged);
-// a number changed in place is found by its revision and its position. Main thread only, like the
-// equation that owns it.
+// a number changed in place is found by its revision and its position. A list that loses items at
+// its end (backspace) is read back to where it ends now, not from the start: the index undoes what
+// the lost items added to it, and each evaluation steps back to where it stood when it last ended
+// there (each notes its place before it takes more items). Main thread only, like the equation
+// that owns it.
 class RunningValueSolver {
 public:
     struct Value {
@@ -55,11 +58,31 @@ private:
         std::ptrdiff_t open = -1;
         std::array<std::ptrdiff_t, 5> lastWeaker { -1, -1, -1, -1, -1 };
     };
+    // What indexing one item changed, to be undone when the list loses it: the top frame as it
+    // was (a binary operator moved its marks, a ")" closed it: `closed`), whether a "(" opened a
+    // frame, the operand noted at its position.
+    struct IndexStep {
+        Frame frameBefore;
+        const EquationItem* notedOperand = nullptr;
+        bool opened = false;
+        bool closed = false;
+        bool unmatchedClosingBefore = false;
+        bool repeatedOperandBefore = false;
+    };
     // A stepwise evaluation of items, the brackets closed earlier read as their values.
     struct Evaluation {
         InfixToPostfixConverter::Conversion conversion;
         PostfixSolver::Evaluation evaluation;
         bool wellFormed = true; // every operator found its operands
+    };
+    // Where an evaluation stood at an earlier end: the sizes of its two stacks there, whose items
+    // the cursor keeps one after the other in `savedConversion` and `savedValues`.
+    struct Place {
+        std::size_t end = 0;
+        std::size_t conversionSize = 0;
+        std::size_t valuesSize = 0;
+        bool ended = false;
+        bool wellFormed = true;
     };
     // An evaluation of the items [start, end), ready to take more.
     struct Cursor {
@@ -70,6 +93,10 @@ private:
         const QVAbacorState* state = nullptr;
         bool degrees = false;
         std::uint64_t lastUse = 0;
+        // Its earlier ends, the latest last, each one's stacks kept in a row.
+        std::vector<Place> places;
+        EquationItems savedConversion;
+        std::vector<PostfixSolver::Entry> savedValues;
     };
     // A bracket closed by an earlier key: the value of what it holds. Kept only for a well-formed
     // content (each operator found its operands, one value is left), which an evaluation around it
@@ -86,6 +113,12 @@ private:
     };
     void index(const EquationItems& items, std::size_t end);
     void forgetIndex();
+    // The index as it was before the items from `end` on were read.
+    void unindex(std::size_t end);
+    // Notes where the cursor stands before it takes more items.
+    static void notePlace(Cursor& cursor);
+    // The cursor back to the latest place at or before `end`; false when it has none there.
+    static bool stepBack(Cursor& cursor, std::size_t end);
     // Whether a number of the list that changed after `revision` stands inside (first, last).
     bool changedBetween(std::uint64_t revision, std::ptrdiff_t first, std::size_t last) const;
     // The group whose "(" is at `position` and whose ")" stands before `end`, when it still holds
@@ -118,6 +151,7 @@ private:
     std::size_t m_indexed = 0;
     bool m_unmatchedClosing = false; // a ")" without "(": the walk from the end is read item by item
     std::vector<std::ptrdiff_t> m_lastOperator; // for each indexed position, the last operator up to it
+    std::vector<IndexStep> m_indexSteps; // for each indexed position, what reading it changed
     ItemPositions m_operandPositions; // of the indexed operands, each one's first
     bool m_repeatedOperand = false; // an indexed operand stands in more than one place
     std::map<std::size_t, Group> m_groups; // by the position of the ")", so that a change drops
