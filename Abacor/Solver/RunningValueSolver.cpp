@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::size_t maximumCursors = 4;
 constexpr std::size_t typicalDepth = 8; // operators (and values) waiting in an evaluation
+constexpr std::size_t typicalPlaces = 16; // the earlier ends of an evaluation in a typed expression
 
 bool degreesOf(const QVAbacorState* state)
 {
@@ -227,6 +228,9 @@ RunningValueSolver::Cursor* RunningValueSolver::cursorFor(
     Cursor& cursor = m_cursors.emplace_back();
     cursor.run.conversion.stack.reserve(typicalDepth);
     cursor.run.evaluation.stack.reserve(typicalDepth);
+    cursor.places.reserve(typicalPlaces);
+    cursor.savedConversion.reserve(typicalPlaces);
+    cursor.savedValues.reserve(typicalPlaces);
     return restart(cursor, start, engineState);
 }
 

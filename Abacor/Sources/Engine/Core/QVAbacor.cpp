@@ -417,7 +417,9 @@ void QVAbacor::handleDigitOperator(QVCalculatorOperatorType type, std::int64_t m
         handleDigitClearWithMaxDigitsVisible(maxDigitsVisible);
         return;
     }
-    auto equation = this->equation();
+    // The state's own reference, no share of it: nothing here replaces the equation, and it is not
+    // read after the callbacks.
+    const auto& equation = this->equation();
     auto current = m_isInEditMode ? selectedEquationItem() : equation->topItem();
     if (!current)
         return;
