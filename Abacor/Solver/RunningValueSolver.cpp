@@ -13,7 +13,8 @@ namespace {
 
 constexpr std::size_t maximumCursors = 4;
 constexpr std::size_t typicalDepth = 8; // operators (and values) waiting in an evaluation
-constexpr std::size_t typicalPlaces = 16; // the earlier ends of an evaluation in a typed expression
+constexpr std::size_t typicalPlaces
+    = 32; // what an evaluation keeps of its earlier ends in a typed expression
 
 bool degreesOf(const QVAbacorState* state)
 {
@@ -56,40 +57,47 @@ void RunningValueSolver::unindex(std::size_t end)
 void RunningValueSolver::notePlace(Cursor& cursor)
 {
     const auto& run = cursor.run;
-    cursor.places.push_back({ cursor.end, run.conversion.stack.size(), run.evaluation.stack.size(),
-        run.evaluation.ended, run.wellFormed });
-    cursor.savedConversion.insert(
-        cursor.savedConversion.end(), run.conversion.stack.begin(), run.conversion.stack.end());
-    cursor.savedValues.insert(
-        cursor.savedValues.end(), run.evaluation.stack.begin(), run.evaluation.stack.end());
+    auto& places = cursor.places;
+    if (places.capacity() == 0)
+        places.reserve(typicalPlaces);
+    for (const auto& waiting : run.conversion.stack)
+        places.push_back({ waiting, {}, {} });
+    for (const auto& value : run.evaluation.stack)
+        places.push_back({ nullptr, value, {} });
+    places.push_back({ nullptr, {},
+        { cursor.end, run.conversion.stack.size(), run.evaluation.stack.size(), run.evaluation.ended,
+            run.wellFormed } });
 }
 
 bool RunningValueSolver::stepBack(Cursor& cursor, std::size_t end)
 {
     auto& places = cursor.places;
-    // The stacks of the places beyond the one taken go; its own are the cursor's again.
-    while (!places.empty() && places.back().end > end) {
-        cursor.savedConversion.resize(cursor.savedConversion.size() - places.back().conversionSize);
-        cursor.savedValues.resize(cursor.savedValues.size() - places.back().valuesSize);
-        places.pop_back();
+    while (!places.empty()) {
+        const Place place = places.back().place;
+        const auto first
+            = places.end() - static_cast<std::ptrdiff_t>(1 + place.conversionSize + place.valuesSize);
+        // The places beyond `end` go; the latest one before it is the cursor's again.
+        if (place.end > end) {
+            places.erase(first, places.end());
+            continue;
+        }
+        if (place.end < cursor.start)
+            return false;
+        auto& run = cursor.run;
+        run.conversion.stack.clear();
+        run.evaluation.stack.clear();
+        auto saved = first;
+        for (std::size_t index = 0; index < place.conversionSize; ++index, ++saved)
+            run.conversion.stack.push_back(std::move(saved->waiting));
+        for (std::size_t index = 0; index < place.valuesSize; ++index, ++saved)
+            run.evaluation.stack.push_back(std::move(saved->value));
+        run.evaluation.ended = place.ended;
+        run.wellFormed = place.wellFormed;
+        cursor.end = place.end;
+        places.erase(first, places.end());
+        return true;
     }
-    if (places.empty() || places.back().end < cursor.start)
-        return false;
-    const Place place = places.back();
-    places.pop_back();
-    auto conversionFrom = cursor.savedConversion.end() - static_cast<std::ptrdiff_t>(place.conversionSize);
-    auto valuesFrom = cursor.savedValues.end() - static_cast<std::ptrdiff_t>(place.valuesSize);
-    auto& run = cursor.run;
-    run.conversion.stack.assign(
-        std::make_move_iterator(conversionFrom), std::make_move_iterator(cursor.savedConversion.end()));
-    run.evaluation.stack.assign(
-        std::make_move_iterator(valuesFrom), std::make_move_iterator(cursor.savedValues.end()));
-    cursor.savedConversion.erase(conversionFrom, cursor.savedConversion.end());
-    cursor.savedValues.erase(valuesFrom, cursor.savedValues.end());
-    run.evaluation.ended = place.ended;
-    run.wellFormed = place.wellFormed;
-    cursor.end = place.end;
-    return true;
+    return false;
 }
 
 void RunningValueSolver::listChanged(std::size_t index)
@@ -228,9 +236,6 @@ RunningValueSolver::Cursor* RunningValueSolver::cursorFor(
     Cursor& cursor = m_cursors.emplace_back();
     cursor.run.conversion.stack.reserve(typicalDepth);
     cursor.run.evaluation.stack.reserve(typicalDepth);
-    cursor.places.reserve(typicalPlaces);
-    cursor.savedConversion.reserve(typicalPlaces);
-    cursor.savedValues.reserve(typicalPlaces);
     return restart(cursor, start, engineState);
 }
 
@@ -248,8 +253,6 @@ RunningValueSolver::Cursor* RunningValueSolver::restart(
     cursor.degrees = degreesOf(engineState);
     cursor.lastUse = 0;
     cursor.places.clear();
-    cursor.savedConversion.clear();
-    cursor.savedValues.clear();
     return &cursor;
 }
 

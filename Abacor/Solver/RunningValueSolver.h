@@ -75,14 +75,20 @@ private:
         PostfixSolver::Evaluation evaluation;
         bool wellFormed = true; // every operator found its operands
     };
-    // Where an evaluation stood at an earlier end: the sizes of its two stacks there, whose items
-    // the cursor keeps one after the other in `savedConversion` and `savedValues`.
+    // Where an evaluation stood at an earlier end, and the sizes of its two stacks there.
     struct Place {
         std::size_t end = 0;
         std::size_t conversionSize = 0;
         std::size_t valuesSize = 0;
         bool ended = false;
         bool wellFormed = true;
+    };
+    // One element of a cursor's earlier places, kept in one row: for each place the items of its
+    // conversion stack, then the entries of its evaluation stack, then the place itself.
+    struct Saved {
+        std::shared_ptr<EquationItem> waiting;
+        PostfixSolver::Entry value;
+        Place place;
     };
     // An evaluation of the items [start, end), ready to take more.
     struct Cursor {
@@ -93,10 +99,8 @@ private:
         const QVAbacorState* state = nullptr;
         bool degrees = false;
         std::uint64_t lastUse = 0;
-        // Its earlier ends, the latest last, each one's stacks kept in a row.
-        std::vector<Place> places;
-        EquationItems savedConversion;
-        std::vector<PostfixSolver::Entry> savedValues;
+        // Its earlier ends, the latest last (one allocation, at its first).
+        std::vector<Saved> places;
     };
     // A bracket closed by an earlier key: the value of what it holds. Kept only for a well-formed
     // content (each operator found its operands, one value is left), which an evaluation around it
