@@ -28,8 +28,8 @@ void RunningValueSolver::forgetIndex()
     m_frames.clear();
     m_indexed = 0;
     m_unmatchedClosing = false;
-    m_lastOperator.clear();
     m_indexSteps.clear();
+    m_savedFrames.clear();
     m_operandPositions.clear();
     m_repeatedOperand = false;
 }
@@ -39,18 +39,20 @@ void RunningValueSolver::unindex(std::size_t end)
     // Each item's step undone, the last first: the index is then what reading up to `end` made it.
     for (; m_indexed > end; --m_indexed) {
         const IndexStep& step = m_indexSteps.back();
-        if (step.opened)
+        if (step.opened) {
             m_frames.pop_back();
-        else if (step.closed)
-            m_frames.push_back(step.frameBefore);
-        else
-            m_frames.back() = step.frameBefore;
+        } else if (step.savedFrame) {
+            if (step.closed)
+                m_frames.push_back(m_savedFrames.back());
+            else
+                m_frames.back() = m_savedFrames.back();
+            m_savedFrames.pop_back();
+        }
         m_unmatchedClosing = step.unmatchedClosingBefore;
         m_repeatedOperand = step.repeatedOperandBefore;
         if (step.notedOperand)
             m_operandPositions.erase(step.notedOperand);
         m_indexSteps.pop_back();
-        m_lastOperator.pop_back();
     }
 }
 
@@ -122,14 +124,15 @@ void RunningValueSolver::index(const EquationItems& items, std::size_t end)
     if (m_frames.empty())
         m_frames.emplace_back();
     // Room for a typed expression's worth at the first index (the list grows as usual beyond it).
-    if (m_lastOperator.capacity() == 0) {
-        m_lastOperator.reserve(std::max<std::size_t>(end, 32));
+    if (m_indexSteps.capacity() == 0) {
         m_indexSteps.reserve(std::max<std::size_t>(end, 32));
+        m_savedFrames.reserve(std::max<std::size_t>(end / 2, 16));
     }
     for (; m_indexed < end; ++m_indexed) {
         const auto& item = items[m_indexed];
+        const std::ptrdiff_t lastOperator = m_indexSteps.empty() ? -1 : m_indexSteps.back().lastOperator;
         IndexStep& step = m_indexSteps.emplace_back();
-        step.frameBefore = m_frames.back();
+        step.lastOperator = isOperator(item) ? static_cast<std::ptrdiff_t>(m_indexed) : lastOperator;
         step.unmatchedClosingBefore = m_unmatchedClosing;
         step.repeatedOperandBefore = m_repeatedOperand;
         if (isOpeningParenthesis(item)) {
@@ -139,20 +142,21 @@ void RunningValueSolver::index(const EquationItems& items, std::size_t end)
             step.opened = true;
         } else if (isClosingParenthesis(item)) {
             step.closed = m_frames.size() > 1;
-            if (step.closed)
+            if (step.closed) {
+                step.savedFrame = true;
+                m_savedFrames.push_back(m_frames.back());
                 m_frames.pop_back();
-            else
+            } else {
                 m_unmatchedClosing = true;
+            }
         } else if (isBinaryOperator(item)) {
+            step.savedFrame = true;
+            m_savedFrames.push_back(m_frames.back());
             auto level = std::clamp<std::int64_t>(precedenceOf(item), 0, 4);
             for (auto stronger = level + 1; stronger <= 4; ++stronger)
                 m_frames.back().lastWeaker[static_cast<std::size_t>(stronger)]
                     = static_cast<std::ptrdiff_t>(m_indexed);
         }
-        std::ptrdiff_t lastOperator = m_lastOperator.empty() ? -1 : m_lastOperator.back();
-        if (isOperator(item))
-            lastOperator = static_cast<std::ptrdiff_t>(m_indexed);
-        m_lastOperator.push_back(lastOperator);
         if (isOperand(item)) {
             if (m_operandPositions.insert(item.get(), m_indexed))
                 step.notedOperand = item.get();
@@ -329,8 +333,8 @@ std::optional<RunningValueSolver::Value> RunningValueSolver::solveGroup(
         m_groupClosing[open] = end;
     }
     std::shared_ptr<Operator> repeatableOperator;
-    if (end > 0 && m_lastOperator[end - 1] > static_cast<std::ptrdiff_t>(open))
-        repeatableOperator = asOperator(items[static_cast<std::size_t>(m_lastOperator[end - 1])]);
+    if (end > 0 && m_indexSteps[end - 1].lastOperator > static_cast<std::ptrdiff_t>(open))
+        repeatableOperator = asOperator(items[static_cast<std::size_t>(m_indexSteps[end - 1].lastOperator)]);
     // A value computed (now or by an earlier key) is handed out as a new number, as a solve from
     // scratch makes one for every call.
     return Value { PostfixSolver::result(stack), std::move(repeatableOperator) };

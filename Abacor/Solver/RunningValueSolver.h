@@ -58,14 +58,15 @@ private:
         std::ptrdiff_t open = -1;
         std::array<std::ptrdiff_t, 5> lastWeaker { -1, -1, -1, -1, -1 };
     };
-    // What indexing one item changed, to be undone when the list loses it: the top frame as it
-    // was (a binary operator moved its marks, a ")" closed it: `closed`), whether a "(" opened a
-    // frame, the operand noted at its position.
+    // One indexed position: the last operator up to it, and what reading it changed, to be
+    // undone when the list loses it: a "(" opened a frame; a binary operator moved the marks of the
+    // top frame and a ")" closed it (the frame as it was, in `m_savedFrames`); the operand noted.
     struct IndexStep {
-        Frame frameBefore;
+        std::ptrdiff_t lastOperator = -1;
         const EquationItem* notedOperand = nullptr;
         bool opened = false;
-        bool closed = false;
+        bool savedFrame = false;
+        bool closed = false; // the saved frame was popped
         bool unmatchedClosingBefore = false;
         bool repeatedOperandBefore = false;
     };
@@ -154,8 +155,8 @@ private:
     std::vector<Frame> m_frames;
     std::size_t m_indexed = 0;
     bool m_unmatchedClosing = false; // a ")" without "(": the walk from the end is read item by item
-    std::vector<std::ptrdiff_t> m_lastOperator; // for each indexed position, the last operator up to it
-    std::vector<IndexStep> m_indexSteps; // for each indexed position, what reading it changed
+    std::vector<IndexStep> m_indexSteps; // for each indexed position
+    std::vector<Frame> m_savedFrames; // the frames the steps that saved one saw, in their order
     ItemPositions m_operandPositions; // of the indexed operands, each one's first
     bool m_repeatedOperand = false; // an indexed operand stands in more than one place
     std::map<std::size_t, Group> m_groups; // by the position of the ")", so that a change drops
