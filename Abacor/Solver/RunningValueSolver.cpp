@@ -13,8 +13,11 @@ namespace {
 
 constexpr std::size_t maximumCursors = 4;
 constexpr std::size_t typicalDepth = 8; // operators (and values) waiting in an evaluation
-constexpr std::size_t typicalPlaces
-    = 32; // what an evaluation keeps of its earlier ends in a typed expression
+// What an evaluation keeps of its earlier ends in a typed expression.
+constexpr std::size_t typicalPlaces = 32;
+// Feeds between two places an evaluation notes: a step back reads at most the items of this many
+// feeds again, and a long line keeps an eighth of the places it would otherwise.
+constexpr std::uint32_t placeInterval = 8;
 
 bool degreesOf(const QVAbacorState* state)
 {
@@ -29,7 +32,7 @@ void RunningValueSolver::forgetIndex()
     m_indexed = 0;
     m_unmatchedClosing = false;
     m_indexSteps.clear();
-    m_savedFrames.clear();
+    m_closedFrames.clear();
     m_operandPositions.clear();
     m_repeatedOperand = false;
 }
@@ -41,12 +44,12 @@ void RunningValueSolver::unindex(std::size_t end)
         const IndexStep& step = m_indexSteps.back();
         if (step.opened) {
             m_frames.pop_back();
-        } else if (step.savedFrame) {
-            if (step.closed)
-                m_frames.push_back(m_savedFrames.back());
-            else
-                m_frames.back() = m_savedFrames.back();
-            m_savedFrames.pop_back();
+        } else if (step.closed) {
+            m_frames.push_back(m_closedFrames.back());
+            m_closedFrames.pop_back();
+        } else if (step.marked) {
+            for (std::size_t stronger = 1; stronger <= 4; ++stronger)
+                m_frames.back().lastWeaker[stronger] = step.marksBefore[stronger - 1];
         }
         m_unmatchedClosing = step.unmatchedClosingBefore;
         m_repeatedOperand = step.repeatedOperandBefore;
@@ -63,19 +66,22 @@ void RunningValueSolver::notePlace(Cursor& cursor)
     if (places.capacity() == 0)
         places.reserve(typicalPlaces);
     for (const auto& waiting : run.conversion.stack)
-        places.push_back({ waiting, {}, {} });
+        places.emplace_back(waiting);
     for (const auto& value : run.evaluation.stack)
-        places.push_back({ nullptr, value, {} });
-    places.push_back({ nullptr, {},
-        { cursor.end, run.conversion.stack.size(), run.evaluation.stack.size(), run.evaluation.ended,
-            run.wellFormed } });
+        places.emplace_back(value);
+    places.emplace_back(Place { static_cast<std::uint32_t>(cursor.end),
+        static_cast<std::uint32_t>(run.conversion.stack.size()),
+        static_cast<std::uint32_t>(run.evaluation.stack.size()), run.evaluation.ended, run.wellFormed });
 }
 
 bool RunningValueSolver::stepBack(Cursor& cursor, std::size_t end)
 {
+    if (end < cursor.start)
+        return false;
     auto& places = cursor.places;
+    auto& run = cursor.run;
     while (!places.empty()) {
-        const Place place = places.back().place;
+        const Place place = std::get<Place>(places.back());
         const auto first
             = places.end() - static_cast<std::ptrdiff_t>(1 + place.conversionSize + place.valuesSize);
         // The places beyond `end` go; the latest one before it is the cursor's again.
@@ -83,23 +89,29 @@ bool RunningValueSolver::stepBack(Cursor& cursor, std::size_t end)
             places.erase(first, places.end());
             continue;
         }
-        if (place.end < cursor.start)
-            return false;
-        auto& run = cursor.run;
         run.conversion.stack.clear();
         run.evaluation.stack.clear();
         auto saved = first;
-        for (std::size_t index = 0; index < place.conversionSize; ++index, ++saved)
-            run.conversion.stack.push_back(std::move(saved->waiting));
-        for (std::size_t index = 0; index < place.valuesSize; ++index, ++saved)
-            run.evaluation.stack.push_back(std::move(saved->value));
+        for (std::uint32_t index = 0; index < place.conversionSize; ++index, ++saved)
+            run.conversion.stack.push_back(std::move(std::get<std::shared_ptr<EquationItem>>(*saved)));
+        for (std::uint32_t index = 0; index < place.valuesSize; ++index, ++saved)
+            run.evaluation.stack.push_back(std::move(std::get<PostfixSolver::Entry>(*saved)));
         run.evaluation.ended = place.ended;
         run.wellFormed = place.wellFormed;
         cursor.end = place.end;
+        cursor.feedsSincePlace = 0; // the place taken is noted again at the next feed
         places.erase(first, places.end());
         return true;
     }
-    return false;
+    // None noted before `end`: the evaluation starts again where it starts (its first place, which
+    // is never noted: nothing read yet).
+    run.conversion.stack.clear();
+    run.evaluation.stack.clear();
+    run.evaluation.ended = false;
+    run.wellFormed = true;
+    cursor.end = cursor.start;
+    cursor.feedsSincePlace = 1;
+    return true;
 }
 
 void RunningValueSolver::listChanged(std::size_t index)
@@ -124,15 +136,13 @@ void RunningValueSolver::index(const EquationItems& items, std::size_t end)
     if (m_frames.empty())
         m_frames.emplace_back();
     // Room for a typed expression's worth at the first index (the list grows as usual beyond it).
-    if (m_indexSteps.capacity() == 0) {
+    if (m_indexSteps.capacity() == 0)
         m_indexSteps.reserve(std::max<std::size_t>(end, 32));
-        m_savedFrames.reserve(std::max<std::size_t>(end / 2, 16));
-    }
     for (; m_indexed < end; ++m_indexed) {
         const auto& item = items[m_indexed];
-        const std::ptrdiff_t lastOperator = m_indexSteps.empty() ? -1 : m_indexSteps.back().lastOperator;
+        const std::int32_t lastOperator = m_indexSteps.empty() ? -1 : m_indexSteps.back().lastOperator;
         IndexStep& step = m_indexSteps.emplace_back();
-        step.lastOperator = isOperator(item) ? static_cast<std::ptrdiff_t>(m_indexed) : lastOperator;
+        step.lastOperator = isOperator(item) ? static_cast<std::int32_t>(m_indexed) : lastOperator;
         step.unmatchedClosingBefore = m_unmatchedClosing;
         step.repeatedOperandBefore = m_repeatedOperand;
         if (isOpeningParenthesis(item)) {
@@ -143,15 +153,16 @@ void RunningValueSolver::index(const EquationItems& items, std::size_t end)
         } else if (isClosingParenthesis(item)) {
             step.closed = m_frames.size() > 1;
             if (step.closed) {
-                step.savedFrame = true;
-                m_savedFrames.push_back(m_frames.back());
+                m_closedFrames.push_back(m_frames.back());
                 m_frames.pop_back();
             } else {
                 m_unmatchedClosing = true;
             }
         } else if (isBinaryOperator(item)) {
-            step.savedFrame = true;
-            m_savedFrames.push_back(m_frames.back());
+            step.marked = true;
+            for (std::size_t stronger = 1; stronger <= 4; ++stronger)
+                step.marksBefore[stronger - 1]
+                    = static_cast<std::int32_t>(m_frames.back().lastWeaker[stronger]);
             auto level = std::clamp<std::int64_t>(precedenceOf(item), 0, 4);
             for (auto stronger = level + 1; stronger <= 4; ++stronger)
                 m_frames.back().lastWeaker[static_cast<std::size_t>(stronger)]
@@ -257,6 +268,7 @@ RunningValueSolver::Cursor* RunningValueSolver::restart(
     cursor.degrees = degreesOf(engineState);
     cursor.lastUse = 0;
     cursor.places.clear();
+    cursor.feedsSincePlace = 1; // its first place, with nothing read, is not noted
     return &cursor;
 }
 
@@ -301,8 +313,11 @@ void RunningValueSolver::evaluate(Evaluation& evaluation, const EquationItems& i
 void RunningValueSolver::feed(
     Cursor& cursor, const EquationItems& items, std::size_t end, const QVAbacorState* engineState)
 {
-    if (cursor.end < end)
-        notePlace(cursor);
+    if (cursor.end < end) {
+        if (cursor.feedsSincePlace == 0)
+            notePlace(cursor);
+        cursor.feedsSincePlace = (cursor.feedsSincePlace + 1) % placeInterval;
+    }
     evaluate(cursor.run, items, cursor.end, end, engineState);
     cursor.revision = latestItemRevision();
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 namespace Abacor {
@@ -29,8 +30,9 @@ class QVAbacorState;
 // a number changed in place is found by its revision and its position. A list that loses items at
 // its end (backspace) is read back to where it ends now, not from the start: the index undoes what
 // the lost items added to it, and each evaluation steps back to where it stood when it last ended
-// there (each notes its place before it takes more items). Main thread only, like the equation
-// that owns it.
+// there (each notes its place before it takes more items, every few keys: stepping back to an end
+// between two noted places reads the few items after the earlier one again). Main thread only,
+// like the equation that owns it.
 class RunningValueSolver {
 public:
     struct Value {
@@ -59,16 +61,19 @@ private:
         std::array<std::ptrdiff_t, 5> lastWeaker { -1, -1, -1, -1, -1 };
     };
     // One indexed position: the last operator up to it, and what reading it changed, to be
-    // undone when the list loses it: a "(" opened a frame; a binary operator moved the marks of the
-    // top frame and a ")" closed it (the frame as it was, in `m_savedFrames`); the operand noted.
+    // undone when the list loses it: a "(" opened a frame; a binary operator moved marks of the
+    // top frame (those of the precedences above its own: the marks as they were); a ")" closed the
+    // top frame (the frame as it was, in `m_closedFrames`); the operand noted. Positions and marks
+    // as 32-bit numbers: lists are far shorter than 2^31 items.
     struct IndexStep {
-        std::ptrdiff_t lastOperator = -1;
         const EquationItem* notedOperand = nullptr;
-        bool opened = false;
-        bool savedFrame = false;
-        bool closed = false; // the saved frame was popped
-        bool unmatchedClosingBefore = false;
-        bool repeatedOperandBefore = false;
+        std::int32_t lastOperator = -1;
+        std::array<std::int32_t, 4> marksBefore { -1, -1, -1, -1 }; // lastWeaker[1] to [4]
+        bool opened : 1 = false;
+        bool marked : 1 = false;
+        bool closed : 1 = false;
+        bool unmatchedClosingBefore : 1 = false;
+        bool repeatedOperandBefore : 1 = false;
     };
     // A stepwise evaluation of items, the brackets closed earlier read as their values.
     struct Evaluation {
@@ -78,19 +83,15 @@ private:
     };
     // Where an evaluation stood at an earlier end, and the sizes of its two stacks there.
     struct Place {
-        std::size_t end = 0;
-        std::size_t conversionSize = 0;
-        std::size_t valuesSize = 0;
+        std::uint32_t end = 0;
+        std::uint32_t conversionSize = 0;
+        std::uint32_t valuesSize = 0;
         bool ended = false;
         bool wellFormed = true;
     };
     // One element of a cursor's earlier places, kept in one row: for each place the items of its
     // conversion stack, then the entries of its evaluation stack, then the place itself.
-    struct Saved {
-        std::shared_ptr<EquationItem> waiting;
-        PostfixSolver::Entry value;
-        Place place;
-    };
+    using Saved = std::variant<Place, std::shared_ptr<EquationItem>, PostfixSolver::Entry>;
     // An evaluation of the items [start, end), ready to take more.
     struct Cursor {
         std::size_t start = 0;
@@ -100,8 +101,11 @@ private:
         const QVAbacorState* state = nullptr;
         bool degrees = false;
         std::uint64_t lastUse = 0;
-        // Its earlier ends, the latest last (one allocation, at its first).
+        // Some of its earlier ends, the latest last: one every `placeInterval` feeds (its start,
+        // where nothing is read yet, is no place of this list: a typed expression's cursor mostly
+        // notes none, and allocates nothing for them).
         std::vector<Saved> places;
+        std::uint32_t feedsSincePlace = 1;
     };
     // A bracket closed by an earlier key: the value of what it holds. Kept only for a well-formed
     // content (each operator found its operands, one value is left), which an evaluation around it
@@ -122,7 +126,8 @@ private:
     void unindex(std::size_t end);
     // Notes where the cursor stands before it takes more items.
     static void notePlace(Cursor& cursor);
-    // The cursor back to the latest place at or before `end`; false when it has none there.
+    // The cursor back to the latest place at or before `end`, or to its start; false when it starts
+    // after `end`.
     static bool stepBack(Cursor& cursor, std::size_t end);
     // Whether a number of the list that changed after `revision` stands inside (first, last).
     bool changedBetween(std::uint64_t revision, std::ptrdiff_t first, std::size_t last) const;
@@ -156,7 +161,7 @@ private:
     std::size_t m_indexed = 0;
     bool m_unmatchedClosing = false; // a ")" without "(": the walk from the end is read item by item
     std::vector<IndexStep> m_indexSteps; // for each indexed position
-    std::vector<Frame> m_savedFrames; // the frames the steps that saved one saw, in their order
+    std::vector<Frame> m_closedFrames; // the frames the ")" of the steps closed, in their order
     ItemPositions m_operandPositions; // of the indexed operands, each one's first
     bool m_repeatedOperand = false; // an indexed operand stands in more than one place
     std::map<std::size_t, Group> m_groups; // by the position of the ")", so that a change drops
