@@ -82,8 +82,9 @@ bool RunningValueSolver::stepBack(Cursor& cursor, std::size_t end)
     auto& run = cursor.run;
     while (!places.empty()) {
         const Place place = std::get<Place>(places.back());
-        const auto first
-            = places.end() - static_cast<std::ptrdiff_t>(1 + place.conversionSize + place.valuesSize);
+        const std::ptrdiff_t recorded = 1 + static_cast<std::ptrdiff_t>(place.conversionSize)
+            + static_cast<std::ptrdiff_t>(place.valuesSize);
+        const auto first = places.end() - recorded;
         // The places beyond `end` go; the latest one before it is the cursor's again.
         if (place.end > end) {
             places.erase(first, places.end());
