@@ -11,7 +11,12 @@
 // In the same run, 20-token expressions solved from their items and typed key by key with both
 // texts, side by side with `bc -l` at scale 38 evaluating the same expressions: all of them fed to
 // one bc process, its start-up (a run with an input that only sets the scale) taken off by paired
-// medians. The summary at the end gives the ratios in CPU time.
+// medians. The summary at the end gives the ratios in CPU time. The same comparison in pairs
+// (TypedAgainstBc): the expressions typed and bc's run over them, one right after the other, so that
+// both meet the machine in the same phase of its load, and the ratio of every pair.
+//
+// Backspace from the end of a sum of n terms (10, 1,000, 10,000) with both texts drawn: what one
+// backspace costs beside what stands before it.
 #include "Abacor/NumberInput/QVCalculatorOperatorNumberInput.h"
 #include "Abacor/Operators/OperatorFactory.h"
 #include "Abacor/Solver/InfixSolver.h"
@@ -269,6 +274,65 @@ void ResultKey(benchmark::State& state)
     benchmark::DoNotOptimize(delegate->shown());
 }
 
+// A sum of `terms` terms typed as one line, the keys of each term apart (its operator, then its
+// digits): AC comes first, no "=".
+std::vector<std::vector<QVCalculatorOperatorType>> sumTermKeys(std::int64_t terms)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> operand(1, 99);
+    std::vector<std::vector<QVCalculatorOperatorType>> all;
+    for (std::int64_t term = 0; term < terms; ++term) {
+        std::vector<QVCalculatorOperatorType> keys;
+        if (term > 0)
+            keys.push_back(QVCalculatorOperatorTypeAddition);
+        pressDigits(keys, operand(random));
+        all.push_back(std::move(keys));
+    }
+    return all;
+}
+
+// Backspace at the end of a sum of n terms, both texts drawn: the time of one backspace. The
+// equation stays at about n terms: when the backspaces have taken the last terms (up to 50, half of
+// them for a short sum), those are typed again, untimed; the text they leave is checked to be the
+// one the shorter sum had when it was typed.
+void BackspaceFromEnd(benchmark::State& state)
+{
+    const auto locale = setUpTexts();
+    auto engine = QVAbacor::create();
+    auto delegate = std::make_shared<TextDelegate>(true);
+    engine->setDelegate(delegate);
+    const auto terms = sumTermKeys(state.range(0));
+    const std::size_t tail = std::min<std::size_t>(50, terms.size() / 2);
+    auto type = [&](std::size_t from, std::size_t to) {
+        for (std::size_t term = from; term < to; ++term) {
+            for (auto key : terms[term])
+                engine->performOperatorType(key, displayDigits);
+        }
+    };
+    engine->performOperatorType(QVCalculatorOperatorTypeAllClear, displayDigits);
+    type(0, terms.size() - tail);
+    const std::string head = engine->engineState()->currentEquation()->getStringRepresentation(true);
+    type(terms.size() - tail, terms.size());
+    std::size_t tailKeys = 0;
+    for (std::size_t term = terms.size() - tail; term < terms.size(); ++term)
+        tailKeys += terms[term].size();
+    std::size_t left = tailKeys;
+    bool same = true;
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
+        engine->performOperatorType(QVCalculatorOperatorTypeBackspace, displayDigits);
+        if (--left == 0) {
+            state.PauseTiming();
+            same = same && engine->engineState()->currentEquation()->getStringRepresentation(true) == head;
+            type(terms.size() - tail, terms.size());
+            left = tailKeys;
+            state.ResumeTiming();
+        }
+    }
+    benchmark::DoNotOptimize(delegate->shown());
+    if (!same)
+        state.SkipWithError("the backspaces did not leave the shorter sum");
+}
+
 // What one push to the watch archives: the state with a chain of n operands typed (the equation
 // still open), written as the keyed archive the watch reads ("bytes" is its size). The tree alone
 // (the archiver's work before the property list is written out) is shown beside it.
@@ -490,6 +554,95 @@ void BcExpression(benchmark::State& state)
     summary()["bc cpu"] = cpus[cpus.size() / 2];
 }
 
+// The CPU time of this thread.
+double threadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Every expression typed key by key, `rounds` times over, both texts drawn. Not inlined: a profile
+// counts the instructions of this call (valgrind --tool=callgrind --toggle-collect='*typeExpressions*').
+[[gnu::noinline]] void typeExpressions(QVAbacor& engine, const std::vector<Expression>& all, int rounds)
+{
+    for (int round = 0; round < rounds; ++round) {
+        for (const auto& expression : all) {
+            for (auto key : expression.keys)
+                engine.performOperatorType(key, displayDigits);
+        }
+    }
+}
+
+// The typed expressions against bc in pairs, each pair close together in time: half of this side's
+// rounds, bc over the scale line alone and over the expressions 50 times over (so that its start-up
+// does not decide), then the other half of this side's rounds. Each pair's ratio of CPU time per
+// expression is one sample: the median and the largest are shown, so that a phase of the machine's
+// load that favours one side shows. The instructions of both are compared with callgrind (bench/README.md).
+void TypedAgainstBc(benchmark::State& state)
+{
+    if (!bcIsInstalled()) {
+        state.SkipWithError("bc is not installed (scripts/install-deps installs it)");
+        return;
+    }
+    const auto locale = setUpTexts();
+    const auto& all = sharedExpressions();
+    const int bcRepeats = BenchSupport::fullOrSmoke(50, 1);
+    const int halfRounds = BenchSupport::fullOrSmoke(5, 1);
+    std::string input = "scale=38\n";
+    for (int repeat = 0; repeat < bcRepeats; ++repeat) {
+        for (const auto& expression : all)
+            input += expression.bc;
+    }
+    auto full = writeTemporary(input);
+    auto empty = writeTemporary("scale=38\n");
+    if (full.empty() || empty.empty()) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    auto engine = QVAbacor::create();
+    auto delegate = std::make_shared<TextDelegate>(true);
+    engine->setDelegate(delegate);
+    typeExpressions(*engine, all, 1); // the texts' first use, not timed
+    const auto bcExpressions = static_cast<double>(bcRepeats) * static_cast<double>(all.size());
+    const auto typedExpressions = 2.0 * halfRounds * static_cast<double>(all.size());
+    std::vector<double> ratios, typed, bc;
+    std::size_t lines = 0;
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
+        double ours = threadCpuSeconds();
+        typeExpressions(*engine, all, halfRounds);
+        ours = threadCpuSeconds() - ours;
+        auto bare = runBc(empty);
+        auto work = runBc(full);
+        double rest = threadCpuSeconds();
+        typeExpressions(*engine, all, halfRounds);
+        ours += threadCpuSeconds() - rest;
+        lines = static_cast<std::size_t>(std::count(work.output.begin(), work.output.end(), '\n'));
+        const double bcPerExpression = std::max(work.cpu - bare.cpu, 1e-9) / bcExpressions;
+        const double typedPerExpression = ours / typedExpressions;
+        state.SetIterationTime(typedPerExpression);
+        typed.push_back(typedPerExpression);
+        bc.push_back(bcPerExpression);
+        ratios.push_back(typedPerExpression / bcPerExpression);
+    }
+    std::remove(full.c_str());
+    std::remove(empty.c_str());
+    benchmark::DoNotOptimize(delegate->shown());
+    if (lines < static_cast<std::size_t>(bcExpressions)) {
+        state.SkipWithError("bc did not answer every expression (is bc installed?)");
+        return;
+    }
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["typed_us"] = median(typed) * 1e6;
+    state.counters["bc_us"] = median(bc) * 1e6;
+    state.counters["ratio_median"] = median(ratios);
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+}
+
 BENCHMARK(KeyPress)
     ->ArgNames({ "n", "texts", "watch" })
     ->ArgsProduct({ { 10, 100, 1000 }, { noDelegate, valueText, valueAndEquationText }, { 0 } })
@@ -505,9 +658,23 @@ BENCHMARK(ArchiveNewState)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicro
 BENCHMARK(ArchiveStateTree)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LongLine)->Arg(1600)->Arg(16000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ResultKey)->Arg(10)->Arg(100)->Arg(1000)->Iterations(5)->Unit(benchmark::kMicrosecond);
+// The suite's brief run takes the shortest sum only.
+BENCHMARK(BackspaceFromEnd)
+    ->Apply([](benchmark::internal::Benchmark* benchmark) {
+        for (std::int64_t terms : { 10, 1000, 10000 }) {
+            if (terms == 10 || !BenchSupport::isSmokeRun())
+                benchmark->Arg(terms);
+        }
+    })
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(BenchSupport::fullOrSmoke(0.3, 0.001));
 BENCHMARK(SolveExpression)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TypedExpression)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BcExpression)
+    ->UseManualTime()
+    ->Iterations(BenchSupport::fullOrSmoke(7, 1))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(TypedAgainstBc)
     ->UseManualTime()
     ->Iterations(BenchSupport::fullOrSmoke(7, 1))
     ->Unit(benchmark::kMicrosecond);

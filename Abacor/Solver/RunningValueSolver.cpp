@@ -13,6 +13,11 @@ namespace {
 
 constexpr std::size_t maximumCursors = 4;
 constexpr std::size_t typicalDepth = 8; // operators (and values) waiting in an evaluation
+// What an evaluation keeps of its earlier ends in a typed expression.
+constexpr std::size_t typicalPlaces = 32;
+// Feeds between two places an evaluation notes: a step back reads at most the items of this many
+// feeds again, and a long line keeps an eighth of the places it would otherwise.
+constexpr std::uint32_t placeInterval = 8;
 
 bool degreesOf(const QVAbacorState* state)
 {
@@ -26,17 +31,98 @@ void RunningValueSolver::forgetIndex()
     m_frames.clear();
     m_indexed = 0;
     m_unmatchedClosing = false;
-    m_lastOperator.clear();
+    m_indexSteps.clear();
+    m_closedFrames.clear();
     m_operandPositions.clear();
     m_repeatedOperand = false;
+}
+
+void RunningValueSolver::unindex(std::size_t end)
+{
+    // Each item's step undone, the last first: the index is then what reading up to `end` made it.
+    for (; m_indexed > end; --m_indexed) {
+        const IndexStep& step = m_indexSteps.back();
+        if (step.opened) {
+            m_frames.pop_back();
+        } else if (step.closed) {
+            m_frames.push_back(m_closedFrames.back());
+            m_closedFrames.pop_back();
+        } else if (step.marked) {
+            for (std::size_t stronger = 1; stronger <= 4; ++stronger)
+                m_frames.back().lastWeaker[stronger] = step.marksBefore[stronger - 1];
+        }
+        m_unmatchedClosing = step.unmatchedClosingBefore;
+        m_repeatedOperand = step.repeatedOperandBefore;
+        if (step.notedOperand)
+            m_operandPositions.erase(step.notedOperand);
+        m_indexSteps.pop_back();
+    }
+}
+
+void RunningValueSolver::notePlace(Cursor& cursor)
+{
+    const auto& run = cursor.run;
+    auto& places = cursor.places;
+    if (places.capacity() == 0)
+        places.reserve(typicalPlaces);
+    for (const auto& waiting : run.conversion.stack)
+        places.emplace_back(waiting);
+    for (const auto& value : run.evaluation.stack)
+        places.emplace_back(value);
+    places.emplace_back(Place { static_cast<std::uint32_t>(cursor.end),
+        static_cast<std::uint32_t>(run.conversion.stack.size()),
+        static_cast<std::uint32_t>(run.evaluation.stack.size()), run.evaluation.ended, run.wellFormed });
+}
+
+bool RunningValueSolver::stepBack(Cursor& cursor, std::size_t end)
+{
+    if (end < cursor.start)
+        return false;
+    auto& places = cursor.places;
+    auto& run = cursor.run;
+    while (!places.empty()) {
+        const Place place = std::get<Place>(places.back());
+        const std::ptrdiff_t recorded = 1 + static_cast<std::ptrdiff_t>(place.conversionSize)
+            + static_cast<std::ptrdiff_t>(place.valuesSize);
+        const auto first = places.end() - recorded;
+        // The places beyond `end` go; the latest one before it is the cursor's again.
+        if (place.end > end) {
+            places.erase(first, places.end());
+            continue;
+        }
+        run.conversion.stack.clear();
+        run.evaluation.stack.clear();
+        auto saved = first;
+        for (std::uint32_t index = 0; index < place.conversionSize; ++index, ++saved)
+            run.conversion.stack.push_back(std::move(std::get<std::shared_ptr<EquationItem>>(*saved)));
+        for (std::uint32_t index = 0; index < place.valuesSize; ++index, ++saved)
+            run.evaluation.stack.push_back(std::move(std::get<PostfixSolver::Entry>(*saved)));
+        run.evaluation.ended = place.ended;
+        run.wellFormed = place.wellFormed;
+        cursor.end = place.end;
+        cursor.feedsSincePlace = 0; // the place taken is noted again at the next feed
+        places.erase(first, places.end());
+        return true;
+    }
+    // None noted before `end`: the evaluation starts again where it starts (its first place, which
+    // is never noted: nothing read yet).
+    run.conversion.stack.clear();
+    run.evaluation.stack.clear();
+    run.evaluation.ended = false;
+    run.wellFormed = true;
+    cursor.end = cursor.start;
+    cursor.feedsSincePlace = 1;
+    return true;
 }
 
 void RunningValueSolver::listChanged(std::size_t index)
 {
     if (index < m_indexed)
-        forgetIndex();
-    std::erase_if(
-        m_cursors, [index](const Cursor& cursor) { return cursor.end > index || cursor.start > index; });
+        unindex(index);
+    // An evaluation that read changed items steps back to where it stood before them.
+    std::erase_if(m_cursors, [index](Cursor& cursor) {
+        return cursor.start > index || (cursor.end > index && !stepBack(cursor, index));
+    });
     // A group that ends at `index` keeps its value while its ")" is still the same object.
     while (!m_groups.empty() && m_groups.rbegin()->first > index)
         forgetGroup(m_groups.rbegin()->first);
@@ -45,37 +131,50 @@ void RunningValueSolver::listChanged(std::size_t index)
 void RunningValueSolver::index(const EquationItems& items, std::size_t end)
 {
     // Indexed beyond `end` (the list lost its last item, which an earlier key had read as the end
-    // of a value): the brackets open at `end` are read again from the start.
+    // of a value): the index goes back to `end`.
     if (m_indexed > end)
-        forgetIndex();
+        unindex(end);
     if (m_frames.empty())
         m_frames.emplace_back();
     // Room for a typed expression's worth at the first index (the list grows as usual beyond it).
-    if (m_lastOperator.capacity() == 0)
-        m_lastOperator.reserve(std::max<std::size_t>(end, 32));
+    if (m_indexSteps.capacity() == 0)
+        m_indexSteps.reserve(std::max<std::size_t>(end, 32));
     for (; m_indexed < end; ++m_indexed) {
         const auto& item = items[m_indexed];
+        const std::int32_t lastOperator = m_indexSteps.empty() ? -1 : m_indexSteps.back().lastOperator;
+        IndexStep& step = m_indexSteps.emplace_back();
+        step.lastOperator = isOperator(item) ? static_cast<std::int32_t>(m_indexed) : lastOperator;
+        step.unmatchedClosingBefore = m_unmatchedClosing;
+        step.repeatedOperandBefore = m_repeatedOperand;
         if (isOpeningParenthesis(item)) {
             Frame frame;
             frame.open = static_cast<std::ptrdiff_t>(m_indexed);
             m_frames.push_back(frame);
+            step.opened = true;
         } else if (isClosingParenthesis(item)) {
-            if (m_frames.size() > 1)
+            step.closed = m_frames.size() > 1;
+            if (step.closed) {
+                m_closedFrames.push_back(m_frames.back());
                 m_frames.pop_back();
-            else
+            } else {
                 m_unmatchedClosing = true;
+            }
         } else if (isBinaryOperator(item)) {
+            step.marked = true;
+            for (std::size_t stronger = 1; stronger <= 4; ++stronger)
+                step.marksBefore[stronger - 1]
+                    = static_cast<std::int32_t>(m_frames.back().lastWeaker[stronger]);
             auto level = std::clamp<std::int64_t>(precedenceOf(item), 0, 4);
             for (auto stronger = level + 1; stronger <= 4; ++stronger)
                 m_frames.back().lastWeaker[static_cast<std::size_t>(stronger)]
                     = static_cast<std::ptrdiff_t>(m_indexed);
         }
-        std::ptrdiff_t lastOperator = m_lastOperator.empty() ? -1 : m_lastOperator.back();
-        if (isOperator(item))
-            lastOperator = static_cast<std::ptrdiff_t>(m_indexed);
-        m_lastOperator.push_back(lastOperator);
-        if (isOperand(item) && !m_operandPositions.insert(item.get(), m_indexed))
-            m_repeatedOperand = true;
+        if (isOperand(item)) {
+            if (m_operandPositions.insert(item.get(), m_indexed))
+                step.notedOperand = item.get();
+            else
+                m_repeatedOperand = true;
+        }
     }
 }
 
@@ -169,6 +268,8 @@ RunningValueSolver::Cursor* RunningValueSolver::restart(
     cursor.state = engineState;
     cursor.degrees = degreesOf(engineState);
     cursor.lastUse = 0;
+    cursor.places.clear();
+    cursor.feedsSincePlace = 1; // its first place, with nothing read, is not noted
     return &cursor;
 }
 
@@ -213,6 +314,11 @@ void RunningValueSolver::evaluate(Evaluation& evaluation, const EquationItems& i
 void RunningValueSolver::feed(
     Cursor& cursor, const EquationItems& items, std::size_t end, const QVAbacorState* engineState)
 {
+    if (cursor.end < end) {
+        if (cursor.feedsSincePlace == 0)
+            notePlace(cursor);
+        cursor.feedsSincePlace = (cursor.feedsSincePlace + 1) % placeInterval;
+    }
     evaluate(cursor.run, items, cursor.end, end, engineState);
     cursor.revision = latestItemRevision();
 }
@@ -243,8 +349,8 @@ std::optional<RunningValueSolver::Value> RunningValueSolver::solveGroup(
         m_groupClosing[open] = end;
     }
     std::shared_ptr<Operator> repeatableOperator;
-    if (end > 0 && m_lastOperator[end - 1] > static_cast<std::ptrdiff_t>(open))
-        repeatableOperator = asOperator(items[static_cast<std::size_t>(m_lastOperator[end - 1])]);
+    if (end > 0 && m_indexSteps[end - 1].lastOperator > static_cast<std::ptrdiff_t>(open))
+        repeatableOperator = asOperator(items[static_cast<std::size_t>(m_indexSteps[end - 1].lastOperator)]);
     // A value computed (now or by an earlier key) is handed out as a new number, as a solve from
     // scratch makes one for every call.
     return Value { PostfixSolver::result(stack), std::move(repeatableOperator) };

@@ -2,6 +2,7 @@
 #include "Abacor/Operators/CloseParenthesesOperator.h"
 #include "Abacor/Operators/OpenParenthesesOperator.h"
 #include "Abacor/Operators/OperatorFactory.h"
+#include "Abacor/Solver/InfixSolver.h"
 #include "EngineTestSupport.h"
 #include "Platform/Foundation/Coding/KeyedUnarchiver.h"
 
@@ -62,6 +63,61 @@ protected:
 
 constexpr const char* backspace = "#58";
 constexpr const char* clear = "#59";
+
+// A random line of `count` keys that each add one character to the equation: numbers of up to three
+// digits, the four binary operators, the square, and brackets up to four deep (a number right after
+// each "(").
+std::vector<std::string> backspaceTypedLine(unsigned seed, int count)
+{
+    std::mt19937 random(seed);
+    auto pick = [&](std::initializer_list<const char*> words) {
+        return std::string(*(words.begin() + random() % words.size()));
+    };
+    std::vector<std::string> words;
+    enum class Last { start, number, binary, open, close, square } last = Last::start;
+    int digits = 0;
+    int open = 0;
+    while (static_cast<int>(words.size()) < count) {
+        std::string word;
+        switch (last) {
+        case Last::start:
+        case Last::binary:
+            word = open < 4 && random() % 4 == 0 ? "(" : std::to_string(1 + random() % 9);
+            break;
+        case Last::open:
+            word = std::to_string(1 + random() % 9);
+            break;
+        case Last::number:
+            if (digits < 3 && random() % 2 == 0)
+                word = std::to_string(random() % 10);
+            else if (open > 0 && random() % 3 == 0)
+                word = ")";
+            else
+                word = pick({ "+", "-", "x", "/", "+", "x", "sq" });
+            break;
+        case Last::close:
+        case Last::square:
+            word = open > 0 && random() % 3 == 0 ? ")" : pick({ "+", "-", "x", "/" });
+            break;
+        }
+        if (word == "(") {
+            ++open;
+            last = Last::open;
+        } else if (word == ")") {
+            --open;
+            last = Last::close;
+        } else if (word == "sq") {
+            last = Last::square;
+        } else if (word.size() == 1 && word[0] >= '0' && word[0] <= '9') {
+            digits = last == Last::number ? digits + 1 : 1;
+            last = Last::number;
+        } else {
+            last = Last::binary;
+        }
+        words.push_back(word);
+    }
+    return words;
+}
 
 } // namespace
 
@@ -396,4 +452,64 @@ TEST_F(QVAbacorBackspaceTests, AHundredThousandItemsFromOutside)
     engine->setEditingIndex({ count - 2, 2 });
     engine->performOperatorType(QVCalculatorOperatorTypeDigitClear, EngineTesting::displayDigits);
     EXPECT_EQ(text(*engine), "(0)");
+}
+
+// Backspace from the end of a long line, one key at a time, retraces its typing: it passes through
+// what typing the keys before it showed, the equation and the value, one after the other (a number
+// emptied right after a "(" stays as 0, and then without its "(", for two more backspaces), and the
+// running value is always what a solve of the list from scratch gives.
+TEST_F(QVAbacorBackspaceTests, BackspaceFromTheEndRetracesTheTyping)
+{
+    struct Case {
+        unsigned seed;
+        int keys;
+    };
+    const Case cases[] = { { 1, 40 }, { 2, 300 }, { 3, 300 }, { 4, 600 } };
+    auto solver = InfixSolver::create();
+    for (const auto& c : cases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed));
+        std::tie(m_engine, m_delegate) = freshEngine();
+        const auto words = backspaceTypedLine(c.seed, c.keys);
+        struct Shown {
+            std::string equation;
+            std::string value;
+        };
+        press(*m_engine, "ac");
+        std::vector<Shown> typed { { m_delegate->equation, m_delegate->value } };
+        for (const auto& word : words) {
+            press(*m_engine, word);
+            typed.push_back({ m_delegate->equation, m_delegate->value });
+        }
+        std::size_t at = words.size(); // what shows is what typing the first `at` keys showed
+        std::size_t pressed = 0;
+        int unmatched = 0;
+        while (at > 0) {
+            SCOPED_TRACE("backspace " + std::to_string(++pressed) + ", back to " + typed[at - 1].equation);
+            ASSERT_LE(pressed, 2 * words.size());
+            press(*m_engine, backspace);
+            const auto& equation = *m_engine->engineState()->currentEquation();
+            const auto& items = equation.items();
+            if (!items.empty()
+                && (itemIsBinaryOperator(items.back().get())
+                    || items.back()->operatorType() == QVCalculatorOperatorTypeParenthesesClose)) {
+                auto fresh = solver->solveIntermediate(items, m_engine->engineState().get())->output();
+                ASSERT_TRUE(fresh && equation.intermediateResult());
+                EXPECT_EQ(fresh->number(), equation.intermediateResult()->number());
+            }
+            // The number a "(" is followed by goes to 0 and then loses its "(": its typing is
+            // retraced from before the "(".
+            std::size_t back = 1;
+            if (m_delegate->equation != typed[at - 1].equation) {
+                if (at < 2 || words[at - 2] != "(" || m_delegate->equation != typed[at - 2].equation) {
+                    ASSERT_LE(++unmatched, 2) << m_delegate->equation;
+                    continue;
+                }
+                back = 2;
+            }
+            unmatched = 0;
+            at -= back;
+            EXPECT_EQ(m_delegate->value, typed[at].value);
+        }
+        EXPECT_EQ(m_delegate->equation, "0");
+    }
 }

@@ -417,7 +417,9 @@ void QVAbacor::handleDigitOperator(QVCalculatorOperatorType type, std::int64_t m
         handleDigitClearWithMaxDigitsVisible(maxDigitsVisible);
         return;
     }
-    auto equation = this->equation();
+    // The state's own reference, no share of it: nothing here replaces the equation, and it is not
+    // read after the callbacks.
+    const auto& equation = this->equation();
     auto current = m_isInEditMode ? selectedEquationItem() : equation->topItem();
     if (!current)
         return;
@@ -494,8 +496,11 @@ void QVAbacor::handleDigitOperator(QVCalculatorOperatorType type, std::int64_t m
 bool QVAbacor::keyLeavesExponentRange(const std::shared_ptr<QVCalculatorOperatorNumberInput>& number,
     QVCalculatorOperatorType type, std::int64_t maxDigitsVisible, std::int64_t insertAt) const
 {
-    // From the end: outside edit mode the number is the last item.
+    // From the end: outside edit mode the number is the last item, and mostly no exponent (each
+    // number is marked as one, or not, when the items are read).
     const auto& items = equation()->items();
+    if (!items.empty() && items.back() == number && !number->isExponent())
+        return false;
     auto found = std::find(items.rbegin(), items.rend(), number);
     if (found == items.rend() || std::next(found) == items.rend()
         || !SolverItems::hasType(*std::next(found), QVCalculatorOperatorTypeEngineeringExponent))
@@ -786,9 +791,9 @@ void QVAbacor::broadcastCurrentValue()
     } else {
         // A reopened equation keeps its result (edit mode and recalculation need it), but what it
         // shows is the value of what it now holds.
-        auto result = equation->isClosed() ? equation->result() : nullptr;
-        value = result ? result : equation->intermediateResult();
-        isResult = result || !equation->isLatestInputNumeric();
+        const bool showsResult = equation->isClosed() && equation->result();
+        value = showsResult ? equation->result() : equation->intermediateResult();
+        isResult = showsResult || !equation->isLatestInputNumeric();
     }
     if (value)
         currentValueHasChangedTo(value, isResult);

@@ -166,7 +166,11 @@ void QVAbacor::performBackspaceOnOperand(const std::shared_ptr<QVCalculatorOpera
         equation->replaceItem(operand, QVCalculatorOperatorNumberInput::create());
         return;
     }
-    equation->removeItem(operand);
+    // By position when it stands there (the end, mostly: no walk through the list).
+    if (equation->itemAtIndex(index) == operand)
+        equation->removeItemAtIndex(index);
+    else
+        equation->removeItem(operand);
     std::int64_t before = index < 2 ? 0 : index - 1;
     setEditingIndex({ before, maxOffsetForItemAtIndex(before) });
 }

@@ -125,6 +125,7 @@ std::shared_ptr<QVCalculatorEquation> QVCalculatorEquation::initWithCalculatorEq
     equation->m_repeatableOperator = other.m_repeatableOperator;
     equation->m_repeatableNumberInput = other.m_repeatableNumberInput;
     equation->m_abacor = other.m_abacor;
+    equation->m_engine = other.m_engine;
     equation->m_isClosed = other.m_isClosed;
     return equation;
 }
@@ -151,13 +152,13 @@ std::shared_ptr<QVAbacor> QVCalculatorEquation::abacor() const
 void QVCalculatorEquation::setAbacor(const std::shared_ptr<QVAbacor>& abacor)
 {
     m_abacor = abacor;
+    m_engine = abacor.get();
 }
 
-QVCalculatorEquation::EngineState QVCalculatorEquation::engineState() const
+const QVAbacorState* QVCalculatorEquation::engineState() const
 {
-    auto engine = abacor();
-    const QVAbacorState* state = engine ? engine->engineState().get() : nullptr;
-    return { std::move(engine), state };
+    const QVAbacor* engine = m_abacor.expired() ? QVAbacor::sharedInstance().get() : m_engine;
+    return engine ? engine->engineState().get() : nullptr;
 }
 
 bool QVCalculatorEquation::isLatestInputNumeric() const
@@ -254,7 +255,7 @@ void QVCalculatorEquation::addItem(const std::shared_ptr<EquationItem>& item)
 
 void QVCalculatorEquation::reduce()
 {
-    auto [engine, state] = engineState();
+    const QVAbacorState* state = engineState();
     // The reduced part stays reduced while only numbers change in place (a number is an operand
     // whatever its digits); an operator changed in place, or more changes than are noted, and the
     // whole list is walked again.
@@ -505,7 +506,7 @@ void QVCalculatorEquation::recalculate()
 
 void QVCalculatorEquation::calculateIntermediateResult()
 {
-    auto [engine, state] = engineState();
+    const QVAbacorState* state = engineState();
     if (hasPercentages()) {
         noteListChange(refreshPercentages(m_items, state));
         calculateIntermediateResult(m_items);
@@ -524,7 +525,7 @@ void QVCalculatorEquation::calculateIntermediateResult()
 void QVCalculatorEquation::calculateIntermediateResult(const EquationItems& items)
 {
     printItems(items);
-    auto [engine, state] = engineState();
+    const QVAbacorState* state = engineState();
     EquationItems refreshed = items;
     refreshPercentages(refreshed, state);
     auto solved = m_solver->solveIntermediate(refreshed, state);
@@ -553,7 +554,7 @@ std::shared_ptr<Operand> QVCalculatorEquation::runningValueBefore(
         --end;
     std::shared_ptr<Operand> output;
     if (end > 0) {
-        auto [engine, state] = engineState();
+        const QVAbacorState* state = engineState();
         EquationItems before(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(end));
         refreshPercentages(before, state);
         output = m_solver->solveIntermediate(before, state)->output();
@@ -574,7 +575,7 @@ std::shared_ptr<Operand> QVCalculatorEquation::runningValueFilled(const Equation
         return nullptr;
     EquationItems filled = items;
     fillEmptyParentheses(filled, static_cast<std::size_t>(emptyPair - items.begin()) + 1);
-    auto [engine, state] = engineState();
+    const QVAbacorState* state = engineState();
     refreshPercentages(filled, state);
     return m_solver->solveIntermediate(filled, state)->output();
 }
@@ -638,7 +639,7 @@ void QVCalculatorEquation::dropRemovedRepeatableOperator()
 void QVCalculatorEquation::processEquation()
 {
     printItems(m_items);
-    auto [engine, state] = engineState();
+    const QVAbacorState* state = engineState();
     std::shared_ptr<Operand> output;
     // Without percentages the evaluation the running values left is finished; with them, or for a
     // list that is not well formed, the whole list is solved again.

@@ -242,12 +242,11 @@ public:
     static std::shared_ptr<QVCalculatorEquation> initWithCoder(Foundation::KeyedUnarchiver& coder);
 
 private:
-    // The state the solver and the reducer read (the engine's), kept alive for the call.
-    struct EngineState {
-        std::shared_ptr<QVAbacor> engine;
-        const QVAbacorState* state;
-    };
-    EngineState engineState() const;
+    // The state the solver and the reducer read: the engine's, or the shared engine's once it is
+    // gone. Read with no share of the engine taken (a share costs two atomic operations, and the
+    // reducer and the solver read it at every key): main thread only, as the engine is, and nothing
+    // the solver or the reducer does lets go of an engine or replaces its state.
+    const QVAbacorState* engineState() const;
     void reduce();
     // The solver's running value becomes the running and repeatable number, its repeatable operator
     // the equation's; `items` are the ones solved.
@@ -296,6 +295,7 @@ private:
     bool m_isClosed = false;
     bool m_isInEditMode = false;
     std::weak_ptr<QVAbacor> m_abacor;
+    const QVAbacor* m_engine = nullptr; // what m_abacor refers to, read while it has not expired
     std::shared_ptr<Operand> m_result;
     std::shared_ptr<Operand> m_intermediateResult;
     std::shared_ptr<Operator> m_repeatableOperator;
