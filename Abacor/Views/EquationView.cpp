@@ -108,20 +108,18 @@ double adjustedFontSize(const UIKit::Label& label)
     return size;
 }
 
-double EquationView::measureSmallestFontSize() const
+double EquationView::measureSmallestFontSize()
 {
     if (!dataSource())
         return 0;
-    double result = adaptiveFont()->pointSize();
-    const double viewWidth = bounds().width();
-    const double margin = 2 * frame().origin.x;
-    // The last too-wide label in pool order decides, not the smallest size.
-    for (const auto& cell : reusableCells()) {
-        const auto& label = cell->label();
-        if (label && viewWidth < label->bounds().width() + margin)
-            result = adjustedFontSize(*label);
-    }
-    return result;
+    const double adaptive = adaptiveFont()->pointSize();
+    // The last too-wide label in pool order decides, not the smallest size; the pooled widths are
+    // those the labels had when their cells entered the pool.
+    auto last = pooledLabelWidths().lastTooWide({ bounds().width(), 2 * frame().origin.x });
+    if (!last)
+        return adaptive;
+    const auto& label = reusableCells()[*last]->label();
+    return label ? adjustedFontSize(*label) : adaptive;
 }
 
 void EquationView::willAttach(EquationViewCellType& cell)

@@ -35,7 +35,11 @@ public:
     void scrollToLastInput(bool animated);
 
     bool resizeLabelIfNeeded() const noexcept { return m_resizeLabelIfNeeded; }
-    // The font size applied to the labels on the last reload (0 without a data source).
+    // The font size applied to the labels on the last reload (0 without a data source): that of the
+    // last pooled label in pool order too wide for the view (the view's width less than the label's
+    // width and twice the view's x origin), or the adaptive size when none is. A pooled cell is
+    // measured as it entered the pool: its label's width is read then (nothing lays a pooled cell
+    // out), so a label resized while its cell is pooled keeps the width it had.
     std::optional<double> smallestFontSize() const noexcept { return m_smallestFontSize; }
     // Only left and right are used. A different value also becomes the scroll indicators' insets and
     // asks for a layout pass; an equal one changes nothing.
@@ -57,7 +61,7 @@ protected:
 
 private:
     bool shrinkingLabelsAllowed() const;
-    double measureSmallestFontSize() const;
+    double measureSmallestFontSize();
     void sizeCells();
     void positionCells();
     void applyContentInset();

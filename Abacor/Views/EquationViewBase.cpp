@@ -8,6 +8,7 @@
 #include "Platform/Swift/FatalError.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace Abacor {
@@ -44,8 +45,10 @@ void EquationViewBase::registerClass(EquationViewCellClass cellClass, QVCalculat
 
 std::shared_ptr<EquationViewCellType> EquationViewBase::dequeCell(QVCalculatorOperatorType type)
 {
-    if (auto cell = EquationViewCellPool::take(m_reusableCells,
-            [type](const EquationViewCellType& pooled) { return pooled.operatorType() == type; }))
+    if (auto cell = EquationViewCellPool::take(
+            m_reusableCells,
+            [type](const EquationViewCellType& pooled) { return pooled.operatorType() == type; },
+            [&](std::size_t position) { m_pooledLabelWidths.erase(position); }))
         return cell;
 
     auto registered = m_registeredCellClasses.find(type);
@@ -99,8 +102,21 @@ void EquationViewBase::modifyDataSource(
     reloadData();
 }
 
+namespace {
+
+double labelWidthOf(const EquationViewCellType& cell)
+{
+    const auto& label = cell.label();
+    return label ? label->bounds().width() : std::numeric_limits<double>::quiet_NaN();
+}
+
+} // namespace
+
 void EquationViewBase::detachCells()
 {
+    // The widths are read as the cells leave: nothing lays a pooled cell out again.
+    for (const auto& cell : m_visibleCells)
+        m_pooledLabelWidths.append(labelWidthOf(*cell));
     EquationViewCellPool::detach(m_visibleCells, m_reusableCells,
         [&](std::size_t index) -> UIKit::View& { return visibleView(index); });
     m_shownCells.clear();
@@ -117,8 +133,10 @@ void EquationViewBase::attachCells()
         auto* shownCell = dynamic_cast<EquationViewCell*>(cell.get());
         if (!shownCell) {
             // The walk ends here. A cell of ours goes back to the pool, so none is ever lost.
-            if (cell && m_madeCells.contains(cell.get()))
+            if (cell && m_madeCells.contains(cell.get())) {
+                m_pooledLabelWidths.append(labelWidthOf(*cell));
                 m_reusableCells.push_back(std::move(cell));
+            }
             break;
         }
         willAttach(*cell);

@@ -2,6 +2,7 @@
 
 #include "Abacor/AbacorExport.h"
 #include "Abacor/Views/EquationCursorView.h"
+#include "Abacor/Views/EquationViewCellPool.h"
 #include "Abacor/Views/EquationViewContracts.h"
 #include "Platform/UIKit/Scrolling/ScrollView.h"
 
@@ -93,6 +94,9 @@ protected:
 
     // A cell is the view it is (cells are views by contract).
     static UIKit::View& viewOf(EquationViewCellType& cell);
+    // The bounds width of each pooled cell's label as it was when the cell entered the pool (NaN
+    // for a cell without a label), in pool order, with the count of those too wide for a limit.
+    EquationViewCellPool::TooWideWidths& pooledLabelWidths() noexcept { return m_pooledLabelWidths; }
     // The view of visibleCells()[index], without looking it up.
     UIKit::View& visibleView(std::size_t index) const;
     // Once a reload has set the visible cells' items and fonts: each whose content changed is marked
@@ -111,6 +115,8 @@ private:
     EquationViewCellClass m_defaultCellClass;
     // A deque: cells are taken from near its front, so each take moves only the cells before it.
     std::deque<std::shared_ptr<EquationViewCellType>> m_reusableCells;
+    // Beside m_reusableCells: every change to the pool changes it alike.
+    EquationViewCellPool::TooWideWidths m_pooledLabelWidths;
     std::shared_ptr<UIKit::ScrollView> m_scrollView;
     std::shared_ptr<EquationCursorView> m_cursorView;
     CoreGraphics::Size m_cursorViewDefaultSize;

@@ -27,19 +27,78 @@ template<class Cell> UIKit::View& viewOf(Cell& cell)
 }
 
 // The first pooled cell `matches` accepts, taken out of the pool and prepared for reuse; null when
-// there is none.
-template<class Cell, class Matches>
-std::shared_ptr<Cell> take(std::deque<std::shared_ptr<Cell>>& pool, Matches matches)
+// there is none. `taking(position)` hears the cell's pool position before it leaves.
+template<class Cell, class Matches, class Taking>
+std::shared_ptr<Cell> take(std::deque<std::shared_ptr<Cell>>& pool, Matches matches, Taking taking)
 {
     auto pooled = std::find_if(
         pool.begin(), pool.end(), [&](const std::shared_ptr<Cell>& cell) { return matches(*cell); });
     if (pooled == pool.end())
         return nullptr;
+    taking(static_cast<std::size_t>(pooled - pool.begin()));
     auto cell = *pooled;
     pool.erase(pooled);
     cell->prepareForReuse();
     return cell;
 }
+
+template<class Cell, class Matches>
+std::shared_ptr<Cell> take(std::deque<std::shared_ptr<Cell>>& pool, Matches matches)
+{
+    return take(pool, matches, [](std::size_t) {});
+}
+
+// A width for each pooled cell, in pool order beside the pool (the caller appends and erases as the
+// pool does), and which of them are too wide for a limit: a width w is too wide when
+// viewWidth < w + margin (a NaN width never is). How many are too wide is kept as widths come and
+// go and counted again only when the limit changes, so asking costs nothing while none is and a
+// walk from the back while some are. Never allocates beyond the deque's own blocks.
+class TooWideWidths {
+public:
+    struct Limit {
+        double viewWidth = 0;
+        double margin = 0;
+        bool operator==(const Limit&) const = default;
+    };
+
+    void append(double width)
+    {
+        m_widths.push_back(width);
+        if (tooWide(width))
+            ++m_tooWide;
+    }
+    void erase(std::size_t position)
+    {
+        if (tooWide(m_widths[position]))
+            --m_tooWide;
+        m_widths.erase(m_widths.begin() + static_cast<std::ptrdiff_t>(position));
+    }
+    std::size_t size() const noexcept { return m_widths.size(); }
+
+    // The position of the last width too wide for `limit`; none when none is.
+    std::optional<std::size_t> lastTooWide(Limit limit)
+    {
+        if (m_limit != limit) {
+            m_limit = limit;
+            m_tooWide = static_cast<std::size_t>(std::count_if(
+                m_widths.begin(), m_widths.end(), [&](double width) { return tooWide(width); }));
+        }
+        if (m_tooWide == 0)
+            return std::nullopt;
+        for (std::size_t position = m_widths.size(); position-- > 0;)
+            if (tooWide(m_widths[position]))
+                return position;
+        Swift::fatalError("The count of too-wide widths is out of step");
+    }
+
+private:
+    bool tooWide(double width) const { return m_limit && m_limit->viewWidth < width + m_limit->margin; }
+
+    std::deque<double> m_widths;
+    // The limit m_tooWide counts for; none before the first question.
+    std::optional<Limit> m_limit;
+    std::size_t m_tooWide = 0;
+};
 
 // Every shown cell leaves its superview and its position, and goes to the end of the pool in item
 // order; none is shown afterwards. `viewAt(i)` is the view the i-th shown cell is.

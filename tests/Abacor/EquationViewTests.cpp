@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -441,6 +443,190 @@ TEST_F(EquationViewTest, TheSmallestFontSizeIsThatOfTheLastTooWideLabelInPoolOrd
     view->reloadData();
     EXPECT_EQ(view->smallestFontSize(), second) << "not the smallest";
     EXPECT_EQ(view->cell(0)->label()->font()->pointSize(), second);
+}
+
+namespace {
+
+// The measurement as a walk over the whole pool: the last too-wide label in pool order decides.
+double smallestFontSizeByWalk(const EquationView& view)
+{
+    double result = EquationView::adaptiveFont()->pointSize();
+    for (const auto& cell : view.reusableCells()) {
+        const auto& label = cell->label();
+        if (label && view.bounds().width() < label->bounds().width() + 2 * view.frame().origin.x)
+            result = adjustedFontSize(*label);
+    }
+    return result;
+}
+
+// Items of given types and texts; when asked for the count (after the reload has measured and
+// before it takes a cell), it walks the pool as the measurement saw it.
+class WalkingDataSource final : public EquationViewDataSourceType {
+public:
+    struct Item {
+        QVCalculatorOperatorType type;
+        std::string text;
+    };
+    bool equationFinished() const override { return false; }
+    std::int64_t extraNonEquationCellsAddedAtTheEnd() const override { return 0; }
+    std::int64_t numberOfItems() const override
+    {
+        if (view)
+            walked = smallestFontSizeByWalk(*view);
+        return static_cast<std::int64_t>(items.size());
+    }
+    std::shared_ptr<EquationViewCellType> cell(std::int64_t index, EquationViewType& equationView) override
+    {
+        const Item& item = items[static_cast<std::size_t>(index)];
+        auto cell = equationView.dequeCell(item.type);
+        cell->label()->setText(item.text);
+        return cell;
+    }
+    std::vector<Item> items;
+    const EquationView* view = nullptr;
+    mutable std::optional<double> walked;
+};
+
+} // namespace
+
+TEST(TooWideWidthsTest, TheLastTooWideWidthIsThatOfAWalkOverAllWidths)
+{
+    // Each step appends a width (NaN: no label), erases a position, or asks for a limit.
+    struct Step {
+        enum class Kind { append, erase, ask } kind;
+        double value = 0; // the width, the position, or the limit's view width
+        double margin = 0;
+    };
+    using K = Step::Kind;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        { "empty", { { K::ask, 300, 0 } } },
+        { "none too wide", { { K::append, 10, 0 }, { K::append, 20, 0 }, { K::ask, 300, 0 } } },
+        { "too wide at the front",
+            { { K::append, 400, 0 }, { K::append, 20, 0 }, { K::append, 30, 0 }, { K::ask, 300, 0 } } },
+        { "too wide in the middle",
+            { { K::append, 10, 0 }, { K::append, 400, 0 }, { K::append, 30, 0 }, { K::ask, 300, 0 } } },
+        { "too wide at the back, then taken",
+            { { K::append, 10, 0 }, { K::append, 20, 0 }, { K::append, 400, 0 }, { K::ask, 300, 0 },
+                { K::erase, 2, 0 }, { K::ask, 300, 0 }, { K::append, 500, 0 }, { K::ask, 300, 0 } } },
+        { "the last of several, the front one taken",
+            { { K::append, 400, 0 }, { K::append, 10, 0 }, { K::append, 350, 0 }, { K::append, 5, 0 },
+                { K::ask, 300, 0 }, { K::erase, 0, 0 }, { K::ask, 300, 0 }, { K::erase, 1, 0 },
+                { K::ask, 300, 0 } } },
+        { "appended while counted",
+            { { K::append, 10, 0 }, { K::ask, 300, 0 }, { K::append, 400, 0 }, { K::append, 20, 0 },
+                { K::ask, 300, 0 }, { K::erase, 0, 0 }, { K::erase, 0, 0 }, { K::ask, 300, 0 } } },
+        { "the limit changes",
+            { { K::append, 100, 0 }, { K::append, 200, 0 }, { K::append, 50, 0 }, { K::ask, 300, 0 },
+                { K::ask, 150, 0 }, { K::ask, 300, 120 }, { K::ask, 300, 300 }, { K::ask, 10, 0 },
+                { K::append, 1, 0 }, { K::ask, 10, 0 }, { K::ask, 500, 0 } } },
+        { "equal to the limit is not too wide",
+            { { K::append, 300, 0 }, { K::append, 200, 100 }, { K::ask, 300, 0 }, { K::ask, 300, 100 } } },
+        { "no label and NaN limits",
+            { { K::append, none, 0 }, { K::append, 400, 0 }, { K::append, none, 0 }, { K::ask, 300, 0 },
+                { K::ask, none, 0 }, { K::ask, 300, none }, { K::erase, 1, 0 }, { K::ask, 300, 0 } } },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        EquationViewCellPool::TooWideWidths widths;
+        std::vector<double> walked;
+        for (std::size_t index = 0; index < test.steps.size(); ++index) {
+            SCOPED_TRACE("step " + std::to_string(index));
+            const Step& step = test.steps[index];
+            switch (step.kind) {
+            case K::append:
+                widths.append(step.value);
+                walked.push_back(step.value);
+                break;
+            case K::erase:
+                widths.erase(static_cast<std::size_t>(step.value));
+                walked.erase(walked.begin() + static_cast<std::ptrdiff_t>(step.value));
+                break;
+            case K::ask: {
+                std::optional<std::size_t> expected;
+                for (std::size_t position = 0; position < walked.size(); ++position)
+                    if (step.value < walked[position] + step.margin)
+                        expected = position;
+                EXPECT_EQ(widths.lastTooWide({ step.value, step.margin }), expected);
+                break;
+            }
+            }
+            EXPECT_EQ(widths.size(), walked.size());
+        }
+    }
+}
+
+TEST_F(EquationViewTest, TheSmallestFontSizeEqualsAWalkOverThePoolAsItWasMeasured)
+{
+    // Each step shows items (given types take cells from anywhere in the pool), lays the view out,
+    // then gives the shown labels widths (0: as laid out), which they have when pooled next time.
+    const auto one = QVCalculatorOperatorTypeDigitOne;
+    const auto plus = QVCalculatorOperatorTypeAddition;
+    const auto times = QVCalculatorOperatorTypeMultiplication;
+    struct Shown {
+        QVCalculatorOperatorType type;
+        double labelWidth;
+    };
+    struct Step {
+        Rect frame;
+        std::vector<Shown> shown;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Rect narrow { 150, 0, 375, 120 }; // too wide: more than 75 points
+    const Rect wide { 0, 0, 375, 120 }; // too wide: more than 375 points
+    int adjusted = 0;
+    const Case cases[] = {
+        { "too wide at the front of a long pool",
+            { { narrow, { { one, 90 }, { one, 10 }, { plus, 20 }, { one, 30 }, { times, 5 }, { one, 40 } } },
+                { narrow, { { times, 0 } } }, { narrow, { { one, 0 } } }, { narrow, {} } } },
+        { "too wide in the middle, taken from the middle",
+            { { narrow, { { one, 10 }, { plus, 100 }, { one, 20 }, { times, 30 } } },
+                { narrow, { { one, 0 }, { one, 0 } } }, { narrow, { { plus, 0 } } }, { narrow, {} } } },
+        { "too wide at the back, several",
+            { { narrow, { { one, 120 }, { one, 10 }, { one, 90 }, { plus, 200 } } },
+                { narrow, { { plus, 60 }, { one, 0 } } }, { narrow, { { one, 0 } } },
+                { narrow, { { times, 0 } } } } },
+        { "the threshold changes",
+            { { narrow, { { one, 120 }, { one, 10 }, { one, 90 }, { plus, 400 } } }, { wide, { { one, 0 } } },
+                { narrow, { { one, 0 } } }, { { 100, 0, 375, 120 }, { { plus, 0 } } },
+                { { 100, 0, 200, 120 }, {} }, { wide, {} } } },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto view = makeView(test.steps.front().frame);
+        auto source = std::make_shared<WalkingDataSource>();
+        source->view = view.get();
+        for (std::size_t index = 0; index < test.steps.size(); ++index) {
+            SCOPED_TRACE("step " + std::to_string(index));
+            const Step& step = test.steps[index];
+            view->setFrame(step.frame);
+            source->items.clear();
+            for (std::size_t item = 0; item < step.shown.size(); ++item)
+                source->items.push_back({ step.shown[item].type, std::string(item + 1, '7') });
+            source->walked.reset();
+            view->setDataSource(source);
+            ASSERT_TRUE(source->walked);
+            EXPECT_EQ(view->smallestFontSize(), *source->walked);
+            if (*source->walked < EquationView::adaptiveFont()->pointSize())
+                ++adjusted;
+            view->layoutIfNeeded();
+            for (std::size_t item = 0; item < step.shown.size(); ++item) {
+                if (step.shown[item].labelWidth == 0)
+                    continue;
+                auto& label = *view->cell(static_cast<std::int64_t>(item))->label();
+                label.setText("123456789");
+                label.setFrame({ 0, 0, step.shown[item].labelWidth, 80 });
+            }
+        }
+    }
+    EXPECT_GT(adjusted, 0) << "some reload took a too-wide label's adjusted size";
 }
 
 TEST_F(EquationViewTest, TheFontFollowsTheDeviceOrientationAndShareOfTheScreen)
