@@ -52,7 +52,10 @@ std::shared_ptr<Cell> take(std::deque<std::shared_ptr<Cell>>& pool, Matches matc
 // pool does), and which of them are too wide for a limit: a width w is too wide when
 // viewWidth < w + margin (a NaN width never is). How many are too wide is kept as widths come and
 // go and counted again only when the limit changes, so asking costs nothing while none is and a
-// walk from the back while some are. Never allocates beyond the deque's own blocks.
+// walk from the back while some are. The widths lie in one vector whose front part is left unused
+// as widths near the front go (cells are taken from near the pool's front); it is closed up when
+// it is more than half the vector, so erasing near either end moves only the widths on that side,
+// and a steady pool allocates nothing.
 class TooWideWidths {
 public:
     struct Limit {
@@ -63,30 +66,41 @@ public:
 
     void append(double width)
     {
+        if (m_front > 0 && m_front >= m_widths.size() / 2) {
+            m_widths.erase(m_widths.begin(), m_widths.begin() + static_cast<std::ptrdiff_t>(m_front));
+            m_front = 0;
+        }
         m_widths.push_back(width);
         if (tooWide(width))
             ++m_tooWide;
     }
     void erase(std::size_t position)
     {
-        if (tooWide(m_widths[position]))
+        const auto at = m_widths.begin() + static_cast<std::ptrdiff_t>(m_front + position);
+        if (tooWide(*at))
             --m_tooWide;
-        m_widths.erase(m_widths.begin() + static_cast<std::ptrdiff_t>(position));
+        if (position < size() / 2) {
+            std::move_backward(m_widths.begin() + static_cast<std::ptrdiff_t>(m_front), at, at + 1);
+            ++m_front;
+        } else {
+            m_widths.erase(at);
+        }
     }
-    std::size_t size() const noexcept { return m_widths.size(); }
+    std::size_t size() const noexcept { return m_widths.size() - m_front; }
 
     // The position of the last width too wide for `limit`; none when none is.
     std::optional<std::size_t> lastTooWide(Limit limit)
     {
+        const auto first = m_widths.begin() + static_cast<std::ptrdiff_t>(m_front);
         if (m_limit != limit) {
             m_limit = limit;
-            m_tooWide = static_cast<std::size_t>(std::count_if(
-                m_widths.begin(), m_widths.end(), [&](double width) { return tooWide(width); }));
+            m_tooWide = static_cast<std::size_t>(
+                std::count_if(first, m_widths.end(), [&](double width) { return tooWide(width); }));
         }
         if (m_tooWide == 0)
             return std::nullopt;
-        for (std::size_t position = m_widths.size(); position-- > 0;)
-            if (tooWide(m_widths[position]))
+        for (std::size_t position = size(); position-- > 0;)
+            if (tooWide(first[static_cast<std::ptrdiff_t>(position)]))
                 return position;
         Swift::fatalError("The count of too-wide widths is out of step");
     }
@@ -94,7 +108,9 @@ public:
 private:
     bool tooWide(double width) const { return m_limit && m_limit->viewWidth < width + m_limit->margin; }
 
-    std::deque<double> m_widths;
+    // The widths from m_front on; those before it are unused.
+    std::vector<double> m_widths;
+    std::size_t m_front = 0;
     // The limit m_tooWide counts for; none before the first question.
     std::optional<Limit> m_limit;
     std::size_t m_tooWide = 0;
