@@ -1,12 +1,13 @@
 #include "Platform/UIKit/Application/Application.h"
-#include "Platform/UIKit/Text/Font.h"
 #include "Platform/UIKit/Drawing/GraphicsContext.h"
 #include "Platform/UIKit/Drawing/ImageContext.h"
+#include "Platform/UIKit/Text/Font.h"
 #include "Platform/UIKit/Text/Label.h"
 #include "Platform/UIKit/Text/StringDrawing.h"
 #include "Platform/UIKit/Text/TextLayout.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -365,6 +366,68 @@ TEST(Label, FollowsTheTextSizeUpToItsMaximum)
     label->setFont(Font::boldSystemFont(30));
     EXPECT_EQ(label->font()->pointSize(), 30) << "a font without a text style stays";
     Application::shared()->reset();
+}
+
+TEST(Label, AKeptSizeIsThatOfALabelMeasuredAfresh)
+{
+    // A label measured once, then changed; it must measure as a new label with its settings does.
+    struct Case {
+        const char* change;
+        std::function<void(Label&)> apply;
+    };
+    const Case cases[] = {
+        { "nothing", [](Label&) {} },
+        { "the same text again", [](Label& label) { label.setText("12,345.678"); } },
+        { "another text", [](Label& label) { label.setText("9"); } },
+        { "no text", [](Label& label) { label.setText(std::nullopt); } },
+        { "another text measured, then a third",
+            [](Label& label) {
+                label.setText("9");
+                (void)label.sizeThatFits({ 0, 0 });
+                label.setText("77");
+            } },
+        { "a smaller font measured, then the first font",
+            [](Label& label) {
+                label.setFont(Font::systemFont(20));
+                (void)label.sizeThatFits({ 0, 0 });
+                label.setFont(Font::systemFont(40));
+            } },
+        { "an equal font", [](Label& label) { label.setFont(Font::systemFont(40)); } },
+        { "a smaller font", [](Label& label) { label.setFont(Font::systemFont(20)); } },
+        { "the bold face", [](Label& label) { label.setFont(Font::systemFont(40, Font::Weight::bold)); } },
+        { "two lines", [](Label& label) { label.setNumberOfLines(2); } },
+        { "clipping", [](Label& label) { label.setLineBreakMode(LineBreakMode::byClipping); } },
+        { "centred", [](Label& label) { label.setTextAlignment(TextAlignment::center); } },
+        { "an attributed text", [](Label& label) { label.setAttributedText(AttributedString("1")); } },
+        { "a text style that follows the text size",
+            [](Label& label) {
+                label.setFont(Font::preferredFont(Font::TextStyle::body));
+                label.setAdjustsFontForContentSizeCategory(true);
+                (void)label.sizeThatFits({ 0, 0 });
+                Application::shared()->setPreferredContentSizeCategory(
+                    ContentSizeCategory::accessibilityLarge());
+            } },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.change);
+        auto label = Label::create();
+        label->setFont(Font::systemFont(40));
+        label->setText("12,345.678");
+        (void)label->sizeThatFits({ 0, 0 });
+        test.apply(*label);
+        auto fresh = Label::create();
+        fresh->setFont(label->font());
+        fresh->setNumberOfLines(label->numberOfLines());
+        fresh->setLineBreakMode(label->lineBreakMode());
+        fresh->setTextAlignment(label->textAlignment());
+        if (auto attributed = label->attributedText(); attributed && !label->plainText())
+            fresh->setAttributedText(attributed);
+        else
+            fresh->setText(label->plainText());
+        for (double width : { 0.0, 1000.0, 60.0 })
+            EXPECT_EQ(label->sizeThatFits({ width, 0 }), fresh->sizeThatFits({ width, 0 })) << width;
+        Application::shared()->reset();
+    }
 }
 
 TEST(ImageContext, DrawsTextWhereItsRectIsAndWritesAPNG)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace UIKit {
 
@@ -50,7 +51,8 @@ void Label::setText(std::optional<std::string> text)
 {
     m_text = std::move(text);
     m_attributedText.reset();
-    textDidChange();
+    // The kept size names its text: it serves again when the same text comes back.
+    textDidChange(false);
 }
 
 std::optional<AttributedString> Label::attributedText() const
@@ -87,11 +89,13 @@ std::shared_ptr<Font> Label::font() const
 
 void Label::setFont(std::shared_ptr<Font> font)
 {
+    auto old = std::move(m_font);
     if (font)
         m_font = std::move(font);
     else
         m_font = defaultLabelFont();
-    textDidChange();
+    // A measured size depends only on the font's size and weight (see sizeThatFits).
+    textDidChange(m_font->pointSize() != old->pointSize() || m_font->weight() != old->weight());
 }
 
 void Label::setTextColor(std::shared_ptr<Color> color)
@@ -103,6 +107,7 @@ void Label::setTextColor(std::shared_ptr<Color> color)
 void Label::setTextAlignment(TextAlignment alignment)
 {
     m_textAlignment = alignment;
+    m_unboundedTextSize.reset();
     setNeedsDisplay();
 }
 
@@ -142,8 +147,10 @@ void Label::setMaximumContentSizeCategory(ContentSizeCategory category)
     textDidChange();
 }
 
-void Label::textDidChange()
+void Label::textDidChange(bool sizeMayChange)
 {
+    if (sizeMayChange)
+        m_unboundedTextSize.reset();
     invalidateIntrinsicContentSize();
     setNeedsDisplay();
 }
@@ -182,19 +189,38 @@ Size Label::sizeThatFits(Size size) const
         return roundedUp(layout.size());
     }
     auto font = this->font();
-    TextMeasurementCache::Key key { .text = m_text.value_or(""),
-        .pointSize = font->pointSize(),
-        .weight = font->weight(),
-        .alignment = m_textAlignment,
-        .lineBreakMode = m_lineBreakMode,
-        .wrapsAlways = true,
-        .maximumNumberOfLines = m_numberOfLines };
+    auto key = [&] {
+        return TextMeasurementCache::Key { .text = m_text.value_or(""),
+            .pointSize = font->pointSize(),
+            .weight = font->weight(),
+            .alignment = m_textAlignment,
+            .lineBreakMode = m_lineBreakMode,
+            .wrapsAlways = true,
+            .maximumNumberOfLines = m_numberOfLines };
+    };
+    // The size without a limit is kept until the text or a setting of the key changes (a size
+    // depends on nothing but its key), unless the font follows the content size category (then
+    // font() is chosen afresh from the traits at each call).
+    const bool keepsSize = !m_adjustsFontForContentSizeCategory || !m_font->textStyle();
+    const std::string_view text = m_text ? std::string_view(*m_text) : std::string_view();
+    Size unbounded;
+    if (keepsSize && m_unboundedTextSize && m_unboundedTextSize->text == text) {
+        unbounded = m_unboundedTextSize->size;
+    } else {
+        unbounded = TextMeasurementCache::size(key());
+        if (keepsSize) {
+            if (!m_unboundedTextSize)
+                m_unboundedTextSize.emplace();
+            m_unboundedTextSize->text.assign(text);
+            m_unboundedTextSize->size = unbounded;
+        }
+    }
     // A text that fits the width on its lines is laid out as without a limit.
-    Size unbounded = TextMeasurementCache::size(key);
     if (!width || *width >= unbounded.width)
         return roundedUp(unbounded);
-    key.width = width;
-    return roundedUp(TextMeasurementCache::size(key));
+    auto bounded = key();
+    bounded.width = width;
+    return roundedUp(TextMeasurementCache::size(bounded));
 }
 
 Size Label::intrinsicContentSize() const

@@ -83,7 +83,8 @@ protected:
 
 private:
     AttributedString displayedText() const;
-    void textDidChange();
+    // Asks for a new intrinsic size and display; `sizeMayChange` false keeps the measured size.
+    void textDidChange(bool sizeMayChange = true);
 
     // The scale fontScaleToFitBounds last found (up to 15 layouts), with all it depends on: the
     // displayed text with its fonts, the bounds' size, the line settings and the smallest scale.
@@ -96,6 +97,13 @@ private:
         double scale;
     };
     mutable std::optional<FittingScale> m_fittingScale;
+    // A plain text's size without a width limit, as sizeThatFits last measured it, with the text;
+    // none after a change of the font's size or weight, the alignment or the line settings.
+    struct UnboundedTextSize {
+        std::string text;
+        CoreGraphics::Size size;
+    };
+    mutable std::optional<UnboundedTextSize> m_unboundedTextSize;
 
     std::optional<std::string> m_text;
     std::optional<AttributedString> m_attributedText;
