@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -116,6 +117,7 @@ struct Symbol {
     std::unordered_set<Id> column; // the rows it appears in as a parametric
     const void* variable = nullptr; // the identity of the variable it is
     bool noted = false; // among the changed values not yet taken
+    bool checkPending = false; // among the values the current change moved, to be checked
     bool costPending = false; // its objective costs changed since the candidates were updated
 };
 
@@ -149,6 +151,7 @@ class Solver::Tableau {
 public:
     ~Tableau() { removeAll(); }
 
+    // Each change is checked when done (see `settle`).
     Status add(const Constraint& constraint);
     Status remove(const Constraint& constraint);
     bool has(const Constraint& constraint) const { return m_constraints.contains(constraint.identity()); }
@@ -173,11 +176,13 @@ private:
         Constraint constraint;
         Marker marker; // slack, dummy or first error
         Marker other; // the error of a non-required constraint
+        std::uint64_t sequence = 0; // the order of adding, for solving again from scratch
     };
     struct VariableRecord {
         Variable variable;
         Id symbol;
         std::size_t uses;
+        std::vector<const void*> required; // the held required constraints that name it
     };
     struct Level {
         Id row;
@@ -187,6 +192,32 @@ private:
         Variable variable;
         Constraint constraint;
     };
+
+    // The changes themselves, unchecked.
+    Status addOnce(const Constraint& constraint);
+    Status removeOnce(const Constraint& constraint);
+    Status setConstantOnce(const Constraint& constraint, double constant);
+
+    // The check after each change: every held required constraint over a value that moved holds to
+    // 1e-9 of the size of its terms. When one does not, rounding has won over the tableau: the
+    // system is solved again from scratch, and failing that, the system from before the change.
+    struct Entry {
+        Constraint constraint;
+        std::optional<Variable> edit; // the edit variable it serves, if any
+    };
+    bool requiredHold(bool changedHolds = true);
+    bool holds(const Constraint& constraint) const;
+    std::vector<Entry> entries() const;
+    bool solveAgain(const std::vector<Entry>& entries);
+    template<class Prepare>
+    Status solveAgain(const std::vector<Entry>& target, Status success, const std::vector<Entry>& before,
+        Prepare prepare);
+    Status solveAgain(const std::vector<Entry>& target, Status success, const std::vector<Entry>& before)
+    {
+        return solveAgain(target, success, before, [](bool) { });
+    }
+    double solvedValue(const void* identity) const;
+    bool requiredAllow(const Constraint& constraint, double constant) const;
 
     // Storage.
     Id newSymbol(Kind kind);
@@ -225,7 +256,7 @@ private:
     void releaseLevel(float priority);
     Id chooseSubject(Id row, const ConstraintRecord& record) const;
     bool allDummies(Id row) const;
-    Status addWithArtificialVariable(Id row);
+    Status addWithArtificialVariable(Id row, double size);
     bool shift(const ConstraintRecord& record, double change);
 
     std::deque<Row> m_rows;
@@ -239,6 +270,17 @@ private:
     std::unordered_map<const void*, VariableRecord> m_variables;
     std::unordered_map<const void*, ConstraintRecord> m_constraints;
     std::unordered_map<const void*, Edit> m_edits;
+    std::uint64_t m_sequence = 0;
+
+    // The variable symbols whose values the current change moved; all of them when `m_checkAll`.
+    std::vector<Id> m_toCheck;
+    bool m_checkAll = false;
+    // The values of the last change that passed the check, kept up as the moved ones pass, with the
+    // ones of variables that left during the current change. Pinned: a change failed, and the values
+    // read are these until a change passes.
+    std::unordered_map<const void*, double> m_good;
+    std::vector<std::pair<const void*, double>> m_goodReleased;
+    bool m_pinned = false;
 
     // Basic symbols whose rows went below zero, while a dual simplex is due.
     bool m_trackingFeasibility = false;
@@ -301,6 +343,7 @@ Id Solver::Tableau::newSymbol(Kind kind)
     symbol.kind = kind;
     symbol.row = none;
     symbol.costPending = false;
+    symbol.checkPending = false;
     ++m_symbolsInUse;
     return id;
 }
@@ -308,6 +351,7 @@ Id Solver::Tableau::newSymbol(Kind kind)
 void Solver::Tableau::releaseSymbol(Id id)
 {
     m_symbols[id].noted = false;
+    m_symbols[id].checkPending = false;
     m_symbols[id].costPending = false;
     m_candidates.erase(id);
     m_symbols[id].variable = nullptr;
@@ -837,7 +881,7 @@ Id Solver::Tableau::markerLeavingRow(Id marker) const
 Id Solver::Tableau::variableSymbol(const Variable& variable, std::vector<const void*>& created)
 {
     auto [found, inserted]
-        = m_variables.try_emplace(variable.identity(), VariableRecord { variable, none, 0 });
+        = m_variables.try_emplace(variable.identity(), VariableRecord { variable, none, 0, {} });
     if (inserted) {
         found->second.symbol = newSymbol(Kind::variable);
         m_symbols[found->second.symbol].variable = variable.identity();
@@ -851,6 +895,10 @@ void Solver::Tableau::releaseVariable(const void* identity)
     auto found = m_variables.find(identity);
     if (found == m_variables.end() || found->second.uses-- > 1)
         return;
+    if (auto good = m_good.find(identity); good != m_good.end()) {
+        m_goodReleased.emplace_back(identity, good->second);
+        m_good.erase(good);
+    }
     noteReleased(identity);
     releaseSymbol(found->second.symbol);
     m_variables.erase(found);
@@ -897,8 +945,10 @@ bool Solver::Tableau::allDummies(Id row) const
 }
 
 // Phase one of the two-phase simplex: an artificial symbol equal to the row is minimised; the
-// constraint can hold exactly when it reaches 0.
-Status Solver::Tableau::addWithArtificialVariable(Id row)
+// constraint can hold exactly when it reaches 0, which, rounded, is within the tolerance or, for a
+// constraint whose terms are large (`size`: the constant and the terms at the current values), a
+// part in 1e10 of them.
+Status Solver::Tableau::addWithArtificialVariable(Id row, double size)
 {
     Id artificial = newSymbol(Kind::artificial);
     m_rows[row].basic = artificial;
@@ -912,8 +962,9 @@ Status Solver::Tableau::addWithArtificialVariable(Id row)
     releaseRow(goal);
 
     Id artificialRow = m_symbols[artificial].row;
-    bool satisfied
-        = status == Status::ok && (artificialRow == none || withinTolerance(m_rows[artificialRow].constant));
+    bool satisfied = status == Status::ok
+        && (artificialRow == none
+            || std::fabs(m_rows[artificialRow].constant) <= std::max(tolerance, 1e-10 * size));
     if (artificialRow != none) {
         if (!satisfied || m_rows[artificialRow].cells.empty()) {
             releaseRow(artificialRow);
@@ -945,7 +996,7 @@ Status Solver::Tableau::addWithArtificialVariable(Id row)
     return status == Status::ok ? Status::unsatisfiable : status;
 }
 
-Status Solver::Tableau::add(const Constraint& constraint)
+Status Solver::Tableau::addOnce(const Constraint& constraint)
 {
     Constraint::Data& data = Solver::data(constraint);
     if (data.solver)
@@ -957,6 +1008,9 @@ Status Solver::Tableau::add(const Constraint& constraint)
 
     // The equation: terms - constant, with the variables' rows put in for basic variables.
     std::vector<const void*> created;
+    double size = std::fabs(data.constant);
+    for (const Term& term : data.terms)
+        size += std::fabs(term.coefficient * solvedValue(term.variable.identity()));
     Id row = newRow();
     m_rows[row].constant = -data.constant;
     for (const Term& term : data.terms) {
@@ -971,7 +1025,7 @@ Status Solver::Tableau::add(const Constraint& constraint)
     // other sign lets a non-required one give. A required equation gets a dummy; a non-required one
     // two errors, one each way.
     bool required = constraint.isRequired();
-    ConstraintRecord record { constraint, {}, {} };
+    ConstraintRecord record { constraint, {}, {}, m_sequence++ };
     Id level = required ? none : acquireLevel(data.priority);
     auto addMarker = [&](Marker& marker, Kind markerKind, double coefficient) {
         marker = { newSymbol(markerKind), coefficient };
@@ -998,7 +1052,7 @@ Status Solver::Tableau::add(const Constraint& constraint)
     if (subject == none && allDummies(row)) {
         // Only required equations left: the constraint repeats them (it becomes one of their kind)
         // or contradicts them.
-        if (withinTolerance(m_rows[row].constant))
+        if (std::fabs(m_rows[row].constant) <= std::max(tolerance, 1e-10 * size))
             subject = record.marker.symbol;
         else
             status = Status::unsatisfiable;
@@ -1007,7 +1061,7 @@ Status Solver::Tableau::add(const Constraint& constraint)
         solveFor(row, subject);
         substitute(subject, row);
     } else if (status == Status::ok) {
-        status = addWithArtificialVariable(row);
+        status = addWithArtificialVariable(row, size);
     } else {
         releaseRow(row);
     }
@@ -1025,14 +1079,18 @@ Status Solver::Tableau::add(const Constraint& constraint)
         return status;
     }
 
-    for (const Term& term : data.terms)
-        ++m_variables.at(term.variable.identity()).uses;
+    for (const Term& term : data.terms) {
+        VariableRecord& variable = m_variables.at(term.variable.identity());
+        ++variable.uses;
+        if (required)
+            variable.required.push_back(constraint.identity());
+    }
     data.solver = this;
     m_constraints.emplace(constraint.identity(), std::move(record));
     return optimize(objective());
 }
 
-Status Solver::Tableau::remove(const Constraint& constraint)
+Status Solver::Tableau::removeOnce(const Constraint& constraint)
 {
     auto found = m_constraints.find(constraint.identity());
     if (found == m_constraints.end())
@@ -1067,8 +1125,13 @@ Status Solver::Tableau::remove(const Constraint& constraint)
         releaseSymbol(record.other.symbol);
     if (!required)
         releaseLevel(data.priority);
-    for (const Term& term : data.terms)
+    for (const Term& term : data.terms) {
+        if (required) {
+            std::vector<const void*>& held = m_variables.at(term.variable.identity()).required;
+            held.erase(std::find(held.begin(), held.end(), constraint.identity()));
+        }
         releaseVariable(term.variable.identity());
+    }
     data.solver = nullptr;
     return optimize(objective());
 }
@@ -1106,7 +1169,7 @@ bool Solver::Tableau::shift(const ConstraintRecord& record, double change)
     return contradiction;
 }
 
-Status Solver::Tableau::setConstant(const Constraint& constraint, double constant)
+Status Solver::Tableau::setConstantOnce(const Constraint& constraint, double constant)
 {
     auto found = m_constraints.find(constraint.identity());
     if (found == m_constraints.end())
@@ -1139,6 +1202,208 @@ Status Solver::Tableau::setConstant(const Constraint& constraint, double constan
     return status == Status::ok ? optimized : status;
 }
 
+// The check after each change
+
+bool Solver::Tableau::holds(const Constraint& constraint) const
+{
+    double off = -constraint.constant();
+    double size = std::fabs(constraint.constant());
+    for (const Term& term : constraint.terms()) {
+        double product = term.coefficient * solvedValue(term.variable.identity());
+        off += product;
+        size += std::fabs(product);
+    }
+    double margin = 1e-9 * size;
+    switch (constraint.relation()) {
+    case Relation::lessThanOrEqual:
+        return off <= margin;
+    case Relation::greaterThanOrEqual:
+        return off >= -margin;
+    case Relation::equal:
+        return std::fabs(off) <= margin;
+    }
+    return std::fabs(off) <= margin;
+}
+
+// The held required constraints over the values that moved since the last check, or all of them;
+// `changedHolds`: the changed constraint's own check.
+bool Solver::Tableau::requiredHold(bool changedHolds)
+{
+    bool hold = changedHolds;
+    // While pinned, the values that did not move are those of a tableau that failed its check.
+    if (m_checkAll || m_pinned) {
+        for (const auto& [identity, record] : m_constraints)
+            hold = hold && (!record.constraint.isRequired() || holds(record.constraint));
+    } else {
+        for (Id symbol : m_toCheck) {
+            if (!hold || !m_symbols[symbol].checkPending)
+                continue;
+            auto found = m_variables.find(m_symbols[symbol].variable);
+            if (found == m_variables.end())
+                continue;
+            for (const void* identity : found->second.required)
+                hold = hold && holds(m_constraints.at(identity).constraint);
+        }
+    }
+    if (hold && (m_checkAll || m_pinned)) {
+        m_good.clear();
+        for (const auto& [identity, record] : m_variables)
+            m_good[identity] = solvedValue(identity);
+        // What was read while pinned may differ from any value now.
+        if (std::exchange(m_pinned, false))
+            noteReleased(nullptr);
+    } else if (hold) {
+        for (Id symbol : m_toCheck) {
+            if (const void* identity = m_symbols[symbol].variable; identity && m_symbols[symbol].checkPending)
+                m_good[identity] = solvedValue(identity);
+        }
+    }
+    if (hold)
+        m_goodReleased.clear();
+    for (Id symbol : m_toCheck)
+        m_symbols[symbol].checkPending = false;
+    m_toCheck.clear();
+    m_checkAll = false;
+    return hold;
+}
+
+// A refusal is checked once more on the required constraints alone, from scratch, in a tableau of
+// their own (copies: a constraint belongs to one solver): whether they allow `constraint` with
+// `constant` (in place of its own, when it is held). Rounding in a long history can make a feasible
+// system look infeasible; it rarely does so twice.
+bool Solver::Tableau::requiredAllow(const Constraint& constraint, double constant) const
+{
+    auto copy = [](const Constraint& original, double value) {
+        return Constraint(Expression(original.terms()), original.relation(), value, original.priority());
+    };
+    Tableau fresh;
+    for (const Entry& entry : entries()) {
+        if (entry.constraint.isRequired() && !(entry.constraint == constraint)
+            && fresh.addOnce(copy(entry.constraint, entry.constraint.constant())) != Status::ok)
+            return false;
+    }
+    if (fresh.addOnce(copy(constraint, constant)) != Status::ok)
+        return false;
+    fresh.m_checkAll = true;
+    return fresh.requiredHold();
+}
+
+// What the solver holds, in the order of adding, the required constraints first.
+std::vector<Solver::Tableau::Entry> Solver::Tableau::entries() const
+{
+    std::vector<std::pair<std::uint64_t, Entry>> ordered;
+    ordered.reserve(m_constraints.size());
+    for (const auto& [identity, record] : m_constraints) {
+        std::uint64_t rank = record.sequence + (record.constraint.isRequired() ? 0 : m_sequence);
+        ordered.push_back({ rank, Entry { record.constraint, std::nullopt } });
+    }
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::unordered_map<const void*, std::size_t> at;
+    for (std::size_t i = 0; i < ordered.size(); ++i)
+        at.emplace(ordered[i].second.constraint.identity(), i);
+    for (const auto& [identity, edit] : m_edits) {
+        if (auto found = at.find(edit.constraint.identity()); found != at.end())
+            ordered[found->second].second.edit = edit.variable;
+    }
+    std::vector<Entry> result;
+    result.reserve(ordered.size());
+    for (auto& [rank, entry] : ordered)
+        result.push_back(std::move(entry));
+    return result;
+}
+
+// A new tableau for `entries`, each added from scratch: whether every one went in and every required
+// constraint holds. The account of changed values is lost.
+bool Solver::Tableau::solveAgain(const std::vector<Entry>& entries)
+{
+    removeAll();
+    bool added = true;
+    for (const Entry& entry : entries) {
+        if (addOnce(entry.constraint) != Status::ok) {
+            added = false;
+            continue;
+        }
+        if (entry.edit)
+            m_edits.emplace(entry.edit->identity(), Edit { *entry.edit, entry.constraint });
+    }
+    m_checkAll = true;
+    return requiredHold() && added;
+}
+
+// The system the change should have made, from scratch; failing that, the one from before it, with
+// the values of the last change that passed pinned. `prepare(true)` readies the constraints for the
+// first, `prepare(false)` for the second.
+template<class Prepare>
+Status Solver::Tableau::solveAgain(
+    const std::vector<Entry>& target, Status success, const std::vector<Entry>& before, Prepare prepare)
+{
+    for (const auto& [identity, value] : m_goodReleased)
+        m_good.try_emplace(identity, value);
+    m_goodReleased.clear();
+    std::unordered_map<const void*, double> good = m_good;
+    prepare(true);
+    if (solveAgain(target))
+        return success;
+    prepare(false);
+    solveAgain(before);
+    m_good = std::move(good);
+    m_pinned = true;
+    return Status::internalFailure;
+}
+
+Status Solver::Tableau::add(const Constraint& constraint)
+{
+    if (Solver::data(constraint).solver)
+        return Status::alreadyAdded;
+    Status status = addOnce(constraint);
+    bool hold = requiredHold(status != Status::ok || !constraint.isRequired() || holds(constraint));
+    if (hold && status != Status::internalFailure
+        && (status != Status::unsatisfiable || !requiredAllow(constraint, constraint.constant())))
+        return status;
+    if (status == Status::invalidArgument)
+        return status;
+    std::vector<Entry> without = entries();
+    std::erase_if(without, [&](const Entry& entry) { return entry.constraint == constraint; });
+    if (status == Status::unsatisfiable && !requiredAllow(constraint, constraint.constant()))
+        return solveAgain(without, status, without);
+    std::vector<Entry> with = without;
+    with.push_back({ constraint, std::nullopt });
+    return solveAgain(with, Status::ok, without);
+}
+
+Status Solver::Tableau::remove(const Constraint& constraint)
+{
+    if (!has(constraint))
+        return Status::notFound;
+    Status status = removeOnce(constraint);
+    if (status == Status::ok && requiredHold())
+        return status;
+    std::vector<Entry> without = entries();
+    std::vector<Entry> with = without;
+    with.push_back({ constraint, std::nullopt });
+    return solveAgain(without, Status::ok, with);
+}
+
+Status Solver::Tableau::setConstant(const Constraint& constraint, double constant)
+{
+    if (!has(constraint))
+        return Status::notFound;
+    Constraint::Data& data = Solver::data(constraint);
+    double old = data.constant;
+    Status status = setConstantOnce(constraint, constant);
+    bool hold = requiredHold(!constraint.isRequired() || holds(constraint));
+    bool refusedRightly = status == Status::unsatisfiable && !requiredAllow(constraint, constant);
+    if (hold && status != Status::internalFailure && (status != Status::unsatisfiable || refusedRightly))
+        return status;
+    if (status == Status::invalidArgument)
+        return status;
+    std::vector<Entry> system = entries();
+    if (refusedRightly)
+        return solveAgain(system, status, system);
+    // The constant is read as the constraint goes in: each attempt sets the one it solves for.
+    return solveAgain(system, Status::ok, system, [&](bool target) { data.constant = target ? constant : old; });
+}
+
 Status Solver::Tableau::addEdit(const Variable& variable, float priority)
 {
     if (m_edits.contains(variable.identity()))
@@ -1147,7 +1412,7 @@ Status Solver::Tableau::addEdit(const Variable& variable, float priority)
         return Status::invalidArgument;
     Constraint constraint(variable, Relation::equal, value(variable), priority);
     Status status = add(constraint);
-    if (status == Status::ok || status == Status::internalFailure)
+    if (status == Status::ok)
         m_edits.emplace(variable.identity(), Edit { variable, constraint });
     return status;
 }
@@ -1157,9 +1422,13 @@ Status Solver::Tableau::removeEdit(const Variable& variable)
     auto found = m_edits.find(variable.identity());
     if (found == m_edits.end())
         return Status::notFound;
-    Constraint constraint = found->second.constraint;
+    Edit edit = found->second;
     m_edits.erase(found);
-    return remove(constraint);
+    Status status = remove(edit.constraint);
+    // A removal that failed leaves the constraint in, and so the edit variable.
+    if (has(edit.constraint))
+        m_edits.emplace(variable.identity(), std::move(edit));
+    return status;
 }
 
 Status Solver::Tableau::suggest(const Variable& variable, double value)
@@ -1172,7 +1441,16 @@ Status Solver::Tableau::suggest(const Variable& variable, double value)
 
 double Solver::Tableau::value(const Variable& variable) const
 {
-    auto found = m_variables.find(variable.identity());
+    if (m_pinned) {
+        auto good = m_good.find(variable.identity());
+        return good == m_good.end() || !m_variables.contains(variable.identity()) ? 0 : good->second;
+    }
+    return solvedValue(variable.identity());
+}
+
+double Solver::Tableau::solvedValue(const void* identity) const
+{
+    auto found = m_variables.find(identity);
     if (found == m_variables.end())
         return 0;
     Id row = m_symbols[found->second.symbol].row;
@@ -1198,6 +1476,11 @@ void Solver::Tableau::removeAll()
     m_costsChanged.clear();
     m_changed.clear();
     m_changesLost = true;
+    m_toCheck.clear();
+    m_checkAll = false;
+    m_good.clear();
+    m_goodReleased.clear();
+    m_pinned = false;
 }
 
 // Changed values
@@ -1205,6 +1488,10 @@ void Solver::Tableau::removeAll()
 void Solver::Tableau::noteSymbol(Id symbol)
 {
     Symbol& noted = m_symbols[symbol];
+    if (noted.kind == Kind::variable && !noted.checkPending) {
+        noted.checkPending = true;
+        m_toCheck.push_back(symbol);
+    }
     if (noted.kind != Kind::variable || noted.noted || m_changesLost)
         return;
     noted.noted = true;
