@@ -553,7 +553,7 @@ TEST_P(LayoutSolverDifferential, RandomScriptsAgreeWithTheExactSimplex)
     for (std::uint64_t index = 0; index < scripts; ++index) {
         Generator generator(seed * 1000003 + index * 2 + (kind.illConditioned ? 1 : 0), kind.illConditioned);
         Script script = generator.script(stepsPerScript);
-        ScriptRun run(script, false);
+        ScriptRun run(script, std::getenv("ORVANE_LAYOUT_SOLVER_STRICT") != nullptr);
         run.all();
         total += run.tally;
         if (!run.fault.empty() && reported++ < 5)

@@ -177,12 +177,15 @@ private:
         Marker marker; // slack, dummy or first error
         Marker other; // the error of a non-required constraint
         std::uint64_t sequence = 0; // the order of adding, for solving again from scratch
+        std::vector<Cell> terms; // over the variables' symbols, for the check
+        mutable std::uint64_t checked = 0; // the check that last looked at it
     };
     struct VariableRecord {
         Variable variable;
         Id symbol;
         std::size_t uses;
-        std::vector<const void*> required; // the held required constraints that name it
+        std::vector<const ConstraintRecord*> required; // the held required constraints that name it
+        double good = 0; // its value when the last change passed the check
     };
     struct Level {
         Id row;
@@ -206,7 +209,8 @@ private:
         std::optional<Variable> edit; // the edit variable it serves, if any
     };
     bool requiredHold(bool changedHolds = true);
-    bool holds(const Constraint& constraint) const;
+    bool holds(const ConstraintRecord& record) const;
+    bool holds(const Constraint& constraint) const { return holds(m_constraints.at(constraint.identity())); }
     std::vector<Entry> entries() const;
     bool solveAgain(const std::vector<Entry>& entries);
     template<class Prepare>
@@ -256,7 +260,8 @@ private:
     void releaseLevel(float priority);
     Id chooseSubject(Id row, const ConstraintRecord& record) const;
     bool allDummies(Id row) const;
-    Status addWithArtificialVariable(Id row, double size);
+    Status addWithArtificialVariable(Id row, const std::vector<Term>& terms, double constant);
+    double size(const std::vector<Term>& terms, double constant) const;
     bool shift(const ConstraintRecord& record, double change);
 
     std::deque<Row> m_rows;
@@ -275,10 +280,9 @@ private:
     // The variable symbols whose values the current change moved; all of them when `m_checkAll`.
     std::vector<Id> m_toCheck;
     bool m_checkAll = false;
-    // The values of the last change that passed the check, kept up as the moved ones pass, with the
-    // ones of variables that left during the current change. Pinned: a change failed, and the values
-    // read are these until a change passes.
-    std::unordered_map<const void*, double> m_good;
+    // The values of the last change that passed the check are the variables' `good`, kept up as the
+    // moved ones pass, and those of the variables that left during the current change. Pinned: a
+    // change failed, and the values read are these until a change passes.
     std::vector<std::pair<const void*, double>> m_goodReleased;
     bool m_pinned = false;
 
@@ -302,6 +306,8 @@ private:
     std::vector<Cell> m_mergedCells;
     std::vector<Id> m_targets;
     std::vector<Id> m_substituted;
+    std::vector<VariableRecord*> m_movedRecords;
+    std::uint64_t m_checks = 0;
 
     // The symbols that improve the level rows at the base tolerance (their first cost beyond it is
     // below zero, or off zero for a variable), so that finding the entering symbol of an ordinary run
@@ -881,7 +887,7 @@ Id Solver::Tableau::markerLeavingRow(Id marker) const
 Id Solver::Tableau::variableSymbol(const Variable& variable, std::vector<const void*>& created)
 {
     auto [found, inserted]
-        = m_variables.try_emplace(variable.identity(), VariableRecord { variable, none, 0, {} });
+        = m_variables.try_emplace(variable.identity(), VariableRecord { variable, none, 0, {}, 0 });
     if (inserted) {
         found->second.symbol = newSymbol(Kind::variable);
         m_symbols[found->second.symbol].variable = variable.identity();
@@ -895,10 +901,7 @@ void Solver::Tableau::releaseVariable(const void* identity)
     auto found = m_variables.find(identity);
     if (found == m_variables.end() || found->second.uses-- > 1)
         return;
-    if (auto good = m_good.find(identity); good != m_good.end()) {
-        m_goodReleased.emplace_back(identity, good->second);
-        m_good.erase(good);
-    }
+    m_goodReleased.emplace_back(identity, found->second.good);
     noteReleased(identity);
     releaseSymbol(found->second.symbol);
     m_variables.erase(found);
@@ -946,9 +949,8 @@ bool Solver::Tableau::allDummies(Id row) const
 
 // Phase one of the two-phase simplex: an artificial symbol equal to the row is minimised; the
 // constraint can hold exactly when it reaches 0, which, rounded, is within the tolerance or, for a
-// constraint whose terms are large (`size`: the constant and the terms at the current values), a
-// part in 1e10 of them.
-Status Solver::Tableau::addWithArtificialVariable(Id row, double size)
+// constraint whose terms are large at the values phase one reached, a part in 1e10 of them.
+Status Solver::Tableau::addWithArtificialVariable(Id row, const std::vector<Term>& terms, double constant)
 {
     Id artificial = newSymbol(Kind::artificial);
     m_rows[row].basic = artificial;
@@ -964,7 +966,7 @@ Status Solver::Tableau::addWithArtificialVariable(Id row, double size)
     Id artificialRow = m_symbols[artificial].row;
     bool satisfied = status == Status::ok
         && (artificialRow == none
-            || std::fabs(m_rows[artificialRow].constant) <= std::max(tolerance, 1e-10 * size));
+            || std::fabs(m_rows[artificialRow].constant) <= std::max(tolerance, 1e-10 * size(terms, constant)));
     if (artificialRow != none) {
         if (!satisfied || m_rows[artificialRow].cells.empty()) {
             releaseRow(artificialRow);
@@ -996,6 +998,15 @@ Status Solver::Tableau::addWithArtificialVariable(Id row, double size)
     return status == Status::ok ? Status::unsatisfiable : status;
 }
 
+// The size of a constraint's terms at the current values, and of its constant.
+double Solver::Tableau::size(const std::vector<Term>& terms, double constant) const
+{
+    double sum = std::fabs(constant);
+    for (const Term& term : terms)
+        sum += std::fabs(term.coefficient * solvedValue(term.variable.identity()));
+    return sum;
+}
+
 Status Solver::Tableau::addOnce(const Constraint& constraint)
 {
     Constraint::Data& data = Solver::data(constraint);
@@ -1008,9 +1019,6 @@ Status Solver::Tableau::addOnce(const Constraint& constraint)
 
     // The equation: terms - constant, with the variables' rows put in for basic variables.
     std::vector<const void*> created;
-    double size = std::fabs(data.constant);
-    for (const Term& term : data.terms)
-        size += std::fabs(term.coefficient * solvedValue(term.variable.identity()));
     Id row = newRow();
     m_rows[row].constant = -data.constant;
     for (const Term& term : data.terms) {
@@ -1025,7 +1033,9 @@ Status Solver::Tableau::addOnce(const Constraint& constraint)
     // other sign lets a non-required one give. A required equation gets a dummy; a non-required one
     // two errors, one each way.
     bool required = constraint.isRequired();
-    ConstraintRecord record { constraint, {}, {}, m_sequence++ };
+    ConstraintRecord record { constraint, {}, {}, m_sequence++, {}, 0 };
+    for (const Term& term : data.terms)
+        record.terms.push_back({ m_variables.at(term.variable.identity()).symbol, term.coefficient });
     Id level = required ? none : acquireLevel(data.priority);
     auto addMarker = [&](Marker& marker, Kind markerKind, double coefficient) {
         marker = { newSymbol(markerKind), coefficient };
@@ -1052,7 +1062,7 @@ Status Solver::Tableau::addOnce(const Constraint& constraint)
     if (subject == none && allDummies(row)) {
         // Only required equations left: the constraint repeats them (it becomes one of their kind)
         // or contradicts them.
-        if (std::fabs(m_rows[row].constant) <= std::max(tolerance, 1e-10 * size))
+        if (std::fabs(m_rows[row].constant) <= std::max(tolerance, 1e-10 * size(data.terms, data.constant)))
             subject = record.marker.symbol;
         else
             status = Status::unsatisfiable;
@@ -1061,7 +1071,7 @@ Status Solver::Tableau::addOnce(const Constraint& constraint)
         solveFor(row, subject);
         substitute(subject, row);
     } else if (status == Status::ok) {
-        status = addWithArtificialVariable(row, size);
+        status = addWithArtificialVariable(row, data.terms, data.constant);
     } else {
         releaseRow(row);
     }
@@ -1079,14 +1089,14 @@ Status Solver::Tableau::addOnce(const Constraint& constraint)
         return status;
     }
 
+    data.solver = this;
+    const ConstraintRecord& held = m_constraints.emplace(constraint.identity(), std::move(record)).first->second;
     for (const Term& term : data.terms) {
         VariableRecord& variable = m_variables.at(term.variable.identity());
         ++variable.uses;
         if (required)
-            variable.required.push_back(constraint.identity());
+            variable.required.push_back(&held);
     }
-    data.solver = this;
-    m_constraints.emplace(constraint.identity(), std::move(record));
     return optimize(objective());
 }
 
@@ -1095,6 +1105,7 @@ Status Solver::Tableau::removeOnce(const Constraint& constraint)
     auto found = m_constraints.find(constraint.identity());
     if (found == m_constraints.end())
         return Status::notFound;
+    const ConstraintRecord* address = &found->second;
     ConstraintRecord record = std::move(found->second);
     m_constraints.erase(found);
     Constraint::Data& data = Solver::data(constraint);
@@ -1127,8 +1138,8 @@ Status Solver::Tableau::removeOnce(const Constraint& constraint)
         releaseLevel(data.priority);
     for (const Term& term : data.terms) {
         if (required) {
-            std::vector<const void*>& held = m_variables.at(term.variable.identity()).required;
-            held.erase(std::find(held.begin(), held.end(), constraint.identity()));
+            std::vector<const ConstraintRecord*>& held = m_variables.at(term.variable.identity()).required;
+            held.erase(std::find(held.begin(), held.end(), address));
         }
         releaseVariable(term.variable.identity());
     }
@@ -1204,17 +1215,19 @@ Status Solver::Tableau::setConstantOnce(const Constraint& constraint, double con
 
 // The check after each change
 
-bool Solver::Tableau::holds(const Constraint& constraint) const
+bool Solver::Tableau::holds(const ConstraintRecord& record) const
 {
-    double off = -constraint.constant();
-    double size = std::fabs(constraint.constant());
-    for (const Term& term : constraint.terms()) {
-        double product = term.coefficient * solvedValue(term.variable.identity());
+    double constant = record.constraint.constant();
+    double off = -constant;
+    double size = std::fabs(constant);
+    for (const Cell& term : record.terms) {
+        Id row = m_symbols[term.symbol].row;
+        double product = row == none ? 0 : term.coefficient * m_rows[row].constant;
         off += product;
         size += std::fabs(product);
     }
     double margin = 1e-9 * size;
-    switch (constraint.relation()) {
+    switch (record.constraint.relation()) {
     case Relation::lessThanOrEqual:
         return off <= margin;
     case Relation::greaterThanOrEqual:
@@ -1231,9 +1244,12 @@ bool Solver::Tableau::requiredHold(bool changedHolds)
 {
     bool hold = changedHolds;
     // While pinned, the values that did not move are those of a tableau that failed its check.
+    std::vector<VariableRecord*>& moved = m_movedRecords;
+    moved.clear();
+    ++m_checks;
     if (m_checkAll || m_pinned) {
         for (const auto& [identity, record] : m_constraints)
-            hold = hold && (!record.constraint.isRequired() || holds(record.constraint));
+            hold = hold && (!record.constraint.isRequired() || holds(record));
     } else {
         for (Id symbol : m_toCheck) {
             if (!hold || !m_symbols[symbol].checkPending)
@@ -1241,21 +1257,23 @@ bool Solver::Tableau::requiredHold(bool changedHolds)
             auto found = m_variables.find(m_symbols[symbol].variable);
             if (found == m_variables.end())
                 continue;
-            for (const void* identity : found->second.required)
-                hold = hold && holds(m_constraints.at(identity).constraint);
+            moved.push_back(&found->second);
+            for (const ConstraintRecord* record : found->second.required) {
+                if (std::exchange(record->checked, m_checks) != m_checks)
+                    hold = hold && holds(*record);
+            }
         }
     }
     if (hold && (m_checkAll || m_pinned)) {
-        m_good.clear();
-        for (const auto& [identity, record] : m_variables)
-            m_good[identity] = solvedValue(identity);
+        for (auto& [identity, record] : m_variables)
+            record.good = solvedValue(identity);
         // What was read while pinned may differ from any value now.
         if (std::exchange(m_pinned, false))
             noteReleased(nullptr);
     } else if (hold) {
-        for (Id symbol : m_toCheck) {
-            if (const void* identity = m_symbols[symbol].variable; identity && m_symbols[symbol].checkPending)
-                m_good[identity] = solvedValue(identity);
+        for (VariableRecord* record : moved) {
+            Id row = m_symbols[record->symbol].row;
+            record->good = row == none ? 0 : m_rows[row].constant;
         }
     }
     if (hold)
@@ -1337,16 +1355,19 @@ template<class Prepare>
 Status Solver::Tableau::solveAgain(
     const std::vector<Entry>& target, Status success, const std::vector<Entry>& before, Prepare prepare)
 {
-    for (const auto& [identity, value] : m_goodReleased)
-        m_good.try_emplace(identity, value);
+    std::unordered_map<const void*, double> good(m_goodReleased.begin(), m_goodReleased.end());
     m_goodReleased.clear();
-    std::unordered_map<const void*, double> good = m_good;
+    for (const auto& [identity, record] : m_variables)
+        good[identity] = record.good;
     prepare(true);
     if (solveAgain(target))
         return success;
     prepare(false);
     solveAgain(before);
-    m_good = std::move(good);
+    for (auto& [identity, record] : m_variables) {
+        auto found = good.find(identity);
+        record.good = found == good.end() ? 0 : found->second;
+    }
     m_pinned = true;
     return Status::internalFailure;
 }
@@ -1442,8 +1463,8 @@ Status Solver::Tableau::suggest(const Variable& variable, double value)
 double Solver::Tableau::value(const Variable& variable) const
 {
     if (m_pinned) {
-        auto good = m_good.find(variable.identity());
-        return good == m_good.end() || !m_variables.contains(variable.identity()) ? 0 : good->second;
+        auto found = m_variables.find(variable.identity());
+        return found == m_variables.end() ? 0 : found->second.good;
     }
     return solvedValue(variable.identity());
 }
@@ -1478,7 +1499,6 @@ void Solver::Tableau::removeAll()
     m_changesLost = true;
     m_toCheck.clear();
     m_checkAll = false;
-    m_good.clear();
     m_goodReleased.clear();
     m_pinned = false;
 }
