@@ -252,10 +252,7 @@ private:
     bool m_illConditioned;
 };
 
-// What a run found, by kind. Required constraints broken and internal failures that moved the values
-// fail a test; the rest are figures. A refusal of what the required constraints allow is a fault the
-// solver still has on some ill-conditioned systems (rounding that a fresh solve repeats); it is
-// counted, and fails the scripts kept as fixtures.
+// What a run found, by kind. The first three fail a test; the rest are figures.
 struct Tally {
     std::size_t states = 0;
     std::size_t requiredViolated = 0; // a held required constraint off by more than 1e-9 of its terms
@@ -267,7 +264,7 @@ struct Tally {
     std::size_t levelBelow = 0; // ... below it (a level above gave within its tolerance)
     std::size_t refusals = 0; // required changes refused, rightly
 
-    std::size_t faults() const { return requiredViolated + failureMoved; }
+    std::size_t faults() const { return requiredViolated + failureMoved + feasibleRefused; }
 
     Tally& operator+=(const Tally& other)
     {
@@ -287,7 +284,7 @@ struct Tally {
     {
         std::ostringstream out;
         out << states << " states: " << requiredViolated << " required violated, " << failureMoved
-            << " internal failures that moved values; apart: " << feasibleRefused << " feasible refused, "
+            << " internal failures that moved values, " << feasibleRefused << " feasible refused; apart: "
             << internalFailures << " internal failures, " << infeasibleAccepted
             << " conflicts accepted within the tolerance, " << levelAbove << " levels above the optimum, "
             << levelBelow << " below it; " << refusals << " rightful refusals";
@@ -299,10 +296,8 @@ struct Tally {
 // description and the step it came at.
 class ScriptRun {
 public:
-    // Strict: a refusal of what the required constraints allow is a fault too.
-    ScriptRun(const Script& script, bool strict)
+    explicit ScriptRun(const Script& script)
         : m_script(script)
-        , m_strict(strict)
     {
         for (std::size_t i = 0; i < script.unknowns; ++i)
             m_variables.emplace_back("u" + std::to_string(i));
@@ -366,8 +361,7 @@ private:
     {
         ++count;
         if (fault.empty() && &count != &tally.infeasibleAccepted && &count != &tally.levelAbove
-            && &count != &tally.levelBelow && &count != &tally.internalFailures && &count != &tally.refusals
-            && (&count != &tally.feasibleRefused || m_strict))
+            && &count != &tally.levelBelow && &count != &tally.internalFailures && &count != &tally.refusals)
             fault = what;
     }
 
@@ -520,7 +514,6 @@ private:
     }
 
     const Script& m_script;
-    bool m_strict;
     Solver m_solver;
     std::vector<Variable> m_variables;
     std::map<int, Held> m_held;
@@ -553,7 +546,7 @@ TEST_P(LayoutSolverDifferential, RandomScriptsAgreeWithTheExactSimplex)
     for (std::uint64_t index = 0; index < scripts; ++index) {
         Generator generator(seed * 1000003 + index * 2 + (kind.illConditioned ? 1 : 0), kind.illConditioned);
         Script script = generator.script(stepsPerScript);
-        ScriptRun run(script, std::getenv("ORVANE_LAYOUT_SOLVER_STRICT") != nullptr);
+        ScriptRun run(script);
         run.all();
         total += run.tally;
         if (!run.fault.empty() && reported++ < 5)
@@ -581,7 +574,7 @@ TEST(LayoutSolverDifferential, ScriptsThatOnceWentWrong)
         std::ifstream in(file);
         Script script = parse(in);
         ASSERT_GT(script.steps.size(), 0U);
-        ScriptRun run(script, true);
+        ScriptRun run(script);
         run.all();
         EXPECT_EQ(run.fault, "") << "step " << run.faultStep;
     }

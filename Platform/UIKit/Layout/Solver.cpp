@@ -73,6 +73,9 @@ constexpr double epsilon = 1e-10;
 // Decisions allow for rounding: a reduced cost improves below -1e-7, a pivot element counts above
 // 1e-7, a row is infeasible below -1e-7, and an artificial or dummy row within 1e-7 of zero is zero.
 constexpr double tolerance = 1e-7;
+// Phase one counts smaller costs: the constraint it adds may lie far off, past values of 1e12, to
+// be reached along directions that gain little a unit.
+constexpr double phaseOneTolerance = 1e-10;
 
 bool withinTolerance(double value)
 {
@@ -107,6 +110,7 @@ struct Cell {
 struct Row {
     Id basic = none; // none for an objective row
     bool objective = false;
+    bool goal = false; // phase one's objective (see addWithArtificialVariable)
     double constant = 0;
     std::vector<Cell> cells; // sorted by symbol
 };
@@ -245,11 +249,11 @@ private:
     // The simplex.
     std::vector<Id> objective() const;
     std::size_t iterationLimit() const { return 1000 + 50 * (m_rowsInUse + m_symbolsInUse); }
-    Status optimize(const std::vector<Id>& objective);
+    Status optimize(const std::vector<Id>& objective, double costTolerance = tolerance);
     void refreshObjective(const std::vector<Id>& objective);
     Status dualOptimize(const std::vector<Id>& objective);
     Id enteringSymbol(const std::vector<Id>& objective, double costTolerance, int& direction, Id& level);
-    Id leavingRow(Id entering, int direction) const;
+    Id leavingRow(Id entering, int direction, bool smallPivots = false) const;
     Id dualEnteringSymbol(Id row, const std::vector<Id>& objective) const;
     Id markerLeavingRow(Id marker) const;
 
@@ -379,6 +383,7 @@ Id Solver::Tableau::newRow(bool objective)
     Row& row = m_rows[id];
     row.basic = none;
     row.objective = objective;
+    row.goal = false;
     row.constant = 0;
     row.cells.clear();
     ++m_rowsInUse;
@@ -413,9 +418,11 @@ auto findCell(std::vector<Cell>& cells, Id symbol)
 
 // Objective rows drop what is within the decision tolerance: a reduced cost that counts as zero is
 // made zero, so that a pivot cannot scale it back over the line and undo the decision (a cycle).
+// Phase one's goal keeps what other rows keep: its costs are in the units of one constraint, where
+// a gain of 1e-9 a unit can be a long way to go (see addWithArtificialVariable).
 double dropBelow(const Row& row)
 {
-    return row.objective ? tolerance : epsilon;
+    return row.objective && !row.goal ? tolerance : epsilon;
 }
 
 } // namespace
@@ -657,8 +664,9 @@ void Solver::Tableau::updateCandidates()
 }
 
 // The restricted row that limits the entering symbol first; ties go to the lowest-numbered basic
-// symbol (Bland). Variables' rows never limit: they may take any value.
-Id Solver::Tableau::leavingRow(Id entering, int direction) const
+// symbol (Bland). Variables' rows never limit: they may take any value. `smallPivots`: coefficients
+// small beside the rest of their row count too (down to the tolerance).
+Id Solver::Tableau::leavingRow(Id entering, int direction, bool smallPivots) const
 {
     Id best = none;
     Id bestBasic = none;
@@ -668,7 +676,7 @@ Id Solver::Tableau::leavingRow(Id entering, int direction) const
         if (row.basic == none || !isRestricted(kind(row.basic)))
             continue;
         double a = coefficient(id, entering) * direction;
-        if (a >= -pivotTolerance(id))
+        if (a >= -(smallPivots ? tolerance : pivotTolerance(id)))
             continue;
         double ratio = std::max(row.constant, 0.0) / -a;
         if (clearlyLess(ratio, bestRatio) || (tied(ratio, bestRatio) && row.basic < bestBasic)) {
@@ -684,9 +692,8 @@ Id Solver::Tableau::leavingRow(Id entering, int direction) const
 // are rounding, not gains (Bland's rule cannot cycle on exact numbers): the first such stretch
 // builds the objective rows again, each further one makes the cost that counts ten times larger,
 // up to 1e-4, which ends it.
-Status Solver::Tableau::optimize(const std::vector<Id>& objective)
+Status Solver::Tableau::optimize(const std::vector<Id>& objective, double costTolerance)
 {
-    double costTolerance = tolerance;
     std::size_t stretch = 100 + 2 * m_rowsInUse;
     for (std::size_t iteration = 0, limit = iterationLimit(); iteration < limit; ++iteration) {
         if (iteration > 0 && iteration % stretch == 0) {
@@ -701,6 +708,11 @@ Status Solver::Tableau::optimize(const std::vector<Id>& objective)
         if (entering == none)
             return Status::ok;
         Id leaving = leavingRow(entering, direction);
+        // Phase one's goal is the artificial symbol, whose own row limits whatever lowers it, if only
+        // through a small coefficient: that row serves rather than a constraint that can hold being
+        // refused.
+        if (leaving == none && level == m_goal)
+            leaving = leavingRow(entering, direction, true);
         // Errors are never negative, so the objective has a lower bound and some row would limit a
         // symbol that truly improves it: this cost is rounding left over from earlier pivots.
         if (leaving == none)
@@ -956,10 +968,11 @@ Status Solver::Tableau::addWithArtificialVariable(Id row, const std::vector<Term
     m_rows[row].basic = artificial;
     m_symbols[artificial].row = row;
     Id goal = newRow(true);
+    m_rows[goal].goal = true;
     addRow(goal, row, 1);
     m_goal = goal;
     m_artificial = artificial;
-    Status status = optimize({ goal });
+    Status status = optimize({ goal }, phaseOneTolerance);
     m_goal = m_artificial = none;
     releaseRow(goal);
 
@@ -1295,13 +1308,13 @@ bool Solver::Tableau::requiredAllow(const Constraint& constraint, double constan
         return Constraint(Expression(original.terms()), original.relation(), value, original.priority());
     };
     Tableau fresh;
+    if (fresh.addOnce(copy(constraint, constant)) != Status::ok)
+        return false;
     for (const Entry& entry : entries()) {
         if (entry.constraint.isRequired() && !(entry.constraint == constraint)
             && fresh.addOnce(copy(entry.constraint, entry.constraint.constant())) != Status::ok)
             return false;
     }
-    if (fresh.addOnce(copy(constraint, constant)) != Status::ok)
-        return false;
     fresh.m_checkAll = true;
     return fresh.requiredHold();
 }
