@@ -455,7 +455,7 @@ private:
         } else if (status == Status::internalFailure) {
             note(tally.internalFailures, what);
             std::vector<double> after = values();
-            auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); };
+            auto same = [](double a, double b) { return a == b; };
             if (!std::equal(after.begin(), after.end(), before.begin(), same)) {
                 std::string moved;
                 for (std::size_t i = 0; i < after.size(); ++i) {

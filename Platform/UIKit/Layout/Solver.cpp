@@ -1390,15 +1390,15 @@ Status Solver::Tableau::add(const Constraint& constraint)
     if (Solver::data(constraint).solver)
         return Status::alreadyAdded;
     Status status = addOnce(constraint);
-    bool hold = requiredHold(status != Status::ok || !constraint.isRequired() || holds(constraint));
-    if (hold && status != Status::internalFailure
-        && (status != Status::unsatisfiable || !requiredAllow(constraint, constraint.constant())))
-        return status;
-    if (status == Status::invalidArgument)
+    // A wrong refusal fails the check too: the values it left are not those of a good change.
+    bool refusedRightly = status == Status::unsatisfiable && !requiredAllow(constraint, constraint.constant());
+    bool hold = requiredHold((status == Status::ok && (!constraint.isRequired() || holds(constraint)))
+        || refusedRightly || status == Status::invalidArgument || status == Status::alreadyAdded);
+    if (hold && status != Status::internalFailure)
         return status;
     std::vector<Entry> without = entries();
     std::erase_if(without, [&](const Entry& entry) { return entry.constraint == constraint; });
-    if (status == Status::unsatisfiable && !requiredAllow(constraint, constraint.constant()))
+    if (refusedRightly)
         return solveAgain(without, status, without);
     std::vector<Entry> with = without;
     with.push_back({ constraint, std::nullopt });
@@ -1425,11 +1425,10 @@ Status Solver::Tableau::setConstant(const Constraint& constraint, double constan
     Constraint::Data& data = Solver::data(constraint);
     double old = data.constant;
     Status status = setConstantOnce(constraint, constant);
-    bool hold = requiredHold(!constraint.isRequired() || holds(constraint));
     bool refusedRightly = status == Status::unsatisfiable && !requiredAllow(constraint, constant);
-    if (hold && status != Status::internalFailure && (status != Status::unsatisfiable || refusedRightly))
-        return status;
-    if (status == Status::invalidArgument)
+    bool hold = requiredHold((!constraint.isRequired() || holds(constraint))
+        && (status != Status::unsatisfiable || refusedRightly));
+    if ((hold && status != Status::internalFailure) || status == Status::invalidArgument)
         return status;
     std::vector<Entry> system = entries();
     if (refusedRightly)
