@@ -403,8 +403,10 @@ private:
                 return;
             what = "remove " + found->second.constraint.description();
             status = m_solver.removeConstraint(found->second.constraint);
-            if (status == Status::ok)
+            if (!m_solver.hasConstraint(found->second.constraint))
                 m_held.erase(found);
+            else
+                note(tally.failureMoved, std::string("still held after ") + description(status) + ": " + what);
             break;
         }
         case Op::constant: {
@@ -432,8 +434,10 @@ private:
         case Op::unedit:
             what = "unedit " + m_variables[step.id].name();
             status = m_solver.removeEditVariable(m_variables[step.id]);
-            if (status == Status::ok)
+            if (!m_solver.hasEditVariable(m_variables[step.id]))
                 m_edits.erase(step.id);
+            else
+                note(tally.failureMoved, std::string("still an edit variable after ") + description(status) + ": " + what);
             break;
         case Op::suggest: {
             auto found = m_edits.find(step.id);
@@ -454,12 +458,19 @@ private:
             refused(attempted, what);
         } else if (status == Status::internalFailure) {
             note(tally.internalFailures, what);
+            // The values from before, but 0 for a variable that left with a removal.
             std::vector<double> after = values();
-            auto same = [](double a, double b) { return a == b; };
-            if (!std::equal(after.begin(), after.end(), before.begin(), same)) {
+            std::vector<bool> named(after.size());
+            for (const ExactSimplex::Row& row : rows()) {
+                for (const auto& [unknown, coefficient] : row.terms)
+                    named[unknown] = true;
+            }
+            for (std::size_t i = 0; i < before.size(); ++i)
+                before[i] = named[i] ? before[i] : 0;
+            if (after != before) {
                 std::string moved;
                 for (std::size_t i = 0; i < after.size(); ++i) {
-                    if (!same(after[i], before[i]))
+                    if (after[i] != before[i])
                         moved += " " + m_variables[i].name() + " " + number(before[i]) + " to " + number(after[i]);
                 }
                 note(tally.failureMoved, "an internal failure moved the values (" + moved + "): " + what);

@@ -58,6 +58,22 @@
 // from their definitions, then counts ever larger costs as zero; an iteration limit proportional to
 // the tableau ends it for good, reported as internalFailure. Nothing loops without bound.
 //
+// The check. Rounding can still break a required constraint when coefficients differ by six orders
+// of magnitude in one constraint and values reach 1e6 or more (a pivot on a coefficient that is small
+// beside the rest of its row multiplies the row's rounding). So every change ends with a check of
+// the held required constraints over the variables whose values it moved (each required constraint
+// is listed with its variables): each must hold to 1e-9 of the size of its terms. When one does not,
+// or a run hit its limit, the system the change asked for is solved again from scratch (the required
+// constraints first, then the rest, each in the order it came); when that fails the check too, the
+// system from before the change is (a removal stays made: the values from before meet what is left),
+// and the change answers internalFailure with the values of the last change that passed (kept beside
+// each variable as they pass) pinned until one passes again.
+// A required change refused as conflicting is tried once more on the required constraints alone, in
+// a tableau of their own; if they take it there, the refusal was rounding and the change is solved
+// from scratch with it. Phase one's goal keeps and counts costs down to 1e-10 and may pivot on a
+// coefficient small beside its row in the artificial symbol's own row, so that a constraint whose
+// solution lies far off (past 1e12) is reached and not refused.
+//
 // Numbers. Coefficients within 1e-10 of zero are dropped as they arise. Decisions allow for
 // rounding (see `tolerance`): objective rows drop costs within it, so a cost that counts as zero is
 // zero and a pivot cannot scale it back over the line; pivot elements must be clear of it and of the
@@ -218,9 +234,9 @@ private:
     std::vector<Entry> entries() const;
     bool solveAgain(const std::vector<Entry>& entries);
     template<class Prepare>
-    Status solveAgain(const std::vector<Entry>& target, Status success, const std::vector<Entry>& before,
+    Status solveAgain(const std::vector<Entry>& target, Status success, const std::vector<Entry>* before,
         Prepare prepare);
-    Status solveAgain(const std::vector<Entry>& target, Status success, const std::vector<Entry>& before)
+    Status solveAgain(const std::vector<Entry>& target, Status success, const std::vector<Entry>* before)
     {
         return solveAgain(target, success, before, [](bool) { });
     }
@@ -1361,12 +1377,12 @@ bool Solver::Tableau::solveAgain(const std::vector<Entry>& entries)
     return requiredHold() && added;
 }
 
-// The system the change should have made, from scratch; failing that, the one from before it, with
-// the values of the last change that passed pinned. `prepare(true)` readies the constraints for the
-// first, `prepare(false)` for the second.
+// The system the change should have made, from scratch; failing that, the one from before it (none:
+// stay with the first), with the values of the last change that passed pinned. `prepare(true)`
+// readies the constraints for the first, `prepare(false)` for the second.
 template<class Prepare>
 Status Solver::Tableau::solveAgain(
-    const std::vector<Entry>& target, Status success, const std::vector<Entry>& before, Prepare prepare)
+    const std::vector<Entry>& target, Status success, const std::vector<Entry>* before, Prepare prepare)
 {
     std::unordered_map<const void*, double> good(m_goodReleased.begin(), m_goodReleased.end());
     m_goodReleased.clear();
@@ -1375,8 +1391,10 @@ Status Solver::Tableau::solveAgain(
     prepare(true);
     if (solveAgain(target))
         return success;
-    prepare(false);
-    solveAgain(before);
+    if (before) {
+        prepare(false);
+        solveAgain(*before);
+    }
     for (auto& [identity, record] : m_variables) {
         auto found = good.find(identity);
         record.good = found == good.end() ? 0 : found->second;
@@ -1399,10 +1417,10 @@ Status Solver::Tableau::add(const Constraint& constraint)
     std::vector<Entry> without = entries();
     std::erase_if(without, [&](const Entry& entry) { return entry.constraint == constraint; });
     if (refusedRightly)
-        return solveAgain(without, status, without);
+        return solveAgain(without, status, nullptr);
     std::vector<Entry> with = without;
     with.push_back({ constraint, std::nullopt });
-    return solveAgain(with, Status::ok, without);
+    return solveAgain(with, Status::ok, &without);
 }
 
 Status Solver::Tableau::remove(const Constraint& constraint)
@@ -1412,10 +1430,8 @@ Status Solver::Tableau::remove(const Constraint& constraint)
     Status status = removeOnce(constraint);
     if (status == Status::ok && requiredHold())
         return status;
-    std::vector<Entry> without = entries();
-    std::vector<Entry> with = without;
-    with.push_back({ constraint, std::nullopt });
-    return solveAgain(without, Status::ok, with);
+    // A removal is made all the same: the values pinned meet every required constraint left.
+    return solveAgain(entries(), Status::ok, nullptr);
 }
 
 Status Solver::Tableau::setConstant(const Constraint& constraint, double constant)
@@ -1432,9 +1448,10 @@ Status Solver::Tableau::setConstant(const Constraint& constraint, double constan
         return status;
     std::vector<Entry> system = entries();
     if (refusedRightly)
-        return solveAgain(system, status, system);
+        return solveAgain(system, status, nullptr);
     // The constant is read as the constraint goes in: each attempt sets the one it solves for.
-    return solveAgain(system, Status::ok, system, [&](bool target) { data.constant = target ? constant : old; });
+    return solveAgain(
+        system, Status::ok, &system, [&](bool target) { data.constant = target ? constant : old; });
 }
 
 Status Solver::Tableau::addEdit(const Variable& variable, float priority)
@@ -1455,13 +1472,9 @@ Status Solver::Tableau::removeEdit(const Variable& variable)
     auto found = m_edits.find(variable.identity());
     if (found == m_edits.end())
         return Status::notFound;
-    Edit edit = found->second;
+    Constraint constraint = found->second.constraint;
     m_edits.erase(found);
-    Status status = remove(edit.constraint);
-    // A removal that failed leaves the constraint in, and so the edit variable.
-    if (has(edit.constraint))
-        m_edits.emplace(variable.identity(), std::move(edit));
-    return status;
+    return remove(constraint);
 }
 
 Status Solver::Tableau::suggest(const Variable& variable, double value)
