@@ -23,7 +23,10 @@ public:
         std::vector<std::size_t> firstExtra;
         for (const Row& row : rows) {
             firstExtra.push_back(columns);
-            columns += (row.relation != Relation::equal ? 1 : 0) + (isRequired(row) ? 0 : row.relation == Relation::equal ? 2 : 1);
+            columns += (row.relation != Relation::equal ? 1 : 0)
+                + (isRequired(row)                        ? 0
+                        : row.relation == Relation::equal ? 2
+                                                          : 1);
         }
         m_artificialStart = columns;
         columns += rows.size();
@@ -137,7 +140,8 @@ private:
                 if (m_cells[i][entering] <= 0)
                     continue;
                 mpq_class ratio = m_cells[i][m_columns] / m_cells[i][entering];
-                if (leaving == m_cells.size() || ratio < best || (ratio == best && m_basis[i] < m_basis[leaving])) {
+                if (leaving == m_cells.size() || ratio < best
+                    || (ratio == best && m_basis[i] < m_basis[leaving])) {
                     leaving = i;
                     best = ratio;
                 }

@@ -134,7 +134,8 @@ Script parse(std::istream& in)
                                              : Relation::equal;
             for (std::string term; words >> term;) {
                 std::size_t colon = term.find(':');
-                step.terms.emplace_back(std::stoul(term.substr(0, colon)), std::strtod(term.c_str() + colon + 1, nullptr));
+                step.terms.emplace_back(
+                    std::stoul(term.substr(0, colon)), std::strtod(term.c_str() + colon + 1, nullptr));
             }
         } else if (word == "remove") {
             step.op = Op::remove;
@@ -223,7 +224,8 @@ private:
 
     float priority()
     {
-        static constexpr std::array<float, 10> priorities { 1000, 1000, 1000, 1000, 999, 750, 500, 250, 250, 1 };
+        static constexpr std::array<float, 10> priorities { 1000, 1000, 1000, 1000, 999, 750, 500, 250, 250,
+            1 };
         return priorities[integer(0, priorities.size() - 1)];
     }
 
@@ -284,10 +286,11 @@ struct Tally {
     {
         std::ostringstream out;
         out << states << " states: " << requiredViolated << " required violated, " << failureMoved
-            << " internal failures that moved values, " << feasibleRefused << " feasible refused; apart: "
-            << internalFailures << " internal failures, " << infeasibleAccepted
-            << " conflicts accepted within the tolerance, " << levelAbove << " levels above the optimum, "
-            << levelBelow << " below it; " << refusals << " rightful refusals";
+            << " internal failures that moved values, " << feasibleRefused
+            << " feasible refused; apart: " << internalFailures << " internal failures, "
+            << infeasibleAccepted << " conflicts accepted within the tolerance, " << levelAbove
+            << " levels above the optimum, " << levelBelow << " below it; " << refusals
+            << " rightful refusals";
         return out.str();
     }
 };
@@ -406,7 +409,8 @@ private:
             if (!m_solver.hasConstraint(found->second.constraint))
                 m_held.erase(found);
             else
-                note(tally.failureMoved, std::string("still held after ") + description(status) + ": " + what);
+                note(
+                    tally.failureMoved, std::string("still held after ") + description(status) + ": " + what);
             break;
         }
         case Op::constant: {
@@ -421,8 +425,9 @@ private:
             if (status != Status::ok)
                 found->second.row = old;
             if (found->second.constraint.constant() != found->second.row.constant)
-                note(tally.failureMoved, "the constant reads " + number(found->second.constraint.constant())
-                        + " after " + description(status) + ": " + what);
+                note(tally.failureMoved,
+                    "the constant reads " + number(found->second.constraint.constant()) + " after "
+                        + description(status) + ": " + what);
             break;
         }
         case Op::edit:
@@ -437,7 +442,8 @@ private:
             if (!m_solver.hasEditVariable(m_variables[step.id]))
                 m_edits.erase(step.id);
             else
-                note(tally.failureMoved, std::string("still an edit variable after ") + description(status) + ": " + what);
+                note(tally.failureMoved,
+                    std::string("still an edit variable after ") + description(status) + ": " + what);
             break;
         case Op::suggest: {
             auto found = m_edits.find(step.id);
@@ -471,7 +477,8 @@ private:
                 std::string moved;
                 for (std::size_t i = 0; i < after.size(); ++i) {
                     if (after[i] != before[i])
-                        moved += " " + m_variables[i].name() + " " + number(before[i]) + " to " + number(after[i]);
+                        moved += " " + m_variables[i].name() + " " + number(before[i]) + " to "
+                            + number(after[i]);
                 }
                 note(tally.failureMoved, "an internal failure moved the values (" + moved + "): " + what);
             }
@@ -493,11 +500,13 @@ private:
                 size += abs(mpq_class(coefficient) * mpq_class(point[unknown]));
             mpq_class off = ExactSimplex::violation(row, point);
             if (off > size * mpq_class(1, 1000000000)) {
-                note(tally.requiredViolated, "a required constraint is off by " + number(off.get_d()) + " after " + what);
+                note(tally.requiredViolated,
+                    "a required constraint is off by " + number(off.get_d()) + " after " + what);
                 return;
             }
         }
-        std::optional<std::vector<ExactSimplex::Level>> optimum = ExactSimplex::optimum(m_script.unknowns, system);
+        std::optional<std::vector<ExactSimplex::Level>> optimum
+            = ExactSimplex::optimum(m_script.unknowns, system);
         if (!optimum) {
             note(tally.infeasibleAccepted, what);
             return;
@@ -570,11 +579,14 @@ TEST_P(LayoutSolverDifferential, RandomScriptsAgreeWithTheExactSimplex)
 
 INSTANTIATE_TEST_SUITE_P(Systems, LayoutSolverDifferential,
     testing::Values(Kind { "ordinary", false, 60 }, Kind { "ill-conditioned", true, 150 }),
-    [](const testing::TestParamInfo<Kind>& param) { return param.param.illConditioned ? "IllConditioned" : "Ordinary"; });
+    [](const testing::TestParamInfo<Kind>& param) {
+        return param.param.illConditioned ? "IllConditioned" : "Ordinary";
+    });
 
 TEST(LayoutSolverDifferential, ScriptsThatOnceWentWrong)
 {
-    std::filesystem::path folder = std::filesystem::path(ORVANE_SOURCE_DIR) / "tests/UIKitLayout/SolverScripts";
+    std::filesystem::path folder
+        = std::filesystem::path(ORVANE_SOURCE_DIR) / "tests/UIKitLayout/SolverScripts";
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         files.push_back(entry.path());

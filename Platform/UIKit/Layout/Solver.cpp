@@ -234,11 +234,11 @@ private:
     std::vector<Entry> entries() const;
     bool solveAgain(const std::vector<Entry>& entries);
     template<class Prepare>
-    Status solveAgain(const std::vector<Entry>& target, Status success, const std::vector<Entry>* before,
-        Prepare prepare);
+    Status solveAgain(
+        const std::vector<Entry>& target, Status success, const std::vector<Entry>* before, Prepare prepare);
     Status solveAgain(const std::vector<Entry>& target, Status success, const std::vector<Entry>* before)
     {
-        return solveAgain(target, success, before, [](bool) { });
+        return solveAgain(target, success, before, [](bool) {});
     }
     double solvedValue(const void* identity) const;
     bool requiredAllow(const Constraint& constraint, double constant) const;
@@ -995,7 +995,8 @@ Status Solver::Tableau::addWithArtificialVariable(Id row, const std::vector<Term
     Id artificialRow = m_symbols[artificial].row;
     bool satisfied = status == Status::ok
         && (artificialRow == none
-            || std::fabs(m_rows[artificialRow].constant) <= std::max(tolerance, 1e-10 * size(terms, constant)));
+            || std::fabs(m_rows[artificialRow].constant)
+                <= std::max(tolerance, 1e-10 * size(terms, constant)));
     if (artificialRow != none) {
         if (!satisfied || m_rows[artificialRow].cells.empty()) {
             releaseRow(artificialRow);
@@ -1119,7 +1120,8 @@ Status Solver::Tableau::addOnce(const Constraint& constraint)
     }
 
     data.solver = this;
-    const ConstraintRecord& held = m_constraints.emplace(constraint.identity(), std::move(record)).first->second;
+    const ConstraintRecord& held
+        = m_constraints.emplace(constraint.identity(), std::move(record)).first->second;
     for (const Term& term : data.terms) {
         VariableRecord& variable = m_variables.at(term.variable.identity());
         ++variable.uses;
@@ -1409,7 +1411,8 @@ Status Solver::Tableau::add(const Constraint& constraint)
         return Status::alreadyAdded;
     Status status = addOnce(constraint);
     // A wrong refusal fails the check too: the values it left are not those of a good change.
-    bool refusedRightly = status == Status::unsatisfiable && !requiredAllow(constraint, constraint.constant());
+    bool refusedRightly
+        = status == Status::unsatisfiable && !requiredAllow(constraint, constraint.constant());
     bool hold = requiredHold((status == Status::ok && (!constraint.isRequired() || holds(constraint)))
         || refusedRightly || status == Status::invalidArgument || status == Status::alreadyAdded);
     if (hold && status != Status::internalFailure)
