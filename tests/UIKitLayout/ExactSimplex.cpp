@@ -223,6 +223,7 @@ std::optional<std::vector<Level>> optimum(std::size_t unknowns, const std::vecto
     std::sort(priorities.begin(), priorities.end(), std::greater<>());
     priorities.erase(std::unique(priorities.begin(), priorities.end()), priorities.end());
     std::vector<Level> levels;
+    levels.reserve(priorities.size());
     for (float priority : priorities)
         levels.push_back({ priority, tableau.level(priority) });
     return levels;
