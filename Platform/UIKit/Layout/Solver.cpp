@@ -141,6 +141,13 @@ struct Symbol {
     bool costPending = false; // its objective costs changed since the candidates were updated
 };
 
+// A term of a constraint over its variable's symbol (which stays put while the constraint is held),
+// for the check.
+struct SymbolTerm {
+    const Symbol* symbol;
+    double coefficient;
+};
+
 bool validPriority(float priority)
 {
     return priority >= 1 && priority <= requiredPriority;
@@ -197,7 +204,7 @@ private:
         Marker marker; // slack, dummy or first error
         Marker other; // the error of a non-required constraint
         std::uint64_t sequence = 0; // the order of adding, for solving again from scratch
-        std::vector<Cell> terms; // over the variables' symbols, for the check
+        std::vector<SymbolTerm> terms;
         mutable std::uint64_t checked = 0; // the check that last looked at it
     };
     struct VariableRecord {
@@ -327,6 +334,7 @@ private:
     std::vector<Id> m_targets;
     std::vector<Id> m_substituted;
     std::vector<VariableRecord*> m_movedRecords;
+    std::vector<VariableRecord*> m_recordOf; // by symbol, for variables
     std::uint64_t m_checks = 0;
 
     // The symbols that improve the level rows at the base tolerance (their first cost beyond it is
@@ -919,6 +927,9 @@ Id Solver::Tableau::variableSymbol(const Variable& variable, std::vector<const v
     if (inserted) {
         found->second.symbol = newSymbol(Kind::variable);
         m_symbols[found->second.symbol].variable = variable.identity();
+        if (m_recordOf.size() <= found->second.symbol)
+            m_recordOf.resize(m_symbols.size(), nullptr);
+        m_recordOf[found->second.symbol] = &found->second;
         created.push_back(variable.identity());
     }
     return found->second.symbol;
@@ -931,6 +942,7 @@ void Solver::Tableau::releaseVariable(const void* identity)
         return;
     m_goodReleased.emplace_back(identity, found->second.good);
     noteReleased(identity);
+    m_recordOf[found->second.symbol] = nullptr;
     releaseSymbol(found->second.symbol);
     m_variables.erase(found);
 }
@@ -1065,7 +1077,8 @@ Status Solver::Tableau::addOnce(const Constraint& constraint)
     bool required = constraint.isRequired();
     ConstraintRecord record { constraint, {}, {}, m_sequence++, {}, 0 };
     for (const Term& term : data.terms)
-        record.terms.push_back({ m_variables.at(term.variable.identity()).symbol, term.coefficient });
+        record.terms.push_back(
+            { &m_symbols[m_variables.at(term.variable.identity()).symbol], term.coefficient });
     Id level = required ? none : acquireLevel(data.priority);
     auto addMarker = [&](Marker& marker, Kind markerKind, double coefficient) {
         marker = { newSymbol(markerKind), coefficient };
@@ -1251,8 +1264,8 @@ bool Solver::Tableau::holds(const ConstraintRecord& record) const
     double constant = record.constraint.constant();
     double off = -constant;
     double size = std::fabs(constant);
-    for (const Cell& term : record.terms) {
-        Id row = m_symbols[term.symbol].row;
+    for (const SymbolTerm& term : record.terms) {
+        Id row = term.symbol->row;
         double product = row == none ? 0 : term.coefficient * m_rows[row].constant;
         off += product;
         size += std::fabs(product);
@@ -1285,11 +1298,11 @@ bool Solver::Tableau::requiredHold(bool changedHolds)
         for (Id symbol : m_toCheck) {
             if (!hold || !m_symbols[symbol].checkPending)
                 continue;
-            auto found = m_variables.find(m_symbols[symbol].variable);
-            if (found == m_variables.end())
+            VariableRecord* variable = symbol < m_recordOf.size() ? m_recordOf[symbol] : nullptr;
+            if (!variable)
                 continue;
-            moved.push_back(&found->second);
-            for (const ConstraintRecord* record : found->second.required) {
+            moved.push_back(variable);
+            for (const ConstraintRecord* record : variable->required) {
                 if (std::exchange(record->checked, m_checks) != m_checks)
                     hold = hold && holds(*record);
             }
@@ -1529,6 +1542,7 @@ void Solver::Tableau::removeAll()
     m_checkAll = false;
     m_goodReleased.clear();
     m_pinned = false;
+    m_recordOf.clear();
 }
 
 // Changed values
