@@ -430,13 +430,19 @@ private:
                         + description(status) + ": " + what);
             break;
         }
+        // The script was drawn without knowing what the solver would take: a step about an edit
+        // variable that is not (or is already) one is left out.
         case Op::edit:
+            if (m_edits.contains(step.id))
+                return;
             what = "edit " + m_variables[step.id].name();
             status = m_solver.addEditVariable(m_variables[step.id], step.priority);
             if (status == Status::ok)
                 m_edits[step.id] = { step.priority, before[step.id] };
             break;
         case Op::unedit:
+            if (!m_edits.contains(step.id))
+                return;
             what = "unedit " + m_variables[step.id].name();
             status = m_solver.removeEditVariable(m_variables[step.id]);
             if (!m_solver.hasEditVariable(m_variables[step.id]))
