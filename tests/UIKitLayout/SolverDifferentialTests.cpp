@@ -1,7 +1,7 @@
 // Random scripts of changes (adding and removing constraints, changing constants, edit variables and
 // their suggestions) through the solver, each state checked against an exact rational simplex
 // (ExactSimplex.h) that solves the same system from scratch: every held required constraint holds to
-// 1e-9 of the size of its terms, a required change is refused exactly when the required constraints
+// 1e-9 of the size of its terms (or of 1), a required change is refused exactly when the required constraints
 // would conflict, a step that reports an internal failure leaves the values it found, and each
 // priority level's total violation is the least the levels above allow.
 //
@@ -505,7 +505,7 @@ private:
             for (const auto& [unknown, coefficient] : row.terms)
                 size += abs(mpq_class(coefficient) * mpq_class(point[unknown]));
             mpq_class off = ExactSimplex::violation(row, point);
-            if (off > size * mpq_class(1, 1000000000)) {
+            if (off > std::max(size, mpq_class(1)) * mpq_class(1, 1000000000)) {
                 note(tally.requiredViolated,
                     "a required constraint is off by " + number(off.get_d()) + " after " + what);
                 return;

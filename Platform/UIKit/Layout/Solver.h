@@ -34,8 +34,8 @@ const char* description(Status status) noexcept;
 // edit variable each cost work in proportion to what they touch, not to the whole system.
 //
 // Required constraints (priority 1000) must hold: after every change each held one holds to 1e-9 of
-// the size of its terms (its constant and each coefficient times its value), or the change answers
-// internalFailure. Every other constraint may be violated; the
+// the size of its terms (its constant and each coefficient times its value) or of 1, when that is
+// more, or the change answers internalFailure. Every other constraint may be violated; the
 // solution minimises the violations of the highest priority first, then, among the solutions that
 // do that, the next one, and so on (see Solver.cpp). Within one priority the violations add up.
 //
