@@ -258,7 +258,8 @@ private:
 struct Tally {
     std::size_t states = 0;
     std::size_t requiredViolated = 0; // a held required constraint off by more than 1e-9 of its terms
-    std::size_t failureMoved = 0; // an internal failure that did not leave the values it found
+    std::size_t failureMoved = 0; // an internal failure that did not leave the values it found, or a
+                                  // constraint lost
     std::size_t feasibleRefused = 0; // a required change refused that the required constraints allow
     std::size_t infeasibleAccepted = 0; // exactly conflicting, accepted within the tolerance
     std::size_t internalFailures = 0;
@@ -496,6 +497,15 @@ private:
 
     void check(const std::string& what)
     {
+        for (const auto& [id, held] : m_held) {
+            if (!m_solver.hasConstraint(held.constraint))
+                note(tally.failureMoved, "lost " + held.constraint.description() + " after " + what);
+        }
+        for (const auto& [unknown, edit] : m_edits) {
+            if (!m_solver.hasEditVariable(m_variables[unknown]))
+                note(tally.failureMoved,
+                    "lost the edit variable " + m_variables[unknown].name() + " after " + what);
+        }
         std::vector<double> point = values();
         std::vector<ExactSimplex::Row> system = rows();
         for (const ExactSimplex::Row& row : system) {
@@ -506,8 +516,13 @@ private:
                 size += abs(mpq_class(coefficient) * mpq_class(point[unknown]));
             mpq_class off = ExactSimplex::violation(row, point);
             if (off > std::max(size, mpq_class(1)) * mpq_class(1, 1000000000)) {
+                std::string terms;
+                for (const auto& [unknown, coefficient] : row.terms)
+                    terms += " " + number(coefficient) + " u" + std::to_string(unknown) + " at "
+                        + number(point[unknown]);
                 note(tally.requiredViolated,
-                    "a required constraint is off by " + number(off.get_d()) + " after " + what);
+                    "a required constraint (" + terms + ", " + number(row.constant) + ") is off by "
+                        + number(off.get_d()) + " after " + what);
                 return;
             }
         }

@@ -235,6 +235,7 @@ private:
     struct Entry {
         Constraint constraint;
         std::optional<Variable> edit; // the edit variable it serves, if any
+        std::uint64_t sequence; // the order it came in
     };
     bool requiredHold(bool changedHolds = true);
     bool holds(const ConstraintRecord& record) const;
@@ -1358,7 +1359,7 @@ std::vector<Solver::Tableau::Entry> Solver::Tableau::entries() const
     ordered.reserve(m_constraints.size());
     for (const auto& [identity, record] : m_constraints) {
         std::uint64_t rank = record.sequence + (record.constraint.isRequired() ? 0 : m_sequence);
-        ordered.push_back({ rank, Entry { record.constraint, std::nullopt } });
+        ordered.push_back({ rank, Entry { record.constraint, std::nullopt, record.sequence } });
     }
     std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::unordered_map<const void*, std::size_t> at;
@@ -1377,20 +1378,29 @@ std::vector<Solver::Tableau::Entry> Solver::Tableau::entries() const
 
 // A new tableau for `entries`, each added from scratch: whether every one went in and every required
 // constraint holds. The account of changed values is lost.
+// Rounding may defeat one order of adding and not another: the order they came in is the second try.
 bool Solver::Tableau::solveAgain(const std::vector<Entry>& entries)
 {
-    removeAll();
-    bool added = true;
-    for (const Entry& entry : entries) {
-        if (addOnce(entry.constraint) != Status::ok) {
-            added = false;
-            continue;
+    auto attempt = [&](const std::vector<Entry>& ordered) {
+        removeAll();
+        bool added = true;
+        for (const Entry& entry : ordered) {
+            if (addOnce(entry.constraint) != Status::ok) {
+                added = false;
+                continue;
+            }
+            if (entry.edit)
+                m_edits.emplace(entry.edit->identity(), Edit { *entry.edit, entry.constraint });
         }
-        if (entry.edit)
-            m_edits.emplace(entry.edit->identity(), Edit { *entry.edit, entry.constraint });
-    }
-    m_checkAll = true;
-    return requiredHold() && added;
+        m_checkAll = true;
+        return requiredHold() && added;
+    };
+    if (attempt(entries))
+        return true;
+    std::vector<Entry> arrived = entries;
+    std::stable_sort(arrived.begin(), arrived.end(),
+        [](const Entry& a, const Entry& b) { return a.sequence < b.sequence; });
+    return attempt(arrived);
 }
 
 // The system the change should have made, from scratch; failing that, the one from before it (none:
@@ -1436,7 +1446,7 @@ Status Solver::Tableau::add(const Constraint& constraint)
     if (refusedRightly)
         return solveAgain(without, status, nullptr);
     std::vector<Entry> with = without;
-    with.push_back({ constraint, std::nullopt });
+    with.push_back({ constraint, std::nullopt, m_sequence });
     return solveAgain(with, Status::ok, &without);
 }
 
