@@ -59,19 +59,20 @@
 // the tableau ends it for good, reported as internalFailure. Nothing loops without bound.
 //
 // The check. Rounding can still break a required constraint when coefficients differ by six orders
-// of magnitude in one constraint and values reach 1e6 or more (a pivot on a coefficient that is small
-// beside the rest of its row multiplies the row's rounding). So every change ends with a check of
-// the held required constraints over the variables whose values it moved (each required constraint
-// is listed with its variables): each must hold to 1e-9 of the size of its terms (the constant and
-// each coefficient times its value), or of 1 when they are smaller (a value that should be 0 may end
-// a rounding away from it). When one does not, or a run hit its limit, the system the change asked
-// for is solved again from scratch (the required constraints first, then the rest, each in the order
-// it came); when that fails the check too, the system from before the change is (a removal stays
-// made: the values from before meet what is left), and the change answers internalFailure with the
-// values of the last change that passed (kept beside each variable as they pass) pinned until one
-// passes again. A required change refused as conflicting is tried once more on the required constraints
-// alone, in a tableau of their own; if they take it there, the refusal was rounding and the change is solved
-// from scratch with it. Phase one's goal keeps and counts costs down to 1e-10 and may pivot on a
+// of magnitude in one constraint and values reach 1e6 or more (a pivot on a coefficient that is
+// small beside the rest of its row multiplies the row's rounding). So every change ends with a
+// check of the held required constraints over the variables whose values it moved (each required
+// constraint is listed with its variables): each must hold to 1e-9 of the size of its terms (the
+// constant and each coefficient times its value), or of 1 when they are smaller (a value that
+// should be 0 may end a rounding away from it). When one does not, or a run hit its limit, the
+// system the change asked for is solved again from scratch (the required constraints first, then
+// the rest, each in the order it came; failing that, all in the order they came); when that fails
+// the check too, the system from before the change is (a removal stays made: the values from before
+// meet what is left), and the change answers internalFailure with the values of the last change
+// that passed (kept beside each variable as they pass) pinned until one passes again. A required
+// change refused as conflicting is tried once more on the required constraints alone, in a tableau
+// of their own; if they take it there, the refusal was rounding and the change is solved from
+// scratch with it. Phase one's goal keeps and counts costs down to 1e-10 and may pivot on a
 // coefficient small beside its row in the artificial symbol's own row, so that a constraint whose
 // solution lies far off (past 1e12) is reached and not refused.
 //
