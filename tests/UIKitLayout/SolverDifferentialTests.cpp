@@ -516,13 +516,16 @@ private:
                 size += abs(mpq_class(coefficient) * mpq_class(point[unknown]));
             mpq_class off = ExactSimplex::violation(row, point);
             if (off > std::max(size, mpq_class(1)) * mpq_class(1, 1000000000)) {
-                std::string terms;
-                for (const auto& [unknown, coefficient] : row.terms)
-                    terms += " " + number(coefficient) + " u" + std::to_string(unknown) + " at "
-                        + number(point[unknown]);
-                note(tally.requiredViolated,
-                    "a required constraint (" + terms + ", " + number(row.constant) + ") is off by "
-                        + number(off.get_d()) + " after " + what);
+                std::string message = "a required constraint (";
+                for (const auto& [unknown, coefficient] : row.terms) {
+                    message += number(coefficient);
+                    message += " u" + std::to_string(unknown);
+                    message += " at " + number(point[unknown]) + " ";
+                }
+                message += "against " + number(row.constant);
+                message += ") is off by " + number(off.get_d());
+                message += " after " + what;
+                note(tally.requiredViolated, message);
                 return;
             }
         }
