@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -311,10 +312,15 @@ public:
     std::string fault;
     std::size_t faultStep = 0;
 
+    // The solver never throws; an exception is a fault of its step like any other.
     void all()
     {
         for (std::size_t i = 0; i < m_script.steps.size() && fault.empty(); ++i) {
-            step(m_script.steps[i]);
+            try {
+                step(m_script.steps[i]);
+            } catch (const std::exception& exception) {
+                fault = std::string("threw ") + exception.what();
+            }
             if (!fault.empty())
                 faultStep = i + 1;
         }

@@ -772,7 +772,9 @@ void Solver::Tableau::refreshObjective(const std::vector<Id>& objective)
             continue;
         }
         for (const auto& [identity, record] : m_constraints) {
-            if (m_levels.at(record.constraint.priority()).row != row)
+            // Required constraints have no level.
+            auto level = m_levels.find(record.constraint.priority());
+            if (level == m_levels.end() || level->second.row != row)
                 continue;
             for (const Marker& marker : { record.marker, record.other }) {
                 if (marker.symbol != none && kind(marker.symbol) == Kind::error)
