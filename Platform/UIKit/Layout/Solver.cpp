@@ -1471,7 +1471,9 @@ Status Solver::Tableau::setConstant(const Constraint& constraint, double constan
     Constraint::Data& data = Solver::data(constraint);
     double old = data.constant;
     Status status = setConstantOnce(constraint, constant);
-    bool refusedRightly = status == Status::unsatisfiable && !requiredAllow(constraint, constant);
+    // Only a required constraint can conflict: a refusal of another is rounding.
+    bool refusedRightly
+        = status == Status::unsatisfiable && constraint.isRequired() && !requiredAllow(constraint, constant);
     bool hold = requiredHold((!constraint.isRequired() || holds(constraint))
         && (status != Status::unsatisfiable || refusedRightly));
     if ((hold && status != Status::internalFailure) || status == Status::invalidArgument)
