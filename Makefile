@@ -19,7 +19,7 @@ CONFIGURE = cmake -S . -G Ninja -Wno-dev -DORVANE_WERROR=ON $(CMAKE_FLAGS)
 CONSUMER_DIR ?= build-consumer
 
 .PHONY: all deps build run test test-main test-asan test-tsan test-consumer test-repeat test-fuzz bench fuzz \
-	test-shown-equations format tidy check dev clean
+	test-shown-equations test-layout-solver format tidy check dev clean
 
 all: build
 
@@ -102,6 +102,12 @@ test-repeat: build
 test-shown-equations: build
 	$(ISOLATED) env ORVANE_SHOWN_EQUATION_LINES=1000000 $(if $(SEED),ORVANE_SHOWN_EQUATION_SEED=$(SEED)) \
 	  $(BUILD_DIR)/tests/Abacor/AbacorTests --gtest_brief=1 --gtest_filter='Quarters/ShownEquationGeneratorTests.*'
+
+# The layout solver against the exact rational simplex on 20,000 random scripts of each kind (the
+# suite runs a few hundred). SEED=<n> draws other scripts.
+test-layout-solver: build
+	$(ISOLATED) env ORVANE_LAYOUT_SOLVER_SCRIPTS=20000 $(if $(SEED),ORVANE_LAYOUT_SOLVER_SEED=$(SEED)) \
+	  $(BUILD_DIR)/tests/UIKitLayout/UIKitLayoutTests --gtest_brief=1 --gtest_filter='Systems/LayoutSolverDifferential.*'
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*Bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -57,6 +58,24 @@
 // from their definitions, then counts ever larger costs as zero; an iteration limit proportional to
 // the tableau ends it for good, reported as internalFailure. Nothing loops without bound.
 //
+// The check. Rounding can still break a required constraint when coefficients differ by six orders
+// of magnitude in one constraint and values reach 1e6 or more (a pivot on a coefficient that is
+// small beside the rest of its row multiplies the row's rounding). So every change ends with a
+// check of the held required constraints over the variables whose values it moved (each required
+// constraint is listed with its variables): each must hold to 1e-9 of the size of its terms (the
+// constant and each coefficient times its value), or of 1 when they are smaller (a value that
+// should be 0 may end a rounding away from it). When one does not, or a run hit its limit, the
+// system the change asked for is solved again from scratch (the required constraints first, then
+// the rest, each in the order it came; failing that, all in the order they came); when that fails
+// the check too, the system from before the change is (a removal stays made: the values from before
+// meet what is left), and the change answers internalFailure with the values of the last change
+// that passed (kept beside each variable as they pass) pinned until one passes again. A required
+// change refused as conflicting is tried once more on the required constraints alone, in a tableau
+// of their own; if they take it there, the refusal was rounding and the change is solved from
+// scratch with it. Phase one's goal keeps and counts costs down to 1e-10 and may pivot on a
+// coefficient small beside its row in the artificial symbol's own row, so that a constraint whose
+// solution lies far off (past 1e12) is reached and not refused.
+//
 // Numbers. Coefficients within 1e-10 of zero are dropped as they arise. Decisions allow for
 // rounding (see `tolerance`): objective rows drop costs within it, so a cost that counts as zero is
 // zero and a pivot cannot scale it back over the line; pivot elements must be clear of it and of the
@@ -72,6 +91,9 @@ constexpr double epsilon = 1e-10;
 // Decisions allow for rounding: a reduced cost improves below -1e-7, a pivot element counts above
 // 1e-7, a row is infeasible below -1e-7, and an artificial or dummy row within 1e-7 of zero is zero.
 constexpr double tolerance = 1e-7;
+// Phase one counts smaller costs: the constraint it adds may lie far off, past values of 1e12, to
+// be reached along directions that gain little a unit.
+constexpr double phaseOneTolerance = 1e-10;
 
 bool withinTolerance(double value)
 {
@@ -106,6 +128,7 @@ struct Cell {
 struct Row {
     Id basic = none; // none for an objective row
     bool objective = false;
+    bool goal = false; // phase one's objective (see addWithArtificialVariable)
     double constant = 0;
     std::vector<Cell> cells; // sorted by symbol
 };
@@ -116,7 +139,15 @@ struct Symbol {
     std::unordered_set<Id> column; // the rows it appears in as a parametric
     const void* variable = nullptr; // the identity of the variable it is
     bool noted = false; // among the changed values not yet taken
+    bool checkPending = false; // among the values the current change moved, to be checked
     bool costPending = false; // its objective costs changed since the candidates were updated
+};
+
+// A term of a constraint over its variable's symbol (which stays put while the constraint is held),
+// for the check.
+struct SymbolTerm {
+    const Symbol* symbol;
+    double coefficient;
 };
 
 bool validPriority(float priority)
@@ -149,6 +180,7 @@ class Solver::Tableau {
 public:
     ~Tableau() { removeAll(); }
 
+    // Each change is checked when done (see `settle`).
     Status add(const Constraint& constraint);
     Status remove(const Constraint& constraint);
     bool has(const Constraint& constraint) const { return m_constraints.contains(constraint.identity()); }
@@ -173,11 +205,16 @@ private:
         Constraint constraint;
         Marker marker; // slack, dummy or first error
         Marker other; // the error of a non-required constraint
+        std::uint64_t sequence = 0; // the order of adding, for solving again from scratch
+        std::vector<SymbolTerm> terms;
+        mutable std::uint64_t checked = 0; // the check that last looked at it
     };
     struct VariableRecord {
         Variable variable;
         Id symbol;
         std::size_t uses;
+        std::vector<const ConstraintRecord*> required; // the held required constraints that name it
+        double good = 0; // its value when the last change passed the check
     };
     struct Level {
         Id row;
@@ -187,6 +224,34 @@ private:
         Variable variable;
         Constraint constraint;
     };
+
+    // The changes themselves, unchecked.
+    Status addOnce(const Constraint& constraint);
+    Status removeOnce(const Constraint& constraint);
+    Status setConstantOnce(const Constraint& constraint, double constant);
+
+    // The check after each change: every held required constraint over a value that moved holds to
+    // 1e-9 of the size of its terms, or of 1. When one does not, rounding has won over the tableau: the
+    // system is solved again from scratch, and failing that, the system from before the change.
+    struct Entry {
+        Constraint constraint;
+        std::optional<Variable> edit; // the edit variable it serves, if any
+        std::uint64_t sequence; // the order it came in
+    };
+    bool requiredHold(bool changedHolds = true);
+    bool holds(const ConstraintRecord& record) const;
+    bool holds(const Constraint& constraint) const { return holds(m_constraints.at(constraint.identity())); }
+    std::vector<Entry> entries() const;
+    bool solveAgain(const std::vector<Entry>& entries);
+    template<class Prepare>
+    Status solveAgain(
+        const std::vector<Entry>& target, Status success, const std::vector<Entry>* before, Prepare prepare);
+    Status solveAgain(const std::vector<Entry>& target, Status success, const std::vector<Entry>* before)
+    {
+        return solveAgain(target, success, before, [](bool) {});
+    }
+    double solvedValue(const void* identity) const;
+    bool requiredAllow(const Constraint& constraint, double constant) const;
 
     // Storage.
     Id newSymbol(Kind kind);
@@ -210,11 +275,11 @@ private:
     // The simplex.
     std::vector<Id> objective() const;
     std::size_t iterationLimit() const { return 1000 + 50 * (m_rowsInUse + m_symbolsInUse); }
-    Status optimize(const std::vector<Id>& objective);
+    Status optimize(const std::vector<Id>& objective, double costTolerance = tolerance);
     void refreshObjective(const std::vector<Id>& objective);
     Status dualOptimize(const std::vector<Id>& objective);
     Id enteringSymbol(const std::vector<Id>& objective, double costTolerance, int& direction, Id& level);
-    Id leavingRow(Id entering, int direction) const;
+    Id leavingRow(Id entering, int direction, bool smallPivots = false) const;
     Id dualEnteringSymbol(Id row, const std::vector<Id>& objective) const;
     Id markerLeavingRow(Id marker) const;
 
@@ -225,7 +290,8 @@ private:
     void releaseLevel(float priority);
     Id chooseSubject(Id row, const ConstraintRecord& record) const;
     bool allDummies(Id row) const;
-    Status addWithArtificialVariable(Id row);
+    Status addWithArtificialVariable(Id row, const std::vector<Term>& terms, double constant);
+    double size(const std::vector<Term>& terms, double constant) const;
     bool shift(const ConstraintRecord& record, double change);
 
     std::deque<Row> m_rows;
@@ -239,6 +305,16 @@ private:
     std::unordered_map<const void*, VariableRecord> m_variables;
     std::unordered_map<const void*, ConstraintRecord> m_constraints;
     std::unordered_map<const void*, Edit> m_edits;
+    std::uint64_t m_sequence = 0;
+
+    // The variable symbols whose values the current change moved; all of them when `m_checkAll`.
+    std::vector<Id> m_toCheck;
+    bool m_checkAll = false;
+    // The values of the last change that passed the check are the variables' `good`, kept up as the
+    // moved ones pass, and those of the variables that left during the current change. Pinned: a
+    // change failed, and the values read are these until a change passes.
+    std::vector<std::pair<const void*, double>> m_goodReleased;
+    bool m_pinned = false;
 
     // Basic symbols whose rows went below zero, while a dual simplex is due.
     bool m_trackingFeasibility = false;
@@ -260,6 +336,9 @@ private:
     std::vector<Cell> m_mergedCells;
     std::vector<Id> m_targets;
     std::vector<Id> m_substituted;
+    std::vector<VariableRecord*> m_movedRecords;
+    std::vector<VariableRecord*> m_recordOf; // by symbol, for variables
+    std::uint64_t m_checks = 0;
 
     // The symbols that improve the level rows at the base tolerance (their first cost beyond it is
     // below zero, or off zero for a variable), so that finding the entering symbol of an ordinary run
@@ -301,6 +380,7 @@ Id Solver::Tableau::newSymbol(Kind kind)
     symbol.kind = kind;
     symbol.row = none;
     symbol.costPending = false;
+    symbol.checkPending = false;
     ++m_symbolsInUse;
     return id;
 }
@@ -308,6 +388,7 @@ Id Solver::Tableau::newSymbol(Kind kind)
 void Solver::Tableau::releaseSymbol(Id id)
 {
     m_symbols[id].noted = false;
+    m_symbols[id].checkPending = false;
     m_symbols[id].costPending = false;
     m_candidates.erase(id);
     m_symbols[id].variable = nullptr;
@@ -329,6 +410,7 @@ Id Solver::Tableau::newRow(bool objective)
     Row& row = m_rows[id];
     row.basic = none;
     row.objective = objective;
+    row.goal = false;
     row.constant = 0;
     row.cells.clear();
     ++m_rowsInUse;
@@ -363,9 +445,11 @@ auto findCell(std::vector<Cell>& cells, Id symbol)
 
 // Objective rows drop what is within the decision tolerance: a reduced cost that counts as zero is
 // made zero, so that a pivot cannot scale it back over the line and undo the decision (a cycle).
+// Phase one's goal keeps what other rows keep: its costs are in the units of one constraint, where
+// a gain of 1e-9 a unit can be a long way to go (see addWithArtificialVariable).
 double dropBelow(const Row& row)
 {
-    return row.objective ? tolerance : epsilon;
+    return row.objective && !row.goal ? tolerance : epsilon;
 }
 
 } // namespace
@@ -607,8 +691,9 @@ void Solver::Tableau::updateCandidates()
 }
 
 // The restricted row that limits the entering symbol first; ties go to the lowest-numbered basic
-// symbol (Bland). Variables' rows never limit: they may take any value.
-Id Solver::Tableau::leavingRow(Id entering, int direction) const
+// symbol (Bland). Variables' rows never limit: they may take any value. `smallPivots`: coefficients
+// small beside the rest of their row count too (down to the tolerance).
+Id Solver::Tableau::leavingRow(Id entering, int direction, bool smallPivots) const
 {
     Id best = none;
     Id bestBasic = none;
@@ -618,7 +703,7 @@ Id Solver::Tableau::leavingRow(Id entering, int direction) const
         if (row.basic == none || !isRestricted(kind(row.basic)))
             continue;
         double a = coefficient(id, entering) * direction;
-        if (a >= -pivotTolerance(id))
+        if (a >= -(smallPivots ? tolerance : pivotTolerance(id)))
             continue;
         double ratio = std::max(row.constant, 0.0) / -a;
         if (clearlyLess(ratio, bestRatio) || (tied(ratio, bestRatio) && row.basic < bestBasic)) {
@@ -634,9 +719,8 @@ Id Solver::Tableau::leavingRow(Id entering, int direction) const
 // are rounding, not gains (Bland's rule cannot cycle on exact numbers): the first such stretch
 // builds the objective rows again, each further one makes the cost that counts ten times larger,
 // up to 1e-4, which ends it.
-Status Solver::Tableau::optimize(const std::vector<Id>& objective)
+Status Solver::Tableau::optimize(const std::vector<Id>& objective, double costTolerance)
 {
-    double costTolerance = tolerance;
     std::size_t stretch = 100 + 2 * m_rowsInUse;
     for (std::size_t iteration = 0, limit = iterationLimit(); iteration < limit; ++iteration) {
         if (iteration > 0 && iteration % stretch == 0) {
@@ -651,6 +735,11 @@ Status Solver::Tableau::optimize(const std::vector<Id>& objective)
         if (entering == none)
             return Status::ok;
         Id leaving = leavingRow(entering, direction);
+        // Phase one's goal is the artificial symbol, whose own row limits whatever lowers it, if only
+        // through a small coefficient: that row serves rather than a constraint that can hold being
+        // refused.
+        if (leaving == none && level == m_goal)
+            leaving = leavingRow(entering, direction, true);
         // Errors are never negative, so the objective has a lower bound and some row would limit a
         // symbol that truly improves it: this cost is rounding left over from earlier pivots.
         if (leaving == none)
@@ -683,7 +772,9 @@ void Solver::Tableau::refreshObjective(const std::vector<Id>& objective)
             continue;
         }
         for (const auto& [identity, record] : m_constraints) {
-            if (m_levels.at(record.constraint.priority()).row != row)
+            // Required constraints have no level.
+            auto level = m_levels.find(record.constraint.priority());
+            if (level == m_levels.end() || level->second.row != row)
                 continue;
             for (const Marker& marker : { record.marker, record.other }) {
                 if (marker.symbol != none && kind(marker.symbol) == Kind::error)
@@ -837,10 +928,13 @@ Id Solver::Tableau::markerLeavingRow(Id marker) const
 Id Solver::Tableau::variableSymbol(const Variable& variable, std::vector<const void*>& created)
 {
     auto [found, inserted]
-        = m_variables.try_emplace(variable.identity(), VariableRecord { variable, none, 0 });
+        = m_variables.try_emplace(variable.identity(), VariableRecord { variable, none, 0, {}, 0 });
     if (inserted) {
         found->second.symbol = newSymbol(Kind::variable);
         m_symbols[found->second.symbol].variable = variable.identity();
+        if (m_recordOf.size() <= found->second.symbol)
+            m_recordOf.resize(m_symbols.size(), nullptr);
+        m_recordOf[found->second.symbol] = &found->second;
         created.push_back(variable.identity());
     }
     return found->second.symbol;
@@ -851,7 +945,9 @@ void Solver::Tableau::releaseVariable(const void* identity)
     auto found = m_variables.find(identity);
     if (found == m_variables.end() || found->second.uses-- > 1)
         return;
+    m_goodReleased.emplace_back(identity, found->second.good);
     noteReleased(identity);
+    m_recordOf[found->second.symbol] = nullptr;
     releaseSymbol(found->second.symbol);
     m_variables.erase(found);
 }
@@ -897,23 +993,27 @@ bool Solver::Tableau::allDummies(Id row) const
 }
 
 // Phase one of the two-phase simplex: an artificial symbol equal to the row is minimised; the
-// constraint can hold exactly when it reaches 0.
-Status Solver::Tableau::addWithArtificialVariable(Id row)
+// constraint can hold exactly when it reaches 0, which, rounded, is within the tolerance or, for a
+// constraint whose terms are large at the values phase one reached, a part in 1e10 of them.
+Status Solver::Tableau::addWithArtificialVariable(Id row, const std::vector<Term>& terms, double constant)
 {
     Id artificial = newSymbol(Kind::artificial);
     m_rows[row].basic = artificial;
     m_symbols[artificial].row = row;
     Id goal = newRow(true);
+    m_rows[goal].goal = true;
     addRow(goal, row, 1);
     m_goal = goal;
     m_artificial = artificial;
-    Status status = optimize({ goal });
+    Status status = optimize({ goal }, phaseOneTolerance);
     m_goal = m_artificial = none;
     releaseRow(goal);
 
     Id artificialRow = m_symbols[artificial].row;
-    bool satisfied
-        = status == Status::ok && (artificialRow == none || withinTolerance(m_rows[artificialRow].constant));
+    bool satisfied = status == Status::ok
+        && (artificialRow == none
+            || std::fabs(m_rows[artificialRow].constant)
+                <= std::max(tolerance, 1e-10 * size(terms, constant)));
     if (artificialRow != none) {
         if (!satisfied || m_rows[artificialRow].cells.empty()) {
             releaseRow(artificialRow);
@@ -945,7 +1045,16 @@ Status Solver::Tableau::addWithArtificialVariable(Id row)
     return status == Status::ok ? Status::unsatisfiable : status;
 }
 
-Status Solver::Tableau::add(const Constraint& constraint)
+// The size of a constraint's terms at the current values, and of its constant.
+double Solver::Tableau::size(const std::vector<Term>& terms, double constant) const
+{
+    double sum = std::fabs(constant);
+    for (const Term& term : terms)
+        sum += std::fabs(term.coefficient * solvedValue(term.variable.identity()));
+    return sum;
+}
+
+Status Solver::Tableau::addOnce(const Constraint& constraint)
 {
     Constraint::Data& data = Solver::data(constraint);
     if (data.solver)
@@ -971,7 +1080,10 @@ Status Solver::Tableau::add(const Constraint& constraint)
     // other sign lets a non-required one give. A required equation gets a dummy; a non-required one
     // two errors, one each way.
     bool required = constraint.isRequired();
-    ConstraintRecord record { constraint, {}, {} };
+    ConstraintRecord record { constraint, {}, {}, m_sequence++, {}, 0 };
+    for (const Term& term : data.terms)
+        record.terms.push_back(
+            { &m_symbols[m_variables.at(term.variable.identity()).symbol], term.coefficient });
     Id level = required ? none : acquireLevel(data.priority);
     auto addMarker = [&](Marker& marker, Kind markerKind, double coefficient) {
         marker = { newSymbol(markerKind), coefficient };
@@ -998,7 +1110,7 @@ Status Solver::Tableau::add(const Constraint& constraint)
     if (subject == none && allDummies(row)) {
         // Only required equations left: the constraint repeats them (it becomes one of their kind)
         // or contradicts them.
-        if (withinTolerance(m_rows[row].constant))
+        if (std::fabs(m_rows[row].constant) <= std::max(tolerance, 1e-10 * size(data.terms, data.constant)))
             subject = record.marker.symbol;
         else
             status = Status::unsatisfiable;
@@ -1007,7 +1119,7 @@ Status Solver::Tableau::add(const Constraint& constraint)
         solveFor(row, subject);
         substitute(subject, row);
     } else if (status == Status::ok) {
-        status = addWithArtificialVariable(row);
+        status = addWithArtificialVariable(row, data.terms, data.constant);
     } else {
         releaseRow(row);
     }
@@ -1025,18 +1137,24 @@ Status Solver::Tableau::add(const Constraint& constraint)
         return status;
     }
 
-    for (const Term& term : data.terms)
-        ++m_variables.at(term.variable.identity()).uses;
     data.solver = this;
-    m_constraints.emplace(constraint.identity(), std::move(record));
+    const ConstraintRecord& held
+        = m_constraints.emplace(constraint.identity(), std::move(record)).first->second;
+    for (const Term& term : data.terms) {
+        VariableRecord& variable = m_variables.at(term.variable.identity());
+        ++variable.uses;
+        if (required)
+            variable.required.push_back(&held);
+    }
     return optimize(objective());
 }
 
-Status Solver::Tableau::remove(const Constraint& constraint)
+Status Solver::Tableau::removeOnce(const Constraint& constraint)
 {
     auto found = m_constraints.find(constraint.identity());
     if (found == m_constraints.end())
         return Status::notFound;
+    const ConstraintRecord* address = &found->second;
     ConstraintRecord record = std::move(found->second);
     m_constraints.erase(found);
     Constraint::Data& data = Solver::data(constraint);
@@ -1067,8 +1185,13 @@ Status Solver::Tableau::remove(const Constraint& constraint)
         releaseSymbol(record.other.symbol);
     if (!required)
         releaseLevel(data.priority);
-    for (const Term& term : data.terms)
+    for (const Term& term : data.terms) {
+        if (required) {
+            std::vector<const ConstraintRecord*>& held = m_variables.at(term.variable.identity()).required;
+            held.erase(std::find(held.begin(), held.end(), address));
+        }
         releaseVariable(term.variable.identity());
+    }
     data.solver = nullptr;
     return optimize(objective());
 }
@@ -1106,7 +1229,7 @@ bool Solver::Tableau::shift(const ConstraintRecord& record, double change)
     return contradiction;
 }
 
-Status Solver::Tableau::setConstant(const Constraint& constraint, double constant)
+Status Solver::Tableau::setConstantOnce(const Constraint& constraint, double constant)
 {
     auto found = m_constraints.find(constraint.identity());
     if (found == m_constraints.end())
@@ -1139,6 +1262,230 @@ Status Solver::Tableau::setConstant(const Constraint& constraint, double constan
     return status == Status::ok ? optimized : status;
 }
 
+// The check after each change
+
+bool Solver::Tableau::holds(const ConstraintRecord& record) const
+{
+    double constant = record.constraint.constant();
+    double off = -constant;
+    double size = std::fabs(constant);
+    for (const SymbolTerm& term : record.terms) {
+        Id row = term.symbol->row;
+        double product = row == none ? 0 : term.coefficient * m_rows[row].constant;
+        off += product;
+        size += std::fabs(product);
+    }
+    double margin = 1e-9 * std::max(size, 1.0);
+    switch (record.constraint.relation()) {
+    case Relation::lessThanOrEqual:
+        return off <= margin;
+    case Relation::greaterThanOrEqual:
+        return off >= -margin;
+    case Relation::equal:
+        return std::fabs(off) <= margin;
+    }
+    return std::fabs(off) <= margin;
+}
+
+// The held required constraints over the values that moved since the last check, or all of them;
+// `changedHolds`: the changed constraint's own check.
+bool Solver::Tableau::requiredHold(bool changedHolds)
+{
+    bool hold = changedHolds;
+    // While pinned, the values that did not move are those of a tableau that failed its check.
+    std::vector<VariableRecord*>& moved = m_movedRecords;
+    moved.clear();
+    ++m_checks;
+    if (m_checkAll || m_pinned) {
+        for (const auto& [identity, record] : m_constraints)
+            hold = hold && (!record.constraint.isRequired() || holds(record));
+    } else {
+        for (Id symbol : m_toCheck) {
+            if (!hold || !m_symbols[symbol].checkPending)
+                continue;
+            VariableRecord* variable = symbol < m_recordOf.size() ? m_recordOf[symbol] : nullptr;
+            if (!variable)
+                continue;
+            moved.push_back(variable);
+            for (const ConstraintRecord* record : variable->required) {
+                if (std::exchange(record->checked, m_checks) != m_checks)
+                    hold = hold && holds(*record);
+            }
+        }
+    }
+    if (hold && (m_checkAll || m_pinned)) {
+        for (auto& [identity, record] : m_variables)
+            record.good = solvedValue(identity);
+        // What was read while pinned may differ from any value now.
+        if (std::exchange(m_pinned, false))
+            noteReleased(nullptr);
+    } else if (hold) {
+        for (VariableRecord* record : moved) {
+            Id row = m_symbols[record->symbol].row;
+            record->good = row == none ? 0 : m_rows[row].constant;
+        }
+    }
+    if (hold)
+        m_goodReleased.clear();
+    for (Id symbol : m_toCheck)
+        m_symbols[symbol].checkPending = false;
+    m_toCheck.clear();
+    m_checkAll = false;
+    return hold;
+}
+
+// A refusal is checked once more on the required constraints alone, from scratch, in a tableau of
+// their own (copies: a constraint belongs to one solver): whether they allow `constraint` with
+// `constant` (in place of its own, when it is held). Rounding in a long history can make a feasible
+// system look infeasible; it rarely does so twice.
+bool Solver::Tableau::requiredAllow(const Constraint& constraint, double constant) const
+{
+    auto copy = [](const Constraint& original, double value) {
+        return Constraint(Expression(original.terms()), original.relation(), value, original.priority());
+    };
+    Tableau fresh;
+    if (fresh.addOnce(copy(constraint, constant)) != Status::ok)
+        return false;
+    for (const Entry& entry : entries()) {
+        if (entry.constraint.isRequired() && !(entry.constraint == constraint)
+            && fresh.addOnce(copy(entry.constraint, entry.constraint.constant())) != Status::ok)
+            return false;
+    }
+    fresh.m_checkAll = true;
+    return fresh.requiredHold();
+}
+
+// What the solver holds, in the order of adding, the required constraints first.
+std::vector<Solver::Tableau::Entry> Solver::Tableau::entries() const
+{
+    std::vector<std::pair<std::uint64_t, Entry>> ordered;
+    ordered.reserve(m_constraints.size());
+    for (const auto& [identity, record] : m_constraints) {
+        std::uint64_t rank = record.sequence + (record.constraint.isRequired() ? 0 : m_sequence);
+        ordered.push_back({ rank, Entry { record.constraint, std::nullopt, record.sequence } });
+    }
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::unordered_map<const void*, std::size_t> at;
+    for (std::size_t i = 0; i < ordered.size(); ++i)
+        at.emplace(ordered[i].second.constraint.identity(), i);
+    for (const auto& [identity, edit] : m_edits) {
+        if (auto found = at.find(edit.constraint.identity()); found != at.end())
+            ordered[found->second].second.edit = edit.variable;
+    }
+    std::vector<Entry> result;
+    result.reserve(ordered.size());
+    for (auto& [rank, entry] : ordered)
+        result.push_back(std::move(entry));
+    return result;
+}
+
+// A new tableau for `entries`, each added from scratch: whether every one went in and every required
+// constraint holds. The account of changed values is lost.
+// Rounding may defeat one order of adding and not another: the order they came in is the second try.
+bool Solver::Tableau::solveAgain(const std::vector<Entry>& entries)
+{
+    auto attempt = [&](const std::vector<Entry>& ordered) {
+        removeAll();
+        bool added = true;
+        for (const Entry& entry : ordered) {
+            if (addOnce(entry.constraint) != Status::ok) {
+                added = false;
+                continue;
+            }
+            if (entry.edit)
+                m_edits.emplace(entry.edit->identity(), Edit { *entry.edit, entry.constraint });
+        }
+        m_checkAll = true;
+        return requiredHold() && added;
+    };
+    if (attempt(entries))
+        return true;
+    std::vector<Entry> arrived = entries;
+    std::stable_sort(arrived.begin(), arrived.end(),
+        [](const Entry& a, const Entry& b) { return a.sequence < b.sequence; });
+    return attempt(arrived);
+}
+
+// The system the change should have made, from scratch; failing that, the one from before it (none:
+// stay with the first), with the values of the last change that passed pinned. `prepare(true)`
+// readies the constraints for the first, `prepare(false)` for the second.
+template<class Prepare>
+Status Solver::Tableau::solveAgain(
+    const std::vector<Entry>& target, Status success, const std::vector<Entry>* before, Prepare prepare)
+{
+    std::unordered_map<const void*, double> good(m_goodReleased.begin(), m_goodReleased.end());
+    m_goodReleased.clear();
+    for (const auto& [identity, record] : m_variables)
+        good[identity] = record.good;
+    prepare(true);
+    if (solveAgain(target))
+        return success;
+    if (before) {
+        prepare(false);
+        solveAgain(*before);
+    }
+    for (auto& [identity, record] : m_variables) {
+        auto found = good.find(identity);
+        record.good = found == good.end() ? 0 : found->second;
+    }
+    m_pinned = true;
+    return Status::internalFailure;
+}
+
+Status Solver::Tableau::add(const Constraint& constraint)
+{
+    if (Solver::data(constraint).solver)
+        return Status::alreadyAdded;
+    Status status = addOnce(constraint);
+    // A wrong refusal fails the check too: the values it left are not those of a good change.
+    bool refusedRightly
+        = status == Status::unsatisfiable && !requiredAllow(constraint, constraint.constant());
+    bool hold = requiredHold((status == Status::ok && (!constraint.isRequired() || holds(constraint)))
+        || refusedRightly || status == Status::invalidArgument || status == Status::alreadyAdded);
+    if (hold && status != Status::internalFailure)
+        return status;
+    std::vector<Entry> without = entries();
+    std::erase_if(without, [&](const Entry& entry) { return entry.constraint == constraint; });
+    if (refusedRightly)
+        return solveAgain(without, status, nullptr);
+    std::vector<Entry> with = without;
+    with.push_back({ constraint, std::nullopt, m_sequence });
+    return solveAgain(with, Status::ok, &without);
+}
+
+Status Solver::Tableau::remove(const Constraint& constraint)
+{
+    if (!has(constraint))
+        return Status::notFound;
+    Status status = removeOnce(constraint);
+    if (status == Status::ok && requiredHold())
+        return status;
+    // A removal is made all the same: the values pinned meet every required constraint left.
+    return solveAgain(entries(), Status::ok, nullptr);
+}
+
+Status Solver::Tableau::setConstant(const Constraint& constraint, double constant)
+{
+    if (!has(constraint))
+        return Status::notFound;
+    Constraint::Data& data = Solver::data(constraint);
+    double old = data.constant;
+    Status status = setConstantOnce(constraint, constant);
+    // Only a required constraint can conflict: a refusal of another is rounding.
+    bool refusedRightly
+        = status == Status::unsatisfiable && constraint.isRequired() && !requiredAllow(constraint, constant);
+    bool hold = requiredHold((!constraint.isRequired() || holds(constraint))
+        && (status != Status::unsatisfiable || refusedRightly));
+    if ((hold && status != Status::internalFailure) || status == Status::invalidArgument)
+        return status;
+    std::vector<Entry> system = entries();
+    if (refusedRightly)
+        return solveAgain(system, status, nullptr);
+    // The constant is read as the constraint goes in: each attempt sets the one it solves for.
+    return solveAgain(
+        system, Status::ok, &system, [&](bool target) { data.constant = target ? constant : old; });
+}
+
 Status Solver::Tableau::addEdit(const Variable& variable, float priority)
 {
     if (m_edits.contains(variable.identity()))
@@ -1147,7 +1494,7 @@ Status Solver::Tableau::addEdit(const Variable& variable, float priority)
         return Status::invalidArgument;
     Constraint constraint(variable, Relation::equal, value(variable), priority);
     Status status = add(constraint);
-    if (status == Status::ok || status == Status::internalFailure)
+    if (status == Status::ok)
         m_edits.emplace(variable.identity(), Edit { variable, constraint });
     return status;
 }
@@ -1172,7 +1519,16 @@ Status Solver::Tableau::suggest(const Variable& variable, double value)
 
 double Solver::Tableau::value(const Variable& variable) const
 {
-    auto found = m_variables.find(variable.identity());
+    if (m_pinned) {
+        auto found = m_variables.find(variable.identity());
+        return found == m_variables.end() ? 0 : found->second.good;
+    }
+    return solvedValue(variable.identity());
+}
+
+double Solver::Tableau::solvedValue(const void* identity) const
+{
+    auto found = m_variables.find(identity);
     if (found == m_variables.end())
         return 0;
     Id row = m_symbols[found->second.symbol].row;
@@ -1198,6 +1554,11 @@ void Solver::Tableau::removeAll()
     m_costsChanged.clear();
     m_changed.clear();
     m_changesLost = true;
+    m_toCheck.clear();
+    m_checkAll = false;
+    m_goodReleased.clear();
+    m_pinned = false;
+    m_recordOf.clear();
 }
 
 // Changed values
@@ -1205,6 +1566,10 @@ void Solver::Tableau::removeAll()
 void Solver::Tableau::noteSymbol(Id symbol)
 {
     Symbol& noted = m_symbols[symbol];
+    if (noted.kind == Kind::variable && !noted.checkPending) {
+        noted.checkPending = true;
+        m_toCheck.push_back(symbol);
+    }
     if (noted.kind != Kind::variable || noted.noted || m_changesLost)
         return;
     noted.noted = true;

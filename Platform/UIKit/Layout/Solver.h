@@ -17,8 +17,12 @@ enum class Status {
     alreadyAdded, // the constraint or edit variable is in this solver already (or, a constraint, in another)
     notFound, // the constraint or edit variable is not in this solver
     invalidArgument, // a priority outside 1...1000, or a coefficient, constant or value that is not finite
-    // The guard against endless pivoting stopped a run: numerical trouble, never expected. The
-    // solver stays usable; values may not be optimal until the next change.
+    // Rounding defeated the change: a run went on past its limit, or a held required constraint
+    // ended off, and solving the changed system again from scratch did not mend it. The values read
+    // stay those from before the change until a change succeeds. An addition or a new constant is
+    // not made (the constraint is not added, the constant keeps its old value); a removal is (the
+    // values from before meet what is left). The solver stays usable. Never expected of ordinary
+    // layouts.
     internalFailure,
 };
 
@@ -29,7 +33,9 @@ const char* description(Status status) noexcept;
 // Adding and removing a constraint, changing a constraint's constant and suggesting a value for an
 // edit variable each cost work in proportion to what they touch, not to the whole system.
 //
-// Required constraints (priority 1000) must hold. Every other constraint may be violated; the
+// Required constraints (priority 1000) must hold: after every change each held one holds to 1e-9 of
+// the size of its terms (its constant and each coefficient times its value) or of 1, when that is
+// more, or the change answers internalFailure. Every other constraint may be violated; the
 // solution minimises the violations of the highest priority first, then, among the solutions that
 // do that, the next one, and so on (see Solver.cpp). Within one priority the violations add up.
 //
@@ -62,8 +68,9 @@ public:
     // The identities (Variable::identity) of the variables whose values may have changed since the
     // last call, each once, in no set order, so that what depends on a few values need not read them
     // all; a variable that left the solver counts as changed. False when the solver kept no account
-    // (removeAll, or more changes than a few times its size between two calls): any value may have
-    // changed. The account costs no more than the changes themselves.
+    // (removeAll, a change solved again from scratch or an internal failure, or more changes than a
+    // few times its size between two calls): any value may have changed. The account costs no more
+    // than the changes themselves.
     bool takeChangedVariables(std::vector<const void*>& identities);
 
     // Removes every constraint and edit variable.
