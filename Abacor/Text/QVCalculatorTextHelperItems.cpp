@@ -13,27 +13,35 @@ using Foundation::DecimalNumber;
 
 namespace {
 
+// The shared helper, made at its first use and kept for the process: read here without a call
+// at each item's text.
+QVCalculatorTextHelper& sharedHelper()
+{
+    static QVCalculatorTextHelper& helper = *QVCalculatorTextHelper::sharedInstance();
+    return helper;
+}
+
 // Hands the shared helper's texts to the equation items, which sit below it.
 class SharedHelperTextSource final : public EquationItemTextSource {
 public:
     std::optional<std::string> getEquationTextForOperator(const EquationItem& item) const override
     {
-        return QVCalculatorTextHelper::sharedInstance()->getEquationTextForOperator(&item);
+        return sharedHelper().getEquationTextForOperator(&item);
     }
     void appendEquationTextForOperator(const EquationItem& item, std::string& text) const override
     {
-        QVCalculatorTextHelper::sharedInstance()->appendEquationTextForOperator(&item, text);
+        sharedHelper().appendEquationTextForOperator(&item, text);
     }
     std::optional<std::string> getShortOperatorText(QVCalculatorOperatorType type) const override
     {
-        return QVCalculatorTextHelper::sharedInstance()->getShortOperatorText(type);
+        return sharedHelper().getShortOperatorText(type);
     }
     std::string formatDecimalNumber(const DecimalNumber& number, std::int64_t fractionalPosition,
         bool showMinusSign, std::int64_t maxVisibleDigits, std::int64_t maxVisibleFractionalDigits,
         bool applyUserPreferredFormatting) const override
     {
-        return QVCalculatorTextHelper::sharedInstance()->formatDecimalNumber(number, fractionalPosition,
-            showMinusSign, maxVisibleDigits, maxVisibleFractionalDigits, applyUserPreferredFormatting);
+        return sharedHelper().formatDecimalNumber(number, fractionalPosition, showMinusSign, maxVisibleDigits,
+            maxVisibleFractionalDigits, applyUserPreferredFormatting);
     }
     // The helper's texts follow only the items and the text context.
     bool textsFollowContext() const override { return true; }
