@@ -66,6 +66,9 @@ const std::vector<Case>& faultCases()
         { { "3 - left ( ) ( right c done", "restore" }, "3-()×", "3" },
         { { "edit 6 - ( ) 2 x", "restore" }, "6-()×2×", "12" },
         { { "3 7 0 sq 2", "restore" }, "2", "2" },
+        // A digit typed into an equation reopened by edit mode shows the number it makes.
+        { { "ee = left done 4 4" }, "0EE44", "44" },
+        { { "5 ee 5 = left done", "restore", "4" }, "5EE54", "54" },
     };
     return cases;
 }

@@ -488,6 +488,10 @@ void QVAbacor::handleDigitOperator(QVCalculatorOperatorType type, std::int64_t m
             if (keyLeavesExponentRange(target, type, maxDigitsVisible, -1))
                 return;
             target->enterWithDigit(type, maxDigitsVisible, -1);
+            // While a number is typed the running value is that number, also in an equation
+            // reopened by edit mode, whose running value was solved from its items.
+            if (equation->intermediateResult() != target)
+                equation->updateIntermediateResultToLastNumberInput();
         }
     }
     performDigitOperatorDelegate(type);
