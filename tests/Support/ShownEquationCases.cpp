@@ -69,6 +69,8 @@ const std::vector<Case>& faultCases()
         // A digit typed into an equation reopened by edit mode shows the number it makes.
         { { "ee = left done 4 4" }, "0EE44", "44" },
         { { "5 ee 5 = left done", "restore", "4" }, "5EE54", "54" },
+        // A restored exponent shows ungrouped, as typed.
+        { { "3 2 8 8 9 ee % bs", "restore" }, "32,889EE32889", "32889" },
     };
     return cases;
 }

@@ -104,7 +104,13 @@ public:
 
     // Set by close; kept while reopened.
     const std::shared_ptr<Operand>& result() const { return m_result; }
-    const std::shared_ptr<Operand>& intermediateResult() const { return m_intermediateResult; }
+    // Often the number being typed, an item: its exponent mark is brought up to date first, as
+    // for the items (an exponent's text is never grouped).
+    const std::shared_ptr<Operand>& intermediateResult() const
+    {
+        markExponents();
+        return m_intermediateResult;
+    }
     const std::shared_ptr<Operator>& repeatableOperator() const { return m_repeatableOperator; }
     const std::shared_ptr<Operand>& repeatableNumberInput() const { return m_repeatableNumberInput; }
     // Copied from the engine state before each "=".
