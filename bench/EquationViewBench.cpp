@@ -317,42 +317,24 @@ void TextMeasurement(benchmark::State& state)
     }
 }
 
+// The equation lengths every per-key benchmark runs at.
+void equationLengths(benchmark::internal::Benchmark* run)
+{
+    run->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+}
+
 } // namespace
 
-BENCHMARK_CAPTURE(KeyPressAlone, extend, extendKeys)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(KeyPressAndView, extend, extendKeys)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(KeyPressAlone, appendAndRemove, appendAndRemoveKeys)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(KeyPressAndView, appendAndRemove, appendAndRemoveKeys)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(KeptViewAfterLongEquation, extend, extendKeys)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(KeptViewAfterLongEquation, appendAndRemove, appendAndRemoveKeys)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(KeyPressAlone, extend, extendKeys)->Apply(equationLengths);
+BENCHMARK_CAPTURE(KeyPressAndView, extend, extendKeys)->Apply(equationLengths);
+BENCHMARK_CAPTURE(KeyPressAlone, appendAndRemove, appendAndRemoveKeys)->Apply(equationLengths);
+BENCHMARK_CAPTURE(KeyPressAndView, appendAndRemove, appendAndRemoveKeys)->Apply(equationLengths);
+BENCHMARK_CAPTURE(KeptViewAfterLongEquation, extend, extendKeys)->Apply(equationLengths);
+BENCHMARK_CAPTURE(KeptViewAfterLongEquation, appendAndRemove, appendAndRemoveKeys)->Apply(equationLengths);
 BENCHMARK(Chain)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(FreshViewTeardown)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FreshView)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FreshViewColdText)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FreshViewTeardown)->Apply(equationLengths);
+BENCHMARK(FreshView)->Apply(equationLengths);
+BENCHMARK(FreshViewColdText)->Apply(equationLengths);
 BENCHMARK(TextMeasurement)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
