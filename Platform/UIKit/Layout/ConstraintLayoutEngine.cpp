@@ -554,13 +554,11 @@ void ConstraintLayoutEngine::changed(LayoutConstraint& constraint)
 
 // The constraints between the view's tree and the rest are installed on the view's ancestors; they
 // are found through the items of the tree (what the move touches), and go nearest ancestor first,
-// each ancestor's in the order they were activated.
+// each ancestor's in the order they were activated. A tree none of whose items a constraint names
+// (the common case: views framed by hand) costs a look-up per item and allocates nothing.
 void ConstraintLayoutEngine::viewWillLeaveSuperview(View& view)
 {
-    std::unordered_map<const View*, std::size_t> ancestors;
-    for (auto ancestor = view.superview(); ancestor; ancestor = ancestor->superview())
-        ancestors.emplace(ancestor.get(), ancestors.size());
-    if (ancestors.empty() || m_entries.empty())
+    if (view.m_superview.expired() || m_entries.empty())
         return;
     std::unordered_set<LayoutConstraint*> naming;
     auto collect = [&](const LayoutItem* item) {
@@ -568,7 +566,9 @@ void ConstraintLayoutEngine::viewWillLeaveSuperview(View& view)
         if (found != m_records.end())
             naming.insert(found->second->users.begin(), found->second->users.end());
     };
-    std::vector<const View*> pending { &view };
+    // The walk's stack keeps its storage from one move to the next (the walk moves no view).
+    static thread_local std::vector<const View*> pending;
+    pending.assign(1, &view);
     while (!pending.empty()) {
         const View* at = pending.back();
         pending.pop_back();
@@ -580,6 +580,14 @@ void ConstraintLayoutEngine::viewWillLeaveSuperview(View& view)
         for (const auto& subview : at->m_subviews)
             pending.push_back(subview.get());
     }
+    if (naming.empty()) {
+        if (m_records.contains(&view))
+            m_fresh.push_back(&view); // its next container places it
+        return;
+    }
+    std::unordered_map<const View*, std::size_t> ancestors;
+    for (auto ancestor = view.superview(); ancestor; ancestor = ancestor->superview())
+        ancestors.emplace(ancestor.get(), ancestors.size());
     auto inside = [&](LayoutItem* item) {
         const View* at = item ? start(*item) : nullptr;
         return at && at->isDescendant(&view);
