@@ -555,7 +555,8 @@ void ConstraintLayoutEngine::changed(LayoutConstraint& constraint)
 // The constraints between the view's tree and the rest are installed on the view's ancestors; they
 // are found through the items of the tree (what the move touches), and go nearest ancestor first,
 // each ancestor's in the order they were activated. A tree none of whose items a constraint names
-// (the common case: views framed by hand) costs a look-up per item and allocates nothing.
+// (the common case: views framed by hand) costs a look at each view and a look-up per layout guide,
+// and allocates nothing unless it is more than two levels deep.
 void ConstraintLayoutEngine::viewWillLeaveSuperview(View& view)
 {
     if (view.m_superview.expired() || m_entries.empty())
@@ -566,22 +567,35 @@ void ConstraintLayoutEngine::viewWillLeaveSuperview(View& view)
         if (found != m_records.end())
             naming.insert(found->second->users.begin(), found->second->users.end());
     };
-    // The walk's stack keeps its storage from one move to the next (the walk moves no view).
-    static thread_local std::vector<const View*> pending;
-    pending.assign(1, &view);
+    // A view has a record exactly when it is in the constraint layout (its flag says so).
+    auto collectView = [&](const View& at) {
+        if (at.m_inConstraintLayout)
+            collect(&at);
+        for (const auto& guide : at.m_ownGuides) // made when first asked for
+            if (guide)
+                collect(guide.get());
+        for (const auto& guide : at.m_layoutGuides)
+            collect(guide.get());
+    };
+    // Subviews without subviews are looked at in place; only deeper trees wait on the stack.
+    std::vector<const View*> pending;
+    auto visit = [&](const View& at) {
+        collectView(at);
+        for (const auto& subview : at.m_subviews) {
+            if (subview->m_subviews.empty())
+                collectView(*subview);
+            else
+                pending.push_back(subview.get());
+        }
+    };
+    visit(view);
     while (!pending.empty()) {
         const View* at = pending.back();
         pending.pop_back();
-        collect(at);
-        for (const auto& guide : at->m_ownGuides)
-            collect(guide.get());
-        for (const auto& guide : at->m_layoutGuides)
-            collect(guide.get());
-        for (const auto& subview : at->m_subviews)
-            pending.push_back(subview.get());
+        visit(*at);
     }
     if (naming.empty()) {
-        if (m_records.contains(&view))
+        if (view.m_inConstraintLayout)
             m_fresh.push_back(&view); // its next container places it
         return;
     }
@@ -687,6 +701,8 @@ void ConstraintLayoutEngine::frameDidChange(View& view)
 
 void ConstraintLayoutEngine::intrinsicContentSizeDidChange(View& view)
 {
+    if (!view.m_inConstraintLayout)
+        return;
     auto found = m_records.find(&view);
     if (found == m_records.end() || view.translatesAutoresizingMaskIntoConstraints())
         return;
