@@ -1,18 +1,18 @@
-// What the one-line equation view adds to a key press: a host redraws it after every key with
-// reloadData() and a layout pass. Equations of about 10, 100 and 1000 items: operands 1 to 99
-// joined by + - x / in turn (so the cells' texts differ, as a user's do); each iteration presses a
-// few keys that leave the equation as it was (two or four key presses per iteration, see the key
-// lists below). "KeyPressAlone" is the engine's share,
-// "KeyPressAndView" adds the reload and the layout pass after each key; their difference is the
-// view's update per key. "KeptViewAfterLongEquation" does the same in a view that showed an
-// equation of 2000 items before (a host keeps one view across equations, so the cells the long one
-// left in the pool are handed out first); it should cost no more than "KeyPressAndView", the view
-// made anew for the equation. "Chain" types a chain of operands from an empty equation, a redraw
-// after every key: "perKey" over the whole chain, "firstTenthPerKey" and "lastTenthPerKey" over the
-// keys of its first and last tenth of operands (the growth along it). "FreshView" builds a new view
-// of the same equation and lays it out, what an update is compared with; "FreshViewColdText" does so
-// with the text measurements forgotten first, as the first view of a process does;
-// "FreshViewTeardown" times only the release of such a view. The "layouts" counter is the Pango
+// What an equation view adds to a key press: a host redraws it after every key with reloadData()
+// and a layout pass. Each view benchmark runs for the one-line view and, with the prefix
+// "Vertical", for the vertical view (the same frame, so its long equations wrap into many rows). Equations of
+// about 10, 100 and 1000 items: operands 1 to 99 joined by + - x / in turn (so the cells' texts differ, as a
+// user's do); each iteration presses a few keys that leave the equation as it was (two or four key presses
+// per iteration, see the key lists below). "KeyPressAlone" is the engine's share, "KeyPressAndView" adds the
+// reload and the layout pass after each key; their difference is the view's update per key.
+// "KeptViewAfterLongEquation" does the same in a view that showed an equation of 2000 items before (a host
+// keeps one view across equations, so the cells the long one left in the pool are handed out first); it
+// should cost no more than "KeyPressAndView", the view made anew for the equation. "Chain" types a chain of
+// operands from an empty equation, a redraw after every key: "perKey" over the whole chain,
+// "firstTenthPerKey" and "lastTenthPerKey" over the keys of its first and last tenth of operands (the growth
+// along it). "FreshView" builds a new view of the same equation and lays it out, what an update is compared
+// with; "FreshViewColdText" does so with the text measurements forgotten first, as the first view of a
+// process does; "FreshViewTeardown" times only the release of such a view. The "layouts" counter is the Pango
 // layouts per key (per view for the fresh ones). "TextMeasurement" is one measurement of a number's
 // text at the view's font, the unit the view's cost is compared with.
 #include "Abacor/Device/ApplicationService.h"
@@ -23,6 +23,7 @@
 #include "Abacor/Views/EquationView.h"
 #include "Abacor/Views/EquationViewCell.h"
 #include "Abacor/Views/EquationViewDataSource.h"
+#include "Abacor/Views/VerticalEquationView.h"
 #include "Platform/Foundation/Text/Locale.h"
 #include "Platform/Testing/ScopedLocale.h"
 #include "Platform/UIKit/Text/StringDrawing.h"
@@ -96,22 +97,50 @@ void countPerKey(benchmark::State& state, std::uint64_t before, double keysPerIt
         keysPerIteration, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-std::shared_ptr<EquationView> makeView()
+enum class ViewKind { oneLine, vertical };
+
+// A view of the kind with the standard cell, the frame and the cursor size of a phone's display.
+struct BenchView {
+    ViewKind kind;
+    std::shared_ptr<EquationViewBase> view;
+
+    EquationViewBase* operator->() const noexcept { return view.get(); }
+};
+
+BenchView makeView(ViewKind kind)
 {
-    auto view = EquationView::create(equationViewCellClass<EquationViewCell>(), true);
+    auto cellClass = equationViewCellClass<EquationViewCell>();
+    std::shared_ptr<EquationViewBase> view;
+    switch (kind) {
+    case ViewKind::oneLine:
+        view = EquationView::create(cellClass, true);
+        break;
+    case ViewKind::vertical:
+        view = VerticalEquationView::create(cellClass, true);
+        break;
+    }
     view->setFrame({ 0, 0, 375, 120 });
     view->setCursorViewDefaultSize({ 2, 96 });
-    return view;
+    return { kind, std::move(view) };
 }
 
-// What a host does after a key: hands the current equation over, reloads, lays out, scrolls.
-void redraw(EquationView& view, EquationViewDataSource& dataSource, const QVAbacor& engine)
+// What a host does after a key: hands the current equation over, reloads, lays out and (the
+// one-line view) scrolls to the last input; the vertical view keeps its bottom in sight itself.
+// Not inlined, so that callgrind can count a key's redraw alone (--toggle-collect='*redraw*').
+[[gnu::noinline]] void redraw(
+    const BenchView& view, EquationViewDataSource& dataSource, const QVAbacor& engine)
 {
     // The engine may replace its equation; the host hands the current one over each time.
     dataSource.setEquation(engine.engineState()->currentEquation());
-    view.reloadData();
-    view.layoutIfNeeded();
-    view.scrollToLastInput(false);
+    view->reloadData();
+    view->layoutIfNeeded();
+    switch (view.kind) {
+    case ViewKind::oneLine:
+        static_cast<EquationView&>(*view.view).scrollToLastInput(false);
+        break;
+    case ViewKind::vertical:
+        break;
+    }
 }
 
 using Keys = std::vector<QVCalculatorOperatorType>;
@@ -143,14 +172,14 @@ void KeyPressAlone(benchmark::State& state, const Keys& keys)
     state.counters["items"] = static_cast<double>(engine->engineState()->currentEquation()->items().size());
 }
 
-void KeyPressAndView(benchmark::State& state, const Keys& keys)
+void KeyPressAndView(benchmark::State& state, ViewKind kind, const Keys& keys)
 {
     setUpFramework();
     auto engine = engineWithItems(state.range(0));
-    auto view = makeView();
+    auto view = makeView(kind);
     auto dataSource = EquationViewDataSource::create();
     view->setDataSource(dataSource);
-    auto after = [&] { redraw(*view, *dataSource, *engine); };
+    auto after = [&] { redraw(view, *dataSource, *engine); };
     after();
     // A first round, so that the pool holds what the keys leave there.
     press(*engine, keys, after);
@@ -161,16 +190,16 @@ void KeyPressAndView(benchmark::State& state, const Keys& keys)
     state.counters["items"] = static_cast<double>(view->visibleCells().size());
 }
 
-void KeptViewAfterLongEquation(benchmark::State& state, const Keys& keys)
+void KeptViewAfterLongEquation(benchmark::State& state, ViewKind kind, const Keys& keys)
 {
     setUpFramework();
-    auto view = makeView();
+    auto view = makeView(kind);
     auto dataSource = EquationViewDataSource::create();
     view->setDataSource(dataSource);
     // The long equation the view showed before; its cells stay in the pool.
-    redraw(*view, *dataSource, *engineWithItems(BenchSupport::fullOrSmoke<std::int64_t>(2000, 20)));
+    redraw(view, *dataSource, *engineWithItems(BenchSupport::fullOrSmoke<std::int64_t>(2000, 20)));
     auto engine = engineWithItems(state.range(0));
-    auto after = [&] { redraw(*view, *dataSource, *engine); };
+    auto after = [&] { redraw(view, *dataSource, *engine); };
     after();
     press(*engine, keys, after);
     const std::uint64_t before = UIKit::TextSystem::layoutsMade();
@@ -183,7 +212,7 @@ void KeptViewAfterLongEquation(benchmark::State& state, const Keys& keys)
 
 // Types `operands` operands joined by + - x / in turn into a new engine and view, redrawing after
 // every key; the keys of the first and of the last tenth of the operands are timed apart.
-void Chain(benchmark::State& state)
+void Chain(benchmark::State& state, ViewKind kind)
 {
     setUpFramework();
     static constexpr QVCalculatorOperatorType operators[]
@@ -201,7 +230,7 @@ void Chain(benchmark::State& state)
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         state.PauseTiming();
         auto engine = QVAbacor::create();
-        auto view = makeView();
+        auto view = makeView(kind);
         auto dataSource = EquationViewDataSource::create();
         view->setDataSource(dataSource);
         state.ResumeTiming();
@@ -213,7 +242,7 @@ void Chain(benchmark::State& state)
             double pressed = 0;
             auto key = [&](QVCalculatorOperatorType type) {
                 engine->performOperatorType(type, displayDigits);
-                redraw(*view, *dataSource, *engine);
+                redraw(view, *dataSource, *engine);
                 ++pressed;
             };
             if (index > 0)
@@ -235,7 +264,7 @@ void Chain(benchmark::State& state)
         }
         items = view->visibleCells().size();
         state.PauseTiming();
-        view.reset();
+        view.view.reset();
         state.ResumeTiming();
     }
     auto perKey = [](Clock::duration spent, double count) {
@@ -248,7 +277,7 @@ void Chain(benchmark::State& state)
     state.counters["items"] = static_cast<double>(items);
 }
 
-void freshView(benchmark::State& state, bool forgetMeasurements)
+void freshView(benchmark::State& state, ViewKind kind, bool forgetMeasurements)
 {
     setUpFramework();
     auto engine = engineWithItems(state.range(0));
@@ -261,48 +290,48 @@ void freshView(benchmark::State& state, bool forgetMeasurements)
             state.ResumeTiming();
         }
         const std::uint64_t before = UIKit::TextSystem::layoutsMade();
-        auto view = makeView();
+        auto view = makeView(kind);
         auto dataSource = EquationViewDataSource::create();
         view->setDataSource(dataSource);
-        redraw(*view, *dataSource, *engine);
+        redraw(view, *dataSource, *engine);
         layouts += UIKit::TextSystem::layoutsMade() - before;
         cells = view->visibleCells().size();
         // Its destruction is not part of the build.
         state.PauseTiming();
-        view.reset();
+        view.view.reset();
         state.ResumeTiming();
     }
     state.counters["layouts"] = static_cast<double>(layouts) / static_cast<double>(state.iterations());
     state.counters["items"] = static_cast<double>(cells);
 }
 
-void FreshViewTeardown(benchmark::State& state)
+void FreshViewTeardown(benchmark::State& state, ViewKind kind)
 {
     setUpFramework();
     auto engine = engineWithItems(state.range(0));
     std::size_t cells = 0;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
         state.PauseTiming();
-        auto view = makeView();
+        auto view = makeView(kind);
         auto dataSource = EquationViewDataSource::create();
         view->setDataSource(dataSource);
-        redraw(*view, *dataSource, *engine);
+        redraw(view, *dataSource, *engine);
         cells = view->visibleCells().size();
         state.ResumeTiming();
-        view.reset();
+        view.view.reset();
         dataSource.reset();
     }
     state.counters["items"] = static_cast<double>(cells);
 }
 
-void FreshView(benchmark::State& state)
+void FreshView(benchmark::State& state, ViewKind kind)
 {
-    freshView(state, false);
+    freshView(state, kind, false);
 }
 
-void FreshViewColdText(benchmark::State& state)
+void FreshViewColdText(benchmark::State& state, ViewKind kind)
 {
-    freshView(state, true);
+    freshView(state, kind, true);
 }
 
 void TextMeasurement(benchmark::State& state)
@@ -323,18 +352,46 @@ void equationLengths(benchmark::internal::Benchmark* run)
     run->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 }
 
+// Every view benchmark, for each kind of view: the one-line view's under their own names, the
+// vertical view's under the same names with "Vertical" in front.
+[[maybe_unused]] const bool viewBenchmarksRegistered = [] {
+    struct Kind {
+        ViewKind kind;
+        const char* prefix;
+    };
+    struct KeyList {
+        const char* name;
+        const Keys* keys;
+    };
+    for (const Kind& kind : { Kind { ViewKind::oneLine, "" }, Kind { ViewKind::vertical, "Vertical" } }) {
+        auto name = [&](const std::string& benchmark) { return std::string(kind.prefix) + benchmark; };
+        for (const KeyList& keys :
+            { KeyList { "extend", &extendKeys }, KeyList { "appendAndRemove", &appendAndRemoveKeys } }) {
+            benchmark::RegisterBenchmark(name(std::string("KeyPressAndView/") + keys.name).c_str(),
+                KeyPressAndView, kind.kind, *keys.keys)
+                ->Apply(equationLengths);
+            benchmark::RegisterBenchmark(name(std::string("KeptViewAfterLongEquation/") + keys.name).c_str(),
+                KeptViewAfterLongEquation, kind.kind, *keys.keys)
+                ->Apply(equationLengths);
+        }
+        benchmark::RegisterBenchmark(name("Chain").c_str(), Chain, kind.kind)
+            ->Arg(100)
+            ->Arg(1000)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(name("FreshViewTeardown").c_str(), FreshViewTeardown, kind.kind)
+            ->Apply(equationLengths);
+        benchmark::RegisterBenchmark(name("FreshView").c_str(), FreshView, kind.kind)->Apply(equationLengths);
+        benchmark::RegisterBenchmark(name("FreshViewColdText").c_str(), FreshViewColdText, kind.kind)
+            ->Apply(equationLengths);
+    }
+    return true;
+}();
+
 } // namespace
 
 BENCHMARK_CAPTURE(KeyPressAlone, extend, extendKeys)->Apply(equationLengths);
-BENCHMARK_CAPTURE(KeyPressAndView, extend, extendKeys)->Apply(equationLengths);
 BENCHMARK_CAPTURE(KeyPressAlone, appendAndRemove, appendAndRemoveKeys)->Apply(equationLengths);
-BENCHMARK_CAPTURE(KeyPressAndView, appendAndRemove, appendAndRemoveKeys)->Apply(equationLengths);
-BENCHMARK_CAPTURE(KeptViewAfterLongEquation, extend, extendKeys)->Apply(equationLengths);
-BENCHMARK_CAPTURE(KeptViewAfterLongEquation, appendAndRemove, appendAndRemoveKeys)->Apply(equationLengths);
-BENCHMARK(Chain)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(FreshViewTeardown)->Apply(equationLengths);
-BENCHMARK(FreshView)->Apply(equationLengths);
-BENCHMARK(FreshViewColdText)->Apply(equationLengths);
 BENCHMARK(TextMeasurement)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -4,7 +4,6 @@
 #include "Abacor/Views/EquationViewCell.h"
 #include "Abacor/Views/EquationViewCellPool.h"
 #include "Platform/Foundation/Runtime/NotificationCenter.h"
-#include "Platform/QuartzCore/Transaction.h"
 #include "Platform/Swift/FatalError.h"
 
 #include <algorithm>
@@ -161,26 +160,16 @@ void EquationViewBase::markChangedCellsForLayout()
         cell->setNeedsLayoutIfContentChanged();
 }
 
-namespace {
-
-// Whether a change made now is animated (a set to the value there is then not nothing).
-bool changesAnimate()
-{
-    return QuartzCore::Transaction::animationDuration() > 0 && !QuartzCore::Transaction::disableActions();
-}
-
-} // namespace
-
 void EquationViewBase::sizeCell(UIKit::View& cell, double width, double height)
 {
-    if (cell.bounds().size == CoreGraphics::Size { width, height } && !changesAnimate())
+    if (cell.bounds().size == CoreGraphics::Size { width, height } && !EquationViewCellPool::changesAnimate())
         return;
     setWidthHeight(cell, width, height);
 }
 
 void EquationViewBase::placeCell(UIKit::View& cell, double left, double top)
 {
-    if (cell.frame().origin == CoreGraphics::Point { left, top } && !changesAnimate())
+    if (cell.frame().origin == CoreGraphics::Point { left, top } && !EquationViewCellPool::changesAnimate())
         return;
     setLeftTop(cell, left, top);
 }

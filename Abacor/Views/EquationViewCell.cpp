@@ -1,6 +1,7 @@
 #include "Abacor/Views/EquationViewCell.h"
 
 #include "Abacor/Shared/FrameLayout.h"
+#include "Abacor/Views/EquationViewCellPool.h"
 #include "Platform/UIKit/Views/ViewCoding.h"
 
 #include <algorithm>
@@ -106,8 +107,16 @@ void EquationViewCell::layoutSubviews()
     UIKit::View::layoutSubviews();
     CoreGraphics::Size limit = bounds().size;
     CoreGraphics::Size fitting = m_label->sizeThatFits(limit);
-    setWidthHeight(*m_label, std::min(fitting.width, limit.width), std::min(fitting.height, limit.height));
-    m_label->setCenter({ bounds().midX(), bounds().midY() });
+    const CoreGraphics::Size size { std::min(fitting.width, limit.width),
+        std::min(fitting.height, limit.height) };
+    const CoreGraphics::Point center { bounds().midX(), bounds().midY() };
+    // A label already there (a new text of the same size) is left alone: outside an animation
+    // setting its frame again would change nothing.
+    if (m_label->bounds().size == size && m_label->center() == center
+        && !EquationViewCellPool::changesAnimate())
+        return;
+    setWidthHeight(*m_label, size.width, size.height);
+    m_label->setCenter(center);
 }
 
 } // namespace Abacor

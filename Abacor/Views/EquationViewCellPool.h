@@ -3,6 +3,7 @@
 // The cell bookkeeping all equation views share: cells (and accessory views) are views by contract,
 // shown in a list in item order or kept in a pool in the order they were detached, never dropped.
 
+#include "Platform/QuartzCore/Transaction.h"
 #include "Platform/Swift/FatalError.h"
 #include "Platform/UIKit/Views/View.h"
 
@@ -16,6 +17,13 @@
 #include <vector>
 
 namespace Abacor::EquationViewCellPool {
+
+// Whether a change made now is animated: a set to the value a view has is then not nothing, outside
+// an animation it is (so the views skip it).
+inline bool changesAnimate()
+{
+    return QuartzCore::Transaction::animationDuration() > 0 && !QuartzCore::Transaction::disableActions();
+}
 
 // The view a cell is (the cell classes make only views).
 template<class Cell> UIKit::View& viewOf(Cell& cell)

@@ -126,73 +126,63 @@ void VerticalEquationView::sizeCells()
     }
 }
 
-std::vector<VerticalEquationView::Row> VerticalEquationView::buildRows(double containerWidth) const
+void VerticalEquationView::buildRows(double containerWidth)
 {
     const auto& cells = visibleCells();
-    std::vector<Row> rows;
-    rows.reserve(std::max<std::size_t>(cells.size() / 10, 1));
-    auto newRow = [] {
-        Row row;
-        row.reserve(20);
-        return row;
-    };
-    Row current = newRow();
+    const std::size_t count = cells.size();
+    m_rows.clear();
+    m_cellWidths.resize(count);
+    // The row in progress holds the cells from `first` up to the one at hand.
+    std::size_t first = 0;
     double currentWidth = 0;
-    auto close = [&] {
-        if (!current.empty())
-            rows.push_back(std::move(current));
-        current = newRow();
+    auto close = [&](std::size_t end) {
+        if (first < end)
+            m_rows.push_back({ first, end });
+        first = end;
         currentWidth = 0;
     };
-    for (std::size_t index = 0; index < cells.size(); ++index) {
-        EquationViewCellType* cell = cells[index].get();
+    for (std::size_t index = 0; index < count; ++index) {
         const double width = Abacor::width(visibleView(index));
+        m_cellWidths[index] = width;
         if (width > containerWidth) {
-            close();
-            current.push_back(cell);
-            close();
+            close(index);
+            close(index + 1);
             continue;
         }
         if (currentWidth + width <= containerWidth) {
-            current.push_back(cell);
             currentWidth += width;
             continue;
         }
-        auto breakPoint = std::find_if(current.rbegin(), current.rend(),
-            [](EquationViewCellType* item) { return breaksAfter(item->operatorType()); });
-        if (breakPoint != current.rend()) {
+        // Just after the last sign of the row in progress, or `first` without one.
+        std::size_t breakEnd = index;
+        while (breakEnd > first && !breaksAfter(cells[breakEnd - 1]->operatorType()))
+            --breakEnd;
+        if (breakEnd > first) {
             // The cells up to the sign close a row; those after it carry on in front of the new cell.
-            Row tail(breakPoint.base(), current.end());
-            current.erase(breakPoint.base(), current.end());
-            close();
-            for (EquationViewCellType* item : tail) {
-                current.push_back(item);
-                currentWidth += Abacor::width(viewOf(*item));
-            }
+            close(breakEnd);
+            for (std::size_t tail = first; tail < index; ++tail)
+                currentWidth += m_cellWidths[tail];
         }
         // A tail holds no sign, so when the new cell still does not fit it starts a row of its own
         // rather than push the tail past the left edge.
         if (currentWidth + width > containerWidth)
-            close();
-        current.push_back(cell);
+            close(index);
         currentWidth += width;
     }
-    close();
-    std::reverse(rows.begin(), rows.end());
-    return rows;
+    close(count);
+    std::reverse(m_rows.begin(), m_rows.end());
 }
 
-void VerticalEquationView::placeRows(const std::vector<Row>& rows, double rowHeight, double containerWidth)
+void VerticalEquationView::placeRows(double rowHeight, double containerWidth)
 {
     const double placingHeight
-        = std::max(Abacor::height(*scrollView()), static_cast<double>(rows.size()) * rowHeight);
-    for (std::size_t index = 0; index < rows.size(); ++index) {
+        = std::max(Abacor::height(*scrollView()), static_cast<double>(m_rows.size()) * rowHeight);
+    for (std::size_t index = 0; index < m_rows.size(); ++index) {
         const double top = placingHeight - static_cast<double>(index + 1) * rowHeight;
         double right = containerWidth;
-        for (auto cell = rows[index].rbegin(); cell != rows[index].rend(); ++cell) {
-            UIKit::View& view = viewOf(**cell);
-            right -= Abacor::width(view);
-            placeCell(view, right, top);
+        for (std::size_t cell = m_rows[index].end; cell-- > m_rows[index].first;) {
+            right -= m_cellWidths[cell];
+            placeCell(visibleView(cell), right, top);
         }
     }
 }
@@ -204,7 +194,7 @@ void VerticalEquationView::positionCells()
         scrollView()->setContentSize(bounds().size);
         return;
     }
-    const double rowHeight = Abacor::height(viewOf(*cells.front()));
+    const double rowHeight = Abacor::height(visibleView(0));
     const double containerWidth = bounds().width();
     const auto count = static_cast<std::int64_t>(cells.size());
     if (rowHeight == m_cachedCellHeight && containerWidth == m_cachedContainerWidth
@@ -214,10 +204,10 @@ void VerticalEquationView::positionCells()
     m_cachedContainerWidth = containerWidth;
     m_lastPositionedCellCount = count;
 
-    const auto rows = buildRows(containerWidth);
-    placeRows(rows, rowHeight, containerWidth);
+    buildRows(containerWidth);
+    placeRows(rowHeight, containerWidth);
     scrollView()->setContentSize({ containerWidth,
-        std::max(static_cast<double>(rows.size()) * rowHeight, Abacor::height(*scrollView())) });
+        std::max(static_cast<double>(m_rows.size()) * rowHeight, Abacor::height(*scrollView())) });
     scrollToBottomUnlessSelected();
 }
 

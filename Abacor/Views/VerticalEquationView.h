@@ -89,13 +89,18 @@ protected:
     std::shared_ptr<UIKit::Font> fontForNewCell() const override { return adaptiveFont(); }
 
 private:
-    using Row = std::vector<EquationViewCellType*>;
+    // A row holds the visible cells from `first` up to before `end` (rows break between items).
+    struct Row {
+        std::size_t first = 0;
+        std::size_t end = 0;
+    };
 
     void resetRowLayout();
     void sizeCells();
     void positionCells();
-    std::vector<Row> buildRows(double containerWidth) const;
-    void placeRows(const std::vector<Row>& rows, double rowHeight, double containerWidth);
+    // Into m_rows, the equation's last row first; the cells' widths into m_cellWidths.
+    void buildRows(double containerWidth);
+    void placeRows(double rowHeight, double containerWidth);
     void scrollToBottomUnlessSelected();
     void layoutCursor();
 
@@ -106,6 +111,9 @@ private:
     std::int64_t m_lastPositionedCellCount = 0;
     bool m_isStandardMode;
     std::shared_ptr<ScrollOffsetSubject> m_scrollViewDidScroll;
+    // The last row layout, kept so that the next one allocates nothing.
+    std::vector<Row> m_rows;
+    std::vector<double> m_cellWidths;
 };
 
 } // namespace Abacor

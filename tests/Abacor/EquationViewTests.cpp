@@ -779,6 +779,42 @@ TEST_F(EquationViewTest, ACellAsksForLayoutOnlyWhenItsLabelChanged)
     }
 }
 
+// A view kept from an earlier equation hands its cells out in pool order, so they take other texts;
+// each cell and label still stands where it does in a view made for the equation.
+TEST_F(EquationViewTest, AKeptViewShowsWhatAFreshViewShows)
+{
+    struct Case {
+        const char* earlier;
+        const char* equation;
+    };
+    const Case cases[] = {
+        { "12 + 345 x 6 - 78 / 9 + 10 + 11 x 12", "12 + 3 x 4" },
+        { "1 + 2 + 3", "45 + 67 - 8" },
+        { "123456 x 7", "1 x 2" },
+        { "98 - 76 + 54", "89 - 67 + 45" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.earlier) + " then " + c.equation);
+        auto kept = makeView();
+        kept->setDataSource(dataSource(c.earlier));
+        kept->layoutIfNeeded();
+        kept->setDataSource(dataSource(c.equation));
+        kept->layoutIfNeeded();
+        auto fresh = makeView();
+        fresh->setDataSource(dataSource(c.equation));
+        fresh->layoutIfNeeded();
+        ASSERT_EQ(kept->visibleCells().size(), fresh->visibleCells().size());
+        for (std::size_t index = 0; index < fresh->visibleCells().size(); ++index) {
+            SCOPED_TRACE(index);
+            const auto& keptCell = kept->visibleCells()[index];
+            const auto& freshCell = fresh->visibleCells()[index];
+            EXPECT_EQ(viewOf(keptCell).frame(), viewOf(freshCell).frame());
+            EXPECT_EQ(keptCell->label()->text(), freshCell->label()->text());
+            EXPECT_EQ(keptCell->label()->frame(), freshCell->label()->frame());
+        }
+    }
+}
+
 // A reload puts every cell back into the scroll view; only the cells whose size or label changed
 // are laid out again, and each shows what a layout of its own would give.
 TEST_F(EquationViewTest, AReloadLaysOutOnlyTheCellsThatChanged)

@@ -4,6 +4,7 @@
 #include "Platform/Foundation/Runtime/NotificationCenter.h"
 #include "Platform/UIKit/Layout/LayoutConstraint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -138,6 +139,115 @@ TEST_F(VerticalEquationViewTest, RowsBreakAfterASignAndStandRightAlignedFromTheB
                 EXPECT_DOUBLE_EQ(frame.maxY(), 300 - static_cast<double>(rows.size() - 1 - row) * rowHeight);
                 right = frame.minX();
             }
+        }
+    }
+}
+
+namespace {
+
+// The rows of the break rule, cell by cell over the widths (top row first): a cell wider than the
+// view alone; a cell that fits joins the row; else the row breaks after its last sign, the cells
+// after the sign carrying on before the new one, which starts a row of its own when it still does
+// not fit after them.
+std::vector<std::vector<std::int64_t>> rowsByTheRule(const std::vector<QVCalculatorOperatorType>& types,
+    const std::vector<double>& widths, double containerWidth)
+{
+    std::vector<std::vector<std::int64_t>> rows;
+    std::vector<std::int64_t> row;
+    double rowWidth = 0;
+    auto close = [&] {
+        if (!row.empty())
+            rows.push_back(row);
+        row.clear();
+        rowWidth = 0;
+    };
+    auto breaks = [&](std::int64_t cell) {
+        const auto type = types[static_cast<std::size_t>(cell)];
+        return type == QVCalculatorOperatorTypeAddition || type == QVCalculatorOperatorTypeSubtraction
+            || type == QVCalculatorOperatorTypeMultiplication || type == QVCalculatorOperatorTypeDivision;
+    };
+    for (std::size_t index = 0; index < widths.size(); ++index) {
+        const auto cell = static_cast<std::int64_t>(index);
+        const double width = widths[index];
+        if (width > containerWidth) {
+            close();
+            row.push_back(cell);
+            close();
+            continue;
+        }
+        if (rowWidth + width <= containerWidth) {
+            row.push_back(cell);
+            rowWidth += width;
+            continue;
+        }
+        auto sign = std::find_if(row.rbegin(), row.rend(), breaks);
+        if (sign != row.rend()) {
+            std::vector<std::int64_t> tail(sign.base(), row.end());
+            row.erase(sign.base(), row.end());
+            close();
+            for (std::int64_t carried : tail) {
+                row.push_back(carried);
+                rowWidth += widths[static_cast<std::size_t>(carried)];
+            }
+        }
+        if (rowWidth + width > containerWidth)
+            close();
+        row.push_back(cell);
+        rowWidth += width;
+    }
+    close();
+    return rows;
+}
+
+} // namespace
+
+// Long equations at several widths: the rows are those of the rule, whether the view is made for
+// the equation or kept from a longer one (its cells then come from the pool in another order).
+TEST_F(VerticalEquationViewTest, LongEquationsWrapByTheBreakRuleInAFreshAndAKeptView)
+{
+    using Cells = std::vector<std::pair<QVCalculatorOperatorType, std::string>>;
+    const QVCalculatorOperatorType signs[] = { plus, QVCalculatorOperatorTypeSubtraction, times,
+        QVCalculatorOperatorTypeDivision, openParenthesis };
+    const char* signTexts[] = { "+", "-", "×", "÷", "(" };
+    auto equation = [&](std::size_t operands, std::int64_t seed) {
+        Cells cells;
+        std::int64_t value = seed;
+        for (std::size_t index = 0; index < operands; ++index) {
+            if (index > 0)
+                cells.push_back({ signs[(index + static_cast<std::size_t>(seed)) % 5],
+                    signTexts[(index + static_cast<std::size_t>(seed)) % 5] });
+            value = value * 37 % 9973 + 1;
+            cells.push_back({ digit, std::to_string(value % (index % 3 == 0 ? 1000000 : 100)) });
+        }
+        return cells;
+    };
+    const Cells longer = equation(60, 5);
+    for (const double width : { 90.0, 150.0, 240.0, 375.0 }) {
+        for (const std::int64_t seed : { 1, 2, 3 }) {
+            SCOPED_TRACE("width " + std::to_string(width) + ", seed " + std::to_string(seed));
+            const Cells cells = equation(25, seed);
+            std::vector<QVCalculatorOperatorType> types;
+            for (const auto& [type, text] : cells)
+                types.push_back(type);
+            auto fresh = makeView({ 0, 0, width, 300 });
+            fresh->setDataSource(std::make_shared<ScriptedDataSource>(cells));
+            fresh->layoutIfNeeded();
+            std::vector<double> widths;
+            for (const auto& cell : fresh->visibleCells())
+                widths.push_back(viewOf(cell).frame().width());
+            EXPECT_EQ(rowsOf(*fresh), rowsByTheRule(types, widths, width));
+
+            auto kept = makeView({ 0, 0, width, 300 });
+            kept->setDataSource(std::make_shared<ScriptedDataSource>(longer));
+            kept->layoutIfNeeded();
+            kept->setDataSource(std::make_shared<ScriptedDataSource>(cells));
+            kept->layoutIfNeeded();
+            ASSERT_EQ(kept->visibleCells().size(), fresh->visibleCells().size());
+            for (std::size_t index = 0; index < cells.size(); ++index)
+                EXPECT_EQ(
+                    viewOf(kept->visibleCells()[index]).frame(), viewOf(fresh->visibleCells()[index]).frame())
+                    << "cell " << index;
+            EXPECT_EQ(kept->scrollView()->contentSize(), fresh->scrollView()->contentSize());
         }
     }
 }

@@ -384,6 +384,66 @@ TEST_F(ConstraintLayoutTest, LeavingTheTreeDeactivatesTheConstraintsThatCrossItA
     EXPECT_TRUE(root->constraints().empty());
 }
 
+// Whatever depth the item of a crossing constraint has in the leaving tree, and whether it is a view,
+// a layout guide of one or the safe area of one, the constraint goes and those inside stay.
+TEST_F(ConstraintLayoutTest, ACrossingConstraintGoesAtEveryDepthOfTheLeavingTree)
+{
+    enum class Item { view, guide, safeArea };
+    struct Case {
+        const char* name;
+        std::size_t depth; // 0: the leaving view itself
+        std::size_t leaves; // views below the deepest one (it is a leaf without them)
+        Item item;
+    };
+    const Case cases[] = {
+        { "the leaving view", 0, 0, Item::view },
+        { "a leaf subview", 1, 0, Item::view },
+        { "a subview with a subview", 1, 1, Item::view },
+        { "two levels down, a leaf", 2, 0, Item::view },
+        { "three levels down, beside a leaf", 3, 2, Item::view },
+        { "a guide of a leaf subview", 1, 0, Item::guide },
+        { "a guide three levels down", 3, 1, Item::guide },
+        { "the safe area of a leaf subview", 1, 0, Item::safeArea },
+        { "the safe area two levels down", 2, 1, Item::safeArea },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto leaving = child(*root);
+        std::vector<std::shared_ptr<View>> chain { leaving };
+        for (std::size_t level = 0; level < c.depth; ++level)
+            chain.push_back(child(*chain.back()));
+        for (std::size_t leaf = 0; leaf < c.leaves; ++leaf)
+            child(*chain.back());
+        View& deepest = *chain.back();
+        std::shared_ptr<LayoutGuide> guide;
+        LayoutConstraintList constraints;
+        std::shared_ptr<LayoutXAxisAnchor> leading = deepest.leadingAnchor();
+        switch (c.item) {
+        case Item::view:
+            break;
+        case Item::guide:
+            guide = LayoutGuide::create();
+            deepest.addLayoutGuide(guide);
+            leading = guide->leadingAnchor();
+            break;
+        case Item::safeArea:
+            leading = deepest.safeAreaLayoutGuide()->leadingAnchor();
+            break;
+        }
+        auto crossing = leading->constraintEqualTo(*root->leadingAnchor(), 5);
+        auto inside = chain.size() > 1 ? deepest.topAnchor()->constraintEqualTo(*leaving->topAnchor(), 3)
+                                       : leaving->heightAnchor()->constraintEqualToConstant(3);
+        LayoutConstraint::activate({ crossing, inside });
+        layout();
+        leaving->removeFromSuperview();
+        EXPECT_FALSE(crossing->isActive());
+        EXPECT_TRUE(inside->isActive());
+        LayoutConstraint::deactivate({ inside });
+        if (guide)
+            deepest.removeLayoutGuide(guide);
+    }
+}
+
 TEST_F(ConstraintLayoutTest, ItemsThatGoAwayLeaveNothingBehind)
 {
     auto kept = LayoutConstraintList {};

@@ -554,13 +554,12 @@ void ConstraintLayoutEngine::changed(LayoutConstraint& constraint)
 
 // The constraints between the view's tree and the rest are installed on the view's ancestors; they
 // are found through the items of the tree (what the move touches), and go nearest ancestor first,
-// each ancestor's in the order they were activated.
+// each ancestor's in the order they were activated. A tree none of whose items a constraint names
+// (the common case: views framed by hand) costs a look at each view and a look-up per layout guide,
+// and allocates nothing unless it is more than two levels deep.
 void ConstraintLayoutEngine::viewWillLeaveSuperview(View& view)
 {
-    std::unordered_map<const View*, std::size_t> ancestors;
-    for (auto ancestor = view.superview(); ancestor; ancestor = ancestor->superview())
-        ancestors.emplace(ancestor.get(), ancestors.size());
-    if (ancestors.empty() || m_entries.empty())
+    if (view.m_superview.expired() || m_entries.empty())
         return;
     std::unordered_set<LayoutConstraint*> naming;
     auto collect = [&](const LayoutItem* item) {
@@ -568,18 +567,41 @@ void ConstraintLayoutEngine::viewWillLeaveSuperview(View& view)
         if (found != m_records.end())
             naming.insert(found->second->users.begin(), found->second->users.end());
     };
-    std::vector<const View*> pending { &view };
+    // A view has a record exactly when it is in the constraint layout (its flag says so).
+    auto collectView = [&](const View& at) {
+        if (at.m_inConstraintLayout)
+            collect(&at);
+        for (const auto& guide : at.m_ownGuides) // made when first asked for
+            if (guide)
+                collect(guide.get());
+        for (const auto& guide : at.m_layoutGuides)
+            collect(guide.get());
+    };
+    // Subviews without subviews are looked at in place; only deeper trees wait on the stack.
+    std::vector<const View*> pending;
+    auto visit = [&](const View& at) {
+        collectView(at);
+        for (const auto& subview : at.m_subviews) {
+            if (subview->m_subviews.empty())
+                collectView(*subview);
+            else
+                pending.push_back(subview.get());
+        }
+    };
+    visit(view);
     while (!pending.empty()) {
         const View* at = pending.back();
         pending.pop_back();
-        collect(at);
-        for (const auto& guide : at->m_ownGuides)
-            collect(guide.get());
-        for (const auto& guide : at->m_layoutGuides)
-            collect(guide.get());
-        for (const auto& subview : at->m_subviews)
-            pending.push_back(subview.get());
+        visit(*at);
     }
+    if (naming.empty()) {
+        if (view.m_inConstraintLayout)
+            m_fresh.push_back(&view); // its next container places it
+        return;
+    }
+    std::unordered_map<const View*, std::size_t> ancestors;
+    for (auto ancestor = view.superview(); ancestor; ancestor = ancestor->superview())
+        ancestors.emplace(ancestor.get(), ancestors.size());
     auto inside = [&](LayoutItem* item) {
         const View* at = item ? start(*item) : nullptr;
         return at && at->isDescendant(&view);
@@ -679,6 +701,8 @@ void ConstraintLayoutEngine::frameDidChange(View& view)
 
 void ConstraintLayoutEngine::intrinsicContentSizeDidChange(View& view)
 {
+    if (!view.m_inConstraintLayout)
+        return;
     auto found = m_records.find(&view);
     if (found == m_records.end() || view.translatesAutoresizingMaskIntoConstraints())
         return;
