@@ -1474,9 +1474,12 @@ Status Solver::Tableau::setConstant(const Constraint& constraint, double constan
     // Only a required constraint can conflict: a refusal of another is rounding.
     bool refusedRightly
         = status == Status::unsatisfiable && constraint.isRequired() && !requiredAllow(constraint, constant);
-    bool hold = requiredHold((!constraint.isRequired() || holds(constraint))
-        && (status != Status::unsatisfiable || refusedRightly));
-    if ((hold && status != Status::internalFailure) || status == Status::invalidArgument)
+    if (status == Status::invalidArgument)
+        return status;
+    // A run that hit its limit fails without the check, which would keep the values it left as good.
+    bool hold = status != Status::internalFailure && (!constraint.isRequired() || holds(constraint))
+        && (status != Status::unsatisfiable || refusedRightly);
+    if (requiredHold(hold))
         return status;
     std::vector<Entry> system = entries();
     if (refusedRightly)
