@@ -178,7 +178,11 @@ const char* description(Status status) noexcept
 
 class Solver::Tableau {
 public:
+    Tableau() = default;
     ~Tableau() { removeAll(); }
+    // Takes the other's state whole: the containers move, so what points into them stays valid. The
+    // state given up goes without touching the constraints it held.
+    Tableau& operator=(Tableau&&) = default;
 
     // Each change is checked when done (see `settle`).
     Status add(const Constraint& constraint);
@@ -243,12 +247,14 @@ private:
     bool holds(const Constraint& constraint) const { return holds(m_constraints.at(constraint.identity())); }
     std::vector<Entry> entries() const;
     bool solveAgain(const std::vector<Entry>& entries);
-    template<class Prepare>
-    Status solveAgain(
-        const std::vector<Entry>& target, Status success, const std::vector<Entry>* before, Prepare prepare);
-    Status solveAgain(const std::vector<Entry>& target, Status success, const std::vector<Entry>* before)
+    bool rebuild(const std::vector<Entry>& entries);
+    template<class Prepare, class Undo>
+    Status solveAgain(const std::vector<Entry>& target, Status success, const std::vector<Entry>* before,
+        Prepare prepare, Undo undo);
+    Status solveAgain(const std::vector<Entry>& target, Status success)
     {
-        return solveAgain(target, success, before, [](bool) {});
+        return solveAgain(
+            target, success, nullptr, [](bool) {}, [] {});
     }
     double solvedValue(const void* identity) const;
     bool requiredAllow(const Constraint& constraint, double constant) const;
@@ -1392,6 +1398,7 @@ bool Solver::Tableau::solveAgain(const std::vector<Entry>& entries)
                 added = false;
                 continue;
             }
+            m_constraints.at(entry.constraint.identity()).sequence = entry.sequence;
             if (entry.edit)
                 m_edits.emplace(entry.edit->identity(), Edit { *entry.edit, entry.constraint });
         }
@@ -1406,23 +1413,46 @@ bool Solver::Tableau::solveAgain(const std::vector<Entry>& entries)
     return attempt(arrived);
 }
 
+// The system of `entries` from scratch, in a tableau of its own that takes this one's place when
+// every entry went in and every required constraint holds; otherwise this one stays as it was.
+bool Solver::Tableau::rebuild(const std::vector<Entry>& entries)
+{
+    Tableau fresh;
+    fresh.m_sequence = m_sequence;
+    for (const Entry& entry : entries)
+        Solver::data(entry.constraint).solver = nullptr;
+    bool solved = fresh.solveAgain(entries);
+    if (solved)
+        *this = std::move(fresh);
+    // Whichever state is left over goes without letting go of the constraints, which this one holds.
+    fresh.m_constraints.clear();
+    for (const Entry& entry : entries)
+        Solver::data(entry.constraint).solver = nullptr;
+    for (const auto& [identity, record] : m_constraints)
+        Solver::data(record.constraint).solver = this;
+    return solved;
+}
+
 // The system the change should have made, from scratch; failing that, the one from before it (none:
-// stay with the first), with the values of the last change that passed pinned. `prepare(true)`
-// readies the constraints for the first, `prepare(false)` for the second.
-template<class Prepare>
-Status Solver::Tableau::solveAgain(
-    const std::vector<Entry>& target, Status success, const std::vector<Entry>* before, Prepare prepare)
+// stay with the tableau the change left), and failing that too, the tableau the change left with the
+// change undone by `undo` (rounding may have damaged it, but it holds what was held before). Then the
+// values of the last change that passed are pinned, and the next change checks every required
+// constraint. `prepare(true)` readies the constraints for the first, `prepare(false)` for the rest.
+template<class Prepare, class Undo>
+Status Solver::Tableau::solveAgain(const std::vector<Entry>& target, Status success,
+    const std::vector<Entry>* before, Prepare prepare, Undo undo)
 {
     std::unordered_map<const void*, double> good(m_goodReleased.begin(), m_goodReleased.end());
     m_goodReleased.clear();
     for (const auto& [identity, record] : m_variables)
         good[identity] = record.good;
     prepare(true);
-    if (solveAgain(target))
+    if (rebuild(target))
         return success;
-    if (before) {
-        prepare(false);
-        solveAgain(*before);
+    prepare(false);
+    if (!before || !rebuild(*before)) {
+        undo();
+        noteReleased(nullptr);
     }
     for (auto& [identity, record] : m_variables) {
         auto found = good.find(identity);
@@ -1447,10 +1477,15 @@ Status Solver::Tableau::add(const Constraint& constraint)
     std::vector<Entry> without = entries();
     std::erase_if(without, [&](const Entry& entry) { return entry.constraint == constraint; });
     if (refusedRightly)
-        return solveAgain(without, status, nullptr);
+        return solveAgain(without, status);
     std::vector<Entry> with = without;
     with.push_back({ constraint, std::nullopt, m_sequence });
-    return solveAgain(with, Status::ok, &without);
+    return solveAgain(
+        with, Status::ok, &without, [](bool) {},
+        [&] {
+            if (has(constraint))
+                removeOnce(constraint);
+        });
 }
 
 Status Solver::Tableau::remove(const Constraint& constraint)
@@ -1461,7 +1496,7 @@ Status Solver::Tableau::remove(const Constraint& constraint)
     if (status == Status::ok && requiredHold())
         return status;
     // A removal is made all the same: the values pinned meet every required constraint left.
-    return solveAgain(entries(), Status::ok, nullptr);
+    return solveAgain(entries(), Status::ok);
 }
 
 Status Solver::Tableau::setConstant(const Constraint& constraint, double constant)
@@ -1483,10 +1518,24 @@ Status Solver::Tableau::setConstant(const Constraint& constraint, double constan
         return status;
     std::vector<Entry> system = entries();
     if (refusedRightly)
-        return solveAgain(system, status, nullptr);
-    // The constant is read as the constraint goes in: each attempt sets the one it solves for.
+        return solveAgain(system, status);
+    // The constant is read as the constraint goes in: each attempt sets the one it solves for. The
+    // tableau the change left has the new one in its rows unless the change was refused.
+    bool shifted = status != Status::unsatisfiable;
+    auto undo = [&] {
+        if (!shifted)
+            return;
+        std::vector<Id> levels = objective();
+        m_infeasible.clear();
+        m_trackingFeasibility = true;
+        shift(m_constraints.at(constraint.identity()), constant - old);
+        dualOptimize(levels);
+        m_trackingFeasibility = false;
+        m_infeasible.clear();
+        optimize(levels);
+    };
     return solveAgain(
-        system, Status::ok, &system, [&](bool target) { data.constant = target ? constant : old; });
+        system, Status::ok, &system, [&](bool target) { data.constant = target ? constant : old; }, undo);
 }
 
 Status Solver::Tableau::addEdit(const Variable& variable, float priority)
