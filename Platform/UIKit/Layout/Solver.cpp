@@ -65,16 +65,22 @@
 // constraint is listed with its variables): each must hold to 1e-9 of the size of its terms (the
 // constant and each coefficient times its value), or of 1 when they are smaller (a value that
 // should be 0 may end a rounding away from it). When one does not, or a run hit its limit, the
-// system the change asked for is solved again from scratch (the required constraints first, then
-// the rest, each in the order it came; failing that, all in the order they came); when that fails
-// the check too, the system from before the change is (a removal stays made: the values from before
-// meet what is left), and the change answers internalFailure with the values of the last change
-// that passed (kept beside each variable as they pass) pinned until one passes again. A required
-// change refused as conflicting is tried once more on the required constraints alone, in a tableau
-// of their own; if they take it there, the refusal was rounding and the change is solved from
-// scratch with it. Phase one's goal keeps and counts costs down to 1e-10 and may pivot on a
-// coefficient small beside its row in the artificial symbol's own row, so that a constraint whose
-// solution lies far off (past 1e12) is reached and not refused.
+// system the change asked for is solved again from scratch in a tableau of its own (the required
+// constraints first, then the rest, each in the order it came; failing that, all in the order they
+// came; failing that, the required constraints with the fewest terms first), which takes the place
+// of this one only when every constraint went in and every required one holds. When none does, the
+// system from before the change is tried the same way (a removal stays made: the values from before
+// meet what is left); when that fails too, the change is undone in the tableau it left (an addition
+// removed, a constant set back), which then holds exactly what it held before, however far rounding
+// has taken it. The change answers internalFailure with the values of the last change that passed
+// (kept beside each variable as they pass) pinned until one passes again, and the next change
+// checks every required constraint. A required change refused as conflicting is tried once more on
+// the required constraints alone, in a tableau of their own (in both the order they came and the
+// fewest terms first); if they take it there, the refusal was rounding and the change is solved
+// from scratch with it. Phase one's goal keeps and counts costs down to 1e-10 and, when no row
+// limits a symbol that lowers it by the usual pivot test, any row whose coefficient lets it lower
+// it serves, however small: a constraint whose solution lies far off (past 1e15, along a coefficient
+// of 1e-9) is reached and not refused.
 //
 // Numbers. Coefficients within 1e-10 of zero are dropped as they arise. Decisions allow for
 // rounding (see `tolerance`): objective rows drop costs within it, so a cost that counts as zero is
@@ -697,8 +703,9 @@ void Solver::Tableau::updateCandidates()
 }
 
 // The restricted row that limits the entering symbol first; ties go to the lowest-numbered basic
-// symbol (Bland). Variables' rows never limit: they may take any value. `smallPivots`: coefficients
-// small beside the rest of their row count too (down to the tolerance).
+// symbol (Bland). Variables' rows never limit: they may take any value. `smallPivots`: every coefficient
+// of the right sign counts, however small beside the rest of its row (those within 1e-10 of zero
+// are gone already).
 Id Solver::Tableau::leavingRow(Id entering, int direction, bool smallPivots) const
 {
     Id best = none;
@@ -709,7 +716,7 @@ Id Solver::Tableau::leavingRow(Id entering, int direction, bool smallPivots) con
         if (row.basic == none || !isRestricted(kind(row.basic)))
             continue;
         double a = coefficient(id, entering) * direction;
-        if (a >= -(smallPivots ? tolerance : pivotTolerance(id)))
+        if (a >= -(smallPivots ? 0 : pivotTolerance(id)))
             continue;
         double ratio = std::max(row.constant, 0.0) / -a;
         if (clearlyLess(ratio, bestRatio) || (tied(ratio, bestRatio) && row.basic < bestBasic)) {
@@ -742,8 +749,8 @@ Status Solver::Tableau::optimize(const std::vector<Id>& objective, double costTo
             return Status::ok;
         Id leaving = leavingRow(entering, direction);
         // Phase one's goal is the artificial symbol, whose own row limits whatever lowers it, if only
-        // through a small coefficient: that row serves rather than a constraint that can hold being
-        // refused.
+        // through a small coefficient: any row that limits it serves rather than a constraint that
+        // can hold being refused.
         if (leaving == none && level == m_goal)
             leaving = leavingRow(entering, direction, true);
         // Errors are never negative, so the objective has a lower bound and some row would limit a
@@ -1343,22 +1350,34 @@ bool Solver::Tableau::requiredHold(bool changedHolds)
 // A refusal is checked once more on the required constraints alone, from scratch, in a tableau of
 // their own (copies: a constraint belongs to one solver): whether they allow `constraint` with
 // `constant` (in place of its own, when it is held). Rounding in a long history can make a feasible
-// system look infeasible; it rarely does so twice.
+// system look infeasible; it rarely does so twice. The order of adding decides the rounding: when
+// the changed constraint first and the rest as they came fails, the constraints with the fewest
+// terms go first, so that values that a constraint fixes alone are known before the rest are
+// written over them (otherwise a row can reach 1e18 and lose the value to cancellation).
 bool Solver::Tableau::requiredAllow(const Constraint& constraint, double constant) const
 {
     auto copy = [](const Constraint& original, double value) {
         return Constraint(Expression(original.terms()), original.relation(), value, original.priority());
     };
-    Tableau fresh;
-    if (fresh.addOnce(copy(constraint, constant)) != Status::ok)
-        return false;
+    std::vector<Constraint> required { copy(constraint, constant) };
     for (const Entry& entry : entries()) {
-        if (entry.constraint.isRequired() && !(entry.constraint == constraint)
-            && fresh.addOnce(copy(entry.constraint, entry.constraint.constant())) != Status::ok)
-            return false;
+        if (entry.constraint.isRequired() && !(entry.constraint == constraint))
+            required.push_back(copy(entry.constraint, entry.constraint.constant()));
     }
-    fresh.m_checkAll = true;
-    return fresh.requiredHold();
+    auto allow = [](const std::vector<Constraint>& ordered) {
+        Tableau fresh;
+        for (const Constraint& each : ordered) {
+            if (fresh.addOnce(each) != Status::ok)
+                return false;
+        }
+        fresh.m_checkAll = true;
+        return fresh.requiredHold();
+    };
+    if (allow(required))
+        return true;
+    std::stable_sort(required.begin(), required.end(),
+        [](const Constraint& a, const Constraint& b) { return a.terms().size() < b.terms().size(); });
+    return allow(required);
 }
 
 // What the solver holds, in the order of adding, the required constraints first.
@@ -1387,7 +1406,8 @@ std::vector<Solver::Tableau::Entry> Solver::Tableau::entries() const
 
 // A new tableau for `entries`, each added from scratch: whether every one went in and every required
 // constraint holds. The account of changed values is lost.
-// Rounding may defeat one order of adding and not another: the order they came in is the second try.
+// Rounding may defeat one order of adding and not another: the order they came in is the second try,
+// the required constraints with the fewest terms first the third (see requiredAllow).
 bool Solver::Tableau::solveAgain(const std::vector<Entry>& entries)
 {
     auto attempt = [&](const std::vector<Entry>& ordered) {
@@ -1410,7 +1430,16 @@ bool Solver::Tableau::solveAgain(const std::vector<Entry>& entries)
     std::vector<Entry> arrived = entries;
     std::stable_sort(arrived.begin(), arrived.end(),
         [](const Entry& a, const Entry& b) { return a.sequence < b.sequence; });
-    return attempt(arrived);
+    if (attempt(arrived))
+        return true;
+    std::vector<Entry> fewest = entries;
+    auto rank = [](const Entry& entry) {
+        return entry.constraint.isRequired() ? entry.constraint.terms().size()
+                                             : std::numeric_limits<std::size_t>::max();
+    };
+    std::stable_sort(
+        fewest.begin(), fewest.end(), [&](const Entry& a, const Entry& b) { return rank(a) < rank(b); });
+    return attempt(fewest);
 }
 
 // The system of `entries` from scratch, in a tableau of its own that takes this one's place when
