@@ -186,8 +186,8 @@ class Solver::Tableau {
 public:
     Tableau() = default;
     ~Tableau() { removeAll(); }
-    // Takes the other's state whole: the containers move, so what points into them stays valid. The
-    // state given up goes without touching the constraints it held.
+    // A move takes the state whole: the containers move, so what points into them stays valid.
+    Tableau(Tableau&&) = default;
     Tableau& operator=(Tableau&&) = default;
 
     // Each change is checked when done (see `settle`).
@@ -703,27 +703,46 @@ void Solver::Tableau::updateCandidates()
 }
 
 // The restricted row that limits the entering symbol first; ties go to the lowest-numbered basic
-// symbol (Bland). Variables' rows never limit: they may take any value. `smallPivots`: every coefficient
-// of the right sign counts, however small beside the rest of its row (those within 1e-10 of zero
-// are gone already).
+// symbol (Bland). Variables' rows never limit: they may take any value. A coefficient small beside
+// the rest of its row is passed over as rounding, unless the step the other rows allow would take
+// its row's basic symbol below zero by more than the tolerance: rounding does not make that much,
+// and passing it over would leave the tableau infeasible. `smallPivots`: every coefficient of the
+// right sign counts (those within 1e-10 of zero are gone already).
 Id Solver::Tableau::leavingRow(Id entering, int direction, bool smallPivots) const
 {
     Id best = none;
     Id bestBasic = none;
     double bestRatio = std::numeric_limits<double>::infinity();
+    auto consider = [&](Id id, double ratio) {
+        if (clearlyLess(ratio, bestRatio) || (tied(ratio, bestRatio) && m_rows[id].basic < bestBasic)) {
+            best = id;
+            bestBasic = m_rows[id].basic;
+            bestRatio = std::min(ratio, bestRatio);
+        }
+    };
+    bool passedOver = false;
     for (Id id : m_symbols[entering].column) {
         const Row& row = m_rows[id];
         if (row.basic == none || !isRestricted(kind(row.basic)))
             continue;
         double a = coefficient(id, entering) * direction;
-        if (a >= -(smallPivots ? 0 : pivotTolerance(id)))
+        if (a >= 0)
             continue;
-        double ratio = std::max(row.constant, 0.0) / -a;
-        if (clearlyLess(ratio, bestRatio) || (tied(ratio, bestRatio) && row.basic < bestBasic)) {
-            best = id;
-            bestBasic = row.basic;
-            bestRatio = std::min(ratio, bestRatio);
+        if (!smallPivots && a >= -pivotTolerance(id)) {
+            passedOver = true;
+            continue;
         }
+        consider(id, std::max(row.constant, 0.0) / -a);
+    }
+    if (!passedOver || best == none)
+        return best;
+    for (Id id : m_symbols[entering].column) {
+        const Row& row = m_rows[id];
+        if (row.basic == none || !isRestricted(kind(row.basic)))
+            continue;
+        double a = coefficient(id, entering) * direction;
+        if (a < 0 && std::max(row.constant, 0.0) + a * bestRatio < -tolerance)
+            consider(id, std::max(row.constant, 0.0) / -a);
     }
     return best;
 }
@@ -1452,7 +1471,7 @@ bool Solver::Tableau::rebuild(const std::vector<Entry>& entries)
         Solver::data(entry.constraint).solver = nullptr;
     bool solved = fresh.solveAgain(entries);
     if (solved)
-        *this = std::move(fresh);
+        std::swap(*this, fresh);
     // Whichever state is left over goes without letting go of the constraints, which this one holds.
     fresh.m_constraints.clear();
     for (const Entry& entry : entries)
@@ -1618,8 +1637,12 @@ double Solver::Tableau::solvedValue(const void* identity) const
 
 void Solver::Tableau::removeAll()
 {
-    for (auto& [identity, record] : m_constraints)
-        Solver::data(record.constraint).solver = nullptr;
+    // A state given up after solving again may share constraints with the one kept: only what this
+    // one holds is let go.
+    for (auto& [identity, record] : m_constraints) {
+        if (Solver::data(record.constraint).solver == this)
+            Solver::data(record.constraint).solver = nullptr;
+    }
     m_constraints.clear();
     m_edits.clear();
     m_variables.clear();
