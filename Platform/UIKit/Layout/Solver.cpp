@@ -1554,6 +1554,9 @@ Status Solver::Tableau::setConstant(const Constraint& constraint, double constan
     Constraint::Data& data = Solver::data(constraint);
     double old = data.constant;
     Status status = setConstantOnce(constraint, constant);
+    // The tableau has the new constant in its rows when the constraint took it, whatever the answer
+    // (a run may hit its limit after the shift, or while shifting back from a refusal).
+    bool shifted = data.constant != old;
     // Only a required constraint can conflict: a refusal of another is rounding.
     bool refusedRightly
         = status == Status::unsatisfiable && constraint.isRequired() && !requiredAllow(constraint, constant);
@@ -1567,9 +1570,7 @@ Status Solver::Tableau::setConstant(const Constraint& constraint, double constan
     std::vector<Entry> system = entries();
     if (refusedRightly)
         return solveAgain(system, status);
-    // The constant is read as the constraint goes in: each attempt sets the one it solves for. The
-    // tableau the change left has the new one in its rows unless the change was refused.
-    bool shifted = status != Status::unsatisfiable;
+    // The constant is read as the constraint goes in: each attempt sets the one it solves for.
     auto undo = [&] {
         if (!shifted)
             return;
