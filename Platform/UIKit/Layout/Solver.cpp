@@ -1372,7 +1372,9 @@ bool Solver::Tableau::requiredHold(bool changedHolds)
 // system look infeasible; it rarely does so twice. The order of adding decides the rounding: when
 // the changed constraint first and the rest as they came fails, the constraints with the fewest
 // terms go first, so that values that a constraint fixes alone are known before the rest are
-// written over them (otherwise a row can reach 1e18 and lose the value to cancellation).
+// written over them (otherwise a row can reach 1e18 and lose the value to cancellation). Allowed
+// means that every constraint went in: whether they then hold to the check is for solving again to
+// find (a tableau that takes them all but rounds them off is a failure, not a conflict).
 bool Solver::Tableau::requiredAllow(const Constraint& constraint, double constant) const
 {
     auto copy = [](const Constraint& original, double value) {
@@ -1385,12 +1387,8 @@ bool Solver::Tableau::requiredAllow(const Constraint& constraint, double constan
     }
     auto allow = [](const std::vector<Constraint>& ordered) {
         Tableau fresh;
-        for (const Constraint& each : ordered) {
-            if (fresh.addOnce(each) != Status::ok)
-                return false;
-        }
-        fresh.m_checkAll = true;
-        return fresh.requiredHold();
+        return std::all_of(ordered.begin(), ordered.end(),
+            [&](const Constraint& each) { return fresh.addOnce(each) == Status::ok; });
     };
     if (allow(required))
         return true;
