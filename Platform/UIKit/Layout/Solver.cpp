@@ -65,16 +65,22 @@
 // constraint is listed with its variables): each must hold to 1e-9 of the size of its terms (the
 // constant and each coefficient times its value), or of 1 when they are smaller (a value that
 // should be 0 may end a rounding away from it). When one does not, or a run hit its limit, the
-// system the change asked for is solved again from scratch (the required constraints first, then
-// the rest, each in the order it came; failing that, all in the order they came); when that fails
-// the check too, the system from before the change is (a removal stays made: the values from before
-// meet what is left), and the change answers internalFailure with the values of the last change
-// that passed (kept beside each variable as they pass) pinned until one passes again. A required
-// change refused as conflicting is tried once more on the required constraints alone, in a tableau
-// of their own; if they take it there, the refusal was rounding and the change is solved from
-// scratch with it. Phase one's goal keeps and counts costs down to 1e-10 and may pivot on a
-// coefficient small beside its row in the artificial symbol's own row, so that a constraint whose
-// solution lies far off (past 1e12) is reached and not refused.
+// system the change asked for is solved again from scratch in a tableau of its own (the required
+// constraints first, then the rest, each in the order it came; failing that, all in the order they
+// came; failing that, the required constraints with the fewest terms first), which takes the place
+// of this one only when every constraint went in and every required one holds. When none does, the
+// system from before the change is tried the same way (a removal stays made: the values from before
+// meet what is left); when that fails too, the change is undone in the tableau it left (an addition
+// removed, a constant set back), which then holds exactly what it held before, however far rounding
+// has taken it. The change answers internalFailure with the values of the last change that passed
+// (kept beside each variable as they pass) pinned until one passes again, and the next change
+// checks every required constraint. A required change refused as conflicting is tried once more on
+// the required constraints alone, in a tableau of their own (in both the order they came and the
+// fewest terms first); if they take it there, the refusal was rounding and the change is solved
+// from scratch with it. Phase one's goal keeps and counts costs down to 1e-10 and, when no row
+// limits a symbol that lowers it by the usual pivot test, any row whose coefficient lets it lower
+// it serves, however small: a constraint whose solution lies far off (past 1e15, along a coefficient
+// of 1e-9) is reached and not refused.
 //
 // Numbers. Coefficients within 1e-10 of zero are dropped as they arise. Decisions allow for
 // rounding (see `tolerance`): objective rows drop costs within it, so a cost that counts as zero is
@@ -178,7 +184,11 @@ const char* description(Status status) noexcept
 
 class Solver::Tableau {
 public:
+    Tableau() = default;
     ~Tableau() { removeAll(); }
+    // A move takes the state whole: the containers move, so what points into them stays valid.
+    Tableau(Tableau&&) = default;
+    Tableau& operator=(Tableau&&) = default;
 
     // Each change is checked when done (see `settle`).
     Status add(const Constraint& constraint);
@@ -243,12 +253,14 @@ private:
     bool holds(const Constraint& constraint) const { return holds(m_constraints.at(constraint.identity())); }
     std::vector<Entry> entries() const;
     bool solveAgain(const std::vector<Entry>& entries);
-    template<class Prepare>
-    Status solveAgain(
-        const std::vector<Entry>& target, Status success, const std::vector<Entry>* before, Prepare prepare);
-    Status solveAgain(const std::vector<Entry>& target, Status success, const std::vector<Entry>* before)
+    bool rebuild(const std::vector<Entry>& entries);
+    template<class Prepare, class Undo>
+    Status solveAgain(const std::vector<Entry>& target, Status success, const std::vector<Entry>* before,
+        Prepare prepare, Undo undo);
+    Status solveAgain(const std::vector<Entry>& target, Status success)
     {
-        return solveAgain(target, success, before, [](bool) {});
+        return solveAgain(
+            target, success, nullptr, [](bool) {}, [] {});
     }
     double solvedValue(const void* identity) const;
     bool requiredAllow(const Constraint& constraint, double constant) const;
@@ -691,26 +703,46 @@ void Solver::Tableau::updateCandidates()
 }
 
 // The restricted row that limits the entering symbol first; ties go to the lowest-numbered basic
-// symbol (Bland). Variables' rows never limit: they may take any value. `smallPivots`: coefficients
-// small beside the rest of their row count too (down to the tolerance).
+// symbol (Bland). Variables' rows never limit: they may take any value. A coefficient small beside
+// the rest of its row is passed over as rounding, unless the step the other rows allow would take
+// its row's basic symbol below zero by more than the tolerance: rounding does not make that much,
+// and passing it over would leave the tableau infeasible. `smallPivots`: every coefficient of the
+// right sign counts (those within 1e-10 of zero are gone already).
 Id Solver::Tableau::leavingRow(Id entering, int direction, bool smallPivots) const
 {
     Id best = none;
     Id bestBasic = none;
     double bestRatio = std::numeric_limits<double>::infinity();
+    auto consider = [&](Id id, double ratio) {
+        if (clearlyLess(ratio, bestRatio) || (tied(ratio, bestRatio) && m_rows[id].basic < bestBasic)) {
+            best = id;
+            bestBasic = m_rows[id].basic;
+            bestRatio = std::min(ratio, bestRatio);
+        }
+    };
+    bool passedOver = false;
     for (Id id : m_symbols[entering].column) {
         const Row& row = m_rows[id];
         if (row.basic == none || !isRestricted(kind(row.basic)))
             continue;
         double a = coefficient(id, entering) * direction;
-        if (a >= -(smallPivots ? tolerance : pivotTolerance(id)))
+        if (a >= 0)
             continue;
-        double ratio = std::max(row.constant, 0.0) / -a;
-        if (clearlyLess(ratio, bestRatio) || (tied(ratio, bestRatio) && row.basic < bestBasic)) {
-            best = id;
-            bestBasic = row.basic;
-            bestRatio = std::min(ratio, bestRatio);
+        if (!smallPivots && a >= -pivotTolerance(id)) {
+            passedOver = true;
+            continue;
         }
+        consider(id, std::max(row.constant, 0.0) / -a);
+    }
+    if (!passedOver || best == none)
+        return best;
+    for (Id id : m_symbols[entering].column) {
+        const Row& row = m_rows[id];
+        if (row.basic == none || !isRestricted(kind(row.basic)))
+            continue;
+        double a = coefficient(id, entering) * direction;
+        if (a < 0 && std::max(row.constant, 0.0) + a * bestRatio < -tolerance)
+            consider(id, std::max(row.constant, 0.0) / -a);
     }
     return best;
 }
@@ -736,8 +768,8 @@ Status Solver::Tableau::optimize(const std::vector<Id>& objective, double costTo
             return Status::ok;
         Id leaving = leavingRow(entering, direction);
         // Phase one's goal is the artificial symbol, whose own row limits whatever lowers it, if only
-        // through a small coefficient: that row serves rather than a constraint that can hold being
-        // refused.
+        // through a small coefficient: any row that limits it serves rather than a constraint that
+        // can hold being refused.
         if (leaving == none && level == m_goal)
             leaving = leavingRow(entering, direction, true);
         // Errors are never negative, so the objective has a lower bound and some row would limit a
@@ -1337,22 +1369,32 @@ bool Solver::Tableau::requiredHold(bool changedHolds)
 // A refusal is checked once more on the required constraints alone, from scratch, in a tableau of
 // their own (copies: a constraint belongs to one solver): whether they allow `constraint` with
 // `constant` (in place of its own, when it is held). Rounding in a long history can make a feasible
-// system look infeasible; it rarely does so twice.
+// system look infeasible; it rarely does so twice. The order of adding decides the rounding: when
+// the changed constraint first and the rest as they came fails, the constraints with the fewest
+// terms go first, so that values that a constraint fixes alone are known before the rest are
+// written over them (otherwise a row can reach 1e18 and lose the value to cancellation). Allowed
+// means that every constraint went in: whether they then hold to the check is for solving again to
+// find (a tableau that takes them all but rounds them off is a failure, not a conflict).
 bool Solver::Tableau::requiredAllow(const Constraint& constraint, double constant) const
 {
     auto copy = [](const Constraint& original, double value) {
         return Constraint(Expression(original.terms()), original.relation(), value, original.priority());
     };
-    Tableau fresh;
-    if (fresh.addOnce(copy(constraint, constant)) != Status::ok)
-        return false;
+    std::vector<Constraint> required { copy(constraint, constant) };
     for (const Entry& entry : entries()) {
-        if (entry.constraint.isRequired() && !(entry.constraint == constraint)
-            && fresh.addOnce(copy(entry.constraint, entry.constraint.constant())) != Status::ok)
-            return false;
+        if (entry.constraint.isRequired() && !(entry.constraint == constraint))
+            required.push_back(copy(entry.constraint, entry.constraint.constant()));
     }
-    fresh.m_checkAll = true;
-    return fresh.requiredHold();
+    auto allow = [](const std::vector<Constraint>& ordered) {
+        Tableau fresh;
+        return std::all_of(ordered.begin(), ordered.end(),
+            [&](const Constraint& each) { return fresh.addOnce(each) == Status::ok; });
+    };
+    if (allow(required))
+        return true;
+    std::stable_sort(required.begin(), required.end(),
+        [](const Constraint& a, const Constraint& b) { return a.terms().size() < b.terms().size(); });
+    return allow(required);
 }
 
 // What the solver holds, in the order of adding, the required constraints first.
@@ -1381,7 +1423,8 @@ std::vector<Solver::Tableau::Entry> Solver::Tableau::entries() const
 
 // A new tableau for `entries`, each added from scratch: whether every one went in and every required
 // constraint holds. The account of changed values is lost.
-// Rounding may defeat one order of adding and not another: the order they came in is the second try.
+// Rounding may defeat one order of adding and not another: the order they came in is the second try,
+// the required constraints with the fewest terms first the third (see requiredAllow).
 bool Solver::Tableau::solveAgain(const std::vector<Entry>& entries)
 {
     auto attempt = [&](const std::vector<Entry>& ordered) {
@@ -1392,6 +1435,7 @@ bool Solver::Tableau::solveAgain(const std::vector<Entry>& entries)
                 added = false;
                 continue;
             }
+            m_constraints.at(entry.constraint.identity()).sequence = entry.sequence;
             if (entry.edit)
                 m_edits.emplace(entry.edit->identity(), Edit { *entry.edit, entry.constraint });
         }
@@ -1403,26 +1447,58 @@ bool Solver::Tableau::solveAgain(const std::vector<Entry>& entries)
     std::vector<Entry> arrived = entries;
     std::stable_sort(arrived.begin(), arrived.end(),
         [](const Entry& a, const Entry& b) { return a.sequence < b.sequence; });
-    return attempt(arrived);
+    if (attempt(arrived))
+        return true;
+    std::vector<Entry> fewest = entries;
+    auto rank = [](const Entry& entry) {
+        return entry.constraint.isRequired() ? entry.constraint.terms().size()
+                                             : std::numeric_limits<std::size_t>::max();
+    };
+    std::stable_sort(
+        fewest.begin(), fewest.end(), [&](const Entry& a, const Entry& b) { return rank(a) < rank(b); });
+    return attempt(fewest);
+}
+
+// The system of `entries` from scratch, in a tableau of its own that takes this one's place when
+// every entry went in and every required constraint holds; otherwise this one stays as it was.
+bool Solver::Tableau::rebuild(const std::vector<Entry>& entries)
+{
+    Tableau fresh;
+    fresh.m_sequence = m_sequence;
+    for (const Entry& entry : entries)
+        Solver::data(entry.constraint).solver = nullptr;
+    bool solved = fresh.solveAgain(entries);
+    if (solved)
+        std::swap(*this, fresh);
+    // Whichever state is left over goes without letting go of the constraints, which this one holds.
+    fresh.m_constraints.clear();
+    for (const Entry& entry : entries)
+        Solver::data(entry.constraint).solver = nullptr;
+    for (const auto& [identity, record] : m_constraints)
+        Solver::data(record.constraint).solver = this;
+    return solved;
 }
 
 // The system the change should have made, from scratch; failing that, the one from before it (none:
-// stay with the first), with the values of the last change that passed pinned. `prepare(true)`
-// readies the constraints for the first, `prepare(false)` for the second.
-template<class Prepare>
-Status Solver::Tableau::solveAgain(
-    const std::vector<Entry>& target, Status success, const std::vector<Entry>* before, Prepare prepare)
+// stay with the tableau the change left), and failing that too, the tableau the change left with the
+// change undone by `undo` (rounding may have damaged it, but it holds what was held before). Then the
+// values of the last change that passed are pinned, and the next change checks every required
+// constraint. `prepare(true)` readies the constraints for the first, `prepare(false)` for the rest.
+template<class Prepare, class Undo>
+Status Solver::Tableau::solveAgain(const std::vector<Entry>& target, Status success,
+    const std::vector<Entry>* before, Prepare prepare, Undo undo)
 {
     std::unordered_map<const void*, double> good(m_goodReleased.begin(), m_goodReleased.end());
     m_goodReleased.clear();
     for (const auto& [identity, record] : m_variables)
         good[identity] = record.good;
     prepare(true);
-    if (solveAgain(target))
+    if (rebuild(target))
         return success;
-    if (before) {
-        prepare(false);
-        solveAgain(*before);
+    prepare(false);
+    if (!before || !rebuild(*before)) {
+        undo();
+        noteReleased(nullptr);
     }
     for (auto& [identity, record] : m_variables) {
         auto found = good.find(identity);
@@ -1447,10 +1523,15 @@ Status Solver::Tableau::add(const Constraint& constraint)
     std::vector<Entry> without = entries();
     std::erase_if(without, [&](const Entry& entry) { return entry.constraint == constraint; });
     if (refusedRightly)
-        return solveAgain(without, status, nullptr);
+        return solveAgain(without, status);
     std::vector<Entry> with = without;
     with.push_back({ constraint, std::nullopt, m_sequence });
-    return solveAgain(with, Status::ok, &without);
+    return solveAgain(
+        with, Status::ok, &without, [](bool) {},
+        [&] {
+            if (has(constraint))
+                removeOnce(constraint);
+        });
 }
 
 Status Solver::Tableau::remove(const Constraint& constraint)
@@ -1461,7 +1542,7 @@ Status Solver::Tableau::remove(const Constraint& constraint)
     if (status == Status::ok && requiredHold())
         return status;
     // A removal is made all the same: the values pinned meet every required constraint left.
-    return solveAgain(entries(), Status::ok, nullptr);
+    return solveAgain(entries(), Status::ok);
 }
 
 Status Solver::Tableau::setConstant(const Constraint& constraint, double constant)
@@ -1471,19 +1552,37 @@ Status Solver::Tableau::setConstant(const Constraint& constraint, double constan
     Constraint::Data& data = Solver::data(constraint);
     double old = data.constant;
     Status status = setConstantOnce(constraint, constant);
+    // The tableau has the new constant in its rows when the constraint took it, whatever the answer
+    // (a run may hit its limit after the shift, or while shifting back from a refusal).
+    bool shifted = data.constant != old;
     // Only a required constraint can conflict: a refusal of another is rounding.
     bool refusedRightly
         = status == Status::unsatisfiable && constraint.isRequired() && !requiredAllow(constraint, constant);
-    bool hold = requiredHold((!constraint.isRequired() || holds(constraint))
-        && (status != Status::unsatisfiable || refusedRightly));
-    if ((hold && status != Status::internalFailure) || status == Status::invalidArgument)
+    if (status == Status::invalidArgument)
+        return status;
+    // A run that hit its limit fails without the check, which would keep the values it left as good.
+    bool hold = status != Status::internalFailure && (!constraint.isRequired() || holds(constraint))
+        && (status != Status::unsatisfiable || refusedRightly);
+    if (requiredHold(hold))
         return status;
     std::vector<Entry> system = entries();
     if (refusedRightly)
-        return solveAgain(system, status, nullptr);
+        return solveAgain(system, status);
     // The constant is read as the constraint goes in: each attempt sets the one it solves for.
+    auto undo = [&] {
+        if (!shifted)
+            return;
+        std::vector<Id> levels = objective();
+        m_infeasible.clear();
+        m_trackingFeasibility = true;
+        shift(m_constraints.at(constraint.identity()), constant - old);
+        dualOptimize(levels);
+        m_trackingFeasibility = false;
+        m_infeasible.clear();
+        optimize(levels);
+    };
     return solveAgain(
-        system, Status::ok, &system, [&](bool target) { data.constant = target ? constant : old; });
+        system, Status::ok, &system, [&](bool target) { data.constant = target ? constant : old; }, undo);
 }
 
 Status Solver::Tableau::addEdit(const Variable& variable, float priority)
@@ -1537,8 +1636,12 @@ double Solver::Tableau::solvedValue(const void* identity) const
 
 void Solver::Tableau::removeAll()
 {
-    for (auto& [identity, record] : m_constraints)
-        Solver::data(record.constraint).solver = nullptr;
+    // A state given up after solving again may share constraints with the one kept: only what this
+    // one holds is let go.
+    for (auto& [identity, record] : m_constraints) {
+        if (Solver::data(record.constraint).solver == this)
+            Solver::data(record.constraint).solver = nullptr;
+    }
     m_constraints.clear();
     m_edits.clear();
     m_variables.clear();

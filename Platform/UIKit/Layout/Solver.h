@@ -19,10 +19,11 @@ enum class Status {
     invalidArgument, // a priority outside 1...1000, or a coefficient, constant or value that is not finite
     // Rounding defeated the change: a run went on past its limit, or a held required constraint
     // ended off, and solving the changed system again from scratch did not mend it. The values read
-    // stay those from before the change until a change succeeds. An addition or a new constant is
-    // not made (the constraint is not added, the constant keeps its old value); a removal is (the
-    // values from before meet what is left). The solver stays usable. Never expected of ordinary
-    // layouts.
+    // stay exactly those from before the change (to the last bit) until a change succeeds. An
+    // addition or a new constant is not made: the solver holds exactly the constraints, constants
+    // and edit variables it held before. A removal is made (the values from before meet what is
+    // left). The solver stays usable. Also the answer to a required change that the required
+    // constraints allow but that rounding keeps out of reach. Never expected of ordinary layouts.
     internalFailure,
 };
 
