@@ -172,13 +172,17 @@ void KeyPressAlone(benchmark::State& state, const Keys& keys)
     state.counters["items"] = static_cast<double>(engine->engineState()->currentEquation()->items().size());
 }
 
-void KeyPressAndView(benchmark::State& state, ViewKind kind, const Keys& keys)
+// The keys pressed in a view redrawn after each; `shownBefore` items of a longer equation shown first
+// (0: none), whose cells stay in the pool.
+void keyPressInView(benchmark::State& state, ViewKind kind, const Keys& keys, std::int64_t shownBefore)
 {
     setUpFramework();
-    auto engine = engineWithItems(state.range(0));
     auto view = makeView(kind);
     auto dataSource = EquationViewDataSource::create();
     view->setDataSource(dataSource);
+    if (shownBefore > 0)
+        redraw(view, *dataSource, *engineWithItems(shownBefore));
+    auto engine = engineWithItems(state.range(0));
     auto after = [&] { redraw(view, *dataSource, *engine); };
     after();
     // A first round, so that the pool holds what the keys leave there.
@@ -188,26 +192,18 @@ void KeyPressAndView(benchmark::State& state, ViewKind kind, const Keys& keys)
         press(*engine, keys, after);
     countPerKey(state, before, static_cast<double>(keys.size()));
     state.counters["items"] = static_cast<double>(view->visibleCells().size());
+    if (shownBefore > 0)
+        state.counters["pooled"] = static_cast<double>(view->reusableCells().size());
+}
+
+void KeyPressAndView(benchmark::State& state, ViewKind kind, const Keys& keys)
+{
+    keyPressInView(state, kind, keys, 0);
 }
 
 void KeptViewAfterLongEquation(benchmark::State& state, ViewKind kind, const Keys& keys)
 {
-    setUpFramework();
-    auto view = makeView(kind);
-    auto dataSource = EquationViewDataSource::create();
-    view->setDataSource(dataSource);
-    // The long equation the view showed before; its cells stay in the pool.
-    redraw(view, *dataSource, *engineWithItems(BenchSupport::fullOrSmoke<std::int64_t>(2000, 20)));
-    auto engine = engineWithItems(state.range(0));
-    auto after = [&] { redraw(view, *dataSource, *engine); };
-    after();
-    press(*engine, keys, after);
-    const std::uint64_t before = UIKit::TextSystem::layoutsMade();
-    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's variable
-        press(*engine, keys, after);
-    countPerKey(state, before, static_cast<double>(keys.size()));
-    state.counters["items"] = static_cast<double>(view->visibleCells().size());
-    state.counters["pooled"] = static_cast<double>(view->reusableCells().size());
+    keyPressInView(state, kind, keys, BenchSupport::fullOrSmoke<std::int64_t>(2000, 20));
 }
 
 // Types `operands` operands joined by + - x / in turn into a new engine and view, redrawing after
