@@ -61,7 +61,7 @@ run: build
 # the same suite under AddressSanitizer + UBSan, then the threaded code under TSan, then the
 # installed package built into an outside program (after the others: it moves the main build tree
 # aside while it runs). Each suite runs with $TMPDIR and $HOME of its own and fails when it leaves
-# anything in them (scripts/run-isolated). CI runs test-fuzz as well (.ci/run).
+# anything in them (scripts/run-isolated). The ASan suite replays the fuzz targets' seed corpora too.
 ISOLATED = scripts/run-isolated
 test: test-main test-asan test-tsan
 	$(MAKE) --no-print-directory test-consumer
@@ -121,8 +121,9 @@ fuzz: deps
 	$(CONFIGURE) -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DORVANE_FUZZ=ON -DORVANE_BENCHMARKS=OFF
 	cmake --build build-fuzz -j $(JOBS) --target orvane_fuzzers
 
-# Every fuzz target built, and its seed corpus (fuzz/corpus/<target>/) replayed through it (CI
-# runs it after `make test`: a fuzz build of its own is about half an hour on two cores).
+# Every fuzz target built with the fuzzer's coverage, and its seed corpus (fuzz/corpus/<target>/)
+# replayed through it (by hand: the ASan suite of `make test` replays the corpora already, with the
+# targets built there without the coverage; this checks the fuzzing build itself).
 test-fuzz: fuzz
 	$(ISOLATED) $(ASAN_RUN) ctest --test-dir build-fuzz --output-on-failure -j $(JOBS) -L fuzz
 
