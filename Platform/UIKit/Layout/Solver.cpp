@@ -290,6 +290,7 @@ private:
     Status optimize(const std::vector<Id>& objective, double costTolerance = tolerance);
     void refreshObjective(const std::vector<Id>& objective);
     Status dualOptimize(const std::vector<Id>& objective);
+    template<class Move> Status movingConstant(Move move);
     Id enteringSymbol(const std::vector<Id>& objective, double costTolerance, int& direction, Id& level);
     Id leavingRow(Id entering, int direction, bool smallPivots = false) const;
     Id dualEnteringSymbol(Id row, const std::vector<Id>& objective) const;
@@ -1274,22 +1275,32 @@ Status Solver::Tableau::setConstantOnce(const Constraint& constraint, double con
         return Status::ok;
 
     // The equation holds terms - constant: its constant moves by -change.
+    return movingConstant([&](const std::vector<Id>& levels) {
+        Status status = shift(found->second, -change) ? Status::unsatisfiable : dualOptimize(levels);
+        if (status == Status::unsatisfiable) {
+            m_infeasible.clear();
+            shift(found->second, change);
+            if (dualOptimize(levels) != Status::ok)
+                status = Status::internalFailure;
+        } else {
+            data.constant = constant;
+        }
+        return status;
+    });
+}
+
+// `move(levels)` shifts constants in the rows and mends feasibility with the dual simplex, the rows
+// made infeasible tracked as it goes; then a primal pass. The dual simplex ends optimal when it
+// starts so; the primal pass makes sure of it, and costs one look at the objective when there is
+// nothing to do.
+template<class Move> Status Solver::Tableau::movingConstant(Move move)
+{
+    std::vector<Id> levels = objective();
     m_infeasible.clear();
     m_trackingFeasibility = true;
-    std::vector<Id> levels = objective();
-    Status status = shift(found->second, -change) ? Status::unsatisfiable : dualOptimize(levels);
-    if (status == Status::unsatisfiable) {
-        m_infeasible.clear();
-        shift(found->second, change);
-        if (dualOptimize(levels) != Status::ok)
-            status = Status::internalFailure;
-    } else {
-        data.constant = constant;
-    }
+    Status status = move(levels);
     m_trackingFeasibility = false;
     m_infeasible.clear();
-    // The dual simplex ends optimal when it starts so; a primal pass makes sure of it, and costs one
-    // look at the objective when there is nothing to do.
     Status optimized = optimize(levels);
     return status == Status::ok ? optimized : status;
 }
@@ -1572,14 +1583,11 @@ Status Solver::Tableau::setConstant(const Constraint& constraint, double constan
     auto undo = [&] {
         if (!shifted)
             return;
-        std::vector<Id> levels = objective();
-        m_infeasible.clear();
-        m_trackingFeasibility = true;
-        shift(m_constraints.at(constraint.identity()), constant - old);
-        dualOptimize(levels);
-        m_trackingFeasibility = false;
-        m_infeasible.clear();
-        optimize(levels);
+        movingConstant([&](const std::vector<Id>& levels) {
+            shift(m_constraints.at(constraint.identity()), constant - old);
+            dualOptimize(levels);
+            return Status::ok;
+        });
     };
     return solveAgain(
         system, Status::ok, &system, [&](bool target) { data.constant = target ? constant : old; }, undo);
